@@ -1,0 +1,307 @@
+#pragma once
+
+// Strict JSON coding for every record of the kit.
+//
+// Decoding sits on simdjson: answers of several megabytes are read on the hot path. A record
+// reads its keys through `Object`: `required` fails on an absent key or a null, `optional`
+// treats both as no value, and a value of the wrong JSON type fails the whole decode wherever
+// it stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
+//
+// Encoding builds `QJsonObject`s through `ObjectWriter`, which leaves absent optionals out and
+// refuses non-finite numbers instead of writing null.
+
+#include "Error.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tarvo::json {
+
+class DecodeError : public Error
+{
+public:
+    enum class Kind { Syntax, MissingKey, Null, WrongType, NotWhole, OutOfRange, Invalid };
+
+    DecodeError(Kind kind, QString path, QString detail = {});
+
+    Kind kind() const { return m_kind; }
+    QString path() const { return m_path; }
+    QString message() const override;
+
+private:
+    Kind m_kind;
+    QString m_path;
+    QString m_detail;
+};
+
+class EncodeError : public Error
+{
+public:
+    EncodeError(QString key, QString detail);
+
+    QString key() const { return m_key; }
+    QString message() const override;
+
+private:
+    QString m_key;
+    QString m_detail;
+};
+
+// One step of the way from the root to a value. Steps live on the decoder's stack, so the
+// text of a path is only built when a decode fails.
+struct Path
+{
+    const Path *parent = nullptr;
+    std::string_view key;
+    qsizetype index = -1;
+
+    QString toString() const;
+};
+
+class Object;
+class Array;
+
+class Value
+{
+public:
+    Value(simdjson::dom::element element, const Path *path) : m_element(element), m_path(path) {}
+
+    bool isNull() const { return m_element.is_null(); }
+    bool isString() const { return m_element.is_string(); }
+    bool isNumber() const { return m_element.is_number(); }
+    bool isBool() const { return m_element.is_bool(); }
+    bool isObject() const { return m_element.is_object(); }
+    bool isArray() const { return m_element.is_array(); }
+
+    QString toString() const;
+    std::string_view toStringView() const;
+    bool toBool() const;
+    double toDouble() const;
+    qint64 toInt64() const;   // accepts whole numbers only, also when written as 3.0
+    int toInt() const;
+    Object toObject() const;
+    Array toArray() const;
+
+    const Path *path() const { return m_path; }
+    [[noreturn]] void fail(DecodeError::Kind kind, QString detail = {}) const;
+
+private:
+    simdjson::dom::element m_element;
+    const Path *m_path;
+};
+
+template<typename T>
+struct Decode;
+
+template<typename T>
+T decodeValue(const Value &value)
+{
+    return Decode<T>::from(value);
+}
+
+class Object
+{
+public:
+    Object(simdjson::dom::object object, const Path *path) : m_object(object), m_path(path) {}
+
+    bool contains(std::string_view key) const;
+    // True when the key holds a value that is not null.
+    bool hasValue(std::string_view key) const;
+
+    template<typename T>
+    T required(std::string_view key) const
+    {
+        simdjson::dom::element element;
+        const Path path{m_path, key};
+        if (m_object.at_key(key).get(element) != simdjson::SUCCESS)
+            throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
+        if (element.is_null())
+            throw DecodeError(DecodeError::Kind::Null, path.toString());
+        return decodeValue<T>(Value(element, &path));
+    }
+
+    template<typename T>
+    std::optional<T> optional(std::string_view key) const
+    {
+        simdjson::dom::element element;
+        if (m_object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null())
+            return std::nullopt;
+        const Path path{m_path, key};
+        return decodeValue<T>(Value(element, &path));
+    }
+
+    // Absent or null gives the fallback; a value of the wrong type still fails.
+    template<typename T>
+    T value(std::string_view key, T fallback) const
+    {
+        auto found = optional<T>(key);
+        return found ? std::move(*found) : std::move(fallback);
+    }
+
+    // Absent, null or unreadable gives no value: for the few keys a record reads leniently.
+    template<typename T>
+    std::optional<T> lenient(std::string_view key) const
+    {
+        try {
+            return optional<T>(key);
+        } catch (const DecodeError &) {
+            return std::nullopt;
+        }
+    }
+
+    const Path *path() const { return m_path; }
+
+private:
+    simdjson::dom::object m_object;
+    const Path *m_path;
+};
+
+class Array
+{
+public:
+    Array(simdjson::dom::array array, const Path *path) : m_array(array), m_path(path) {}
+
+    qsizetype size() const { return qsizetype(m_array.size()); }
+
+    template<typename T>
+    QList<T> toList() const
+    {
+        QList<T> list;
+        list.reserve(size());
+        qsizetype index = 0;
+        for (simdjson::dom::element element : m_array) {
+            const Path path{m_path, {}, index++};
+            list.append(decodeValue<T>(Value(element, &path)));
+        }
+        return list;
+    }
+
+    template<typename F>
+    void forEach(F &&f) const
+    {
+        qsizetype index = 0;
+        for (simdjson::dom::element element : m_array) {
+            const Path path{m_path, {}, index++};
+            f(Value(element, &path));
+        }
+    }
+
+private:
+    simdjson::dom::array m_array;
+    const Path *m_path;
+};
+
+template<typename T>
+concept DecodableRecord = requires(const Object &object) {
+    { T::fromJson(object) } -> std::same_as<T>;
+};
+
+template<>
+struct Decode<QString>
+{
+    static QString from(const Value &v) { return v.toString(); }
+};
+template<>
+struct Decode<bool>
+{
+    static bool from(const Value &v) { return v.toBool(); }
+};
+template<>
+struct Decode<double>
+{
+    static double from(const Value &v) { return v.toDouble(); }
+};
+template<>
+struct Decode<qint64>
+{
+    static qint64 from(const Value &v) { return v.toInt64(); }
+};
+template<>
+struct Decode<int>
+{
+    static int from(const Value &v) { return v.toInt(); }
+};
+template<typename T>
+struct Decode<QList<T>>
+{
+    static QList<T> from(const Value &v) { return v.toArray().template toList<T>(); }
+};
+template<DecodableRecord T>
+struct Decode<T>
+{
+    static T from(const Value &v) { return T::fromJson(v.toObject()); }
+};
+
+// Parses `bytes` and hands the root to `reader`; a syntax error or invalid UTF-8 throws
+// DecodeError. The parser is reused per thread.
+Value parse(QByteArrayView bytes, const Path *root);
+
+template<typename T>
+T decode(QByteArrayView bytes)
+{
+    const Path root;
+    return decodeValue<T>(parse(bytes, &root));
+}
+
+// ---- encoding ----
+
+class ObjectWriter
+{
+public:
+    ObjectWriter &put(QLatin1StringView key, const QString &value);
+    ObjectWriter &put(QLatin1StringView key, const char *value) = delete;
+    ObjectWriter &put(QLatin1StringView key, bool value);
+    ObjectWriter &put(QLatin1StringView key, int value);
+    ObjectWriter &put(QLatin1StringView key, qint64 value);
+    ObjectWriter &put(QLatin1StringView key, double value); // throws EncodeError when not finite
+    ObjectWriter &put(QLatin1StringView key, const QJsonObject &value);
+    ObjectWriter &put(QLatin1StringView key, const QJsonArray &value);
+    ObjectWriter &putNull(QLatin1StringView key);
+
+    template<typename T>
+        requires requires(const T &t) { { t.toJson() } -> std::same_as<QJsonObject>; }
+    ObjectWriter &put(QLatin1StringView key, const T &record)
+    {
+        return put(key, record.toJson());
+    }
+
+    template<typename T>
+    ObjectWriter &put(QLatin1StringView key, const QList<T> &list)
+    {
+        QJsonArray array;
+        for (const T &item : list) {
+            ObjectWriter element;
+            element.put(key, item);
+            array.append(element.m_object.value(key));
+        }
+        return put(key, array);
+    }
+
+    // An absent optional is left out, never written as null.
+    template<typename T>
+    ObjectWriter &put(QLatin1StringView key, const std::optional<T> &value)
+    {
+        if (value)
+            put(key, *value);
+        return *this;
+    }
+
+    QJsonObject object() const { return m_object; }
+
+private:
+    QJsonObject m_object;
+};
+
+QByteArray toBytes(const QJsonObject &object);
+
+} // namespace tarvo::json

@@ -1,0 +1,9 @@
+target_sources(tarvo PRIVATE
+    network/ApiEnvironment.cpp network/ApiEnvironment.h
+    network/BackgroundDecode.h
+    network/Error.cpp network/Error.h
+    network/Json.cpp network/Json.h
+    network/Logging.cpp network/Logging.h
+    network/NetworkError.cpp network/NetworkError.h
+    network/NetworkManager.cpp network/NetworkManager.h
+)

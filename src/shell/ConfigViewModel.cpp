@@ -1,0 +1,86 @@
+#include "ConfigViewModel.h"
+
+#include "ConfigService.h"
+#include "UserDefaultsService.h"
+#include "network/Logging.h"
+
+#include <QPointer>
+
+namespace tarvo {
+
+ConfigViewModel::ConfigViewModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ConfigViewModel::setConfigResponse(std::optional<ConfigResponse> response)
+{
+    // Observers hear of every assignment, also of an equal value.
+    m_configResponse = std::move(response);
+    Q_EMIT configResponseChanged();
+    updateResidencyCountry();
+}
+
+void ConfigViewModel::setResidencyCountry(std::optional<Country> country)
+{
+    m_residencyCountry = std::move(country);
+    Q_EMIT residencyCountryChanged();
+}
+
+void ConfigViewModel::setStatus(const QString &status)
+{
+    m_status = status;
+    Q_EMIT statusChanged();
+}
+
+QString ConfigViewModel::errorText() const
+{
+    return describe(m_error);
+}
+
+QList<Country> ConfigViewModel::countries() const
+{
+    return m_configResponse ? m_configResponse->countries : QList<Country>();
+}
+
+void ConfigViewModel::updateResidencyCountry()
+{
+    if (!m_configResponse) {
+        setResidencyCountry(std::nullopt);
+        return;
+    }
+    const auto &countries = m_configResponse->countries;
+    const auto match = std::find_if(countries.begin(), countries.end(), [this](const Country &c) {
+        return c.countryCode == m_configResponse->countryCode;
+    });
+    setResidencyCountry(match != countries.end() ? std::optional(*match) : std::nullopt);
+}
+
+void ConfigViewModel::fetchConfig()
+{
+    fetchConfigAsync();
+}
+
+QCoro::Task<> ConfigViewModel::fetchConfigAsync()
+{
+    QPointer<ConfigViewModel> self(this);
+    UserDefaultsService &defaults = UserDefaultsService::shared();
+    const QString ptid = defaults.ptid();
+    try {
+        ConfigResponse response = co_await ConfigService::shared().fetchConfig(ptid);
+        if (!self)
+            co_return;
+        defaults.setTarvoSessionId(response.tarvoSessionId);
+        setConfigResponse(std::move(response));
+        setStatus(QString::fromLatin1(statusSuccess));
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_error = std::current_exception();
+        qCDebug(lcConfig) << "configuration fetch failed:" << describe(m_error);
+        Q_EMIT errorChanged();
+        setStatus(QString::fromLatin1(statusFailed));
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+pragma Singleton
+import QtQuick
+import Tarvo
+
+// Spacing, radii, semantic colours and type of the kit's screens. Colours and pixel constants
+// live here, not in the screens.
+QtObject {
+    // The journey's tint: the host's brand colour.
+    readonly property color tint: BrandColor.primary
+
+    readonly property color text: "black"
+    readonly property color secondaryText: "#6b6b70"
+    readonly property color placeholderText: "#8e8e93"
+    readonly property color separator: "#d1d1d6"
+    readonly property color fieldBorder: "#8e8e93"
+    readonly property color background: "white"
+    readonly property color groupedBackground: "#f2f2f7"
+    readonly property color error: "#d70015"
+    readonly property color onTint: "white"
+    readonly property color dimmer: Qt.rgba(0, 0, 0, 0.4)
+    readonly property color shimmerBase: "#e5e5ea"
+    readonly property color shimmerHighlight: "#f5f5f7"
+
+    readonly property int spacingXS: 4
+    readonly property int spacingS: 8
+    readonly property int spacingM: 12
+    readonly property int spacingL: 16
+    readonly property int spacingXL: 24
+
+    readonly property int radiusS: 4
+    readonly property int radiusM: 8
+    readonly property int radiusL: 16
+
+    // The font of a styled text: the stored family, the style's base size (or an explicit
+    // size) scaled once by the text-scale factor, and a weight. Reading the two properties
+    // keeps a binding that calls this live when either changes.
+    function font(textStyle, weight, size) {
+        const family = TarvoFont.familyName
+        const scale = TarvoFont.textScale
+        return TarvoFont.font(textStyle, weight === undefined ? Font.Normal : weight,
+                              size === undefined ? -1 : size)
+    }
+
+    // The font of text that sets no style of its own: the family at 16, regular.
+    function defaultFont() {
+        return font(TarvoFont.Body, Font.Normal, 16)
+    }
+}

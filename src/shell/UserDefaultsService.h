@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace tarvo {
+
+// The two identifiers every request carries. Each read goes to the store and each write goes
+// through at once, so the values survive restarts and are shared by every holder.
+class UserDefaultsService
+{
+public:
+    static UserDefaultsService &shared();
+
+    // "tarvoSessionId" in the application's own settings.
+    QString tarvoSessionId() const;
+    void setTarvoSessionId(const QString &value);
+
+    // "tarvoPTID" in the kit's own settings file (the application's when that cannot be used).
+    QString ptid() const;
+    void setPtid(const QString &value);
+
+    // The font family name lives beside the session identifier.
+    QString fontFamilyName() const;
+    void setFontFamilyName(const QString &value);
+
+    static constexpr auto sessionIdKey = "tarvoSessionId";
+    static constexpr auto ptidKey = "tarvoPTID";
+    static constexpr auto fontFamilyKey = "tarvoFontFamilyName";
+    // The organisation and name of the kit's own settings file.
+    static constexpr auto kitSettingsOrganization = "Tarvo";
+    static constexpr auto kitSettingsName = "dev.tarvo.kit";
+
+private:
+    UserDefaultsService() = default;
+};
+
+} // namespace tarvo

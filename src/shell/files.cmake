@@ -1,0 +1,16 @@
+set_source_files_properties(shell/TarvoTheme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
+target_sources(tarvo PRIVATE
+    shell/ConfigRecords.cpp shell/ConfigRecords.h
+    shell/ConfigService.cpp shell/ConfigService.h
+    shell/ConfigViewModel.cpp shell/ConfigViewModel.h
+    shell/Localized.cpp shell/Localized.h
+    shell/TarvoFont.cpp shell/TarvoFont.h
+    shell/TarvoStyles.cpp shell/TarvoStyles.h
+    shell/UserDefaultsService.cpp shell/UserDefaultsService.h
+)
+
+qt_target_qml_sources(tarvo
+    QML_FILES
+        shell/TarvoTheme.qml
+)

@@ -1,0 +1,192 @@
+#include "network/Json.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+struct Leg
+{
+    QString code;
+    std::optional<int> stops;
+
+    static Leg fromJson(const json::Object &o)
+    {
+        return {o.required<QString>("code"), o.optional<int>("stops")};
+    }
+    QJsonObject toJson() const
+    {
+        return json::ObjectWriter().put("code"_L1, code).put("stops"_L1, stops).object();
+    }
+};
+
+struct Trip
+{
+    qint64 id = 0;
+    double price = 0;
+    bool direct = false;
+    std::optional<QString> note;
+    QList<Leg> legs;
+
+    static Trip fromJson(const json::Object &o)
+    {
+        return {o.required<qint64>("id"), o.required<double>("price"), o.required<bool>("direct"),
+                o.optional<QString>("note"), o.required<QList<Leg>>("legs")};
+    }
+    QJsonObject toJson() const
+    {
+        return json::ObjectWriter()
+            .put("id"_L1, id)
+            .put("price"_L1, price)
+            .put("direct"_L1, direct)
+            .put("note"_L1, note)
+            .put("legs"_L1, legs)
+            .object();
+    }
+};
+
+} // namespace
+
+class TestJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesAValidRecord()
+    {
+        const auto trip = json::decode<Trip>(
+            R"({"id":7,"price":12.5,"direct":true,"note":"ok","extra":{"x":[1]},
+                "legs":[{"code":"DUB"},{"code":"LHR","stops":2}]})");
+        QCOMPARE(trip.id, 7);
+        QCOMPARE(trip.price, 12.5);
+        QVERIFY(trip.direct);
+        QCOMPARE(trip.note, u"ok"_s);
+        QCOMPARE(trip.legs.size(), 2);
+        QCOMPARE(trip.legs[0].stops, std::nullopt);
+        QCOMPARE(trip.legs[1].stops, 2);
+    }
+
+    void absentAndNullOptionalsAreNoValue_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("absent") << R"({"id":1,"price":1,"direct":false,"legs":[]})"_ba;
+        QTest::newRow("null") << R"({"id":1,"price":1,"direct":false,"note":null,"legs":[]})"_ba;
+    }
+
+    void absentAndNullOptionalsAreNoValue()
+    {
+        QFETCH(QByteArray, input);
+        QCOMPARE(json::decode<Trip>(input).note, std::nullopt);
+    }
+
+    void whole_numbers_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer") << "42"_ba << true << qint64(42);
+        QTest::newRow("negative") << "-3"_ba << true << qint64(-3);
+        QTest::newRow("integral float") << "3.0"_ba << true << qint64(3);
+        QTest::newRow("exponent") << "1e3"_ba << true << qint64(1000);
+        QTest::newRow("fraction") << "1.5"_ba << false << qint64(0);
+        QTest::newRow("string") << R"("3")"_ba << false << qint64(0);
+        QTest::newRow("bool") << "true"_ba << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << "18446744073709551615"_ba << false << qint64(0);
+        QTest::newRow("huge float") << "1e300"_ba << false << qint64(0);
+    }
+
+    void whole_numbers()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, expected);
+        const QByteArray input = R"({"price":1,"direct":true,"legs":[],"id":)" + id + "}";
+        try {
+            const Trip trip = json::decode<Trip>(input);
+            QVERIFY2(accepted, "decoding should have failed");
+            QCOMPARE(trip.id, expected);
+        } catch (const json::DecodeError &e) {
+            QVERIFY2(!accepted, qPrintable(e.message()));
+            QCOMPARE(e.path(), u"id"_s);
+        }
+    }
+
+    void failuresNameTheirPath_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<json::DecodeError::Kind>("kind");
+        QTest::addColumn<QString>("path");
+        using K = json::DecodeError::Kind;
+        const QByteArray head = R"("id":1,"price":1,"direct":true)";
+        QTest::newRow("missing required") << "{" + head + "}" << K::MissingKey << u"legs"_s;
+        QTest::newRow("null required") << "{" + head + R"(,"legs":null})" << K::Null << u"legs"_s;
+        QTest::newRow("wrong type in list")
+            << "{" + head + R"(,"legs":[{"code":"A"},{"code":"B"},{"code":5}]})" << K::WrongType
+            << u"legs[2].code"_s;
+        QTest::newRow("optional of wrong type fails")
+            << "{" + head + R"(,"legs":[{"code":"A","stops":"2"}]})" << K::WrongType
+            << u"legs[0].stops"_s;
+        QTest::newRow("optional fraction")
+            << "{" + head + R"(,"legs":[{"code":"A","stops":0.5}]})" << K::NotWhole
+            << u"legs[0].stops"_s;
+        QTest::newRow("keys are case-sensitive")
+            << "{" + head + R"(,"Legs":[]})" << K::MissingKey << u"legs"_s;
+        QTest::newRow("list that is an object") << "{" + head + R"(,"legs":{}})" << K::WrongType
+                                                << u"legs"_s;
+        QTest::newRow("root that is an array") << "[]"_ba << K::WrongType << QString();
+        QTest::newRow("truncated") << "{" + head << K::Syntax << QString();
+        QTest::newRow("invalid UTF-8") << "{" + head + ",\"note\":\"\xff\",\"legs\":[]}" << K::Syntax
+                                       << QString();
+    }
+
+    void failuresNameTheirPath()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(json::DecodeError::Kind, kind);
+        QFETCH(QString, path);
+        try {
+            json::decode<Trip>(input);
+            QFAIL("decoding should have failed");
+        } catch (const json::DecodeError &e) {
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(e.path(), path);
+            QVERIFY(e.message().contains(path.isEmpty() ? u"the root"_s : path));
+        }
+    }
+
+    void encodingLeavesAbsentOptionalsOut()
+    {
+        const Trip trip{5, 9.25, false, std::nullopt, {{u"A"_s, std::nullopt}, {u"B"_s, 0}}};
+        const QByteArray bytes = json::toBytes(trip.toJson());
+        QCOMPARE(bytes,
+                 R"({"direct":false,"id":5,"legs":[{"code":"A"},{"code":"B","stops":0}],"price":9.25})"_ba);
+        // And what is written reads back the same.
+        const Trip back = json::decode<Trip>(bytes);
+        QCOMPARE(back.legs[1].stops, 0);
+        QCOMPARE(back.price, 9.25);
+    }
+
+    void encodingRefusesNonFiniteNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    }
+
+    void encodingRefusesNonFiniteNumbers()
+    {
+        QFETCH(double, value);
+        const Trip trip{1, value, true, std::nullopt, {}};
+        QVERIFY_THROWS_EXCEPTION(json::EncodeError, trip.toJson());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_json.moc"
