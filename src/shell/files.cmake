@@ -6,6 +6,7 @@ target_sources(tarvo PRIVATE
     shell/ConfigViewModel.cpp shell/ConfigViewModel.h
     shell/Localized.cpp shell/Localized.h
     shell/TarvoFont.cpp shell/TarvoFont.h
+    shell/TarvoKit.cpp shell/TarvoKit.h
     shell/TarvoStyles.cpp shell/TarvoStyles.h
     shell/UserDefaultsService.cpp shell/UserDefaultsService.h
 )

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace tarvo::test {
+
+// A phone-sized offscreen window with a QML engine that imports the kit, for GUI tests.
+class QuickHarness
+{
+public:
+    explicit QuickHarness(QSize size = {390, 844});
+    ~QuickHarness();
+
+    QQmlEngine &engine() { return m_engine; }
+    QQuickWindow &window() { return *m_window; }
+
+    // Creates the QML document `qml` with `properties` set before completion and puts it in
+    // the window, filling it. Fails the test (returns null) when the document has errors.
+    QObject *create(const QByteArray &qml, const QVariantMap &properties = {});
+    template<typename T>
+    T *create(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        return qobject_cast<T *>(create(qml, properties));
+    }
+
+    // Shows the window and waits until it has rendered a frame.
+    bool showAndSettle();
+
+    // Saves the window as <build>/screenshots/<name>.png and returns the path.
+    QString screenshot(const QString &name);
+
+    // The centre of `item` in window coordinates, to tap or click.
+    static QPoint centreOf(const QQuickItem *item);
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QList<QObject *> m_created;
+};
+
+} // namespace tarvo::test
