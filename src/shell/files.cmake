@@ -5,13 +5,19 @@ target_sources(tarvo PRIVATE
     shell/ConfigService.cpp shell/ConfigService.h
     shell/ConfigViewModel.cpp shell/ConfigViewModel.h
     shell/Localized.cpp shell/Localized.h
+    shell/TarvoConfig.h
+    shell/TarvoFlow.h
     shell/TarvoFont.cpp shell/TarvoFont.h
     shell/TarvoKit.cpp shell/TarvoKit.h
     shell/TarvoStyles.cpp shell/TarvoStyles.h
+    shell/TarvoVersion.cpp shell/TarvoVersion.h
+    shell/TarvoView.cpp shell/TarvoView.h
     shell/UserDefaultsService.cpp shell/UserDefaultsService.h
 )
 
 qt_target_qml_sources(tarvo
     QML_FILES
+        shell/TarvoContent.qml
         shell/TarvoTheme.qml
+        shell/TarvoUIDirect.qml
 )

@@ -1,1 +1,4 @@
-# Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
+qt_target_qml_sources(tarvo
+    QML_FILES
+        features/search/SearchPanelScreen.qml
+)

@@ -1,0 +1,205 @@
+#include "StandinServer.h"
+
+#include "Endpoints.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUuid>
+
+namespace tarvo::standin {
+
+namespace {
+
+using StatusCode = QHttpServerResponder::StatusCode;
+
+bool isKnownStatus(int status) {
+    return QMetaEnum::fromType<StatusCode>().valueToKey(status) != nullptr;
+}
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return key ? QByteArray(key).toUpper() : QByteArrayLiteral("UNKNOWN");
+}
+
+bool mayHaveBody(int status) {
+    return status >= 200 && status != 204 && status != 304;
+}
+
+void writeReply(QHttpServerResponder &responder, const Reply &reply) {
+    responder.writeStatusLine(StatusCode(reply.status));
+    if (mayHaveBody(reply.status)) {
+        if (!reply.body.isEmpty() && !reply.contentType.isEmpty())
+            responder.writeHeader("Content-Type", reply.contentType);
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    }
+    for (const auto &[name, value] : reply.headers)
+        responder.writeHeader(name, value);
+    // Also ends the header block, so it is needed even without a body.
+    responder.writeBody(mayHaveBody(reply.status) ? reply.body : QByteArray());
+}
+
+QJsonObject toJson(const RecordedRequest &request) {
+    QJsonArray headers;
+    for (const auto &[name, value] : request.headers) {
+        headers.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(name)},
+                                   {QStringLiteral("value"), QString::fromUtf8(value)}});
+    }
+    QJsonObject line{
+        {QStringLiteral("method"), QString::fromLatin1(request.method)},
+        {QStringLiteral("path"), request.path},
+        {QStringLiteral("query"), request.query.toString(QUrl::FullyEncoded)},
+        {QStringLiteral("headers"), headers},
+        {QStringLiteral("body"), QString::fromUtf8(request.body)},
+        {QStringLiteral("status"), request.status},
+    };
+    // A body that is not UTF-8 text stays recoverable byte for byte.
+    if (QString::fromUtf8(request.body).toUtf8() != request.body)
+        line.insert(QStringLiteral("bodyBase64"), QString::fromLatin1(request.body.toBase64()));
+    return line;
+}
+
+} // namespace
+
+struct StandinServer::PendingAnswer {
+    QHttpServerResponder responder;
+    Reply reply;
+    QPointer<QTcpSocket> socket;
+};
+
+StandinServer::StandinServer(QObject *parent)
+    : QObject(parent)
+    , m_http(std::make_unique<QHttpServer>()) {
+    // A single entry point rather than one route per path: recording, forced answers and
+    // delays then apply alike to every request, unknown paths and wrong methods included.
+    m_http->setMissingHandler(
+        [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            dispatch(request, std::move(responder));
+        });
+}
+
+StandinServer::~StandinServer() = default;
+
+quint16 StandinServer::listen(quint16 port) {
+    if (m_port != 0)
+        return m_port;
+    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QUrl StandinServer::baseUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    return url;
+}
+
+bool StandinServer::setLogFile(const QString &path) {
+    m_logFile.close();
+    m_logFile.setFileName(path);
+    return m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void StandinServer::setNextStatus(int status, QByteArray body, QByteArray contentType) {
+    if (!isKnownStatus(status)) {
+        qWarning("StandinServer: status %d cannot be written, ignored", status);
+        return;
+    }
+    m_forced.append(Reply{status, std::move(body), std::move(contentType), {}});
+}
+
+QString StandinServer::issueSession() {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_sessions.insert(id);
+    return id;
+}
+
+bool StandinServer::isIssuedSession(const QString &id) const {
+    return m_sessions.contains(id);
+}
+
+Reply StandinServer::decide(const QHttpServerRequest &request) {
+    if (!m_forced.isEmpty())
+        return m_forced.takeFirst();
+
+    // The service routes before it authenticates: unknown paths are 404 whatever the headers.
+    const QString path = request.url().path();
+    const QString prefix = QLatin1StringView(kPathPrefix);
+    const Endpoint *match = nullptr;
+    QByteArrayList allowed;
+    if (path.startsWith(prefix)) {
+        const QStringView below = QStringView(path).mid(prefix.size());
+        for (const Endpoint &endpoint : endpoints()) {
+            if (below != QLatin1StringView(endpoint.path))
+                continue;
+            allowed.append(methodName(endpoint.method));
+            if (endpoint.method == request.method())
+                match = &endpoint;
+        }
+    }
+    if (allowed.isEmpty())
+        return errorReply(404, QStringLiteral("No endpoint %1").arg(path));
+    if (!match) {
+        Reply reply =
+            errorReply(405, QStringLiteral("Method %1 not allowed on %2")
+                                .arg(QString::fromLatin1(methodName(request.method())), path));
+        reply.headers.append({QByteArrayLiteral("Allow"), allowed.join(", ")});
+        return reply;
+    }
+    if (auto error = requireHeader(request, "ptid"))
+        return *error;
+    return match->handler(request, *this);
+}
+
+void StandinServer::record(const QHttpServerRequest &request, int status) {
+    RecordedRequest recorded{methodName(request.method()),
+                             request.url().path(),
+                             request.query(),
+                             request.headers(),
+                             request.body(),
+                             status};
+    if (m_logFile.isOpen()) {
+        m_logFile.write(QJsonDocument(toJson(recorded)).toJson(QJsonDocument::Compact) + '\n');
+        m_logFile.flush();
+    }
+    m_requests.append(recorded);
+    Q_EMIT requestRecorded(recorded);
+}
+
+void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+    const Reply reply = decide(request);
+    record(request, reply.status);
+
+    if (m_delay <= std::chrono::milliseconds::zero()) {
+        writeReply(responder, reply);
+        return;
+    }
+    // The responder may outlive this call, so the answer is written from a timer while the
+    // event loop keeps serving other connections.
+    QPointer<QTcpSocket> socket = responder.socket();
+    const quint64 id = ++m_lastPendingId;
+    m_pending.emplace(
+        id, std::unique_ptr<PendingAnswer>(new PendingAnswer{std::move(responder), reply, socket}));
+    QTimer::singleShot(m_delay, Qt::PreciseTimer, this, [this, id] { answerPending(id); });
+}
+
+void StandinServer::answerPending(quint64 id) {
+    auto node = m_pending.extract(id);
+    if (node.empty())
+        return;
+    PendingAnswer &pending = *node.mapped();
+    // The client may have given up (a timeout) while the answer was held back.
+    if (pending.socket && pending.socket->state() == QAbstractSocket::ConnectedState)
+        writeReply(pending.responder, pending.reply);
+}
+
+} // namespace tarvo::standin

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "EndpointSupport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <chrono>
+#include <map>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+namespace tarvo::standin {
+
+// One request as the stand-in received it, with the status it was answered with.
+struct RecordedRequest {
+    QByteArray method; // "GET", "POST", ...
+    QString path;      // decoded path, e.g. "/car-api-app/api/v1/config"
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers; // names as sent by the client
+    QByteArray body;
+    int status = 0;
+};
+
+// A loopback HTTP peer that answers like the booking service, so that the kit, its tests and
+// the demo run without the real host. Single-threaded: use it from the thread it lives in.
+class StandinServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit StandinServer(QObject *parent = nullptr);
+    ~StandinServer() override;
+
+    // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port, 0 on failure.
+    // Once listening, further calls just return the port.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QUrl baseUrl() const; // "http://127.0.0.1:PORT"
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    // Appends one JSON object per request (method, path, query, headers, body, status) so
+    // that another process can see what was asked. Returns false if the file cannot be
+    // opened. This file is meant for tests and does carry identifiers.
+    bool setLogFile(const QString &path);
+
+    // Test knobs.
+    // Queues a forced answer: the next request, whatever its path, gets this status and body
+    // instead of its normal answer. Each call queues one more answer, so retries can be
+    // scripted. Statuses outside QHttpServerResponder::StatusCode are refused.
+    void setNextStatus(int status, QByteArray body = {},
+                       QByteArray contentType = QByteArrayLiteral("application/json"));
+    // Every answer is held back this long; the server keeps serving meanwhile. 0 = none.
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    std::chrono::milliseconds delay() const { return m_delay; }
+
+    // Sessions: "/config" issues them; checkSession() accepts only these.
+    QString issueSession();
+    bool isIssuedSession(const QString &id) const;
+
+Q_SIGNALS:
+    // Emitted when a request has been received and its answer decided (before any delay).
+    void requestRecorded(const tarvo::standin::RecordedRequest &request);
+
+private:
+    struct PendingAnswer;
+
+    void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    Reply decide(const QHttpServerRequest &request);
+    void record(const QHttpServerRequest &request, int status);
+    void answerPending(quint64 id);
+
+    std::unique_ptr<QHttpServer> m_http;
+    quint16 m_port = 0;
+    QList<RecordedRequest> m_requests;
+    QFile m_logFile;
+    QList<Reply> m_forced;
+    std::chrono::milliseconds m_delay{0};
+    QSet<QString> m_sessions;
+    quint64 m_lastPendingId = 0;
+    // Declared after m_http so that held-back responders go before the sockets they use.
+    std::map<quint64, std::unique_ptr<PendingAnswer>> m_pending;
+};
+
+} // namespace tarvo::standin

@@ -1,0 +1,96 @@
+// tarvo-standin: runs the stand-in booking service on loopback until SIGTERM or SIGINT.
+
+#include "StandinServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    // Only async-signal-safe work here; the event loop picks the byte up.
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+bool quitOnTerminationSignals(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 &&
+           ::sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo-standin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Loopback stand-in for the Tarvo booking service."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Append one JSON line per request to FILE."),
+                                       QStringLiteral("FILE"));
+    parser.addOption(portOption);
+    parser.addOption(logOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "tarvo-standin: invalid port %s\n",
+                     qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    if (!quitOnTerminationSignals(app)) {
+        std::perror("tarvo-standin: cannot install signal handlers");
+        return 1;
+    }
+
+    tarvo::standin::StandinServer server;
+    if (parser.isSet(logOption) && !server.setLogFile(parser.value(logOption))) {
+        std::fprintf(stderr, "tarvo-standin: cannot open log file %s\n",
+                     qPrintable(parser.value(logOption)));
+        return 1;
+    }
+    if (server.listen(quint16(port)) == 0) {
+        std::fprintf(stderr, "tarvo-standin: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+
+    // Method, path and status only: identifiers travel in headers and queries, and this
+    // output ends up in CI logs.
+    QObject::connect(&server, &tarvo::standin::StandinServer::requestRecorded, &app,
+                     [](const tarvo::standin::RecordedRequest &request) {
+                         std::fprintf(stderr, "tarvo-standin: %s %s -> %d\n",
+                                      request.method.constData(), qPrintable(request.path),
+                                      request.status);
+                     });
+
+    std::printf("tarvo-standin listening on %s\n",
+                server.baseUrl().toString().toUtf8().constData());
+    std::fflush(stdout);
+    return app.exec();
+}
