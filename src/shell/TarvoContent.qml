@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tarvo
@@ -12,12 +11,12 @@ Control {
     // The TarvoView this content fills; the host's StackView holds it.
     required property Item viewItem
 
-    // The traveller sees the journey when the view is visible and, inside a stack, on top.
-    readonly property bool onScreen: viewItem.visible
+    // The traveller sees the journey when the view is in a window, visible and, inside a
+    // stack, on top. A view that is only constructed is not on screen and fetches nothing.
+    readonly property bool onScreen: viewItem.Window.window !== null && viewItem.visible
         && (viewItem.StackView.view === null || viewItem.StackView.status === StackView.Active)
 
     font: TarvoTheme.defaultFont()
-    palette.accent: TarvoTheme.tint
     palette.highlight: TarvoTheme.tint
 
     contentItem: Loader {

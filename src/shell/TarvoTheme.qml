@@ -16,7 +16,7 @@ QtObject {
     readonly property color background: "white"
     readonly property color groupedBackground: "#f2f2f7"
     readonly property color error: "#d70015"
-    readonly property color onTint: "white"
+    readonly property color textOnTint: "white"
     readonly property color dimmer: Qt.rgba(0, 0, 0, 0.4)
     readonly property color shimmerBase: "#e5e5ea"
     readonly property color shimmerHighlight: "#f5f5f7"

@@ -104,6 +104,10 @@ void TarvoView::createContent(QQmlEngine *engine)
 {
     TarvoKit::registerWith(*engine);
     QQmlComponent component(engine, QUrl(u"qrc:/Tarvo/shell/TarvoContent.qml"_s));
+    if (!component.isReady()) {
+        qCWarning(lcUi).noquote() << "cannot show the journey:" << component.errorString();
+        return;
+    }
     QObject *object = component.createWithInitialProperties(
         {{u"flow"_s, int(m_currentFlow)}, {u"viewItem"_s, QVariant::fromValue(this)}},
         qmlContext(this));

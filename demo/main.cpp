@@ -1,0 +1,84 @@
+// A small host application that embeds the kit the way a real host would, and talks to the
+// stand-in booking service instead of the real one.
+
+#include "LoopbackRedirect.h"
+#include "network/ApiEnvironment.h"
+#include "network/NetworkManager.h"
+#include "shell/TarvoKit.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void registerDemoFont()
+{
+    const QDir dir(QStringLiteral(TARVO_DEMO_FONT_DIR));
+    for (const QString &file : dir.entryList({u"Lato-*.ttf"_s}, QDir::Files))
+        QFontDatabase::addApplicationFont(dir.filePath(file));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tarvo::TarvoKit::initialize();
+    QGuiApplication app(argc, argv);
+    app.setOrganizationName(u"Tarvo"_s);
+    app.setApplicationName(u"tarvo-demo"_s);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption standinOption(u"standin"_s, u"Base address of the stand-in service."_s,
+                                           u"url"_s);
+    const QCommandLineOption screenshotOption(
+        u"screenshot"_s, u"Save the first screen to this file once it has settled, then quit."_s,
+        u"file"_s);
+    parser.addOptions({standinOption, screenshotOption});
+    parser.process(app);
+
+    registerDemoFont();
+
+    // The kit keeps building its production addresses; this host routes them to the stand-in.
+    std::unique_ptr<tarvo::standin::LoopbackRedirect> redirect;
+    QQmlApplicationEngine engine;
+    tarvo::TarvoKit::registerWith(engine);
+    if (parser.isSet(standinOption)) {
+        const QUrl target(parser.value(standinOption));
+        redirect = std::make_unique<tarvo::standin::LoopbackRedirect>(tarvo::serviceHost(), target);
+        tarvo::NetworkManager::shared().setAccessManager(redirect.get());
+        engine.setNetworkAccessManagerFactory(
+            new tarvo::standin::LoopbackRedirectFactory(tarvo::serviceHost(), target));
+    }
+
+    engine.load(QUrl(u"qrc:/Main.qml"_s));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    if (parser.isSet(screenshotOption)) {
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        const QString path = parser.value(screenshotOption);
+        // Long enough for the configuration answer and the first frames after it.
+        QTimer::singleShot(2500, window, [window, path] {
+            if (!window->grabWindow().save(path)) {
+                std::fprintf(stderr, "tarvo-demo: cannot write %s\n", qPrintable(path));
+                QCoreApplication::exit(1);
+                return;
+            }
+            std::printf("tarvo-demo: screenshot saved to %s\n", qPrintable(path));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+    return app.exec();
+}

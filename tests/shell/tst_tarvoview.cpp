@@ -1,0 +1,148 @@
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+#include "shell/TarvoConfig.h"
+#include "shell/TarvoVersion.h"
+#include "shell/TarvoView.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+// A host window: a StackView whose first page is a TarvoView.
+const QByteArray hostQml = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    property alias view: tarvo
+    property int flow: TarvoView.Direct
+    initialItem: TarvoView {
+        id: tarvo
+        flow: stack.flow
+        ptid: "host-qml"
+        fontName: "DejaVu Serif"
+    }
+    function pushOther() { push(other) }
+    function popOther() { pop() }
+    Component { id: other; Rectangle { color: "gray" } }
+}
+)";
+
+int configRequests(const test::StandinFixture &standin)
+{
+    int count = 0;
+    for (const auto &request : standin.server.requests())
+        count += request.path.endsWith(u"/config"_s);
+    return count;
+}
+
+} // namespace
+
+class TestTarvoView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_settings = std::make_unique<test::IsolatedSettings>(); }
+
+    void constructionStoresTheHostIdentifierAndFetchesNothing()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        UserDefaultsService::shared().setTarvoSessionId(u"earlier-session"_s);
+
+        TarvoView first(TarvoFlow::direct, u"A"_s, TarvoStyles(u"DejaVu Sans"_s), &harness.engine());
+        TarvoView second(TarvoFlow::connect, u"B"_s, TarvoStyles(std::nullopt), &harness.engine());
+        QTest::qWait(100);
+        QCOMPARE(standin.server.requests().size(), 0);
+        QCOMPARE(UserDefaultsService::shared().ptid(), u"B"_s);
+        QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), u"earlier-session"_s);
+        QCOMPARE(TarvoStyles(std::nullopt).tarvoFontFamilyName(), u"DejaVu Sans"_s);
+        QVERIFY(first.tarvoSDK().initialised);
+        QCOMPARE(first.tarvoSDK().ptid, u"A"_s);
+        QVERIFY(!TarvoConfig::shared().initialised);
+        QCOMPARE(TarvoConfig::shared().ptid, QString());
+
+        // Shown, the first view's journey fetches with the identifier stored last.
+        first.setParentItem(harness.window().contentItem());
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(configRequests(standin), 1);
+        const auto sent = standin.redirect->sent();
+        QCOMPARE(sent.last().headers, (QList<QPair<QByteArray, QByteArray>>{{"ptid", "B"}}));
+    }
+
+    void panelFetchesEachTimeItComesBackOnScreen()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QObject *host = harness.create(hostQml);
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(configRequests(standin), 1);
+        QCOMPARE(UserDefaultsService::shared().ptid(), u"host-qml"_s);
+        QCOMPARE(TarvoStyles(std::nullopt).tarvoFontFamilyName(), u"DejaVu Serif"_s);
+        QTRY_VERIFY(!UserDefaultsService::shared().tarvoSessionId().isEmpty());
+        harness.screenshot(u"entry-view"_s);
+
+        QMetaObject::invokeMethod(host, "pushOther");
+        QTest::qWait(600); // the push transition
+        QCOMPARE(configRequests(standin), 1);
+        QMetaObject::invokeMethod(host, "popOther");
+        QTRY_COMPARE(configRequests(standin), 2);
+    }
+
+    void bothFlowsShowTheSameJourney()
+    {
+        test::StandinFixture standin;
+        QImage images[2];
+        for (int flow : {int(TarvoView::Direct), int(TarvoView::Connect)}) {
+            test::QuickHarness harness;
+            QObject *host = harness.create(hostQml, {{u"flow"_s, flow}});
+            QVERIFY(host);
+            QVERIFY(harness.showAndSettle());
+            QTRY_VERIFY(host->property("view").value<TarvoView *>()->content());
+            QTest::qWait(300);
+            images[flow] = harness.window().grabWindow();
+        }
+        QCOMPARE(images[0], images[1]);
+    }
+
+    void changingTheFlowStartsTheJourneyAfresh()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QObject *host = harness.create(hostQml);
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(configRequests(standin), 1);
+        auto *view = host->property("view").value<TarvoView *>();
+        auto *loader = view->content()->findChild<QQuickItem *>();
+        QVERIFY(loader);
+        QPointer<QObject> firstPanel = loader->property("item").value<QObject *>();
+        QVERIFY(firstPanel);
+        host->setProperty("flow", int(TarvoView::Connect));
+        QTRY_VERIFY(!firstPanel);
+        // The new panel is a new screen on screen: it fetches again.
+        QTRY_COMPARE(configRequests(standin), 2);
+    }
+
+    void versionSymbols()
+    {
+        QCOMPARE(TarvoSDKVersionNumber, 1.0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(TarvoSDKVersionString)),
+                 "@(#)PROGRAM:TarvoSDK  PROJECT:TarvoSDK-1\n"_ba);
+    }
+
+private:
+    std::unique_ptr<test::IsolatedSettings> m_settings;
+};
+
+QTEST_MAIN(TestTarvoView)
+#include "tst_tarvoview.moc"
