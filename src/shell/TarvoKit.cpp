@@ -1,5 +1,6 @@
 #include "TarvoKit.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QtWebView/QtWebView>
 
@@ -7,6 +8,8 @@ namespace tarvo::TarvoKit {
 
 void initialize()
 {
+    // The web and PDF backends share GL resources with the scene graph.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
 }
 
