@@ -5,6 +5,13 @@ namespace tarvo::standin {
 namespace {
 constexpr Endpoint kEndpoints[] = {
     {QHttpServerRequest::Method::Get, "/config", &configEndpoint},
+    {QHttpServerRequest::Method::Get, "/locations", &locationsEndpoint},
+    {QHttpServerRequest::Method::Post, "/avail", &availEndpoint},
+    {QHttpServerRequest::Method::Get, "/images/", &imagesEndpoint, false},
+    {QHttpServerRequest::Method::Post, "/costs", &costsEndpoint},
+    {QHttpServerRequest::Method::Get, "/documents/", &documentsEndpoint, false},
+    {QHttpServerRequest::Method::Post, "/preRes", &preResEndpoint},
+    {QHttpServerRequest::Method::Post, "/makeRes", &makeResEndpoint},
 };
 } // namespace
 

@@ -139,7 +139,13 @@ Reply StandinServer::decide(const QHttpServerRequest &request) {
     if (path.startsWith(prefix)) {
         const QStringView below = QStringView(path).mid(prefix.size());
         for (const Endpoint &endpoint : endpoints()) {
-            if (below != QLatin1StringView(endpoint.path))
+            // A path ending in "/" serves everything below it (the images).
+            const QLatin1StringView endpointPath(endpoint.path);
+            const bool matches =
+                endpointPath.endsWith(u'/')
+                    ? below.startsWith(endpointPath) && below.size() > endpointPath.size()
+                    : below == endpointPath;
+            if (!matches)
                 continue;
             allowed.append(methodName(endpoint.method));
             if (endpoint.method == request.method())
@@ -155,8 +161,10 @@ Reply StandinServer::decide(const QHttpServerRequest &request) {
         reply.headers.append({QByteArrayLiteral("Allow"), allowed.join(", ")});
         return reply;
     }
-    if (auto error = requireHeader(request, "ptid"))
-        return *error;
+    if (match->needsPtid) {
+        if (auto error = requireHeader(request, "ptid"))
+            return *error;
+    }
     return match->handler(request, *this);
 }
 

@@ -64,6 +64,14 @@ public:
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     std::chrono::milliseconds delay() const { return m_delay; }
 
+    // How many offers "/avail" answers with (40 by default; e.g. 2000 for benchmarks).
+    void setOfferCount(int count) { m_offerCount = qMax(0, count); }
+    int offerCount() const { return m_offerCount; }
+    // The host name the answers' image addresses use when a request came in on a loopback
+    // address, e.g. "uat-booking.tarvo.test".
+    void setPublicHost(QString host) { m_publicHost = std::move(host); }
+    QString publicHost() const { return m_publicHost; }
+
     // Sessions: "/config" issues them; checkSession() accepts only these.
     QString issueSession();
     bool isIssuedSession(const QString &id) const;
@@ -87,6 +95,8 @@ private:
     QList<Reply> m_forced;
     std::chrono::milliseconds m_delay{0};
     QSet<QString> m_sessions;
+    int m_offerCount = 40;
+    QString m_publicHost = QStringLiteral(TARVO_STANDIN_PUBLIC_HOST);
     quint64 m_lastPendingId = 0;
     // Declared after m_http so that held-back responders go before the sockets they use.
     std::map<quint64, std::unique_ptr<PendingAnswer>> m_pending;

@@ -52,7 +52,11 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("Append one JSON line per request to FILE."),
                                        QStringLiteral("FILE"));
+    const QCommandLineOption offersOption(QStringLiteral("offers"),
+                                          QStringLiteral("Offers per availability answer."),
+                                          QStringLiteral("N"), QStringLiteral("40"));
     parser.addOption(portOption);
+    parser.addOption(offersOption);
     parser.addOption(logOption);
     parser.process(app);
 
@@ -64,12 +68,21 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
+    bool offersOk = false;
+    const int offers = parser.value(offersOption).toInt(&offersOk);
+    if (!offersOk || offers < 0 || offers > 100000) {
+        std::fprintf(stderr, "tarvo-standin: invalid offer count %s\n",
+                     qPrintable(parser.value(offersOption)));
+        return 2;
+    }
+
     if (!quitOnTerminationSignals(app)) {
         std::perror("tarvo-standin: cannot install signal handlers");
         return 1;
     }
 
     tarvo::standin::StandinServer server;
+    server.setOfferCount(offers);
     if (parser.isSet(logOption) && !server.setLogFile(parser.value(logOption))) {
         std::fprintf(stderr, "tarvo-standin: cannot open log file %s\n",
                      qPrintable(parser.value(logOption)));

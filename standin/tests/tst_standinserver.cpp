@@ -366,7 +366,7 @@ void TestStandinServer::recordsBothSides() {
     connect(m_client.get(), &LoopbackRedirect::requestSent, this,
             [&](const SentRequest &request) { sentSignalled.append(request); });
 
-    const QUrl url(kApi + QStringLiteral("/preRes?vehicle=ECMN&rate=a%2Bb"));
+    const QUrl url(kApi + QStringLiteral("/notAnEndpoint?vehicle=ECMN&rate=a%2Bb"));
     QNetworkRequest request(url);
     request.setRawHeader("ptid", "ptid-7731");
     request.setRawHeader("X-Order", "first");
@@ -403,7 +403,7 @@ void TestStandinServer::recordsBothSides() {
     QCOMPARE(signalled.size(), 1);
     const RecordedRequest received = m_server->requests().constFirst();
     QCOMPARE(received.method, verb);
-    QCOMPARE(received.path, QStringLiteral("/car-api-app/api/v1/preRes"));
+    QCOMPARE(received.path, QStringLiteral("/car-api-app/api/v1/notAnEndpoint"));
     QCOMPARE(received.query.queryItemValue(QStringLiteral("vehicle")), QStringLiteral("ECMN"));
     QCOMPARE(received.query.queryItemValue(QStringLiteral("rate"), QUrl::FullyDecoded),
              QStringLiteral("a+b"));

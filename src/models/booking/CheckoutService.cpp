@@ -1,0 +1,158 @@
+#include "CheckoutService.h"
+
+#include "RateReference.h"
+#include "network/ApiEnvironment.h"
+#include "network/BackgroundDecode.h"
+#include "network/Logging.h"
+#include "network/NetworkManager.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+Headers identityHeaders(const QString &sessionId, const QString &ptid)
+{
+    Headers headers;
+    headers.insert(u"tarvoSessionId"_s, sessionId);
+    headers.insert(u"ptid"_s, ptid);
+    return headers;
+}
+
+// An optional driver text goes out only when it holds something.
+std::optional<QString> nonEmpty(const std::optional<QString> &text)
+{
+    if (text && !text->isEmpty())
+        return text;
+    return std::nullopt;
+}
+
+// Clears the in-flight mark however the reservation ends.
+struct InFlight
+{
+    explicit InFlight(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~InFlight() { m_flag = false; }
+    bool &m_flag;
+};
+
+} // namespace
+
+CheckoutError::CheckoutError(Kind kind, std::exception_ptr cause)
+    : m_kind(kind)
+    , m_cause(std::move(cause))
+{
+}
+
+QString CheckoutError::message() const
+{
+    switch (m_kind) {
+    case Kind::NoPreReservation:
+        return u"No pre-reservation was made, so there is nothing to book."_s;
+    case Kind::NoRateReference:
+        return u"The pre-reservation names no offer, so there is nothing to book."_s;
+    case Kind::ReservationInFlight:
+        return u"A reservation is already under way."_s;
+    case Kind::AlreadyBooked:
+        return u"This offer has already been booked; make a new pre-reservation to book again."_s;
+    case Kind::BookingOutcomeUnknown:
+        return u"The booking may have been made, but its confirmation could not be read ("_s
+               + describe(m_cause) + u"). Check your e-mail before booking again."_s;
+    }
+    return {};
+}
+
+CheckoutService &CheckoutService::shared()
+{
+    static CheckoutService instance;
+    return instance;
+}
+
+QCoro::Task<PreReservationResponse>
+CheckoutService::preReservation(QString referenceAvail, std::optional<QString> reference,
+                                QList<Extra> extras, double totalAmount, QString sessionId,
+                                QString ptid)
+{
+    QUrl url = endpointUrl(preResURL());
+
+    // Recorded before anything can fail, so a failed pre-reservation never leaves the previous
+    // offer behind for a later reservation to book.
+    m_state = PreReservationState{referenceAvail, reference, extras, totalAmount};
+    ++m_generation;
+
+    PreReservationRequest body;
+    body.reference = injectExtraReferences(reference, makeExtraReferencesPayload(extras));
+    body.referenceAvail = std::move(referenceAvail);
+    body.totalAmount = totalAmount;
+
+    Headers headers = identityHeaders(sessionId, ptid);
+    QByteArray method("POST");
+    QByteArray bytes =
+        co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers, body);
+    auto decode = [](QByteArrayView data) { return json::decode<PreReservationResponse>(data); };
+    co_return co_await decodeInBackground(std::move(bytes), decode);
+}
+
+ReservationRequestBody CheckoutService::makeReservationRequestBody(
+    const DriverDetails &driver, const QString &referenceAvail,
+    const std::optional<QString> &reference, const QList<Extra> &extras)
+{
+    const std::optional<QString> patched =
+        injectExtraReferences(reference, makeExtraReferencesPayload(extras));
+    if (!patched)
+        throw CheckoutError(CheckoutError::Kind::NoRateReference);
+
+    ReservationRequestBody body;
+    body.referenceAvail = referenceAvail;
+    body.reference = *patched;
+    body.firstName = driver.firstName;
+    body.lastName = driver.lastName;
+    body.email = driver.email;
+    body.dialingCode = driver.dialingCode;
+    body.phoneNo = driver.phoneNo;
+    body.addressLine1 = nonEmpty(driver.addressLine1);
+    body.city = nonEmpty(driver.city);
+    body.state = nonEmpty(driver.state);
+    body.postCode = nonEmpty(driver.postCode);
+    body.flightDetail = nonEmpty(driver.flightDetail);
+    return body;
+}
+
+QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails driver,
+                                                                  QString sessionId, QString ptid)
+{
+    using Kind = CheckoutError::Kind;
+    QUrl url = endpointUrl(makeResURL());
+    if (m_generation == 0)
+        throw CheckoutError(Kind::NoPreReservation);
+    if (m_reservationInFlight)
+        throw CheckoutError(Kind::ReservationInFlight);
+    if (m_bookedGeneration == m_generation)
+        throw CheckoutError(Kind::AlreadyBooked);
+
+    const quint64 generation = m_generation;
+    const ReservationRequestBody body = makeReservationRequestBody(
+        driver, m_state.searchId, m_state.selectedBundleReference, m_state.selectedExtras);
+
+    // The service lives for the process, so `this` outlives the request.
+    const InFlight inFlight(m_reservationInFlight);
+    Headers headers = identityHeaders(sessionId, ptid);
+    QByteArray method("POST");
+    QByteArray bytes =
+        co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers, body);
+
+    // A 2xx answer means the service took the booking, whatever its body holds.
+    m_bookedGeneration = generation;
+    qCInfo(lcBooking) << "reservation accepted";
+
+    std::exception_ptr unreadable;
+    try {
+        auto decode = [](QByteArrayView data) { return json::decode<ReservationResponse>(data); };
+        co_return co_await decodeInBackground(std::move(bytes), decode);
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    throw CheckoutError(Kind::BookingOutcomeUnknown, unreadable);
+}
+
+} // namespace tarvo

@@ -1,0 +1,59 @@
+#include "CostsAPIService.h"
+
+#include "network/ApiEnvironment.h"
+#include "network/BackgroundDecode.h"
+#include "network/NetworkManager.h"
+
+#include <cstdio>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+QJsonObject CostsRequest::toJson() const
+{
+    return json::ObjectWriter()
+        .put("referenceAvail"_L1, referenceAvail)
+        .put("reference"_L1, reference)
+        .object();
+}
+
+namespace {
+
+// The console line the costs road promises on failure; written and flushed at once.
+void printErrorLine(const std::exception_ptr &error)
+{
+    const QByteArray line = (u"ERROR: "_s + describe(error)).toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+QCoro::Task<CostsResponse> CostsAPIService::requestCosts(QString referenceAvail,
+                                                         QString reference, QString sessionId,
+                                                         QString ptid)
+{
+    // Locals rather than temporaries in the awaited calls: GCC 12 miscompiles literals there.
+    QUrl url = endpointUrl(costsURL());
+    Headers headers;
+    headers.insert(u"ptid"_s, ptid);
+    headers.insert(u"tarvoSessionId"_s, sessionId);
+    const CostsRequest body{std::move(referenceAvail), std::move(reference)};
+    QByteArray method("POST");
+
+    std::exception_ptr failure;
+    try {
+        QByteArray bytes = co_await NetworkManager::shared().sendJSONRequest(std::move(url), method,
+                                                                             headers, body);
+        auto decode = [](QByteArrayView data) { return json::decode<CostsResponse>(data); };
+        co_return co_await decodeInBackground(std::move(bytes), decode);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    printErrorLine(failure);
+    std::rethrow_exception(failure);
+}
+
+} // namespace tarvo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Await.h"
+#include "Catalogue.h"
+#include "StandinFixture.h"
+#include "network/ApiEnvironment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tarvo::test {
+
+// The stand-in with an open session and one search's offers, as "/avail" would list them.
+struct BookingStandin
+{
+    BookingStandin()
+    {
+        session = standin.server.issueSession();
+        search.pickUp = QStringLiteral("DUB");
+        search.dropOff = QStringLiteral("DUB");
+        search.from = QStringLiteral("2024-06-01T10:00:00.001Z");
+        search.to = QStringLiteral("2024-06-04T10:00:00.001Z");
+        avail = standin::catalogue::availAnswer(
+            search, 8, baseURL());
+        referenceAvail = avail[QStringLiteral("selection")][QStringLiteral("referenceAvail")].toString();
+    }
+
+    // The rate reference of offer `index`; offer 2 has limited mileage, so mileage plans.
+    QString offerReference(int index) const
+    {
+        return avail[QStringLiteral("vehicles")][index][QStringLiteral("prices")][0]
+                    [QStringLiteral("reference")]
+            .toString();
+    }
+
+    QList<standin::RecordedRequest> requestsTo(const QString &endpoint) const
+    {
+        QList<standin::RecordedRequest> found;
+        for (const auto &request : standin.server.requests()) {
+            if (request.path.endsWith(endpoint))
+                found.append(request);
+        }
+        return found;
+    }
+
+    test::StandinFixture standin;
+    QString session;
+    const QString ptid = QStringLiteral("host-test");
+    standin::catalogue::AvailSearch search;
+    QJsonObject avail;
+    QString referenceAvail;
+};
+
+inline QJsonObject bodyOf(const standin::RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+inline QJsonObject decodedReference(const QString &reference)
+{
+    return QJsonDocument::fromJson(QByteArray::fromBase64(reference.toLatin1())).object();
+}
+
+// Collects what is written to standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        std::fflush(stdout);
+        m_file = std::tmpfile();
+        m_saved = ::dup(::fileno(stdout));
+        ::dup2(::fileno(m_file), ::fileno(stdout));
+    }
+    ~StdoutCapture() { restore(); }
+
+    QByteArray text()
+    {
+        restore();
+        std::rewind(m_file);
+        QByteArray all;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
+            all.append(buffer, qsizetype(n));
+        return all;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, ::fileno(stdout));
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    std::FILE *m_file = nullptr;
+    int m_saved = -1;
+};
+
+} // namespace tarvo::test
