@@ -1,1 +1,49 @@
-# Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
+# The shared UI kit: controls and views the screens are built from, the document viewers and
+# the loading placeholders (shimmer/).
+target_sources(tarvo PRIVATE
+    components/DocumentAddress.cpp components/DocumentAddress.h
+    components/Hyphenation.cpp components/Hyphenation.h
+    components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h
+    components/PdfPageItem.cpp components/PdfPageItem.h
+    components/PriceFormatter.cpp components/PriceFormatter.h
+    components/SymbolIcons.cpp components/SymbolIcons.h
+    components/WebDocumentRequest.cpp components/WebDocumentRequest.h
+    components/shimmer/CollectionLoadingState.h
+)
+target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/components)
+
+qt_target_qml_sources(tarvo
+    QML_FILES
+        components/BottomSheetView.qml
+        components/HyphenableText.qml
+        components/Icon.qml
+        components/LabelInputView.qml
+        components/MirroredImageModifier.qml
+        components/OutlinedButton.qml
+        components/PdfDocumentView.qml
+        components/PressableFieldView.qml
+        components/PriceText.qml
+        components/PrimaryButton.qml
+        components/RadioButtonView.qml
+        components/RoundedCorner.qml
+        components/SearchBarView.qml
+        components/SelectorView.qml
+        components/TextFieldView.qml
+        components/ToggleView.qml
+        components/WebView.qml
+        components/shimmer/CollectionLoadingView.qml
+        components/shimmer/ShimmerConfiguration.qml
+        components/shimmer/ShimmerModifier.qml
+        components/shimmer/ShimmeringView.qml
+)
+
+# The icon font ships inside the kit, copied from the Debian package at build time.
+set(TARVO_ICON_FONT
+    /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf)
+if(EXISTS ${TARVO_ICON_FONT})
+    set_source_files_properties(${TARVO_ICON_FONT} PROPERTIES
+        QT_RESOURCE_ALIAS materialdesignicons-webfont.ttf)
+    qt_add_resources(tarvo "tarvo_icon_font" PREFIX "/Tarvo/fonts" FILES ${TARVO_ICON_FONT})
+else()
+    message(WARNING "fonts-materialdesignicons-webfont is missing: the kit's icons stay blank")
+endif()

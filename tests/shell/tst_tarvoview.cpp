@@ -131,6 +131,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!firstPanel);
         // The new panel is a new screen on screen: it fetches again.
         QTRY_COMPARE(configRequests(standin), 2);
+        QTest::qWait(200);
+        QCOMPARE(configRequests(standin), 2); // once per appearance
     }
 
     void versionSymbols()

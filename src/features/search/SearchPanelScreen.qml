@@ -4,8 +4,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvo
 
-// The first screen of the journey. It owns the configuration and fetches it each time it
-// comes on screen.
+// The first screen of the journey: where and when to pick the car up and drop it off, the
+// driver's age and the country of residence. It owns the configuration, the search and the
+// results, fetches the configuration each time it comes on screen, and on Search pushes the
+// results at once while the search runs.
 Page {
     id: root
 
@@ -14,41 +16,279 @@ Page {
     // The host's navigation stack, for the screens this one pushes.
     property StackView stack: null
 
-    readonly property ConfigViewModel config: ConfigViewModel {}
+    property bool showDropOffField: false
+    // Whether the location list and the time picker work on the drop-off leg.
+    property bool isDropOffLocation: false
+    property bool isDriverAgeBetween30To60: true
+    property alias showLocationListScreen: locationSheet.isShowing
+    property alias showCalendar: dateSheet.isShowing
+    property alias showCountriesListScreen: residencySheet.isShowing
+    property alias showPickerTime: timeSheet.isShowing
+    property string driverAgeText: ""
 
-    onOnScreenChanged: if (onScreen) config.fetchConfig()
-    Component.onCompleted: if (onScreen) config.fetchConfig()
+    readonly property ConfigViewModel configViewModel: ConfigViewModel {}
+    readonly property SearchViewModel searchViewModel: SearchViewModel {
+        config: root.configViewModel
+    }
+    readonly property ResultsViewModel resultsViewModel: ResultsViewModel {}
+    // The calendar's selection: it outlives the date sheet.
+    readonly property DateCalendarModel dateSelection: DateCalendarModel {}
+
+    readonly property var typeIconMap: ({
+        "airport": "airplane.departure",
+        "railway": "train.side.front.car",
+        "city": "building.columns",
+        "district": "mappin"
+    })
+
+    function differentLocationToggled() {
+        root.searchViewModel.clearDropoffLocation()
+    }
+    function pickupLocationTapped() {
+        root.showLocationListScreen = !root.showLocationListScreen
+    }
+    function dropoffLocationTapped() {
+        root.isDropOffLocation = true
+        root.showLocationListScreen = !root.showLocationListScreen
+    }
+    function dateFieldTapped() {
+        root.showCalendar = true
+    }
+    function timeFieldTapped(isDropOff) {
+        root.isDropOffLocation = isDropOff
+        root.showPickerTime = true
+    }
+    function driverAgeCheckboxChanged(checked) {
+        root.setDriverAgeText("30")
+        if (checked) {
+            root.searchViewModel.driverAge = 30
+            root.hideKeyboard()
+        } else {
+            Qt.callLater(() => ageInput.input.forceActiveFocus())
+        }
+    }
+    function driverAgeTextEdited(text) {
+        root.setDriverAgeText(root.searchViewModel.driverAgeTextChanged(text))
+    }
+    function setDriverAgeText(text) {
+        root.driverAgeText = text
+        if (ageInput.inputValue !== text)
+            ageInput.inputValue = text
+    }
+    function residencyTapped() {
+        root.showCountriesListScreen = true
+    }
+    function searchTapped() {
+        root.resultsViewModel.isPresentingResultsScreen = true
+        if (root.stack)
+            root.stack.push(resultsPage)
+        else
+            console.warn("Tarvo: no StackView to show the results in")
+        root.resultsViewModel.search(root.searchViewModel.searchCriteria)
+    }
+    function selectDatesTapped() {
+        root.showCalendar = false
+        if (!root.dateSelection.hasStart)
+            return
+        root.searchViewModel.setPickupDate(root.dateSelection.selectedStartDate)
+        root.searchViewModel.setDropoffDate(root.dateSelection.hasEnd ? root.dateSelection.selectedEndDate
+                                                                      : root.dateSelection.selectedStartDate)
+    }
+    function locationListDismissed() {
+        root.isDropOffLocation = false
+        root.searchViewModel.searchedLocationText = ""
+    }
+    function hideKeyboard() {
+        root.forceActiveFocus()
+        Qt.inputMethod.hide()
+    }
+
+    // Bindings may turn onScreen true while the screen is still being built: the first fetch
+    // waits for completion, so one appearance fetches once.
+    property bool completed: false
+    onOnScreenChanged: if (onScreen && completed) configViewModel.fetchConfig()
+    onIsDriverAgeBetween30To60Changed: driverAgeCheckboxChanged(isDriverAgeBetween30To60)
+    Component.onCompleted: {
+        completed = true
+        if (onScreen)
+            configViewModel.fetchConfig()
+    }
 
     background: Rectangle { color: TarvoTheme.background }
 
-    ColumnLayout {
+    Flickable {
+        id: scroller
+        objectName: "searchPanelScroller"
         anchors.fill: parent
-        anchors.margins: TarvoTheme.spacingL
-        spacing: TarvoTheme.spacingM
+        contentWidth: width
+        contentHeight: card.height + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
 
-        Label {
-            Layout.fillWidth: true
-            text: Localized.tr("searchBarPickUpAndDropOffLocationLabel", "Pick-up & drop-off location")
-            font: TarvoTheme.font(TarvoFont.Title2, Font.Bold)
-            color: TarvoTheme.tint
-            wrapMode: Text.Wrap
+        // A tap that no control takes puts the keyboard away.
+        TapHandler {
+            onTapped: root.hideKeyboard()
         }
 
-        Label {
-            Layout.fillWidth: true
-            text: Localized.tr("searchBarResidencyLabel", "I live in")
-            font: TarvoTheme.font(TarvoFont.Subheadline)
-            color: TarvoTheme.secondaryText
-        }
+        Rectangle {
+            id: card
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingL
+            width: scroller.width - 2 * TarvoTheme.spacingL
+            height: form.implicitHeight + 2 * TarvoTheme.spacingL
+            radius: TarvoTheme.radiusM + 2
+            color: TarvoTheme.background
+            border.color: TarvoTheme.fieldBorder
+            border.width: 1
 
-        Label {
-            Layout.fillWidth: true
-            text: root.config.hasResidencyCountry ? root.config.residencyCountry.name : ""
-            textFormat: Text.PlainText
-            font: TarvoTheme.font(TarvoFont.Body, Font.Medium)
-            color: TarvoTheme.text
-        }
+            ColumnLayout {
+                id: form
+                x: TarvoTheme.spacingL
+                y: TarvoTheme.spacingL
+                width: card.width - 2 * TarvoTheme.spacingL
+                spacing: TarvoTheme.spacingL
 
-        Item { Layout.fillHeight: true }
+                ToggleView {
+                    objectName: "differentLocationToggle"
+                    Layout.fillWidth: true
+                    label: Localized.tr("searchBarDifferentLocationLabel", "Drop-off car to a different location")
+                    checked: root.showDropOffField
+                    onToggled: {
+                        root.showDropOffField = checked
+                        root.differentLocationToggled()
+                    }
+                }
+                Divider {}
+                PressableFieldView {
+                    objectName: "pickupLocationField"
+                    Layout.fillWidth: true
+                    iconName: "magnifyingglass"
+                    label: Localized.tr("searchBarPickUpAndDropOffLocationLabel", "Pick-up & drop-off location")
+                    placeholder: Localized.tr("searchBarPickUpDropOffLocationPlaceholder", "Search for location...")
+                    value: root.searchViewModel.pickupLocationName
+                    onClicked: root.pickupLocationTapped()
+                }
+                Divider {}
+                PressableFieldView {
+                    objectName: "dropoffLocationField"
+                    Layout.fillWidth: true
+                    visible: root.showDropOffField
+                    iconName: "magnifyingglass"
+                    label: Localized.tr("searchBarDropOffLocationLabel", "Drop-off location")
+                    placeholder: Localized.tr("searchBarPickUpDropOffLocationPlaceholder", "Search for location...")
+                    value: root.searchViewModel.dropoffLocationName
+                    onClicked: root.dropoffLocationTapped()
+                }
+                Divider { visible: root.showDropOffField }
+                DateTimeRow {
+                    Layout.fillWidth: true
+                    namePrefix: "pickup"
+                    dateLabel: Localized.tr("searchBarPickUpDateLabel", "Pick-up date")
+                    dateValue: root.searchViewModel.pickupDateText
+                    timeValue: root.searchViewModel.pickupTime
+                    arrowIcon: "arrow.forward"
+                    onDateTapped: root.dateFieldTapped()
+                    onTimeTapped: root.timeFieldTapped(false)
+                }
+                Divider {}
+                DateTimeRow {
+                    Layout.fillWidth: true
+                    namePrefix: "dropoff"
+                    dateLabel: Localized.tr("searchBarDropOffDateLabel", "Drop-off date")
+                    dateValue: root.searchViewModel.dropoffDateText
+                    timeValue: root.searchViewModel.dropoffTime
+                    arrowIcon: "arrow.backward"
+                    onDateTapped: root.dateFieldTapped()
+                    onTimeTapped: root.timeFieldTapped(true)
+                }
+                Divider {}
+                ToggleView {
+                    objectName: "driverAgeToggle"
+                    Layout.fillWidth: true
+                    label: Localized.searchBarDriversAgeCheckboxLabel("30", "69")
+                    checked: root.isDriverAgeBetween30To60
+                    onToggled: root.isDriverAgeBetween30To60 = checked
+                }
+                LabelInputView {
+                    id: ageInput
+                    objectName: "driverAgeInput"
+                    Layout.fillWidth: true
+                    visible: !root.isDriverAgeBetween30To60
+                    label: Localized.tr("searchBarDriversAgeInputLabel", "Driver's age")
+                    onInputValueChanged: root.driverAgeTextEdited(inputValue)
+                }
+                Divider {}
+                SelectorView {
+                    objectName: "residencyRow"
+                    Layout.fillWidth: true
+                    label: Localized.tr("searchBarResidencyLabel", "I live in")
+                    value: root.searchViewModel.residencyName
+                    onClicked: root.residencyTapped()
+                }
+                PrimaryButton {
+                    objectName: "searchButton"
+                    text: Localized.tr("searchBarSearchButton", "Search")
+                    onClicked: root.searchTapped()
+                }
+            }
+        }
+    }
+
+    DateSheet {
+        id: dateSheet
+        calendar: root.dateSelection
+        onDatesSelected: root.selectDatesTapped()
+    }
+
+    SearchSheet {
+        id: residencySheet
+        content: ResidencySelectorScreen {
+            viewModel: root.searchViewModel
+            config: root.configViewModel
+            onDismissRequested: root.showCountriesListScreen = false
+        }
+    }
+
+    SearchSheet {
+        id: locationSheet
+        onDismissed: root.locationListDismissed()
+        content: LocationListScreen {
+            viewModel: root.searchViewModel
+            isDropOffLocation: root.isDropOffLocation
+            typeIconMap: root.typeIconMap
+            onDismissRequested: root.showLocationListScreen = false
+        }
+    }
+
+    // The shared bottom sheet builds its content with a Loader, which cannot build a component
+    // of this (bound) file in Qt 6.4; this sheet builds it with a Repeater.
+    SearchSheet {
+        id: timeSheet
+        fitContent: true
+        onDismissed: root.isDropOffLocation = false
+        content: TimePickerView {
+            selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
+                                                 : root.searchViewModel.pickupTime
+            onTimePicked: (time) => {
+                if (root.isDropOffLocation)
+                    root.searchViewModel.dropoffTime = time
+                else
+                    root.searchViewModel.pickupTime = time
+            }
+        }
+    }
+
+    Component {
+        id: resultsPage
+        ResultsScreen {
+            results: root.resultsViewModel
+            StackView.onRemoved: root.resultsViewModel.isPresentingResultsScreen = false
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: TarvoTheme.separator
     }
 }

@@ -1,0 +1,125 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Tarvo
+
+// The kit's bottom sheet: while `isShowing`, the window is dimmed and a white panel with rounded
+// top corners slides up from the bottom with `content` inside. A tap on the dimmed area (and
+// only there) closes it and sets `isShowing` to false. A new `sheetID` builds the content anew,
+// so the state held inside it starts over.
+Popup {
+    id: root
+
+    property bool isShowing: false
+    property Component content
+    property var sheetID
+    readonly property Item contentObject: root._built
+
+    readonly property real cornerRadius: 16
+    readonly property int slideMs: 200
+
+    property Item _built: null
+
+    // Built here rather than by a Loader, so content components declared in files with bound
+    // component behaviour can be instantiated in their own creation context.
+    function _build() {
+        root._discard()
+        if (!root.content)
+            return
+        root._built = root.content.createObject(holder, {})
+        if (root._built)
+            root._built.width = Qt.binding(() => holder.width)
+    }
+
+    function _discard() {
+        if (root._built) {
+            root._built.visible = false
+            root._built.destroy()
+            root._built = null
+        }
+    }
+
+    function _place() {
+        root.y = Qt.binding(() => root.parent ? root.parent.height - root.height : 0)
+    }
+
+    parent: T.Overlay.overlay
+    x: 0
+    width: parent ? parent.width : 0
+    modal: true
+    dim: true
+    focus: false
+    closePolicy: Popup.CloseOnReleaseOutside
+    padding: 16
+    bottomPadding: 32
+
+    Component.onCompleted: {
+        root._place()
+        if (root.isShowing)
+            root.open()
+    }
+    onIsShowingChanged: {
+        if (root.isShowing) {
+            // Opening while the on-screen keyboard is up ends the editing first.
+            if (Qt.inputMethod.visible) {
+                Qt.inputMethod.commit()
+                Qt.inputMethod.hide()
+                root.forceActiveFocus()
+            }
+            root.open()
+        } else {
+            root.close()
+        }
+    }
+    onAboutToShow: root._build()
+    onClosed: {
+        root._discard()
+        root.isShowing = false
+    }
+    onOpened: root._place()
+    onSheetIDChanged: {
+        if (root._built)
+            root._build()
+    }
+    onContentChanged: {
+        if (root._built)
+            root._build()
+    }
+
+    T.Overlay.modal: Rectangle {
+        objectName: "dimmer"
+        color: Qt.rgba(0, 0, 0, 0.3)
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "y"
+            from: root.parent ? root.parent.height : 0
+            to: root.parent ? root.parent.height - root.height : 0
+            duration: root.slideMs
+            easing.type: Easing.InOutQuad
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "y"
+            to: root.parent ? root.parent.height : 0
+            duration: root.slideMs
+            easing.type: Easing.InOutQuad
+        }
+    }
+
+    background: RoundedCorner {
+        objectName: "panel"
+        radius: root.cornerRadius
+        corners: RoundedCorner.TopLeft | RoundedCorner.TopRight
+        color: TarvoTheme.background
+    }
+
+    contentItem: Item {
+        id: holder
+        implicitWidth: root._built ? root._built.implicitWidth : 0
+        implicitHeight: root._built ? root._built.height : 0
+    }
+}

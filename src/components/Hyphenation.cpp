@@ -1,0 +1,229 @@
+#include "Hyphenation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QQmlEngine>
+#include <QTextBoundaryFinder>
+
+#include <hyphen.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+struct DictionaryDeleter
+{
+    void operator()(HyphenDict *dict) const { hnj_hyphen_free(dict); }
+};
+using Dictionary = std::unique_ptr<HyphenDict, DictionaryDeleter>;
+
+QMutex &mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString &patternDirectory()
+{
+    static QString dir = u"/usr/share/hyphen"_s;
+    return dir;
+}
+
+// Loaded dictionaries by locale name; null where the locale has none. Guarded by mutex().
+QHash<QString, std::shared_ptr<HyphenDict>> &dictionaries()
+{
+    static QHash<QString, std::shared_ptr<HyphenDict>> cache;
+    return cache;
+}
+
+QString patternFileFor(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return {};
+    const QDir dir(patternDirectory());
+    const QString name = locale.name(); // "en_US"
+    const QString language = name.section(u'_', 0, 0);
+    for (const QString &candidate : {name, language}) {
+        const QString file = dir.filePath(u"hyph_"_s + candidate + u".dic"_s);
+        if (QFile::exists(file))
+            return file;
+    }
+    // Any region of the language, for a locale whose own region has no patterns.
+    const QStringList others =
+        dir.entryList({u"hyph_"_s + language + u"_*.dic"_s}, QDir::Files, QDir::Name);
+    return others.isEmpty() ? QString() : dir.filePath(others.constFirst());
+}
+
+std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
+{
+    QMutexLocker lock(&mutex());
+    auto &cache = dictionaries();
+    const QString key = locale.name();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    std::shared_ptr<HyphenDict> dict;
+    const QString file = patternFileFor(locale);
+    if (!file.isEmpty()) {
+        if (HyphenDict *loaded = hnj_hyphen_load(QFile::encodeName(file).constData());
+            loaded && loaded->utf8)
+            dict.reset(loaded, DictionaryDeleter{});
+        else if (loaded)
+            hnj_hyphen_free(loaded); // legacy 8-bit patterns: not worth a code-page table
+    }
+    cache.insert(key, dict);
+    return dict;
+}
+
+// Break positions (UTF-16 indexes into `run`, strictly inside it) of one run of letters.
+QList<qsizetype> breaksInRun(HyphenDict *dict, QStringView run)
+{
+    // The patterns are lower case and count code points; keep where each code point began.
+    QString lowered;
+    QList<qsizetype> origin; // per code point of `lowered`: index in `run`
+    for (qsizetype i = 0; i < run.size();) {
+        const bool pair = run[i].isHighSurrogate() && i + 1 < run.size()
+                          && run[i + 1].isLowSurrogate();
+        const char32_t cp = pair ? QChar::surrogateToUcs4(run[i], run[i + 1]) : run[i].unicode();
+        const qsizetype width = pair ? 2 : 1;
+        const QString lower = QString::fromUcs4(&cp, 1).toLower();
+        for (const uint c : lower.toUcs4()) {
+            const char32_t c32 = c;
+            lowered.append(QString::fromUcs4(&c32, 1));
+            origin.append(i);
+        }
+        i += width;
+    }
+    const QByteArray utf8 = lowered.toUtf8();
+    QByteArray hyphens(utf8.size() + 5, '\0');
+    char **rep = nullptr;
+    int *pos = nullptr;
+    int *cut = nullptr;
+    const int failed = hnj_hyphen_hyphenate2(dict, utf8.constData(), int(utf8.size()),
+                                             hyphens.data(), nullptr, &rep, &pos, &cut);
+    QList<qsizetype> breaks;
+    for (qsizetype cp = 0; !failed && cp + 1 < origin.size(); ++cp) {
+        // A non-standard break (one that changes letters) cannot be a soft hyphen.
+        const bool changesLetters = rep && rep[cp];
+        if ((hyphens[cp] & 1) && !changesLetters) {
+            const qsizetype at = origin[cp + 1];
+            if (at > 0 && at < run.size() && (breaks.isEmpty() || breaks.constLast() != at))
+                breaks.append(at);
+        }
+    }
+    if (rep) {
+        // libhyphen sizes these by the byte length of the word.
+        for (qsizetype i = 0; i < utf8.size(); ++i)
+            std::free(rep[i]);
+        std::free(rep);
+    }
+    std::free(pos);
+    std::free(cut);
+    return breaks;
+}
+
+} // namespace
+
+Hyphenation *Hyphenation::instance()
+{
+    static Hyphenation *h = [] {
+        auto *o = new Hyphenation;
+        QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+        return o;
+    }();
+    return h;
+}
+
+Hyphenation *Hyphenation::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+void Hyphenation::setPatternDirectory(const QString &path)
+{
+    QMutexLocker lock(&mutex());
+    patternDirectory() = path;
+    dictionaries().clear();
+}
+
+bool Hyphenation::isAvailable(const QLocale &locale)
+{
+    return dictionaryFor(locale) != nullptr;
+}
+
+QString Hyphenation::hyphenateWord(const QString &word, const QLocale &locale)
+{
+    const std::shared_ptr<HyphenDict> dict = dictionaryFor(locale);
+    if (!dict || word.isEmpty())
+        return word;
+
+    // A soft hyphen may only go between two grapheme clusters: never inside a surrogate pair
+    // or between a letter and its combining marks.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+    QList<qsizetype> breaks;
+    qsizetype runStart = -1;
+    auto closeRun = [&](qsizetype end) {
+        if (runStart >= 0 && end - runStart > 1) {
+            const QStringView run = QStringView(word).sliced(runStart, end - runStart);
+            const QList<qsizetype> found = breaksInRun(dict.get(), run);
+            for (qsizetype at : found) {
+                graphemes.setPosition(runStart + at);
+                if (graphemes.isAtBoundary())
+                    breaks.append(runStart + at);
+            }
+        }
+        runStart = -1;
+    };
+    // Letters (with their marks) make up runs; punctuation and digits end them, so "(optional)"
+    // is hyphenated as "optional".
+    graphemes.toStart();
+    qsizetype start = 0;
+    while (start < word.size()) {
+        qsizetype end = graphemes.toNextBoundary();
+        if (end < 0)
+            end = word.size();
+        if (word.at(start).isLetter()) {
+            if (runStart < 0)
+                runStart = start;
+        } else {
+            closeRun(start);
+        }
+        start = end;
+        graphemes.setPosition(start);
+    }
+    closeRun(word.size());
+
+    QString result = word;
+    for (auto it = breaks.crbegin(); it != breaks.crend(); ++it)
+        result.insert(*it, softHyphen);
+    return result;
+}
+
+QString Hyphenation::hyphenate(const QString &text, int minimumWordLength,
+                               const QLocale &locale)
+{
+    if (!isAvailable(locale))
+        return text;
+    QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
+    for (QString &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        // The length that counts is what a reader sees as characters.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+        qsizetype characters = 0;
+        while (graphemes.toNextBoundary() >= 0)
+            ++characters;
+        if (characters >= minimumWordLength)
+            piece = hyphenateWord(piece, locale);
+    }
+    return pieces.join(u' ');
+}
+
+} // namespace tarvo

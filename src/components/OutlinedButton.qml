@@ -1,0 +1,38 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// OutlinedButtonStyle: the white button of a secondary action with a 1-point tinted outline;
+// a faint (10 %) tint while pressed. `fullWidth` as for PrimaryButton.
+Button {
+    id: root
+
+    property bool fullWidth: true
+
+    Layout.fillWidth: root.fullWidth
+    padding: 16
+    topPadding: 14
+    bottomPadding: 14
+    focusPolicy: Qt.TabFocus
+
+    contentItem: Text {
+        text: root.text
+        textFormat: Text.PlainText
+        font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+        color: TarvoTheme.tint
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        objectName: "fill"
+        implicitHeight: 44
+        radius: 16
+        color: root.down ? Qt.rgba(TarvoTheme.tint.r, TarvoTheme.tint.g, TarvoTheme.tint.b, 0.1)
+                         : "white"
+        border.color: TarvoTheme.tint
+        border.width: 1
+    }
+}

@@ -1,0 +1,153 @@
+#include "PdfDocumentLoader.h"
+
+#include "DocumentAddress.h"
+#include "network/Logging.h"
+#include "network/NetworkManager.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPdfDocument>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+// A parsed document and the bytes it reads from, which must live as long as it does.
+struct PdfDocumentLoader::Loaded
+{
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QPdfDocument> document;
+};
+
+namespace {
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// Runs on a pool thread; hands the document and its buffer over to `home` when it parsed.
+std::shared_ptr<PdfDocumentLoader::Loaded> parse(QByteArray bytes, QThread *home)
+{
+    // Only a PDF goes to the parser: other data can leave it waiting for more bytes forever.
+    if (!bytes.startsWith("%PDF-"))
+        return nullptr;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    auto document = std::make_unique<QPdfDocument>();
+    document->load(buffer.get());
+    if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1)
+        return nullptr;
+    buffer->moveToThread(home);
+    document->moveToThread(home);
+    auto loaded = std::make_shared<PdfDocumentLoader::Loaded>();
+    loaded->buffer = std::move(buffer);
+    loaded->document = std::move(document);
+    return loaded;
+}
+
+} // namespace
+
+PdfDocumentLoader::PdfDocumentLoader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PdfDocumentLoader::~PdfDocumentLoader() = default;
+
+void PdfDocumentLoader::setUrl(const QString &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    Q_EMIT urlChanged();
+    if (m_complete)
+        reload();
+}
+
+void PdfDocumentLoader::componentComplete()
+{
+    m_complete = true;
+    reload();
+}
+
+QPdfDocument *PdfDocumentLoader::document() const
+{
+    return m_loaded ? m_loaded->document.get() : nullptr;
+}
+
+QObject *PdfDocumentLoader::documentObject() const
+{
+    return document();
+}
+
+int PdfDocumentLoader::pageCount() const
+{
+    return m_loaded ? m_loaded->document->pageCount() : 0;
+}
+
+void PdfDocumentLoader::reload()
+{
+    load(m_url);
+}
+
+QCoro::Task<> PdfDocumentLoader::load(QString text)
+{
+    QPointer<PdfDocumentLoader> self(this);
+    const auto resolved = DocumentAddress::forPdfDocument(text);
+    if (resolved.verdict == DocumentAddress::Verdict::NotAnAddress)
+        co_return;
+    const QString failure = QString::fromLatin1(failurePrefix) + text;
+    if (resolved.verdict == DocumentAddress::Verdict::Refused) {
+        qCDebug(lcUi) << "refused a PDF address that is not https";
+        DocumentAddress::printLine(failure);
+        Q_EMIT loadFinished(false);
+        co_return;
+    }
+
+    QNetworkRequest request(resolved.url);
+    request.setTransferTimeout(int(NetworkManager::shared().timeout().count()));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        NetworkManager::shared().accessManager()->get(request));
+    QNetworkReply *raw = reply.get();
+    co_await raw;
+    // The viewer may have closed while the document was on its way.
+    if (!self)
+        co_return;
+
+    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        qCDebug(lcUi) << "PDF download failed" << raw->error() << status;
+        DocumentAddress::printLine(failure);
+        Q_EMIT loadFinished(false);
+        co_return;
+    }
+    QByteArray bytes = raw->readAll();
+    reply.reset();
+
+    // The future is built before the co_await: GCC 12 mishandles temporaries inside it.
+    QFuture<std::shared_ptr<Loaded>> parsing = QtConcurrent::run(&parse, bytes, thread());
+    bytes.clear();
+    std::shared_ptr<Loaded> loaded = co_await parsing;
+    if (!self)
+        co_return;
+    if (!loaded) {
+        DocumentAddress::printLine(failure);
+        Q_EMIT loadFinished(false);
+        co_return;
+    }
+    // The load that finishes last wins; the one it replaces goes with its buffer.
+    m_loaded = std::make_unique<Loaded>(std::move(*loaded));
+    Q_EMIT documentChanged();
+    Q_EMIT loadFinished(true);
+}
+
+} // namespace tarvo

@@ -1,0 +1,66 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// A field-like row that opens something else when tapped: an optional leading symbol in the
+// tint, a bold caption and under it the value, or the placeholder in grey while there is none.
+AbstractButton {
+    id: root
+
+    property string iconName
+    property string label
+    property string placeholder
+    property string value
+
+    readonly property string shownValue: root.value.length > 0 ? root.value : root.placeholder
+
+    implicitWidth: 300
+    implicitHeight: contentRow.implicitHeight
+    padding: 0
+    focusPolicy: Qt.TabFocus
+
+    background: null
+    contentItem: Row {
+        id: contentRow
+        spacing: 8
+        opacity: root.pressed ? 0.4 : 1
+
+        Icon {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.iconName
+            size: caption.font.pixelSize + 3
+            color: TarvoTheme.tint
+            mirrored: true
+        }
+
+        Column {
+            id: texts
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.availableWidth - (icon.visible ? icon.width + contentRow.spacing : 0)
+            spacing: 4
+
+            Text {
+                id: caption
+                width: parent.width
+                text: root.label
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+                color: TarvoTheme.text
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
+            Text {
+                objectName: "valueText"
+                width: parent.width
+                text: root.shownValue
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
+                color: root.value.length > 0 ? TarvoTheme.text : TarvoTheme.placeholderText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+    }
+}

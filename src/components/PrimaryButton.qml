@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// PrimaryButtonStyle: the filled button of a screen's main action, in the tint, dimmed to 70 %
+// while pressed. With `fullWidth` it fills the width a layout offers (outside a layout, anchor
+// or size it); otherwise it is as wide as its label and padding.
+Button {
+    id: root
+
+    property bool fullWidth: true
+
+    Layout.fillWidth: root.fullWidth
+    padding: 16
+    topPadding: 14
+    bottomPadding: 14
+    focusPolicy: Qt.TabFocus
+
+    contentItem: Text {
+        text: root.text
+        textFormat: Text.PlainText
+        font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        objectName: "fill"
+        implicitHeight: 44
+        radius: 16
+        color: root.down ? Qt.rgba(TarvoTheme.tint.r, TarvoTheme.tint.g, TarvoTheme.tint.b, 0.7)
+                         : TarvoTheme.tint
+    }
+}

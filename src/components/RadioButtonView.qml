@@ -1,0 +1,82 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// One choice of a single-choice list: a 20-point ring, filled with a tinted dot while selected,
+// beside a label. The row keeps no selection: a tap emits clicked() and the owner sets
+// `isSelected` on every row.
+AbstractButton {
+    id: root
+
+    property bool isSelected: false
+    property string label
+    // Flips each time the row becomes selected (not for the first value).
+    property bool animate: false
+
+    property bool _wasSelected: false
+    property bool _ready: false
+
+    implicitWidth: 20 + (labelText.visible ? 10 + labelText.implicitWidth : 0)
+    implicitHeight: Math.max(20, contentRow.implicitHeight)
+    padding: 0
+    focusPolicy: Qt.TabFocus
+
+    Component.onCompleted: {
+        root._wasSelected = root.isSelected
+        root._ready = true
+    }
+    onIsSelectedChanged: {
+        if (!root._ready)
+            return
+        if (root.isSelected && !root._wasSelected)
+            root.animate = !root.animate
+        root._wasSelected = root.isSelected
+    }
+
+    background: null
+    contentItem: Row {
+        id: contentRow
+        spacing: 10
+        opacity: root.pressed ? 0.7 : 1
+
+        Item {
+            id: indicator
+            objectName: "indicator"
+            width: 20
+            height: 20
+            scale: root.isSelected ? 1.1 : 1.0
+
+            Rectangle {
+                objectName: "dot"
+                anchors.fill: parent
+                anchors.margins: 4
+                radius: width / 2
+                color: root.isSelected ? TarvoTheme.tint : "transparent"
+
+                Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+            }
+            Rectangle {
+                objectName: "ring"
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 1
+                border.color: root.isSelected ? TarvoTheme.tint : TarvoTheme.placeholderText
+            }
+        }
+
+        Text {
+            id: labelText
+            objectName: "label"
+            visible: root.label.length > 0
+            width: Math.max(0, Math.min(implicitWidth, root.availableWidth - indicator.width - contentRow.spacing))
+            text: root.label
+            textFormat: Text.PlainText
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+}

@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// A compact one-line selector: a semibold caption, the current value and a down chevron.
+AbstractButton {
+    id: root
+
+    property string label
+    property string value
+
+    implicitWidth: contentRow.implicitWidth
+    implicitHeight: contentRow.implicitHeight
+    padding: 0
+    focusPolicy: Qt.TabFocus
+
+    background: null
+    contentItem: Row {
+        id: contentRow
+        spacing: 6
+        opacity: root.pressed ? 0.4 : 1
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            textFormat: Text.PlainText
+            font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+            color: TarvoTheme.text
+        }
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            Text {
+                id: valueText
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.value
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
+                color: TarvoTheme.text
+            }
+            Item {
+                width: 8
+                height: 1
+            }
+            Icon {
+                objectName: "chevron"
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.down"
+                size: valueText.font.pixelSize + 2
+                color: TarvoTheme.text
+                mirrored: true
+            }
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "SymbolIcons.h"
+
+#include "network/Logging.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
+#include <QQmlEngine>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+// Codepoints of the Material Design Icons font as Debian ships it (1.6.x).
+const QHash<QString, uint> &table()
+{
+    static const QHash<QString, uint> symbols{
+        {u"xmark"_s, 0xF156},                        // close
+        {u"xmark.circle.fill"_s, 0xF159},            // close-circle
+        {u"chevron.down"_s, 0xF140},                 // chevron-down
+        {u"chevron.left"_s, 0xF141},                 // chevron-left
+        {u"chevron.right"_s, 0xF142},                // chevron-right
+        {u"chevron.up"_s, 0xF143},                   // chevron-up
+        {u"info.circle"_s, 0xF2FD},                  // information-outline
+        {u"info.bubble"_s, 0xF17E},                  // comment-alert-outline
+        {u"checkmark"_s, 0xF12C},                    // check
+        {u"checkmark.circle"_s, 0xF5E1},             // check-circle-outline
+        {u"checkmark.circle.fill"_s, 0xF5E0},        // check-circle
+        {u"checkmark.shield.fill"_s, 0xF565},        // verified
+        {u"arrow.forward"_s, 0xF054},                // arrow-right
+        {u"arrow.backward"_s, 0xF04D},               // arrow-left
+        {u"arrow.left.arrow.right"_s, 0xF4E1},       // swap-horizontal
+        {u"star.fill"_s, 0xF4CE},                    // star
+        {u"star.circle"_s, 0xF4CF},                  // star-circle
+        {u"person"_s, 0xF013},                       // account-outline
+        {u"person.fill"_s, 0xF004},                  // account
+        {u"gauge.high"_s, 0xF4C5},                   // speedometer
+        {u"gauge.medium"_s, 0xF29A},                 // gauge
+        {u"fuelpump"_s, 0xF298},                     // gas-station
+        {u"fuelpump.fill"_s, 0xF298},                // gas-station
+        {u"engine.combustion.fill"_s, 0xF1FA},       // engine
+        {u"car"_s, 0xF10B},                          // car
+        {u"car.fill"_s, 0xF10B},                     // car
+        {u"door"_s, 0xF10B},                         // car: the font has no door glyph
+        {u"car.top.door.front.left.open"_s, 0xF10B}, // car
+        {u"airplane"_s, 0xF01D},                     // airplane
+        {u"airplane.departure"_s, 0xF5D5},           // airplane-takeoff
+        {u"tram"_s, 0xF52D},                         // tram
+        {u"train.side.front.car"_s, 0xF52C},         // train
+        {u"building.columns"_s, 0xF070},             // bank
+        {u"mappin"_s, 0xF34E},                       // map-marker
+        {u"mappin.and.ellipse"_s, 0xF34E},           // map-marker
+        {u"doc.text.fill"_s, 0xF219},                // file-document
+        {u"square.and.arrow.down"_s, 0xF1DA},        // download
+        {u"plus"_s, 0xF415},                         // plus
+        {u"plus.rectangle"_s, 0xF416},               // plus-box
+        {u"minus.rectangle"_s, 0xF375},              // minus-box
+        {u"line.3.horizontal.decrease"_s, 0xF236},   // filter-variant
+        {u"pencil"_s, 0xF3EB},                       // pencil
+        {u"globe"_s, 0xF59F},                        // web
+        {u"creditcard"_s, 0xF19B},                   // credit-card
+        {u"calendar"_s, 0xF0ED},                     // calendar
+        {u"clock"_s, 0xF150},                        // clock
+        {u"magnifyingglass"_s, 0xF349},              // magnify
+    };
+    return symbols;
+}
+
+constexpr auto bundledFont = ":/Tarvo/fonts/materialdesignicons-webfont.ttf";
+constexpr auto systemFont =
+    "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
+
+} // namespace
+
+SymbolIcons *SymbolIcons::instance()
+{
+    static SymbolIcons *icons = [] {
+        auto *i = new SymbolIcons;
+        QQmlEngine::setObjectOwnership(i, QQmlEngine::CppOwnership);
+        return i;
+    }();
+    return icons;
+}
+
+SymbolIcons *SymbolIcons::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+bool SymbolIcons::isKnown(const QString &name)
+{
+    return table().contains(name);
+}
+
+QStringList SymbolIcons::knownNames()
+{
+    return table().keys();
+}
+
+uint SymbolIcons::codepointFor(const QString &name)
+{
+    return table().value(name, 0);
+}
+
+QString SymbolIcons::glyphFor(const QString &name)
+{
+    const uint codepoint = codepointFor(name);
+    if (codepoint == 0) {
+        // An unknown name draws nothing rather than its own text; say so once per name.
+        static QMutex mutex;
+        static QSet<QString> reported;
+        QMutexLocker lock(&mutex);
+        if (!reported.contains(name)) {
+            reported.insert(name);
+            qCWarning(lcUi) << "No icon for the symbol name" << name;
+        }
+        return {};
+    }
+    const char32_t c = codepoint;
+    return QString::fromUcs4(&c, 1);
+}
+
+QString SymbolIcons::iconFontFamily()
+{
+    static const QString family = [] {
+        // The font is bundled at build time; the Debian package's copy is the fallback.
+        int id = QFontDatabase::addApplicationFont(QString::fromLatin1(bundledFont));
+        if (id < 0 && QFile::exists(QString::fromLatin1(systemFont)))
+            id = QFontDatabase::addApplicationFont(QString::fromLatin1(systemFont));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            qCWarning(lcUi) << "The icon font could not be loaded; icons stay blank";
+            return u"Material Design Icons"_s;
+        }
+        return families.constFirst();
+    }();
+    return family;
+}
+
+} // namespace tarvo

@@ -1,0 +1,159 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tarvo
+
+// The kit's single-line input with a floating label. Empty and unfocused, the label sits where
+// the text would be; focused or filled, it shrinks and rises and the input fades in below it.
+// An error line shows under the input while the field is not focused. The owner keeps the text:
+// bind `text` and write it back in onTextChanged.
+FocusScope {
+    id: root
+
+    property alias text: input.text
+    property string placeholder
+    property string errorMessage
+    property bool optional: false
+    property alias inputMethodHints: input.inputMethodHints
+    property alias echoMode: input.echoMode
+    property alias maximumLength: input.maximumLength
+    // The text input itself, for keyboard settings the form needs (e.g. EnterKey.type).
+    readonly property alias input: input
+
+    readonly property bool focused: input.activeFocus
+    readonly property bool active: root.focused || root.text.length > 0
+
+    readonly property real rowHeight: 68
+    readonly property real sidePadding: 16
+    readonly property real labelRise: -16
+    readonly property real inputDrop: 6
+    readonly property real errorDrop: 24
+    readonly property int focusAnimationMs: 200
+
+    // Submitted with the return key.
+    signal commit
+    // True when editing begins, false when it ends.
+    signal editingChanged(bool editing)
+
+    // 0 inactive, 1 active; animated only when the focus changes, at once when text alone does.
+    property real _progress: 0
+    property bool _lastFocused: false
+
+    function _settle() {
+        const byFocus = root.focused !== root._lastFocused
+        progressAnimation.stop()
+        if (byFocus) {
+            progressAnimation.to = root.active ? 1 : 0
+            progressAnimation.start()
+        } else {
+            root._progress = root.active ? 1 : 0
+        }
+    }
+
+    implicitWidth: 300
+    implicitHeight: root.rowHeight
+    activeFocusOnTab: true
+
+    Component.onCompleted: {
+        root._lastFocused = root.focused
+        root._progress = root.active ? 1 : 0
+    }
+    onActiveChanged: root._settle()
+    onFocusedChanged: {
+        root.editingChanged(root.focused)
+        Qt.callLater(() => { root._lastFocused = root.focused })
+    }
+
+    NumberAnimation {
+        id: progressAnimation
+        target: root
+        property: "_progress"
+        duration: root.focusAnimationMs
+        easing.type: Easing.Linear
+    }
+
+    // A tap anywhere on the row, side padding included, starts editing.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: input.forceActiveFocus()
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: root.sidePadding
+        anchors.rightMargin: root.sidePadding
+
+        Row {
+            id: labelGroup
+            objectName: "labelGroup"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: root.labelRise * root._progress
+            spacing: 2
+
+            Text {
+                id: label
+                objectName: "label"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.placeholder
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16 - 2 * root._progress)
+                color: root.text.length > 0 ? Qt.rgba(0, 0, 0, 0.3) : TarvoTheme.text
+            }
+            Text {
+                objectName: "optionalMarker"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.optional
+                text: Localized.tr("checkoutPageOptionalLabel", "(optional)")
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Caption2, Font.Normal)
+                color: TarvoTheme.placeholderText
+            }
+        }
+
+        TextInput {
+            id: input
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: root.inputDrop
+            focus: true
+            opacity: root._progress
+            font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
+            color: TarvoTheme.text
+            clip: true
+            selectByMouse: true
+            onAccepted: root.commit()
+        }
+
+        Row {
+            id: errorRow
+            objectName: "errorRow"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenterOffset: root.errorDrop
+            spacing: 8
+            visible: root.errorMessage.length > 0 && !root.focused
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "info.circle"
+                size: 14
+                color: TarvoTheme.error
+                mirrored: true
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: errorRow.width - 22
+                height: 14
+                verticalAlignment: Text.AlignVCenter
+                text: root.errorMessage
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 14)
+                color: Qt.rgba(TarvoTheme.error.r, TarvoTheme.error.g, TarvoTheme.error.b, 0.8)
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#include "WebDocumentRequest.h"
+
+#include "DocumentAddress.h"
+#include "network/Logging.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+void WebDocumentRequest::setAddress(const QString &address)
+{
+    if (address == m_address)
+        return;
+    m_address = address;
+    Q_EMIT addressChanged();
+
+    const auto resolved = DocumentAddress::forWebDocument(address);
+    if (resolved.verdict == DocumentAddress::Verdict::Refused)
+        reportFailure(u"unsupported URL"_s, u"refused to load a non-https address"_s);
+    if (resolved.url != m_url) {
+        m_url = resolved.url;
+        Q_EMIT urlChanged();
+    }
+}
+
+void WebDocumentRequest::reportFailure(const QString &description, const QString &detail)
+{
+    DocumentAddress::printLine(QString::fromLatin1(failurePrefix) + description);
+    qCWarning(lcUi).noquote() << QString::fromLatin1(failurePrefix)
+                                     + (detail.isEmpty() ? description : description + u" ("_s + detail + u')');
+}
+
+} // namespace tarvo

@@ -1,0 +1,223 @@
+#include "ResultsFiltering.h"
+
+#include "components/PriceFormatter.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo::filtering {
+
+namespace {
+
+template<typename F>
+void forEachFirstAmount(const QList<VehicleResponse> &vehicles, F &&f)
+{
+    for (const VehicleResponse &vehicle : vehicles)
+        if (!vehicle.prices.isEmpty())
+            f(vehicle.prices.constFirst().cost.amount);
+}
+
+bool someOfItsPricesInRange(const VehicleResponse &vehicle, PriceRange range)
+{
+    return std::any_of(vehicle.prices.begin(), vehicle.prices.end(),
+                       [range](const Price &price) { return range.contains(price.cost.amount); });
+}
+
+} // namespace
+
+double minimumPrice(const QList<VehicleResponse> &vehicles)
+{
+    std::optional<double> smallest;
+    forEachFirstAmount(vehicles, [&](double a) { smallest = smallest ? std::min(*smallest, a) : a; });
+    return smallest ? std::floor(*smallest) : 0.0;
+}
+
+double maximumPrice(const QList<VehicleResponse> &vehicles)
+{
+    std::optional<double> largest;
+    forEachFirstAmount(vehicles, [&](double a) { largest = largest ? std::max(*largest, a) : a; });
+    return largest ? std::ceil(*largest) : 1.0;
+}
+
+PriceRange fullRange(const QList<VehicleResponse> &vehicles)
+{
+    return {float(minimumPrice(vehicles)), float(maximumPrice(vehicles))};
+}
+
+QList<float> pricePoints(const QList<VehicleResponse> &vehicles)
+{
+    QList<float> points;
+    for (const VehicleResponse &vehicle : vehicles)
+        for (const Price &price : vehicle.prices)
+            points.append(float(price.cost.amount));
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection &selection,
+                           PriceRange range)
+{
+    for (FilterCategories category : allFilterCategories) {
+        const auto ticked = selection.constFind(rawValue(category));
+        if (ticked != selection.cend() && !ticked->isEmpty()
+            && !ticked->contains(categoryValue(category, vehicle)))
+            return false;
+    }
+    return someOfItsPricesInRange(vehicle, range);
+}
+
+QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
+                                      const FilterSelection &selection, PriceRange range)
+{
+    QList<VehicleResponse> kept;
+    for (const VehicleResponse &vehicle : vehicles)
+        if (vehicleMatchesFilters(vehicle, selection, range))
+            kept.append(vehicle);
+    return kept;
+}
+
+QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,
+                                    const QString &sortOption)
+{
+    const QString wanted = sortOption.toLower();
+    QList<qint64> keys;
+    keys.reserve(vehicles.size());
+    for (const VehicleResponse &vehicle : vehicles) {
+        qint64 key = std::numeric_limits<qint64>::max();
+        if (vehicle.sortBy) {
+            const auto match = std::find_if(vehicle.sortBy->begin(), vehicle.sortBy->end(),
+                                            [&](const SortOption &o) { return o.name.toLower() == wanted; });
+            if (match != vehicle.sortBy->end())
+                key = match->sortIndex;
+        }
+        keys.append(key);
+    }
+    QList<qsizetype> order(vehicles.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    QList<VehicleResponse> sorted;
+    sorted.reserve(vehicles.size());
+    for (qsizetype index : order)
+        sorted.append(vehicles[index]);
+    return sorted;
+}
+
+namespace {
+
+// Every offer's value of every category, read once per computation.
+using ValueTable = std::array<QList<QString>, allFilterCategories.size()>;
+
+ValueTable valueTable(const QList<VehicleResponse> &vehicles)
+{
+    ValueTable table;
+    for (size_t c = 0; c < allFilterCategories.size(); ++c) {
+        table[c].reserve(vehicles.size());
+        for (const VehicleResponse &vehicle : vehicles)
+            table[c].append(categoryValue(allFilterCategories[c], vehicle));
+    }
+    return table;
+}
+
+QList<FilterOptionRow> rowsOf(size_t categoryIndex, const ValueTable &table,
+                              const QList<VehicleResponse> &vehicles,
+                              const FilterSelection &selection, PriceRange range,
+                              const std::optional<QString> &currencySymbol)
+{
+    const QList<QString> &values = table[categoryIndex];
+    QList<QString> options = values;
+    std::sort(options.begin(), options.end());
+    options.erase(std::unique(options.begin(), options.end()), options.end());
+
+    // The ticks of the other categories, by their index in the table.
+    const QString ownKey = rawValue(allFilterCategories[categoryIndex]);
+    bool unknownKeyTicked = false;
+    QList<std::pair<size_t, const QSet<QString> *>> others;
+    for (auto it = selection.cbegin(); it != selection.cend(); ++it) {
+        if (it.key() == ownKey || it.value().isEmpty())
+            continue;
+        const auto other = filterCategoryFromRawValue(it.key());
+        if (!other) {
+            unknownKeyTicked = true; // no offer has a value for it
+            continue;
+        }
+        others.append({size_t(*other), &it.value()});
+    }
+
+    QList<FilterOptionRow> rows;
+    rows.reserve(options.size());
+    for (const QString &option : options) {
+        bool available = false;
+        double lowest = std::numeric_limits<double>::infinity();
+        for (qsizetype i = 0; !unknownKeyTicked && i < vehicles.size(); ++i) {
+            // Ticks within the examined category never restrict its own options.
+            if (values[i] != option)
+                continue;
+            const bool othersHold = std::all_of(others.begin(), others.end(), [&](const auto &o) {
+                return o.second->contains(table[o.first][i]);
+            });
+            if (!othersHold || !someOfItsPricesInRange(vehicles[i], range))
+                continue;
+            available = true;
+            for (const Price &price : vehicles[i].prices)
+                lowest = std::min(lowest, price.cost.amount);
+        }
+        const QString lowestText = currencySymbol && std::isfinite(lowest)
+                                       ? formattedPrice(*currencySymbol, lowest)
+                                       : QString();
+        rows.append({option, available, lowestText});
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<FilterOptionRow> filterOptions(FilterCategories category,
+                                     const QList<VehicleResponse> &vehicles,
+                                     const FilterSelection &selection, PriceRange range,
+                                     const std::optional<QString> &currencySymbol)
+{
+    return rowsOf(size_t(category), valueTable(vehicles), vehicles, selection, range,
+                  currencySymbol);
+}
+
+QHash<QString, QList<FilterOptionRow>>
+allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
+                 PriceRange range, const std::optional<QString> &currencySymbol)
+{
+    const ValueTable table = valueTable(vehicles);
+    QHash<QString, QList<FilterOptionRow>> all;
+    for (size_t c = 0; c < allFilterCategories.size(); ++c)
+        all.insert(rawValue(allFilterCategories[c]),
+                   rowsOf(c, table, vehicles, selection, range, currencySymbol));
+    return all;
+}
+
+QString sortOptionDisplayName(const QString &name)
+{
+    // Each word's first letter in upper case, its other letters in lower case.
+    const QLocale locale;
+    QString out;
+    out.reserve(name.size());
+    bool wordStart = true;
+    for (const QChar c : name) {
+        if (c.isLetterOrNumber()) {
+            out += wordStart ? locale.toUpper(QString(c)) : locale.toLower(QString(c));
+            wordStart = false;
+        } else {
+            wordStart = true;
+            if (c != u' ')
+                out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace tarvo::filtering

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "FilterCategories.h"
+#include "models/availability/VehicleResponse.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace tarvo {
+
+// The ticked filter options, per category raw value.
+using FilterSelection = QHash<QString, QSet<QString>>;
+
+// The price range of the filters, in single precision like the slider that edits it. Amounts
+// are narrowed to the same precision before they are compared, so a bound taken from a price
+// point never excludes the price it came from.
+struct PriceRange
+{
+    float lower = 0.0f;
+    float upper = 1.0f;
+
+    bool contains(double amount) const
+    {
+        const float a = float(amount);
+        return lower <= a && a <= upper;
+    }
+    friend bool operator==(const PriceRange &, const PriceRange &) = default;
+};
+
+// One option of a filter group: whether some offer has it together with the other ticks and a
+// price in range, and the lowest such price as text ("" when none).
+struct FilterOptionRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString option MEMBER option)
+    Q_PROPERTY(bool isAvailable MEMBER isAvailable)
+    Q_PROPERTY(QString lowestPrice MEMBER lowestPrice)
+
+public:
+    QString option;
+    bool isAvailable = false;
+    QString lowestPrice;
+
+    friend bool operator==(const FilterOptionRow &, const FilterOptionRow &) = default;
+};
+
+namespace filtering {
+
+// Floor of the smallest and ceiling of the largest first-price amount; 0 and 1 when no offer
+// has a price.
+double minimumPrice(const QList<VehicleResponse> &vehicles);
+double maximumPrice(const QList<VehicleResponse> &vehicles);
+PriceRange fullRange(const QList<VehicleResponse> &vehicles);
+
+// Every price of every offer, distinct and ascending.
+QList<float> pricePoints(const QList<VehicleResponse> &vehicles);
+
+// OR within a category, AND across categories, and some price within the range.
+bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection &selection,
+                           PriceRange range);
+QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
+                                      const FilterSelection &selection, PriceRange range);
+
+// Stable, ascending by the offer's sort index under `sortOption` (letter case ignored);
+// offers without one come last, in the order given.
+QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,
+                                    const QString &sortOption);
+
+// The rows of one filter group: the category's distinct values in string order. The one
+// `currencySymbol` serves every row.
+QList<FilterOptionRow> filterOptions(FilterCategories category,
+                                     const QList<VehicleResponse> &vehicles,
+                                     const FilterSelection &selection, PriceRange range,
+                                     const std::optional<QString> &currencySymbol);
+
+// The rows of every group, keyed by the category's raw value.
+QHash<QString, QList<FilterOptionRow>>
+allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
+                 PriceRange range, const std::optional<QString> &currencySymbol);
+
+// "Capitalised" under the current locale, spaces removed: "distance to location" gives
+// "DistanceToLocation".
+QString sortOptionDisplayName(const QString &name);
+
+} // namespace filtering
+
+} // namespace tarvo

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "ResultsFiltering.h"
+#include "VehicleListModel.h"
+#include "models/availability/AvailResponse.h"
+#include "models/availability/SearchCriteria.h"
+#include "shell/ConfigRecords.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace tarvo {
+
+// The state of the results: runs the availability search for the panel's criteria, keeps the
+// answer, and derives from it the price range, the sort options, the filter groups and the
+// list of offers the results screen shows.
+//
+// Only the latest search and the latest filter pass publish: an answer or a pass that a newer
+// one overtook is dropped.
+class ResultsViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isPresentingResultsScreen READ isPresentingResultsScreen WRITE
+                   setPresentingResultsScreen NOTIFY isPresentingResultsScreenChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+
+    Q_PROPERTY(bool hasAvailResponse READ hasAvailResponse NOTIFY availResponseChanged)
+    // The currency symbol and rental length of the answer, for prices and labels.
+    Q_PROPERTY(QString currencySymbol READ currencySymbol NOTIFY availResponseChanged)
+    Q_PROPERTY(int vehicleCount READ vehicleCount NOTIFY availResponseChanged)
+
+    Q_PROPERTY(bool hasSearchCriteria READ hasSearchCriteria NOTIFY searchCriteriaChanged)
+    Q_PROPERTY(tarvo::SearchCriteria searchCriteria READ searchCriteriaValue NOTIFY
+                   searchCriteriaChanged)
+    Q_PROPERTY(bool hasSelectedCurrency READ hasSelectedCurrency NOTIFY selectedCurrencyChanged)
+    Q_PROPERTY(tarvo::Currency selectedCurrency READ selectedCurrencyValue NOTIFY
+                   selectedCurrencyChanged)
+
+    // The offers shown, in the order shown; created lazily by the list's delegates.
+    Q_PROPERTY(tarvo::VehicleListModel *filteredVehicles READ filteredVehicles CONSTANT)
+
+    // The price range of the filters (single precision, whole-number bounds from the answer).
+    Q_PROPERTY(qreal priceRangeLower READ priceRangeLower WRITE setPriceRangeLower NOTIFY
+                   vehiclePriceRangeChanged)
+    Q_PROPERTY(qreal priceRangeUpper READ priceRangeUpper WRITE setPriceRangeUpper NOTIFY
+                   vehiclePriceRangeChanged)
+    Q_PROPERTY(qreal minimumPrice READ minimumPrice NOTIFY availResponseChanged)
+    Q_PROPERTY(qreal maximumPrice READ maximumPrice NOTIFY availResponseChanged)
+    // Every price of every offer, distinct and ascending: the slider snaps to them.
+    Q_PROPERTY(QList<qreal> pricePoints READ pricePoints NOTIFY availResponseChanged)
+
+    Q_PROPERTY(QStringList availableSortOptions READ availableSortOptions NOTIFY
+                   availableSortOptionsChanged)
+    Q_PROPERTY(QString selectedSortOption READ selectedSortOption WRITE setSelectedSortOption
+                   NOTIFY selectedSortOptionChanged)
+
+    // The raw values of the seven filter categories, in the order the groups are shown.
+    Q_PROPERTY(QStringList filterCategoryKeys READ filterCategoryKeys CONSTANT)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
+    Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filtersChanged)
+
+public:
+    explicit ResultsViewModel(QObject *parent = nullptr);
+    ~ResultsViewModel() override;
+
+    bool isLoading() const { return m_isLoading; }
+    bool isPresentingResultsScreen() const { return m_isPresentingResultsScreen; }
+    void setPresentingResultsScreen(bool presenting);
+    QString errorMessage() const { return m_errorMessage; }
+
+    const std::optional<AvailResponse> &availResponse() const { return m_availResponse; }
+    // Stores an answer and derives everything from it, as a search does.
+    void setAvailResponse(std::optional<AvailResponse> response);
+    bool hasAvailResponse() const { return m_availResponse.has_value(); }
+    QString currencySymbol() const;
+    int vehicleCount() const;
+
+    const std::optional<SearchCriteria> &searchCriteria() const { return m_searchCriteria; }
+    bool hasSearchCriteria() const { return m_searchCriteria.has_value(); }
+    SearchCriteria searchCriteriaValue() const { return m_searchCriteria.value_or(SearchCriteria()); }
+
+    const std::optional<Currency> &selectedCurrency() const { return m_selectedCurrency; }
+    bool hasSelectedCurrency() const { return m_selectedCurrency.has_value(); }
+    Currency selectedCurrencyValue() const { return m_selectedCurrency.value_or(Currency()); }
+
+    VehicleListModel *filteredVehicles() const { return m_filteredVehicles; }
+
+    PriceRange vehiclePriceRange() const { return m_vehiclePriceRange; }
+    void setVehiclePriceRange(PriceRange range);
+    qreal priceRangeLower() const { return m_vehiclePriceRange.lower; }
+    void setPriceRangeLower(qreal lower);
+    qreal priceRangeUpper() const { return m_vehiclePriceRange.upper; }
+    void setPriceRangeUpper(qreal upper);
+    qreal minimumPrice() const;
+    qreal maximumPrice() const;
+    QList<qreal> pricePoints() const;
+
+    QStringList availableSortOptions() const { return m_availableSortOptions; }
+    QString selectedSortOption() const { return m_selectedSortOption; }
+    void setSelectedSortOption(const QString &option);
+
+    const FilterSelection &selectedFilterOptions() const { return m_selectedFilterOptions; }
+    QStringList filterCategoryKeys() const;
+    bool hasActiveFilters() const;
+    int filteredResultsCount() const;
+
+    // The heading of a filter group.
+    Q_INVOKABLE QString filterTitle(const QString &key) const;
+    // The rows of a filter group (FilterOptionRow values), computed afresh on every call.
+    Q_INVOKABLE QVariantList filterOptions(const QString &key) const;
+    Q_INVOKABLE bool isFilterSelected(const QString &key, const QString &option) const;
+    Q_INVOKABLE void updateFilterSelection(const QString &key, const QString &option,
+                                           bool isSelected);
+    // Clears the ticks and widens the range to the full bounds; the list shown stays until
+    // the next apply.
+    Q_INVOKABLE void resetFilters();
+    // Sorts, then filters on the thread pool, and publishes the result on this thread.
+    Q_INVOKABLE void startApplyFilters();
+    QCoro::Task<> applyFilters();
+
+    // Runs the availability search; its outcome lands in the fields, an error goes no further.
+    Q_INVOKABLE void search(const tarvo::SearchCriteria &criteria);
+    // Picks a currency for the next search (the criteria follow it) and repeats the last
+    // search in it.
+    Q_INVOKABLE void changeCurrency(const tarvo::Currency &currency);
+    void updateCurrency(const Currency &currency);
+    // The search itself: rethrows the service's error after publishing its message.
+    QCoro::Task<> searchAvailability(SearchCriteria criteria);
+
+Q_SIGNALS:
+    void isLoadingChanged();
+    void isPresentingResultsScreenChanged();
+    void errorMessageChanged();
+    void availResponseChanged();
+    void searchCriteriaChanged();
+    void selectedCurrencyChanged();
+    void vehiclePriceRangeChanged();
+    void availableSortOptionsChanged();
+    void selectedSortOptionChanged();
+    // The ticks or the price range changed: filter rows and counts need computing again.
+    void filtersChanged();
+    // A filter pass published its list.
+    void filtersApplied();
+
+private:
+    void setLoading(bool loading);
+    void setErrorMessage(const QString &message);
+    void processAvailResponse();
+    void updateVehiclePriceRange(const std::optional<QList<VehicleResponse>> &vehicles);
+    void updateSortOptions();
+    void setSelectedFilterOptions(FilterSelection selection);
+    QList<VehicleResponse> sortForApply(const QList<VehicleResponse> &vehicles) const;
+    QCoro::Task<> searchDroppingError(SearchCriteria criteria);
+
+    bool m_isLoading = false;
+    bool m_isPresentingResultsScreen = false;
+    QString m_errorMessage;
+    std::optional<AvailResponse> m_availResponse;
+    std::optional<SearchCriteria> m_searchCriteria;
+    std::optional<Currency> m_selectedCurrency;
+    PriceRange m_vehiclePriceRange;
+    VehicleListModel *m_filteredVehicles;
+    FilterSelection m_selectedFilterOptions;
+    QStringList m_availableSortOptions;
+    QString m_selectedSortOption;
+    // Each search and each filter pass takes a number; only the latest may publish.
+    quint64 m_searchGeneration = 0;
+    quint64 m_filterGeneration = 0;
+};
+
+} // namespace tarvo

@@ -1,0 +1,163 @@
+#include "DateCalendarModel.h"
+
+#include "models/availability/SearchCriteria.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+DateCalendarModel::DateCalendarModel(QObject *parent)
+    : QObject(parent)
+    , m_firstDayOfWeek(QLocale().firstDayOfWeek())
+{
+    m_now = SearchCriteria::now();
+    m_range = calendar::visibleRange(m_now);
+    // The range the search panel offers before the traveller picks one: tomorrow to five
+    // days ahead, at the current time of day.
+    m_selection.selected = m_now;
+    m_selection.start = m_now.addDays(1);
+    m_selection.end = m_now.addDays(5);
+    rebuildBand();
+}
+
+void DateCalendarModel::setSelectedDate(const QDateTime &date)
+{
+    if (date == m_selection.selected)
+        return;
+    m_selection.selected = date;
+    Q_EMIT selectionChanged();
+}
+
+void DateCalendarModel::setSelectedStartDate(const QDateTime &date)
+{
+    const std::optional<QDateTime> value = date.isValid() ? std::optional(date) : std::nullopt;
+    if (value == m_selection.start)
+        return;
+    m_selection.start = value;
+    selectionUpdated();
+}
+
+void DateCalendarModel::setSelectedEndDate(const QDateTime &date)
+{
+    const std::optional<QDateTime> value = date.isValid() ? std::optional(date) : std::nullopt;
+    if (value == m_selection.end)
+        return;
+    m_selection.end = value;
+    selectionUpdated();
+}
+
+void DateCalendarModel::setFirstDayOfWeek(int day)
+{
+    if (day < Qt::Monday || day > Qt::Sunday || day == int(m_firstDayOfWeek))
+        return;
+    m_firstDayOfWeek = Qt::DayOfWeek(day);
+    rebuildBand();
+    Q_EMIT layoutChanged();
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+void DateCalendarModel::setNow(const QDateTime &now)
+{
+    m_now = now;
+    m_range = calendar::visibleRange(m_now);
+    Q_EMIT layoutChanged();
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+void DateCalendarModel::refreshNow()
+{
+    setNow(SearchCriteria::now());
+}
+
+QStringList DateCalendarModel::weekdayNames() const
+{
+    const QLocale locale;
+    QStringList names;
+    for (int i = 0; i < 7; ++i)
+        names.append(locale.standaloneDayName((int(m_firstDayOfWeek) - 1 + i) % 7 + 1,
+                                              QLocale::ShortFormat));
+    return names;
+}
+
+QString DateCalendarModel::monthTitle(int year, int month, const QLocale &locale)
+{
+    // The month's name in the traveller's language with the year in plain digits.
+    return locale.standaloneMonthName(month, QLocale::LongFormat) + u' ' + QString::number(year);
+}
+
+CalendarMonth DateCalendarModel::month(int index) const
+{
+    CalendarMonth result;
+    if (index < 0 || index >= m_range.monthCount)
+        return result;
+    const calendar::MonthLayout layout =
+        calendar::monthLayout(m_range.firstMonth.addMonths(index), m_firstDayOfWeek);
+    result.year = layout.year;
+    result.month = layout.month;
+    result.title = monthTitle(layout.year, layout.month, QLocale());
+    result.leadingBlanks = layout.leadingBlanks;
+    result.dayCount = layout.dayCount;
+    result.weekCount = layout.weekCount;
+    return result;
+}
+
+CalendarDay DateCalendarModel::day(int year, int month, int dayOfMonth) const
+{
+    CalendarDay result;
+    const QDate date(year, month, dayOfMonth);
+    if (!date.isValid())
+        return result;
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    if (m_selection.start)
+        start = m_selection.start->date();
+    if (m_selection.end)
+        end = m_selection.end->date();
+    const calendar::DayState state = calendar::dayState(date, m_now.date(), start, end);
+    result.text = QString::number(dayOfMonth);
+    result.isSelected = state.isStart || state.isEnd;
+    result.isPast = state.isPast;
+    result.look = int(state.look());
+    const auto band = m_band.constFind(date);
+    if (band != m_band.cend()) {
+        result.inBand = true;
+        result.bandCorners = band->corners;
+        result.bandRadius = int(band->radius);
+        result.bandCornerRadius = band->radius == calendar::BandRadius::Row ? rowBandRadius() : 0;
+    }
+    return result;
+}
+
+bool DateCalendarModel::tap(int year, int month, int dayOfMonth)
+{
+    if (!calendar::applyTap(m_selection, QDate(year, month, dayOfMonth), m_now.date()))
+        return false;
+    selectionUpdated();
+    return true;
+}
+
+void DateCalendarModel::selectionUpdated()
+{
+    rebuildBand();
+    Q_EMIT selectionChanged();
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+void DateCalendarModel::rebuildBand()
+{
+    m_band.clear();
+    // The band shows only once both ends are chosen.
+    if (!m_selection.start || !m_selection.end)
+        return;
+    const auto segments = calendar::bandSegments(m_selection.start->date(),
+                                                 m_selection.end->date(), m_firstDayOfWeek);
+    for (const auto &segment : segments)
+        m_band.insert(segment.date, segment);
+}
+
+} // namespace tarvo

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "CalendarLogic.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// One month of the calendar, as its grid needs it.
+struct CalendarMonth
+{
+    Q_GADGET
+    QML_VALUE_TYPE(calendarMonth)
+    Q_PROPERTY(int year MEMBER year)
+    Q_PROPERTY(int month MEMBER month)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(int leadingBlanks MEMBER leadingBlanks)
+    Q_PROPERTY(int dayCount MEMBER dayCount)
+    Q_PROPERTY(int weekCount MEMBER weekCount)
+
+public:
+    int year = 0;
+    int month = 0;
+    QString title;
+    int leadingBlanks = 0;
+    int dayCount = 0;
+    int weekCount = 0;
+};
+
+// One day cell: its number, its look and the band piece behind it.
+struct CalendarDay
+{
+    Q_GADGET
+    QML_VALUE_TYPE(calendarDay)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool isSelected MEMBER isSelected)
+    Q_PROPERTY(bool isPast MEMBER isPast)
+    Q_PROPERTY(int look MEMBER look)
+    Q_PROPERTY(bool inBand MEMBER inBand)
+    Q_PROPERTY(int bandCorners MEMBER bandCorners)
+    Q_PROPERTY(int bandRadius MEMBER bandRadius)
+    // The corner radius of a band piece that closes a week row or a month (caps are round).
+    Q_PROPERTY(int bandCornerRadius MEMBER bandCornerRadius)
+
+public:
+    QString text;
+    bool isSelected = false;
+    bool isPast = false;
+    int look = int(calendar::DayLook::Normal);
+    bool inBand = false;
+    int bandCorners = 0;
+    int bandRadius = int(calendar::BandRadius::None);
+    int bandCornerRadius = 0;
+};
+
+// The date-range calendar's state: the months offered from today to a year ahead, the
+// selection (pick-up day, drop-off day, last day tapped) and the look of every day. The
+// selection outlives the sheet that shows it, so its owner keeps one of these.
+class DateCalendarModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QDateTime selectedDate READ selectedDate WRITE setSelectedDate NOTIFY selectionChanged)
+    Q_PROPERTY(QDateTime selectedStartDate READ selectedStartDate WRITE setSelectedStartDate NOTIFY selectionChanged)
+    Q_PROPERTY(QDateTime selectedEndDate READ selectedEndDate WRITE setSelectedEndDate NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasStart READ hasStart NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasEnd READ hasEnd NOTIFY selectionChanged)
+    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY layoutChanged)
+    Q_PROPERTY(int monthCount READ monthCount NOTIFY layoutChanged)
+    Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY layoutChanged)
+    // Bumped on every change that alters a day's look; QML bindings read it to refresh.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    enum Look { Endpoint = int(calendar::DayLook::Endpoint), Inside = int(calendar::DayLook::Inside),
+                Past = int(calendar::DayLook::Past), Normal = int(calendar::DayLook::Normal) };
+    Q_ENUM(Look)
+    enum Radius { NoRadius = int(calendar::BandRadius::None), CapRadius = int(calendar::BandRadius::Cap),
+                  RowRadius = int(calendar::BandRadius::Row) };
+    Q_ENUM(Radius)
+
+    explicit DateCalendarModel(QObject *parent = nullptr);
+
+    QDateTime selectedDate() const { return m_selection.selected; }
+    void setSelectedDate(const QDateTime &date);
+    QDateTime selectedStartDate() const { return m_selection.start.value_or(QDateTime()); }
+    void setSelectedStartDate(const QDateTime &date);
+    QDateTime selectedEndDate() const { return m_selection.end.value_or(QDateTime()); }
+    void setSelectedEndDate(const QDateTime &date);
+    bool hasStart() const { return m_selection.start.has_value(); }
+    bool hasEnd() const { return m_selection.end.has_value(); }
+    const calendar::Selection &selection() const { return m_selection; }
+
+    int firstDayOfWeek() const { return int(m_firstDayOfWeek); }
+    void setFirstDayOfWeek(int day);
+
+    // The clock the calendar reads; tests set it. Re-reading it refreshes the visible year.
+    QDateTime now() const { return m_now; }
+    void setNow(const QDateTime &now);
+    Q_INVOKABLE void refreshNow();
+
+    int monthCount() const { return m_range.monthCount; }
+    QDateTime visibleStart() const { return m_range.start; }
+    QDateTime visibleEnd() const { return m_range.end; }
+    QStringList weekdayNames() const;
+    int revision() const { return m_revision; }
+    static constexpr int rowBandRadius() { return 12; }
+
+    Q_INVOKABLE tarvo::CalendarMonth month(int index) const;
+    Q_INVOKABLE tarvo::CalendarDay day(int year, int month, int day) const;
+    // The same for a QML binding: passing `revision` makes the binding depend on it, so the
+    // cell follows every change of the selection.
+    Q_INVOKABLE tarvo::CalendarDay dayAt(int revision, int year, int month, int day) const
+    {
+        Q_UNUSED(revision);
+        return this->day(year, month, day);
+    }
+    // Returns whether the tap was taken (a day before today is not).
+    Q_INVOKABLE bool tap(int year, int month, int day);
+
+    // The month title in the device's language: full month name and the year.
+    static QString monthTitle(int year, int month, const QLocale &locale);
+
+Q_SIGNALS:
+    void selectionChanged();
+    void layoutChanged();
+    void revisionChanged();
+
+private:
+    void selectionUpdated();
+    void rebuildBand();
+
+    calendar::Selection m_selection;
+    Qt::DayOfWeek m_firstDayOfWeek;
+    QDateTime m_now;
+    calendar::VisibleRange m_range;
+    QHash<QDate, calendar::BandSegment> m_band;
+    int m_revision = 0;
+};
+
+} // namespace tarvo

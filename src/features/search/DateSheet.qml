@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+// The date sheet: a cover over the whole screen with the range calendar and "Select dates".
+// Dragging its top edge down moves it with the finger; letting go closes it without taking the
+// dates over.
+Popup {
+    id: root
+
+    required property DateCalendarModel calendar
+    property bool isShowing: false
+    // The drag offset while the sheet is dragged down; 0 at rest.
+    property real verticalPosition: 0
+
+    // "Select dates": the owner takes the range over.
+    signal datesSelected
+
+    parent: Overlay.overlay
+    x: 0
+    y: root.verticalPosition
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    dim: false
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+
+    onIsShowingChanged: {
+        if (root.isShowing) {
+            root.calendar.refreshNow()
+            root.open()
+        } else {
+            root.close()
+        }
+    }
+    onClosed: root.isShowing = false
+
+    enter: Transition {
+        NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 0; to: 0; duration: 200 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 0; duration: 200 }
+    }
+
+    background: Rectangle {
+        radius: TarvoTheme.radiusL + TarvoTheme.radiusS
+        color: TarvoTheme.background
+    }
+
+    contentItem: Item {
+        Item {
+            id: grabber
+            objectName: "dateSheetGrabber"
+            width: parent.width
+            height: TarvoTheme.spacingXL + TarvoTheme.spacingS
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 36
+                height: 5
+                radius: 2.5
+                color: TarvoTheme.separator
+            }
+
+            DragHandler {
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                dragThreshold: 10
+                onTranslationChanged: root.verticalPosition = Math.max(0, translation.y)
+                onActiveChanged: {
+                    if (!active) {
+                        root.isShowing = !root.isShowing
+                        root.verticalPosition = 0
+                    }
+                }
+            }
+        }
+
+        DateCalendarView {
+            objectName: "dateCalendar"
+            anchors.top: grabber.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            calendar: root.calendar
+            bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
+        }
+
+        PrimaryButton {
+            id: confirm
+            objectName: "selectDatesButton"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: TarvoTheme.spacingL
+            anchors.bottomMargin: TarvoTheme.spacingXL
+            text: Localized.host("Select dates")
+            onClicked: root.datesSelected()
+        }
+    }
+}

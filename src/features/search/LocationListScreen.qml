@@ -1,0 +1,118 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// Finds the pick-up or drop-off place: places are searched as the traveller types and listed
+// in sections by kind, each title pinned while its section scrolls under it. A tap on a place
+// stores it and closes the screen.
+Item {
+    id: root
+
+    required property SearchViewModel viewModel
+    required property bool isDropOffLocation
+    // The symbol of each kind's rows; a kind without one lists no rows.
+    required property var typeIconMap
+
+    signal dismissRequested
+
+    implicitWidth: 390
+    implicitHeight: 600
+
+    SearchBarView {
+        id: searchBar
+        objectName: "locationSearchBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: TarvoTheme.spacingL
+        anchors.topMargin: 0
+        text: root.viewModel.searchedLocationText
+        onChangeText: (text) => root.viewModel.searchTextChanged(text)
+        onDismissRequested: root.dismissRequested()
+    }
+
+    ListView {
+        id: list
+        objectName: "locationList"
+        anchors.top: searchBar.bottom
+        anchors.topMargin: TarvoTheme.spacingS
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        leftMargin: TarvoTheme.spacingL
+        rightMargin: TarvoTheme.spacingL
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.viewModel.groupedLocations
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        // The group scrolled under the top edge keeps its title pinned there.
+        readonly property int topRow: list.indexAt(list.width / 2, list.contentY + 1)
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property bool isHeader
+            required property string kind
+            required property string title
+            required property string name
+            required property string address
+            readonly property string iconName: root.typeIconMap[kind] ?? ""
+            readonly property bool shown: row.isHeader || row.iconName.length > 0
+
+            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            height: shown ? (row.isHeader ? titleRow.height : field.implicitHeight + TarvoTheme.spacingL) : 0
+            visible: shown
+
+            SectionTitle {
+                id: titleRow
+                visible: row.isHeader
+                width: parent.width
+                text: row.title
+            }
+
+            PressableFieldView {
+                id: field
+                objectName: "location_" + row.index
+                visible: !row.isHeader
+                y: TarvoTheme.spacingL
+                width: parent.width
+                iconName: row.iconName
+                label: row.name
+                placeholder: row.address
+                value: ""
+                onClicked: {
+                    root.viewModel.setLocationAt(row.index, root.isDropOffLocation)
+                    root.dismissRequested()
+                }
+            }
+        }
+
+        SectionTitle {
+            objectName: "pinnedTitle"
+            x: list.leftMargin
+            width: list.width - list.leftMargin - list.rightMargin
+            visible: list.contentY > list.originY && list.topRow >= 0
+            text: list.topRow >= 0 ? root.viewModel.groupedLocations.groupTitleAt(list.topRow) : ""
+        }
+    }
+
+    // A group's title, opaque so that rows scrolling under it are hidden.
+    component SectionTitle: Rectangle {
+        property alias text: label.text
+
+        height: label.implicitHeight + TarvoTheme.spacingL + TarvoTheme.spacingS
+        color: TarvoTheme.background
+
+        Text {
+            id: label
+            objectName: "sectionTitle"
+            y: TarvoTheme.spacingL
+            width: parent.width
+            textFormat: Text.PlainText
+            font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+            color: TarvoTheme.text
+        }
+    }
+}

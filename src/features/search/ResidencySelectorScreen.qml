@@ -1,0 +1,89 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// Picks the country of residence among the configured countries, narrowed as the traveller
+// types. A tap on a country makes it the search's country and residency and closes the screen.
+Item {
+    id: root
+
+    required property SearchViewModel viewModel
+    required property ConfigViewModel config
+
+    signal dismissRequested
+
+    implicitWidth: 390
+    implicitHeight: 600
+
+    ResidencyListModel {
+        id: countries
+        config: root.config
+        searchedText: searchBar.text
+    }
+
+    SearchBarView {
+        id: searchBar
+        objectName: "residencySearchBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: TarvoTheme.spacingL
+        anchors.topMargin: 0
+        placeholder: "Search for a country"
+        onDismissRequested: root.dismissRequested()
+    }
+
+    ListView {
+        id: list
+        objectName: "countryList"
+        anchors.top: searchBar.bottom
+        anchors.topMargin: TarvoTheme.spacingS
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        clip: true
+        model: countries
+        ScrollIndicator.vertical: ScrollIndicator {}
+        // Scrolling the list puts the keyboard away.
+        onMovementStarted: {
+            list.forceActiveFocus()
+            Qt.inputMethod.hide()
+        }
+
+        delegate: ItemDelegate {
+            id: countryRow
+            required property int index
+            required property string name
+            required property string countryCode
+
+            objectName: "country_" + countryCode
+            width: ListView.view.width
+            leftPadding: TarvoTheme.spacingL
+            rightPadding: TarvoTheme.spacingL
+            topPadding: TarvoTheme.spacingM
+            bottomPadding: TarvoTheme.spacingM
+            contentItem: Text {
+                text: countryRow.name
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Headline, Font.Medium)
+                color: TarvoTheme.tint
+                elide: Text.ElideRight
+            }
+            background: Rectangle {
+                color: countryRow.down ? TarvoTheme.groupedBackground : TarvoTheme.background
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    x: TarvoTheme.spacingL
+                    width: parent.width - x
+                    height: 1
+                    color: TarvoTheme.separator
+                }
+            }
+            onClicked: {
+                root.viewModel.setResidencyCountryCode(countryRow.countryCode)
+                root.dismissRequested()
+            }
+        }
+    }
+}

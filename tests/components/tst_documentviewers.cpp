@@ -1,0 +1,273 @@
+#include "FixtureNetwork.h"
+#include "QuickHarness.h"
+#include "TestEnvironment.h"
+
+#include "components/DocumentAddress.h"
+#include "components/PdfDocumentLoader.h"
+#include "components/WebDocumentRequest.h"
+#include "network/NetworkManager.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace tarvo;
+using tarvo::test::FixtureNetwork;
+using tarvo::test::StdoutCapture;
+
+namespace {
+
+const QUrl pdfUrl(u"https://docs.example.test/x.pdf"_s);
+
+// A two-page document with large text, so a screenshot shows that it rendered.
+QByteArray makePdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(QPointF(40, 80), u"Rental terms"_s);
+    painter.fillRect(QRectF(40, 120, 300, 40), QColor(0x0b, 0x7a, 0x75));
+    writer.newPage();
+    painter.drawText(QPointF(40, 80), u"Page two"_s);
+    painter.end();
+    return bytes;
+}
+
+} // namespace
+
+class TestDocumentViewers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { NetworkManager::shared().setAccessManager(&m_network); }
+    void init() { m_network.requested.clear(); }
+
+    // Escapes already in the address and a fragment are kept; only what may not stand in an
+    // address is encoded.
+    void webAddressIsEncodedOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sent");
+
+        QTest::newRow("blank becomes %20") << u"https://docs.example.test/terms and conditions.html"_s
+                                           << u"https://docs.example.test/terms%20and%20conditions.html"_s;
+        QTest::newRow("existing escape kept") << u"https://docs.example.test/a%20b.html"_s
+                                              << u"https://docs.example.test/a%20b.html"_s;
+        QTest::newRow("fragment kept") << u"https://docs.example.test/terms.html#privacy"_s
+                                       << u"https://docs.example.test/terms.html#privacy"_s;
+        QTest::newRow("query kept") << u"https://docs.example.test/t?lang=en&v=%C3%A9"_s
+                                    << u"https://docs.example.test/t?lang=en&v=%C3%A9"_s;
+        QTest::newRow("non-ASCII encoded") << u"https://docs.example.test/Geschäft.html"_s
+                                           << u"https://docs.example.test/Gesch%C3%A4ft.html"_s;
+        QTest::newRow("stray percent encoded") << u"https://docs.example.test/100%.html"_s
+                                               << u"https://docs.example.test/100%25.html"_s;
+        QTest::newRow("surrounding blanks dropped") << u"  https://docs.example.test/x  "_s
+                                                    << u"https://docs.example.test/x"_s;
+    }
+    void webAddressIsEncodedOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, sent);
+        const auto resolved = DocumentAddress::forWebDocument(text);
+        QCOMPARE(resolved.verdict, DocumentAddress::Verdict::Accepted);
+        QCOMPARE(resolved.url.toString(QUrl::FullyEncoded), sent);
+    }
+
+    void addressesThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("file") << u"file:///etc/passwd"_s;
+        QTest::newRow("javascript") << u"javascript:alert(1)"_s;
+        QTest::newRow("data") << u"data:text/html,<script>alert(1)</script>"_s;
+        QTest::newRow("qrc") << u"qrc:/Tarvo/components/Icon.qml"_s;
+        QTest::newRow("plain http") << u"http://docs.example.test/x.pdf"_s;
+        QTest::newRow("relative") << u"docs/x.pdf"_s;
+        QTest::newRow("scheme-relative") << u"//docs.example.test/x.pdf"_s;
+        QTest::newRow("https without host") << u"https:///x.pdf"_s;
+    }
+
+    // The web viewer prints its failure line and hands nothing to the web view.
+    void addressesThatAreRefused()
+    {
+        QFETCH(QString, text);
+        WebDocumentRequest request;
+        QSignalSpy urls(&request, &WebDocumentRequest::urlChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^WebView failed with error: "_s));
+        StdoutCapture out;
+        request.setAddress(text);
+        QCOMPARE(out.text(), QByteArray("WebView failed with error: unsupported URL\n"));
+        QVERIFY(request.url().isEmpty());
+        QCOMPARE(urls.count(), 0);
+    }
+
+    // The PDF viewer refuses the same addresses with its own line and fetches nothing.
+    void pdfAddressesThatAreRefused_data()
+    {
+        addressesThatAreRefused_data();
+        QTest::newRow("data, valid") << u"data:application/pdf;base64,JVBERi0xLjQK"_s;
+    }
+    void pdfAddressesThatAreRefused()
+    {
+        QFETCH(QString, text);
+        PdfDocumentLoader loader;
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        StdoutCapture out;
+        loader.setUrl(text);
+        if (QByteArray(QTest::currentDataTag()) == "data") {
+            // Read strictly, "<script>" makes it no address at all: silent, nothing loaded.
+            QTest::qWait(50);
+            QCOMPARE(out.text(), QByteArray());
+        } else {
+            QVERIFY(finished.count() == 1 || finished.wait(1000));
+            QCOMPARE(out.text(), "Error loading PDF from URL: " + text.toUtf8() + "\n");
+        }
+        QVERIFY(m_network.requested.isEmpty());
+        QCOMPARE(loader.pageCount(), 0);
+    }
+
+    void webFailureLine()
+    {
+        WebDocumentRequest request;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "WebView failed with error: The host was not found. (loading x)");
+        StdoutCapture out;
+        request.reportFailure(u"The host was not found."_s, u"loading x"_s);
+        QCOMPARE(out.text(), QByteArray("WebView failed with error: The host was not found.\n"));
+    }
+
+    // Not an address at all: nothing is loaded and nothing is printed.
+    void notAnAddressIsSilent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << u"   "_s;
+        QTest::newRow("broken host") << u"https://docs example.test/x.pdf"_s;
+    }
+    void notAnAddressIsSilent()
+    {
+        QFETCH(QString, text);
+        PdfDocumentLoader loader;
+        StdoutCapture out;
+        loader.setUrl(text);
+        QTest::qWait(50);
+        QCOMPARE(out.text(), QByteArray());
+        QVERIFY(m_network.requested.isEmpty());
+        QCOMPARE(DocumentAddress::forWebDocument(text).verdict,
+                 DocumentAddress::Verdict::NotAnAddress);
+    }
+
+    void pdfLoadsAndShowsFittedToWidth()
+    {
+        m_network.serve(pdfUrl, {200, makePdf(), 20ms});
+        tarvo::test::QuickHarness harness;
+        QQuickItem *view = harness.create<QQuickItem>(
+            "import QtQuick\nimport Tarvo\nPdfDocumentView { }");
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
+        StdoutCapture out;
+        view->setProperty("url", pdfUrl.toString());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(out.text(), QByteArray());
+        QCOMPARE(view->property("pageCount").toInt(), 2);
+        QCOMPARE(m_network.requested, QList<QUrl>{pdfUrl});
+
+        auto *pages = view->findChild<QQuickItem *>(u"pages"_s);
+        QVERIFY(pages);
+        QTest::qWait(100);
+        auto *firstPage = pages->property("contentItem").value<QQuickItem *>()->childItems().value(0);
+        QVERIFY(firstPage);
+        QCOMPARE(firstPage->width(), view->width());
+        // A5 keeps its proportions at the view's width.
+        QVERIFY(qAbs(firstPage->height() - view->width() * 595.0 / 420.0) < 2);
+        harness.screenshot(u"components-pdf-viewer"_s);
+    }
+
+    void pdfFailuresPrintOneLine_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not found") << 404 << QByteArray("missing");
+        QTest::newRow("not a PDF") << 200 << QByteArray("<html>terms</html>");
+        QTest::newRow("empty body") << 200 << QByteArray();
+        QTest::newRow("truncated PDF") << 200 << makePdf().left(300);
+        QTest::newRow("PDF header only") << 200 << QByteArray("%PDF-1.4\n%garbage\n");
+    }
+    void pdfFailuresPrintOneLine()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QString address = u"https://docs.example.test/bad.pdf?x=1"_s;
+        m_network.serve(QUrl(address), {status, body, 0ms});
+        PdfDocumentLoader loader;
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        StdoutCapture out;
+        loader.setUrl(address);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(out.text(), "Error loading PDF from URL: " + address.toUtf8() + "\n");
+        QCOMPARE(loader.pageCount(), 0);
+    }
+
+    // A failed reload keeps the document shown before.
+    void failedReloadKeepsTheDocument()
+    {
+        m_network.serve(pdfUrl, {200, makePdf(), 0ms});
+        PdfDocumentLoader loader;
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        loader.setUrl(pdfUrl.toString());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(loader.pageCount(), 2);
+        StdoutCapture out;
+        loader.setUrl(u"https://docs.example.test/gone.pdf"_s);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(loader.pageCount(), 2);
+        QVERIFY(out.text().startsWith("Error loading PDF from URL: "));
+    }
+
+    // The viewer closes while its document is still on the way: nothing is set, nothing
+    // crashes, nothing is printed.
+    void viewerClosedMidDownload()
+    {
+        m_network.serve(pdfUrl, {200, makePdf(), 150ms});
+        StdoutCapture out;
+        {
+            tarvo::test::QuickHarness harness;
+            QObject *view = harness.create("import QtQuick\nimport Tarvo\nPdfDocumentView { }");
+            QVERIFY(view);
+            view->setProperty("url", pdfUrl.toString());
+            QTest::qWait(20);
+            QCOMPARE(m_network.requested.size(), 1);
+        }
+        QTest::qWait(400);
+        QCOMPARE(out.text(), QByteArray());
+    }
+
+private:
+    FixtureNetwork m_network;
+};
+
+int main(int argc, char **argv)
+{
+    tarvo::test::IsolatedSettings settings;
+    QGuiApplication app(argc, argv);
+    TestDocumentViewers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_documentviewers.moc"

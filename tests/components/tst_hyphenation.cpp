@@ -1,0 +1,123 @@
+#include "components/Hyphenation.h"
+
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::StringLiterals;
+using tarvo::Hyphenation;
+
+namespace {
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+// The text with every soft hyphen shown as "-", to read the tables below.
+QString shown(const QString &text)
+{
+    QString s = text;
+    return s.replace(Hyphenation::softHyphen, u'-');
+}
+
+} // namespace
+
+class TestHyphenation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!Hyphenation::isAvailable(english))
+            QSKIP("the English hyphenation patterns (hyphen-en-us) are not installed");
+    }
+
+    void hyphenates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("minimumWordLength");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("several points in order, none at the end")
+            << u"hyphenation"_s << 0 << u"hy-phen-ation"_s;
+        QTest::newRow("every word with zero minimum")
+            << u"international optional"_s << 0 << u"in-ter-na-tional op-tional"_s;
+        QTest::newRow("two spaces kept") << u"optional  optional"_s << 0
+                                         << u"op-tional  op-tional"_s;
+        QTest::newRow("leading and trailing spaces kept")
+            << u"  optional "_s << 0 << u"  op-tional "_s;
+        QTest::newRow("only spaces") << u"   "_s << 0 << u"   "_s;
+        QTest::newRow("short word below the minimum stays")
+            << u"optional hyphenation"_s << 10 << u"optional hy-phen-ation"_s;
+        QTest::newRow("minimum counts characters, equal is treated")
+            << u"optional"_s << 8 << u"op-tional"_s;
+        QTest::newRow("capitals keep their case") << u"Hyphenation"_s << 0 << u"Hy-phen-ation"_s;
+        QTest::newRow("punctuation around a word") << u"(optional),"_s << 0
+                                                   << u"(op-tional),"_s;
+        QTest::newRow("other white space belongs to the word")
+            << u"optional\toptional"_s << 0 << u"op-tional\top-tional"_s;
+        QTest::newRow("empty text") << QString() << 0 << QString();
+    }
+    void hyphenates()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, minimumWordLength);
+        QFETCH(QString, expected);
+        QCOMPARE(shown(Hyphenation::hyphenate(text, minimumWordLength, english)), expected);
+    }
+
+    void localeWithoutPatternsLeavesTextAlone_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("Klingon-free Zulu") << QLocale(QLocale::Zulu, QLocale::SouthAfrica);
+    }
+    void localeWithoutPatternsLeavesTextAlone()
+    {
+        QFETCH(QLocale, locale);
+        const QString text = u"  hyphenation  international "_s;
+        QCOMPARE(Hyphenation::hyphenate(text, 0, locale), text);
+    }
+
+    // Soft hyphens only between grapheme clusters: never between a letter and its combining
+    // mark, never inside a surrogate pair; removing them gives back the input exactly.
+    void insertsOnlyAtGraphemeBoundaries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("combining marks") << u"inte\u0301rnatio\u0308nalization"_s;
+        QTest::newRow("precomposed accents") << u"r\u00e9sum\u00e9 international"_s;
+        QTest::newRow("astral letters") << u"in\U0001D41Dernational"_s;
+        QTest::newRow("emoji inside") << u"inter\U0001F697national"_s;
+        QTest::newRow("digits and letters") << u"abc123internationalization456"_s;
+    }
+    void insertsOnlyAtGraphemeBoundaries()
+    {
+        QFETCH(QString, text);
+        const QString result = Hyphenation::hyphenate(text, 0, english);
+        QString stripped = result;
+        stripped.remove(Hyphenation::softHyphen);
+        QCOMPARE(stripped, text);
+
+        qsizetype offset = 0; // soft hyphens seen so far
+        for (qsizetype i = 0; i < result.size(); ++i) {
+            if (result.at(i) != Hyphenation::softHyphen)
+                continue;
+            const qsizetype at = i - offset++;
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            graphemes.setPosition(at);
+            QVERIFY2(graphemes.isAtBoundary(), qPrintable(u"break at %1"_s.arg(at)));
+            QVERIFY(at > 0 && at < text.size());
+            QVERIFY(text.at(at - 1) != u' ' && text.at(at) != u' ');
+        }
+    }
+
+    void combiningMarkStaysWithItsLetter()
+    {
+        // "internationalization" with a mark on every vowel still breaks, but never before a mark.
+        const QString text = u"inte\u0301rnationalization"_s;
+        const QString result = Hyphenation::hyphenate(text, 0, english);
+        QVERIFY(result.contains(Hyphenation::softHyphen));
+        QVERIFY(!result.contains(QString(Hyphenation::softHyphen) + QChar(0x0301)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHyphenation)
+#include "tst_hyphenation.moc"
