@@ -5,10 +5,10 @@
 #include "network/Logging.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <QCoroFuture>
 
 using namespace Qt::StringLiterals;
 
@@ -186,10 +186,13 @@ void ResultsViewModel::updateFilterSelection(const QString &key, const QString &
     FilterSelection selection = m_selectedFilterOptions;
     if (isSelected) {
         selection[key].insert(option);
-    } else if (auto ticked = selection.find(key); ticked != selection.end()) {
-        ticked->remove(option);
-        if (ticked->isEmpty())
-            selection.erase(ticked);
+    } else if (selection.contains(key)) {
+        QSet<QString> ticked = selection.value(key);
+        ticked.remove(option);
+        if (ticked.isEmpty())
+            selection.remove(key);
+        else
+            selection.insert(key, ticked);
     }
     setSelectedFilterOptions(std::move(selection));
 }
@@ -201,41 +204,39 @@ void ResultsViewModel::resetFilters()
         updateVehiclePriceRange(m_availResponse->vehicles);
 }
 
-QList<VehicleResponse> ResultsViewModel::sortForApply(const QList<VehicleResponse> &vehicles) const
-{
-    if (m_availResponse && m_availResponse->vehicles && m_selectedSortOption != priceSortOption)
-        return *m_availResponse->vehicles;
-    return filtering::sortVehicles(vehicles, m_selectedSortOption);
-}
-
 void ResultsViewModel::startApplyFilters()
 {
     applyFilters();
 }
 
-QCoro::Task<> ResultsViewModel::applyFilters()
+QFuture<QList<VehicleResponse>> ResultsViewModel::startFilterPass() const
 {
-    QPointer<ResultsViewModel> self(this);
-    const quint64 generation = ++m_filterGeneration;
-    // The pass works on copies taken here: the ticks, the range and the sort option that stood
-    // at the tap, and the answer's offers (shared, not copied, until the pass reads them).
-    const QList<VehicleResponse> vehicles = vehiclesOf(m_availResponse);
+    // The pass works on copies taken here, on this thread: the ticks, the range and the sort
+    // option that stood at the tap, and the answer's offers.
     const bool keepServerOrder = m_availResponse && m_availResponse->vehicles
                                  && m_selectedSortOption != priceSortOption;
-    const QString sortOption = m_selectedSortOption;
-    const FilterSelection selection = m_selectedFilterOptions;
-    const PriceRange range = m_vehiclePriceRange;
-
-    QList<VehicleResponse> result = co_await QtConcurrent::run([=] {
+    return QtConcurrent::run([vehicles = vehiclesOf(m_availResponse), keepServerOrder,
+                              sortOption = m_selectedSortOption,
+                              selection = m_selectedFilterOptions, range = m_vehiclePriceRange] {
         const QList<VehicleResponse> sorted =
             keepServerOrder ? vehicles : filtering::sortVehicles(vehicles, sortOption);
         return filtering::filterVehicles(sorted, selection, range);
     });
-    // A newer pass or a newer answer has taken over.
-    if (!self || generation != m_filterGeneration)
-        co_return;
-    m_filteredVehicles->setVehicles(std::move(result));
-    Q_EMIT filtersApplied();
+}
+
+void ResultsViewModel::applyFilters()
+{
+    const quint64 generation = ++m_filterGeneration;
+    auto *watcher = new QFutureWatcher<QList<VehicleResponse>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A newer pass or a newer answer has taken over.
+        if (generation != m_filterGeneration)
+            return;
+        m_filteredVehicles->setVehicles(watcher->result());
+        Q_EMIT filtersApplied();
+    });
+    watcher->setFuture(startFilterPass());
 }
 
 void ResultsViewModel::processAvailResponse()

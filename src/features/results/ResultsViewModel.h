@@ -6,6 +6,7 @@
 #include "models/availability/SearchCriteria.h"
 #include "shell/ConfigRecords.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -124,7 +125,7 @@ public:
     Q_INVOKABLE void resetFilters();
     // Sorts, then filters on the thread pool, and publishes the result on this thread.
     Q_INVOKABLE void startApplyFilters();
-    QCoro::Task<> applyFilters();
+    void applyFilters();
 
     // Runs the availability search; its outcome lands in the fields, an error goes no further.
     Q_INVOKABLE void search(const tarvo::SearchCriteria &criteria);
@@ -157,7 +158,7 @@ private:
     void updateVehiclePriceRange(const std::optional<QList<VehicleResponse>> &vehicles);
     void updateSortOptions();
     void setSelectedFilterOptions(FilterSelection selection);
-    QList<VehicleResponse> sortForApply(const QList<VehicleResponse> &vehicles) const;
+    QFuture<QList<VehicleResponse>> startFilterPass() const;
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
 
     bool m_isLoading = false;

@@ -1,0 +1,395 @@
+#include "Await.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+#include "features/results/ResultsViewModel.h"
+#include "network/ApiEnvironment.h"
+#include "network/NetworkManager.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace tarvo;
+
+namespace {
+
+VehicleResponse offer(const QString &name, const QString &transmission, const QString &vendor,
+                      QList<double> amounts, std::optional<qint64> priceIndex = std::nullopt)
+{
+    VehicleResponse v;
+    v.name = name;
+    v.transmissionType = transmission;
+    v.vendorName = vendor;
+    for (double amount : amounts) {
+        Price price;
+        price.cost.amount = amount;
+        price.cost.symbol = u"€"_s;
+        v.prices.append(price);
+    }
+    if (priceIndex)
+        v.sortBy = QList<SortOption>{{u"recommended"_s, 0}, {u"PRICE"_s, *priceIndex}};
+    return v;
+}
+
+// Eight offers: three suppliers, two transmissions, one offer without a price.
+AvailResponse answer()
+{
+    AvailResponse r;
+    r.selection.currencySymbol = u"€"_s;
+    r.sorting = QList<Sorting>{{{}, u"recommended"_s}, {{}, u"price"_s},
+                               {{}, u"distance to location"_s}};
+    r.vehicles = QList<VehicleResponse>{
+        offer(u"A"_s, u"Automatic"_s, u"Alder"_s, {120.4}, 5),
+        offer(u"B"_s, u"Manual"_s, u"Alder"_s, {80.0, 120.0}, 2),
+        offer(u"C"_s, u"Manual"_s, u"Brook"_s, {45.5}, 1),
+        offer(u"D"_s, u"Automatic"_s, u"Brook"_s, {210.0}, 7),
+        offer(u"E"_s, u"Manual"_s, u"Coast"_s, {99.99}),
+        offer(u"F"_s, u"automatic"_s, u"Coast"_s, {150.0}, 3),
+        offer(u"G"_s, u"Manual"_s, u"Coast"_s, {}, 4),
+        offer(u"H"_s, u""_s, u"Alder"_s, {60.0}, 6),
+    };
+    return r;
+}
+
+// A whole answer of the service with the given currency symbol and vehicles.
+QByteArray answerBytes(const QByteArray &symbol, const QByteArray &vehicles = {})
+{
+    QByteArray body = R"({"selection":{"pickupLocation":"CDG","dropoffLocation":"CDG",)"
+                      R"("pickupDateTime":"2027-06-05T10:00:00.001Z",)"
+                      R"("dropoffDateTime":"2027-06-09T09:30:00.001Z","driverAge":45,"days":4,)"
+                      R"("currencyCode":"EUR","currencyImage":"","currencySymbol":")"
+                      + symbol + R"(","execTime":3,"referenceAvail":"AV1.x"})";
+    if (!vehicles.isEmpty())
+        body += R"(,"vehicles":)" + vehicles;
+    return body + "}";
+}
+
+QStringList names(const VehicleListModel *model)
+{
+    QStringList out;
+    for (const VehicleResponse &v : model->vehicles())
+        out.append(v.name);
+    return out;
+}
+
+void applyAndWait(ResultsViewModel &vm)
+{
+    QSignalSpy applied(&vm, &ResultsViewModel::filtersApplied);
+    vm.startApplyFilters();
+    QVERIFY(applied.wait(5000));
+}
+
+Location place(std::optional<QString> iata, std::optional<QString> id)
+{
+    Location l;
+    l.iataCode = std::move(iata);
+    l.id = std::move(id);
+    l.name = u"Somewhere"_s;
+    return l;
+}
+
+SearchCriteria criteriaFrom(std::optional<Location> pickup, std::optional<Location> dropoff)
+{
+    SearchCriteria c;
+    c.pickupLocation = std::move(pickup);
+    c.dropoffLocation = std::move(dropoff);
+    c.pickupDate = QDateTime(QDate(2027, 6, 5), QTime(8, 0));
+    c.pickupTime = u"10:00"_s;
+    c.dropoffDate = QDateTime(QDate(2027, 6, 9), QTime(8, 0));
+    c.dropoffTime = u"09:30"_s;
+    c.driverAge = 45;
+    c.currencyCode = u"EUR"_s;
+    c.residency = u"FR"_s;
+    c.countryCode = u"DE"_s;
+    return c;
+}
+
+QJsonObject sentAvailParams(const test::StandinFixture &standin)
+{
+    for (const auto &sent : standin.redirect->sent())
+        if (sent.url.path().endsWith(u"/avail"_s))
+            return QJsonDocument::fromJson(sent.body).object()[u"availParams"_s].toObject();
+    return {};
+}
+
+// A peer that answers its first request late and later ones at once, so that an older search
+// finishes after a newer one.
+class SlowFirstPeer : public QTcpServer
+{
+public:
+    explicit SlowFirstPeer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                const int delay = m_connections++ == 0 ? 600 : 0;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, delay] {
+                    socket->readAll();
+                    QTimer::singleShot(delay, socket, [this, socket] {
+                        socket->write(test::RawHttpPeer::answer(200, m_answer));
+                        socket->disconnectFromHost();
+                    });
+                });
+            }
+        });
+    }
+
+private:
+    QByteArray m_answer;
+    int m_connections = 0;
+};
+
+} // namespace
+
+class TestResultsViewModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_settings = std::make_unique<test::IsolatedSettings>();
+        UserDefaultsService::shared().setPtid(u"host-r"_s);
+    }
+
+    void requestCarriesTheCriteria_data()
+    {
+        QTest::addColumn<std::optional<Location>>("dropoff");
+        QTest::addColumn<QString>("expectedDropoff");
+        QTest::newRow("drop-off by IATA code") << std::optional(place(u"ORY"_s, u"X1"_s)) << u"ORY"_s;
+        QTest::newRow("drop-off by identifier") << std::optional(place(std::nullopt, u"PAR-C"_s))
+                                                << u"PAR-C"_s;
+        QTest::newRow("no drop-off") << std::optional<Location>() << u"CDG"_s;
+        QTest::newRow("drop-off without codes")
+            << std::optional(place(std::nullopt, std::nullopt)) << u"CDG"_s;
+    }
+
+    void requestCarriesTheCriteria()
+    {
+        QFETCH(std::optional<Location>, dropoff);
+        QFETCH(QString, expectedDropoff);
+        test::StandinFixture standin;
+        standin.server.setNextStatus(200, answerBytes("€"));
+        ResultsViewModel vm;
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, u"P1"_s), dropoff)));
+        const QJsonObject params = sentAvailParams(standin);
+        QCOMPARE(params, (QJsonObject{{u"pickupLocation"_s, u"CDG"_s},
+                                      {u"dropoffLocation"_s, expectedDropoff},
+                                      {u"pickupDateTime"_s, u"2027-06-05T10:00:00.001Z"_s},
+                                      {u"dropoffDateTime"_s, u"2027-06-09T09:30:00.001Z"_s},
+                                      {u"driverAge"_s, 45},
+                                      {u"currencyCode"_s, u"EUR"_s},
+                                      {u"residency"_s, u"FR"_s}}));
+        QVERIFY(params[u"driverAge"_s].isDouble());
+    }
+
+    void missingPickupSendsNothing_data()
+    {
+        QTest::addColumn<std::optional<Location>>("pickup");
+        QTest::newRow("no location") << std::optional<Location>();
+        QTest::newRow("empty IATA code is not replaced by the identifier")
+            << std::optional(place(u""_s, u"P1"_s));
+        QTest::newRow("no codes") << std::optional(place(std::nullopt, std::nullopt));
+    }
+
+    void missingPickupSendsNothing()
+    {
+        QFETCH(std::optional<Location>, pickup);
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer()); // an earlier answer the traveller must not see again
+        test::await(vm.searchAvailability(criteriaFrom(pickup, std::nullopt)));
+        QCOMPARE(vm.errorMessage(), u"Pick-up location is required."_s);
+        QVERIFY(!vm.isLoading());
+        QVERIFY(vm.hasSearchCriteria());
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(standin.redirect->sent().isEmpty());
+    }
+
+    void failedSearchShowsItsMessageNeverOldOffers()
+    {
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        standin.server.setNextStatus(500, R"({"name":"Down"})");
+        QSignalSpy loading(&vm, &ResultsViewModel::isLoadingChanged);
+        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
+                                                    criteriaFrom(place(u"CDG"_s, {}), {}))));
+        QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(!vm.isLoading());
+        QCOMPARE(loading.size(), 2);
+
+        // The next search starts clean, and an answer without vehicles shows none.
+        standin.server.setNextStatus(200, answerBytes("€"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        QCOMPARE(vm.errorMessage(), QString());
+        QVERIFY(vm.hasAvailResponse());
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+    }
+
+    void onlyTheLatestSearchPublishes()
+    {
+        const QByteArray body =
+            answerBytes("€", R"([{"name":"Late","duration":4,"orSimilar":true,"freeInclusions":[],"prices":[]}])");
+        SlowFirstPeer peer(body);
+        QUrl target(u"http://127.0.0.1"_s);
+        target.setPort(peer.serverPort());
+        standin::LoopbackRedirect redirect(serviceHost(), target);
+        NetworkManager::shared().setAccessManager(&redirect);
+        auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+
+        ResultsViewModel vm;
+        vm.search(criteriaFrom(place(u"CDG"_s, {}), {}));      // answered late
+        QTest::qWait(100);
+        SearchCriteria newer = criteriaFrom(place(u"ORY"_s, {}), {});
+        test::await(vm.searchAvailability(newer));            // answered at once
+        QVERIFY(!vm.isLoading());
+        vm.filteredVehicles()->setVehicles({});                // mark what the newer one left
+        QTest::qWait(800);                                     // the older answer arrives
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(!vm.isLoading());
+        QCOMPARE(vm.searchCriteria()->pickupLocation->iataCode, u"ORY"_s);
+    }
+
+    void answerDerivesRangeAndSortOptions()
+    {
+        ResultsViewModel vm;
+        QCOMPARE(vm.priceRangeLower(), 0.0);
+        QCOMPARE(vm.priceRangeUpper(), 1.0);
+        vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
+        vm.setAvailResponse(answer());
+        QCOMPARE(vm.priceRangeLower(), 45.0); // floor of the smallest first price
+        QCOMPARE(vm.priceRangeUpper(), 210.0); // ceiling of the largest
+        QVERIFY(vm.selectedFilterOptions().isEmpty());
+        QCOMPARE(vm.availableSortOptions(),
+                 (QStringList{u"Recommended"_s, u"Price"_s, u"DistanceToLocation"_s}));
+        QCOMPARE(vm.selectedSortOption(), u"Recommended"_s);
+        QCOMPARE(names(vm.filteredVehicles()),
+                 (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s, u"G"_s, u"H"_s}));
+        QVERIFY(!vm.hasActiveFilters());
+        QCOMPARE(vm.filteredResultsCount(), 0);
+    }
+
+    void ticksInTwoCategories()
+    {
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
+        vm.updateFilterSelection(u"vendorName"_s, u"Coast"_s, true);
+        vm.updateFilterSelection(u"transmissionType"_s, u"Manual"_s, true);
+        QVERIFY(vm.hasActiveFilters());
+        QCOMPARE(vm.filteredResultsCount(), 2); // B and E; G has no price
+
+        // Rows: every option of a ticked category stays available; others follow the ticks.
+        const auto rows = [&](const QString &key) {
+            QStringList out;
+            for (const QVariant &v : vm.filterOptions(key)) {
+                const auto row = v.value<FilterOptionRow>();
+                out.append(row.option + u'|' + (row.isAvailable ? u"y"_s : u"n"_s) + u'|'
+                           + row.lowestPrice);
+            }
+            return out;
+        };
+        QCOMPARE(rows(u"vendorName"_s),
+                 (QStringList{u"Alder|y|€80"_s, u"Brook|y|€45.5"_s, u"Coast|y|€99.99"_s}));
+        QCOMPARE(rows(u"transmissionType"_s),
+                 (QStringList{u"|y|€60"_s, u"Automatic|y|€120.4"_s, u"Manual|y|€80"_s,
+                              u"automatic|y|€150"_s}));
+        QCOMPARE(rows(u"passengerQuantity"_s), QStringList{u"|y|€80"_s});
+
+        applyAndWait(vm);
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"B"_s, u"E"_s}));
+
+        // Deselecting the last tick of a category removes the category.
+        vm.updateFilterSelection(u"transmissionType"_s, u"Manual"_s, false);
+        QVERIFY(!vm.selectedFilterOptions().contains(u"transmissionType"_s));
+        applyAndWait(vm);
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"A"_s, u"B"_s, u"E"_s, u"F"_s, u"H"_s}));
+    }
+
+    void priceRangeAndSorting()
+    {
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        // A bound taken from a price point keeps the price it came from.
+        vm.setPriceRangeLower(float(99.99));
+        vm.setPriceRangeUpper(float(120.4));
+        vm.setSelectedSortOption(u"Price"_s);
+        applyAndWait(vm);
+        // B passes by its second price; offers without a price entry come last (E).
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"B"_s, u"A"_s, u"E"_s}));
+
+        vm.setSelectedSortOption(u"DistanceToLocation"_s);
+        applyAndWait(vm);
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"A"_s, u"B"_s, u"E"_s}));
+
+        // Reset widens the range and clears ticks, keeps the sort and the list shown.
+        vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, true);
+        vm.resetFilters();
+        QVERIFY(!vm.hasActiveFilters());
+        QCOMPARE(vm.selectedSortOption(), u"DistanceToLocation"_s);
+        QCOMPARE(vm.filteredVehicles()->count(), 3);
+    }
+
+    void filterPassUsesTheTicksOfTheTap()
+    {
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, true);
+        QSignalSpy applied(&vm, &ResultsViewModel::filtersApplied);
+        vm.startApplyFilters();
+        vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, false); // after the tap
+        QVERIFY(applied.wait(5000));
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"C"_s, u"D"_s}));
+    }
+
+    void newAnswerOvertakesARunningPass()
+    {
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, true);
+        QSignalSpy applied(&vm, &ResultsViewModel::filtersApplied);
+        vm.startApplyFilters();
+        AvailResponse next = answer();
+        next.vehicles->removeLast();
+        vm.setAvailResponse(next);
+        QVERIFY(!applied.wait(300));
+        QCOMPARE(vm.filteredVehicles()->count(), 7);
+    }
+
+    void currencyChangeRepeatsTheSearch()
+    {
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        standin.server.setNextStatus(200, answerBytes("€"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        standin.redirect->clearSent();
+
+        standin.server.setNextStatus(200, answerBytes("£"));
+        QSignalSpy loading(&vm, &ResultsViewModel::isLoadingChanged);
+        vm.changeCurrency(Currency{u"GBP"_s, u"British Pound"_s});
+        QCOMPARE(vm.selectedCurrency()->code, u"GBP"_s);
+        QCOMPARE(vm.searchCriteria()->currencyCode, u"GBP"_s);
+        QTRY_COMPARE(loading.size(), 2);
+        QCOMPARE(sentAvailParams(standin)[u"currencyCode"_s].toString(), u"GBP"_s);
+        QCOMPARE(vm.currencySymbol(), u"£"_s);
+
+        // Without criteria the currency is only remembered.
+        ResultsViewModel fresh;
+        fresh.updateCurrency(Currency{u"USD"_s, u"US Dollar"_s});
+        QVERIFY(!fresh.hasSearchCriteria());
+        QCOMPARE(fresh.selectedCurrency()->code, u"USD"_s);
+    }
+
+private:
+    std::unique_ptr<test::IsolatedSettings> m_settings;
+};
+
+QTEST_GUILESS_MAIN(TestResultsViewModel)
+#include "tst_resultsviewmodel.moc"
