@@ -61,53 +61,105 @@ QList<float> pricePoints(const QList<VehicleResponse> &vehicles)
     return points;
 }
 
+namespace {
+
+// The non-empty ticks per category, looked up once per pass rather than once per offer.
+using TickedCategories = QList<std::pair<FilterCategories, const QSet<QString> *>>;
+
+TickedCategories tickedCategories(const FilterSelection &selection)
+{
+    TickedCategories ticked;
+    for (FilterCategories category : allFilterCategories) {
+        const auto found = selection.constFind(rawValue(category));
+        if (found != selection.cend() && !found->isEmpty())
+            ticked.append({category, &*found});
+    }
+    return ticked;
+}
+
+bool matches(const VehicleResponse &vehicle, const TickedCategories &ticked, PriceRange range)
+{
+    for (const auto &[category, options] : ticked)
+        if (!options->contains(categoryValue(category, vehicle)))
+            return false;
+    return someOfItsPricesInRange(vehicle, range);
+}
+
+qint64 sortKey(const VehicleResponse &vehicle, const QString &lowerOption)
+{
+    if (vehicle.sortBy)
+        for (const SortOption &option : *vehicle.sortBy)
+            if (option.name.compare(lowerOption, Qt::CaseSensitive) == 0
+                || option.name.toLower() == lowerOption)
+                return option.sortIndex;
+    return std::numeric_limits<qint64>::max();
+}
+
+// Stable, ascending by sort key, over the given positions of `vehicles`.
+void sortPositions(QList<qsizetype> &positions, const QList<VehicleResponse> &vehicles,
+                   const QString &sortOption)
+{
+    const QString lower = sortOption.toLower();
+    QHash<qsizetype, qint64> keys;
+    keys.reserve(positions.size());
+    for (qsizetype p : positions)
+        keys.insert(p, sortKey(vehicles[p], lower));
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+}
+
+QList<VehicleResponse> pick(const QList<VehicleResponse> &vehicles,
+                            const QList<qsizetype> &positions)
+{
+    QList<VehicleResponse> picked;
+    picked.reserve(positions.size());
+    for (qsizetype p : positions)
+        picked.append(vehicles[p]);
+    return picked;
+}
+
+} // namespace
+
 bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection &selection,
                            PriceRange range)
 {
-    for (FilterCategories category : allFilterCategories) {
-        const auto ticked = selection.constFind(rawValue(category));
-        if (ticked != selection.cend() && !ticked->isEmpty()
-            && !ticked->contains(categoryValue(category, vehicle)))
-            return false;
-    }
-    return someOfItsPricesInRange(vehicle, range);
+    return matches(vehicle, tickedCategories(selection), range);
 }
 
 QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
                                       const FilterSelection &selection, PriceRange range)
 {
+    const TickedCategories ticked = tickedCategories(selection);
     QList<VehicleResponse> kept;
     for (const VehicleResponse &vehicle : vehicles)
-        if (vehicleMatchesFilters(vehicle, selection, range))
+        if (matches(vehicle, ticked, range))
             kept.append(vehicle);
     return kept;
+}
+
+QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
+                                     const std::optional<QString> &sortOption,
+                                     const FilterSelection &selection, PriceRange range)
+{
+    // Filtering first and sorting what is left gives the same list as the other way round,
+    // since the sort is stable, and touches far fewer offers.
+    const TickedCategories ticked = tickedCategories(selection);
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < vehicles.size(); ++i)
+        if (matches(vehicles[i], ticked, range))
+            positions.append(i);
+    if (sortOption)
+        sortPositions(positions, vehicles, *sortOption);
+    return pick(vehicles, positions);
 }
 
 QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,
                                     const QString &sortOption)
 {
-    const QString wanted = sortOption.toLower();
-    QList<qint64> keys;
-    keys.reserve(vehicles.size());
-    for (const VehicleResponse &vehicle : vehicles) {
-        qint64 key = std::numeric_limits<qint64>::max();
-        if (vehicle.sortBy) {
-            const auto match = std::find_if(vehicle.sortBy->begin(), vehicle.sortBy->end(),
-                                            [&](const SortOption &o) { return o.name.toLower() == wanted; });
-            if (match != vehicle.sortBy->end())
-                key = match->sortIndex;
-        }
-        keys.append(key);
-    }
-    QList<qsizetype> order(vehicles.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
-    QList<VehicleResponse> sorted;
-    sorted.reserve(vehicles.size());
-    for (qsizetype index : order)
-        sorted.append(vehicles[index]);
-    return sorted;
+    QList<qsizetype> positions(vehicles.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    sortPositions(positions, vehicles, sortOption);
+    return pick(vehicles, positions);
 }
 
 namespace {

@@ -66,6 +66,12 @@ bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection
 QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
                                       const FilterSelection &selection, PriceRange range);
 
+// The offers that pass the filters, sorted by `sortOption` when one is given (else in the
+// order given): what the results list shows after "Show results".
+QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
+                                     const std::optional<QString> &sortOption,
+                                     const FilterSelection &selection, PriceRange range);
+
 // Stable, ascending by the offer's sort index under `sortOption` (letter case ignored);
 // offers without one come last, in the order given.
 QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,

@@ -218,9 +218,8 @@ QFuture<QList<VehicleResponse>> ResultsViewModel::startFilterPass() const
     return QtConcurrent::run([vehicles = vehiclesOf(m_availResponse), keepServerOrder,
                               sortOption = m_selectedSortOption,
                               selection = m_selectedFilterOptions, range = m_vehiclePriceRange] {
-        const QList<VehicleResponse> sorted =
-            keepServerOrder ? vehicles : filtering::sortVehicles(vehicles, sortOption);
-        return filtering::filterVehicles(sorted, selection, range);
+        return filtering::sortAndFilter(
+            vehicles, keepServerOrder ? std::nullopt : std::optional(sortOption), selection, range);
     });
 }
 
