@@ -72,7 +72,9 @@ void TarvoFont::setTextScale(qreal scale)
 
 QFont TarvoFont::font(int textStyle, int weight, qreal size) const
 {
-    QFont f(familyName());
+    // Without a stored family the application's own font stands in.
+    const QString family = familyName();
+    QFont f = family.isEmpty() ? QFont() : QFont(family);
     f.setPixelSize(qRound(scaledSize(baseSizeFor(textStyle, size))));
     f.setWeight(QFont::Weight(weight));
     return f;
