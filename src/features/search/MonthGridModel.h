@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// The days of one month of the month-list calendar as whole weeks: each row a date (the first
+// moment of its day) and whether it belongs to the month, so that the view can pick the
+// delegate that draws it. `limit` cuts the list short, for a header row of one week.
+class MonthGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Any instant of the month to lay out.
+    Q_PROPERTY(QDateTime month READ month WRITE setMonth NOTIFY monthChanged)
+    // The week's first day, Sunday as 0 or 7 (as QML's Locale gives it) or Monday to Saturday.
+    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek
+                   NOTIFY firstDayOfWeekChanged)
+    // At most this many rows; negative for all of them.
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
+    Q_PROPERTY(QDateTime monthStart READ monthStart NOTIFY layoutChanged)
+    // The number of grid days before `limit` applies.
+    Q_PROPERTY(int gridDayCount READ gridDayCount NOTIFY layoutChanged)
+    Q_PROPERTY(int count READ count NOTIFY layoutChanged)
+
+public:
+    enum Role { DateRole = Qt::UserRole + 1, InMonthRole };
+
+    explicit MonthGridModel(QObject *parent = nullptr);
+
+    QDateTime month() const { return m_month; }
+    void setMonth(const QDateTime &month);
+    int firstDayOfWeek() const { return m_firstDayOfWeek; }
+    void setFirstDayOfWeek(int day);
+    int limit() const { return m_limit; }
+    void setLimit(int limit);
+
+    QDateTime monthStart() const { return m_monthStart; }
+    int gridDayCount() const { return int(m_days.size()); }
+    int count() const { return rowCount(); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void monthChanged();
+    void firstDayOfWeekChanged();
+    void limitChanged();
+    void layoutChanged();
+
+private:
+    void rebuild();
+
+    QDateTime m_month;
+    int m_firstDayOfWeek;
+    int m_limit = -1;
+    QDateTime m_monthStart;
+    QList<QDateTime> m_days;
+};
+
+} // namespace tarvo

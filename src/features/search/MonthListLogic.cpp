@@ -1,0 +1,170 @@
+#include "MonthListLogic.h"
+
+#include "CalendarLogic.h"
+
+#include <QTimeZone>
+
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo::calendar {
+
+namespace {
+
+// `day` at `time` on the clock that `like` is read on.
+QDateTime onClockOf(QDate day, QTime time, const QDateTime &like)
+{
+    if (like.timeSpec() == Qt::TimeZone)
+        return QDateTime(day, time, like.timeZone());
+    return QDateTime(day, time, like.timeSpec(), like.offsetFromUtc());
+}
+
+QDateTime startOfDayOnClockOf(QDate day, const QDateTime &like)
+{
+    if (like.timeSpec() == Qt::TimeZone)
+        return day.startOfDay(like.timeZone());
+    return day.startOfDay(like.timeSpec(), like.offsetFromUtc());
+}
+
+QDateTime readOnClockOf(const QDateTime &date, const QDateTime &like)
+{
+    if (like.timeSpec() == Qt::TimeZone)
+        return date.toTimeZone(like.timeZone());
+    if (like.timeSpec() == Qt::OffsetFromUTC)
+        return date.toOffsetFromUtc(like.offsetFromUtc());
+    return date.toTimeSpec(like.timeSpec());
+}
+
+} // namespace
+
+Qt::DayOfWeek weekStartFromLocaleDay(int day)
+{
+    if (day == 0)
+        return Qt::Sunday;
+    if (day < Qt::Monday || day > Qt::Sunday)
+        return Qt::Monday;
+    return Qt::DayOfWeek(day);
+}
+
+QDateTime firstDayOfMonth(const QDateTime &date)
+{
+    if (!date.isValid())
+        return date;
+    const QDate day = date.date();
+    const QDateTime first = startOfDayOnClockOf(QDate(day.year(), day.month(), 1), date);
+    return first.isValid() ? first : date;
+}
+
+QList<QDateTime> gridDays(const QDateTime &monthStart, Qt::DayOfWeek firstDayOfWeek)
+{
+    const MonthLayout layout = monthLayout(monthStart.date(), firstDayOfWeek);
+    if (!monthStart.isValid() || layout.weekCount == 0)
+        return {};
+    const QDate firstGridDay = QDate(layout.year, layout.month, 1).addDays(-layout.leadingBlanks);
+    const DateInterval weeks{startOfDayOnClockOf(firstGridDay, monthStart),
+                             startOfDayOnClockOf(firstGridDay.addDays(7 * layout.weekCount),
+                                                 monthStart)};
+    if (!weeks.start.isValid() || !weeks.end.isValid())
+        return {};
+    return dailyDates(weeks);
+}
+
+QList<QDateTime> dailyDates(const DateInterval &interval)
+{
+    return matchingDates(interval, interval.start.time());
+}
+
+QList<QDateTime> matchingDates(const DateInterval &interval, QTime timeOfDay)
+{
+    QList<QDateTime> dates{interval.start};
+    if (!interval.start.isValid() || !interval.end.isValid() || !timeOfDay.isValid())
+        return dates;
+    const QDate lastDay = readOnClockOf(interval.end, interval.start).date();
+    for (QDate day = interval.start.date(); day <= lastDay; day = day.addDays(1)) {
+        QDateTime candidate = onClockOf(day, timeOfDay, interval.start);
+        if (!candidate.isValid())
+            continue;
+        if (candidate <= interval.start)
+            continue;
+        if (candidate >= interval.end)
+            break;
+        dates.append(candidate);
+    }
+    return dates;
+}
+
+bool isSameMonth(const QDateTime &date, const QDateTime &monthStart)
+{
+    if (!date.isValid() || !monthStart.isValid())
+        return false;
+    const QDate a = readOnClockOf(date, monthStart).date();
+    const QDate b = monthStart.date();
+    return a.year() == b.year() && a.month() == b.month();
+}
+
+std::optional<QDateTime> monthAfter(const QDateTime &date)
+{
+    const QDateTime next = date.addMonths(1);
+    if (!next.isValid())
+        return std::nullopt;
+    return next;
+}
+
+ScrollEdge scrollEdge(double offset, double contentHeight, double viewHeight)
+{
+    if (offset <= 0)
+        return ScrollEdge::Top;
+    if (offset >= contentHeight - viewHeight)
+        return ScrollEdge::Bottom;
+    return ScrollEdge::Neither;
+}
+
+QStringList scrollReport(double offset, double contentHeight, double viewHeight,
+                         std::optional<QDateTime> firstMonth)
+{
+    QStringList lines{u"offset: "_s + consoleNumber(offset),
+                      u"height: "_s + consoleNumber(contentHeight)};
+    switch (scrollEdge(offset, contentHeight, viewHeight)) {
+    case ScrollEdge::Top:
+        lines.append(u"User has reached the top of the ScrollView."_s);
+        break;
+    case ScrollEdge::Bottom:
+        if (firstMonth) {
+            if (const auto next = monthAfter(*firstMonth))
+                lines.append(u"User has reached the bottom of the ScrollView. "_s
+                             + consoleDate(*next));
+        }
+        break;
+    case ScrollEdge::Neither:
+        lines.append(u"not reached."_s);
+        break;
+    }
+    return lines;
+}
+
+QString consoleNumber(double value)
+{
+    char buffer[64];
+    const double magnitude = std::fabs(value);
+    // Plain decimals for everyday magnitudes, exponent form for the very small and very large.
+    const bool plain = !std::isfinite(value) || magnitude == 0
+                       || (magnitude >= 1e-4 && magnitude < 1e16);
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value,
+                                              std::chars_format::scientific);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    if (plain && std::isfinite(value) && !text.contains(u'.'))
+        text += u".0"_s;
+    return text;
+}
+
+QString consoleDate(const QDateTime &date)
+{
+    // QDateTime::toString with a format spells digits and names the C locale's way.
+    return date.toUTC().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u" +0000"_s;
+}
+
+} // namespace tarvo::calendar
