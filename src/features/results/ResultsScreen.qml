@@ -1,73 +1,296 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Tarvo
 
-// The results of the search: the offered cars while the search has answered, a busy sign
-// while it runs, its message when it failed.
+// The offered cars of the latest search. While it runs: three placeholder cards; when it
+// failed: its message; without cars: the empty message. From here the traveller opens the
+// filters-and-sort sheet, the currency list, the recommended-cars note and an offer's
+// important information, and chooses a car with "View deal".
 Page {
     id: root
 
+    enum ListState {
+        Loading,
+        Error,
+        Cars,
+        Empty
+    }
+
     required property ResultsViewModel results
+    // The configuration: its currencies and loyalty programs.
+    property ConfigViewModel config: null
+
+    // The traveller's choice, for the screens after this one.
+    readonly property SelectionViewModel selectionViewModel: SelectionViewModel {}
+    // Serves only the important-information sheet.
+    readonly property CostsViewModel costsViewModel: CostsViewModel {}
+
+    property bool isPresentingRentalScreen: false
+    property alias isPresentingFilterAndSort: filtersSheet.isShowing
+    property alias isPresentingCurrency: currencySheet.isShowing
+    property alias isPresentingRecommendedDisclaimer: disclaimerSheet.isShowing
+    property alias isPresentingImportantInfo: infoSheet.isShowing
+
+    readonly property int listState: root.results.isLoading ? ResultsScreen.Loading
+                                   : root.results.errorMessage.length > 0 ? ResultsScreen.Error
+                                   : root.results.filteredVehicles.count > 0 ? ResultsScreen.Cars
+                                   : ResultsScreen.Empty
+
+    // A car was chosen and stored in selectionViewModel: the owner shows "Your rental".
+    signal rentalScreenRequested
+
+    property bool _choosing: false
+
+    function selectVehicle(vehicle) {
+        // One choice at a time: a tap while the next screen is being pushed does nothing.
+        const stack = root.StackView.view
+        if (root._choosing || (stack && stack.busy))
+            return
+        root._choosing = true
+        root.selectionViewModel.selectVehicle(vehicle, root.config)
+        root.isPresentingRentalScreen = !root.isPresentingRentalScreen
+        // The "Your rental" screen is pushed from here once it exists.
+        root.rentalScreenRequested()
+        Qt.callLater(() => root._choosing = false)
+    }
+
+    function showImportantInfo(vehicle) {
+        root.isPresentingImportantInfo = true
+        const costId = ResultsDisplay.costId(vehicle)
+        if (!root.results.hasAvailResponse || costId.length === 0)
+            return
+        root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results), costId)
+    }
+
+    function selectCurrency(currency) {
+        root.results.changeCurrency(currency)
+    }
 
     background: Rectangle { color: TarvoTheme.background }
 
     header: Item {
-        implicitHeight: backButton.implicitHeight + 2 * TarvoTheme.spacingS
+        implicitHeight: headerColumn.implicitHeight
 
-        AbstractButton {
-            id: backButton
-            objectName: "resultsBackButton"
-            x: TarvoTheme.spacingS
-            anchors.verticalCenter: parent.verticalCenter
-            padding: TarvoTheme.spacingS
-            contentItem: Icon {
-                name: "chevron.left"
-                size: 22
-                color: TarvoTheme.tint
-                mirrored: true
+        Column {
+            id: headerColumn
+            width: parent.width
+
+            Item {
+                width: parent.width
+                height: 44
+
+                AbstractButton {
+                    objectName: "resultsBackButton"
+                    x: TarvoTheme.spacingS
+                    anchors.verticalCenter: parent.verticalCenter
+                    padding: TarvoTheme.spacingS
+                    contentItem: Icon {
+                        name: "chevron.left"
+                        size: 22
+                        color: TarvoTheme.tint
+                        mirrored: true
+                    }
+                    background: null
+                    onClicked: root.StackView.view.pop()
+                }
             }
-            background: null
-            onClicked: root.StackView.view.pop()
+            Text {
+                objectName: "resultsTitle"
+                x: TarvoTheme.spacingL
+                width: parent.width - 2 * TarvoTheme.spacingL
+                bottomPadding: TarvoTheme.spacingS
+                text: Localized.tr("resultsPageHeading", "Choose your car")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
+                color: TarvoTheme.text
+            }
         }
     }
 
-    BusyIndicator {
-        objectName: "resultsBusy"
-        anchors.centerIn: parent
-        running: root.results.isLoading
-        visible: running
-    }
-
-    Text {
-        objectName: "resultsMessage"
-        anchors.centerIn: parent
-        width: parent.width - 2 * TarvoTheme.spacingL
-        visible: !root.results.isLoading && root.results.vehicleCount === 0
-                 && root.results.errorMessage.length > 0
-        text: root.results.errorMessage
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        font: TarvoTheme.font(TarvoFont.Body, Font.Normal)
-        color: TarvoTheme.secondaryText
+    CurrencyListModel {
+        id: currencies
+        config: root.config
+        results: root.results
     }
 
     ListView {
+        id: list
         objectName: "resultsList"
         anchors.fill: parent
-        visible: !root.results.isLoading
         clip: true
-        model: root.results.filteredVehicles
-        delegate: Text {
-            required property string name
-            width: ListView.view.width
-            padding: TarvoTheme.spacingL
-            text: name
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
-            color: TarvoTheme.text
+        spacing: TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        // Cards are made as they scroll into view, whatever the number of offers.
+        cacheBuffer: 400
+        model: root.listState === ResultsScreen.Cars ? root.results.filteredVehicles : null
+        topMargin: topContent.height
+        bottomMargin: TarvoTheme.spacingXL
+        // A new state of the list starts at the top.
+        onTopMarginChanged: if (!list.moving) list.contentY = -list.topMargin
+        onModelChanged: list.contentY = -list.topMargin
+
+        // Above the cards and scrolling with them: the summary, the header controls, the
+        // recommended-cars box, and the placeholders or the message. (A ListView header
+        // cannot be a bound component in this Qt version.)
+        ColumnLayout {
+            id: topContent
+            parent: list.contentItem
+            y: -height
+            width: list.width
+            spacing: 20
+
+            LocationSummaryView {
+                objectName: "locationSummary"
+                Layout.fillWidth: true
+                Layout.leftMargin: TarvoTheme.spacingL
+                Layout.rightMargin: TarvoTheme.spacingL
+                Layout.topMargin: TarvoTheme.spacingS
+                visible: root.results.hasSearchCriteria
+                searchCriteria: root.results.searchCriteria
+                redacted: root.listState === ResultsScreen.Loading
+            }
+
+            FiltersAndSortButtonsView {
+                objectName: "headerControls"
+                Layout.fillWidth: true
+                Layout.leftMargin: TarvoTheme.spacingL
+                Layout.rightMargin: TarvoTheme.spacingL
+                enabled: root.listState !== ResultsScreen.Loading
+                opacity: enabled ? 1 : 0.4
+                currencyLabel: currencies.shownLabel
+                onFilterAction: root.isPresentingFilterAndSort = true
+                onCurrencyCodeAction: root.isPresentingCurrency = true
+            }
+
+            AbstractButton {
+                id: recommendedBox
+                objectName: "recommendedCarsBox"
+                Layout.fillWidth: true
+                Layout.leftMargin: TarvoTheme.spacingL
+                Layout.rightMargin: TarvoTheme.spacingL
+                enabled: root.listState !== ResultsScreen.Loading
+                opacity: enabled ? 1 : 0.4
+                padding: TarvoTheme.spacingL
+                background: Rectangle {
+                    radius: TarvoTheme.radiusL
+                    color: recommendedBox.pressed ? TarvoTheme.groupedBackground : "transparent"
+                    border.color: TarvoTheme.separator
+                    border.width: 1
+                }
+                contentItem: RowLayout {
+                    spacing: TarvoTheme.spacingS
+                    Icon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "info.circle"
+                        size: 20
+                        color: TarvoTheme.tint
+                        mirrored: true
+                    }
+                    RecommendedCarsTextView {
+                        Layout.fillWidth: true
+                    }
+                }
+                onClicked: root.isPresentingRecommendedDisclaimer = true
+            }
+
+            // While the search runs: the sample car three times, shimmering, without actions.
+            ShimmeringView {
+                objectName: "resultsBusy"
+                Layout.fillWidth: true
+                Layout.preferredHeight: placeholders.implicitHeight
+                visible: root.listState === ResultsScreen.Loading
+
+                Column {
+                    id: placeholders
+                    x: TarvoTheme.spacingL
+                    width: list.width - 2 * TarvoTheme.spacingL
+                    spacing: TarvoTheme.spacingL
+
+                    Repeater {
+                        model: root.listState === ResultsScreen.Loading ? 3 : 0
+                        delegate: CarResultCard {
+                            objectName: "placeholderCard"
+                            width: placeholders.width
+                            vehicle: ResultsDisplay.sampleVehicle
+                            redacted: true
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "resultsMessage"
+                Layout.fillWidth: true
+                Layout.leftMargin: TarvoTheme.spacingL
+                Layout.rightMargin: TarvoTheme.spacingL
+                visible: root.listState === ResultsScreen.Error || root.listState === ResultsScreen.Empty
+                text: root.listState === ResultsScreen.Error
+                      ? root.results.errorMessage
+                      : Localized.tr("resultsEmptyMessage", "No results found. Try again with different search criteria.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: TarvoTheme.defaultFont()
+                color: root.listState === ResultsScreen.Error ? TarvoTheme.error : TarvoTheme.text
+            }
+
+            // The gap above the first card.
+            Item { implicitHeight: 1 }
+        }
+
+
+        delegate: CarResultCard {
+            id: card
+            required property int index
+            objectName: "carCard_" + index
+            x: TarvoTheme.spacingL
+            width: list.width - 2 * TarvoTheme.spacingL
+            onAction: root.selectVehicle(card.vehicle)
+            onGetImportantInfo: root.showImportantInfo(card.vehicle)
+        }
+    }
+
+    // The sheets build their content through a Repeater: in this Qt version a bound component
+    // cannot be created from another file's script, as the kit's bottom sheet does.
+    SearchSheet {
+        id: filtersSheet
+        content: FiltersAndSortView {
+            objectName: "filtersSheet"
+            results: root.results
+            onDismissRequested: root.isPresentingFilterAndSort = false
+        }
+    }
+
+    SearchSheet {
+        id: currencySheet
+        sheetHeight: (root.height + root.header.height) / 2
+        content: CurrencyListView {
+            objectName: "currencyList"
+            model: currencies
+            busy: root.results.isLoading
+            onPicked: (currency) => root.selectCurrency(currency)
+            onDismissRequested: root.isPresentingCurrency = false
+        }
+    }
+
+    SearchSheet {
+        id: disclaimerSheet
+        content: RecommendedCarsDisclaimerView {
+            objectName: "disclaimerSheet"
+            onDismissRequested: root.isPresentingRecommendedDisclaimer = false
+        }
+    }
+
+    SearchSheet {
+        id: infoSheet
+        sheetHeight: (root.height + root.header.height) * 0.6
+        content: ImportantInfoViewModel {
+            objectName: "importantInfoSheet"
+            importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : []
+            onDismissRequested: root.isPresentingImportantInfo = false
         }
     }
 }

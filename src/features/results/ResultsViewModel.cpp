@@ -124,9 +124,12 @@ void ResultsViewModel::setSelectedSortOption(const QString &option)
 
 QStringList ResultsViewModel::filterCategoryKeys() const
 {
+    // The sheet shows the groups in the plain text order of their keys, not in the order
+    // the categories are checked.
     QStringList keys;
     for (FilterCategories category : allFilterCategories)
         keys.append(rawValue(category));
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 

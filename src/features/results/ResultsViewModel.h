@@ -63,7 +63,8 @@ class ResultsViewModel : public QObject
     Q_PROPERTY(QString selectedSortOption READ selectedSortOption WRITE setSelectedSortOption
                    NOTIFY selectedSortOptionChanged)
 
-    // The raw values of the seven filter categories, in the order the groups are shown.
+    // The raw values of the seven filter categories, in the order the groups are shown
+    // (ascending text order: "carCategory", "fuelPolicy", …, "vendorName").
     Q_PROPERTY(QStringList filterCategoryKeys READ filterCategoryKeys CONSTANT)
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
     Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filtersChanged)

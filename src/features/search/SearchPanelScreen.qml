@@ -282,6 +282,7 @@ Page {
         id: resultsPage
         ResultsScreen {
             results: root.resultsViewModel
+            config: root.configViewModel
             StackView.onRemoved: root.resultsViewModel.isPresentingResultsScreen = false
         }
     }

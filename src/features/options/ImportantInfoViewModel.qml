@@ -1,0 +1,122 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The important information of an offer (despite its name, a sheet): one row per entry under
+// the heading "Important info"; while there is nothing to show, five loading rows.
+Flickable {
+    id: root
+
+    // ImportantInfo entries of the offer's costs; empty while the costs are not there.
+    property var importantInfo: []
+
+    signal dismissRequested
+
+    readonly property bool hasEntries: root.importantInfo && root.importantInfo.length > 0
+
+    implicitWidth: 390
+    implicitHeight: 600
+    contentWidth: width
+    contentHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+    ColumnLayout {
+        id: column
+        x: TarvoTheme.spacingL
+        y: TarvoTheme.spacingS
+        width: root.width - 2 * TarvoTheme.spacingL
+        spacing: 20
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: TarvoTheme.spacingS
+
+            Text {
+                Layout.fillWidth: true
+                text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: TarvoTheme.font(TarvoFont.Title, Font.Bold)
+                color: TarvoTheme.text
+            }
+            AbstractButton {
+                objectName: "importantInfoCloseButton"
+                implicitWidth: 32
+                implicitHeight: 32
+                background: null
+                contentItem: Icon {
+                    name: "xmark"
+                    size: 24
+                    color: TarvoTheme.secondaryText
+                    mirrored: true
+                }
+                onClicked: root.dismissRequested()
+            }
+        }
+
+        Repeater {
+            model: root.hasEntries ? root.importantInfo : 5
+            delegate: RowLayout {
+                id: entry
+                required property var modelData
+                readonly property bool placeholder: !root.hasEntries
+
+                objectName: placeholder ? "importantInfoPlaceholder" : "importantInfoRow"
+                Layout.fillWidth: true
+                Layout.bottomMargin: 20
+                spacing: TarvoTheme.spacingS
+
+                Icon {
+                    Layout.alignment: Qt.AlignTop
+                    name: "creditcard"
+                    size: 20
+                    color: TarvoTheme.tint
+                    opacity: entry.placeholder ? 0.3 : 1
+                    mirrored: true
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    Text {
+                        Layout.fillWidth: true
+                        visible: !entry.placeholder
+                        text: entry.placeholder ? "" : entry.modelData.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
+                        color: TarvoTheme.text
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        visible: !entry.placeholder
+                        text: entry.placeholder ? "" : entry.modelData.text
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: TarvoTheme.defaultFont()
+                        color: TarvoTheme.text
+                    }
+                    // The loading look: blocks the size of a short title and text.
+                    Rectangle {
+                        visible: entry.placeholder
+                        implicitWidth: 130
+                        implicitHeight: 16
+                        radius: TarvoTheme.radiusS
+                        color: TarvoTheme.shimmerBase
+                    }
+                    Rectangle {
+                        visible: entry.placeholder
+                        implicitWidth: 120
+                        implicitHeight: 16
+                        radius: TarvoTheme.radiusS
+                        color: TarvoTheme.shimmerBase
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// The currencies to show the results in, as the configuration lists them. A tap reports the
+// currency and asks to close; while `busy` (a search is running) taps do nothing.
+ListView {
+    id: root
+
+    property bool busy: false
+
+    signal picked(currency currency)
+    signal dismissRequested
+
+    implicitWidth: 390
+    implicitHeight: 400
+    clip: true
+    topMargin: TarvoTheme.spacingS
+    bottomMargin: TarvoTheme.spacingS
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollIndicator.vertical: ScrollIndicator {}
+
+    delegate: ItemDelegate {
+        id: row
+
+        required property currency currency
+        required property string code
+        required property string label
+
+        objectName: "currency_" + code
+        width: ListView.view.width
+        leftPadding: TarvoTheme.spacingL
+        rightPadding: TarvoTheme.spacingL
+        topPadding: TarvoTheme.spacingM
+        bottomPadding: TarvoTheme.spacingM
+        background: Rectangle {
+            color: row.pressed ? TarvoTheme.groupedBackground : "transparent"
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: TarvoTheme.spacingL
+                anchors.bottom: parent.bottom
+                height: 1
+                color: TarvoTheme.separator
+            }
+        }
+        contentItem: Text {
+            objectName: "currencyLabel"
+            text: row.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: TarvoTheme.font(TarvoFont.Headline, Font.Medium)
+            color: TarvoTheme.text
+        }
+        onClicked: {
+            if (root.busy)
+                return
+            root.picked(row.currency)
+            root.dismissRequested()
+        }
+    }
+}

@@ -1,0 +1,76 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The results header row: "Filter & sort" at the leading edge, the currency at the trailing
+// edge. Each button only reports the tap.
+Item {
+    id: root
+
+    // "Euro (EUR)"; " ()" while no currency is known.
+    property string currencyLabel
+
+    signal filterAction
+    signal currencyCodeAction
+
+    implicitWidth: 358
+    implicitHeight: Math.max(filterButton.implicitHeight, currencyButton.implicitHeight)
+
+    HeaderButton {
+        id: filterButton
+        objectName: "filterButton"
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, root.width / 2)
+        label: Localized.tr("resultsShowFiltersButton", "Filter & sort")
+        symbol: "line.3.horizontal.decrease"
+        onClicked: root.filterAction()
+    }
+    HeaderButton {
+        id: currencyButton
+        objectName: "currencyButton"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, root.width - filterButton.width - TarvoTheme.spacingS)
+        label: root.currencyLabel
+        symbol: "chevron.down"
+        onClicked: root.currencyCodeAction()
+    }
+
+    component HeaderButton: AbstractButton {
+        id: button
+
+        property string label
+        property string symbol
+
+        implicitWidth: row.implicitWidth + 1
+        implicitHeight: Math.max(44, row.implicitHeight)
+        padding: 0
+        background: null
+        contentItem: RowLayout {
+            id: row
+            spacing: TarvoTheme.spacingS
+            opacity: button.pressed ? 0.5 : 1
+
+            Text {
+                objectName: "label"
+                Layout.fillWidth: true
+                // A point of slack: text measured to the pixel must not elide.
+                Layout.maximumWidth: implicitWidth + 1
+                text: button.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+                color: TarvoTheme.text
+            }
+            Icon {
+                name: button.symbol
+                size: 18
+                color: TarvoTheme.secondaryText
+                mirrored: true
+            }
+        }
+    }
+}

@@ -1,0 +1,276 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The filters-and-sort sheet: the sort order, the price range and the seven filter groups.
+// Every choice goes into the results view model at once; the list of cars changes only on
+// "Show results", which also closes the sheet. The bar at the bottom stays in place.
+Item {
+    id: root
+
+    required property ResultsViewModel results
+
+    // The rows of each group by category key, computed afresh whenever the ticks, the range
+    // or the answer change.
+    property var rowsByKey: ({})
+    // Counts the changes of the ticks, so bindings that ask the view model re-evaluate.
+    property int selectionRevision: 0
+
+    signal dismissRequested
+
+    function refreshRows() {
+        const rows = {}
+        for (const key of root.results.filterCategoryKeys)
+            rows[key] = root.results.filterOptions(key)
+        root.rowsByKey = rows
+        root.selectionRevision += 1
+    }
+
+    function showResults() {
+        root.results.startApplyFilters()
+        root.dismissRequested()
+    }
+
+    implicitWidth: 390
+    implicitHeight: 760
+
+    Component.onCompleted: root.refreshRows()
+
+    Connections {
+        target: root.results
+        function onFiltersChanged() { root.refreshRows() }
+        function onAvailResponseChanged() { root.refreshRows() }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "filtersScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * TarvoTheme.spacingL + bar.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        ColumnLayout {
+            id: column
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingS
+            width: scroller.width - 2 * TarvoTheme.spacingL
+            spacing: 20
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: TarvoTheme.spacingS
+
+                Text {
+                    Layout.fillWidth: true
+                    text: Localized.tr("showFiltersModalTitle", "Filter & sort")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: TarvoTheme.font(TarvoFont.Title, Font.Normal)
+                    color: TarvoTheme.text
+                }
+                AbstractButton {
+                    objectName: "filtersCloseButton"
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    background: null
+                    contentItem: Icon {
+                        name: "xmark"
+                        size: 22
+                        color: TarvoTheme.secondaryText
+                        mirrored: true
+                    }
+                    onClicked: root.dismissRequested()
+                }
+            }
+
+            // Sort order.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: TarvoTheme.spacingM
+
+                Text {
+                    text: Localized.tr("sortSelectorLabel", "Sort by")
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
+                    color: TarvoTheme.text
+                }
+                Repeater {
+                    model: root.results.availableSortOptions
+                    delegate: RadioButtonView {
+                        required property string modelData
+                        objectName: "sort_" + modelData
+                        Layout.fillWidth: true
+                        label: modelData
+                        isSelected: modelData === root.results.selectedSortOption
+                        onClicked: root.results.selectedSortOption = modelData
+                    }
+                }
+            }
+
+            // Price range.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: TarvoTheme.spacingS
+
+                Text {
+                    text: Localized.tr("resultsFilterPriceRangeTitle", "Price range")
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                    color: TarvoTheme.text
+                }
+                Text {
+                    objectName: "priceRangeLabel"
+                    visible: root.results.hasAvailResponse
+                    text: PriceFormatter.formattedPrice(root.results.currencySymbol, root.results.priceRangeLower)
+                          + " - "
+                          + PriceFormatter.formattedPrice(root.results.currencySymbol, root.results.priceRangeUpper)
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                    color: TarvoTheme.text
+                }
+                RangedSliderView {
+                    objectName: "priceSlider"
+                    Layout.fillWidth: true
+                    // Room for the knobs at the ends of the track.
+                    Layout.leftMargin: knobSize / 2
+                    Layout.rightMargin: knobSize / 2
+                    lowerBound: root.results.minimumPrice
+                    upperBound: root.results.maximumPrice
+                    pricePoints: root.results.pricePoints
+                    lowerValue: root.results.priceRangeLower
+                    upperValue: root.results.priceRangeUpper
+                    onRangeEdited: (lower, upper) => {
+                        if (lower !== root.results.priceRangeLower)
+                            root.results.priceRangeLower = lower
+                        if (upper !== root.results.priceRangeUpper)
+                            root.results.priceRangeUpper = upper
+                    }
+                }
+            }
+
+            // The filter groups.
+            Repeater {
+                model: root.results.filterCategoryKeys
+                delegate: ColumnLayout {
+                    id: group
+                    required property string modelData
+                    readonly property var rows: root.rowsByKey[modelData] || []
+
+                    objectName: "group_" + modelData
+                    Layout.fillWidth: true
+                    spacing: TarvoTheme.spacingM
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: root.results.filterTitle(group.modelData)
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                        color: TarvoTheme.text
+                    }
+                    Repeater {
+                        model: group.rows
+                        delegate: ToggleView {
+                            required property var modelData
+                            required property int index
+                            objectName: "option_" + group.modelData + "_" + index
+                            Layout.fillWidth: true
+                            label: modelData.option
+                            trailing: modelData.lowestPrice
+                            isEnabled: modelData.isAvailable
+                            enabled: modelData.isAvailable
+                            // The tick follows the view model; a tap only asks it to change.
+                            checkable: false
+                            checked: root.selectionRevision >= 0
+                                     && root.results.isFilterSelected(group.modelData, modelData.option)
+                            onClicked: root.results.updateFilterSelection(group.modelData, modelData.option, !checked)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The bar: the count and "Reset filters" while a filter is active, and "Show results".
+    Item {
+        id: bar
+        objectName: "filtersBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: barRow.implicitHeight + 2 * TarvoTheme.spacingL
+
+        // Rounded at the top; the lower corners reach past the sheet's edge.
+        Rectangle {
+            // A soft shadow along the bar's top edge.
+            anchors.fill: parent
+            anchors.topMargin: -4
+            anchors.bottomMargin: -radius
+            radius: 30
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.18)
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.bottomMargin: -radius
+            radius: 30
+            color: TarvoTheme.background
+        }
+
+        RowLayout {
+            id: barRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: TarvoTheme.spacingL
+            spacing: 0
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignBottom
+                visible: root.results.hasActiveFilters
+                spacing: TarvoTheme.spacingXS
+
+                Text {
+                    objectName: "filteredCount"
+                    Layout.maximumWidth: 140
+                    text: Localized.totalFilteredResults(root.results.filteredResultsCount)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.text
+                }
+                AbstractButton {
+                    id: resetButton
+                    objectName: "resetFiltersButton"
+                    implicitWidth: resetLabel.implicitWidth
+                    implicitHeight: Math.max(32, resetLabel.implicitHeight)
+                    padding: 0
+                    background: null
+                    contentItem: Text {
+                        id: resetLabel
+                        text: Localized.tr("resultsFilterResetButton", "Reset filters")
+                        textFormat: Text.PlainText
+                        verticalAlignment: Text.AlignVCenter
+                        font: TarvoTheme.defaultFont()
+                        color: TarvoTheme.tint
+                        opacity: resetButton.pressed ? 0.5 : 1
+                    }
+                    onClicked: root.results.resetFilters()
+                }
+            }
+            Item { Layout.fillWidth: true }
+            PrimaryButton {
+                objectName: "showResultsButton"
+                Layout.alignment: Qt.AlignBottom
+                fullWidth: false
+                text: Localized.tr("resultsShowResultsButton", "Show results")
+                onClicked: root.showResults()
+            }
+        }
+    }
+}

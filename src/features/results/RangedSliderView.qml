@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tarvo
+
+// A two-knob slider over the whole-number prices `lowerBound` to `upperBound`. The knobs show
+// `lowerValue` and `upperValue`; dragging one reports the new range through rangeEdited(),
+// snapped to the nearest of `pricePoints` when there are any. The owner stores the range.
+Item {
+    id: root
+
+    property real lowerValue: 0
+    property real upperValue: 1
+    property real lowerBound: 0
+    property real upperBound: 1
+    property var pricePoints: []
+
+    readonly property real sliderHeight: 4
+    readonly property real knobSize: 24
+    readonly property real leftX: logic.lowerX
+    readonly property real rightX: logic.upperX
+
+    property bool _hasAppeared: false
+
+    signal rangeEdited(real lower, real upper)
+
+    implicitWidth: 300
+    implicitHeight: root.knobSize + 8
+
+    Component.onCompleted: Qt.callLater(() => root._hasAppeared = true)
+
+    RangeSliderLogic {
+        id: logic
+        lowerBound: root.lowerBound
+        upperBound: root.upperBound
+        pricePoints: root.pricePoints
+        width: root.width
+        lowerValue: root.lowerValue
+        upperValue: root.upperValue
+    }
+
+    Rectangle {
+        objectName: "track"
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width
+        height: root.sliderHeight
+        radius: 2
+        color: TarvoTheme.separator
+    }
+    Rectangle {
+        objectName: "segment"
+        anchors.verticalCenter: parent.verticalCenter
+        x: Math.min(root.leftX, root.rightX)
+        width: Math.abs(root.rightX - root.leftX)
+        height: root.sliderHeight
+        color: TarvoTheme.tint
+
+        Behavior on x {
+            enabled: root._hasAppeared && !lowerKnob.dragging && !upperKnob.dragging
+            SpringAnimation { spring: 4; damping: 1; epsilon: 0.25 }
+        }
+        Behavior on width {
+            enabled: root._hasAppeared && !lowerKnob.dragging && !upperKnob.dragging
+            SpringAnimation { spring: 4; damping: 1; epsilon: 0.25 }
+        }
+    }
+
+    Knob {
+        id: lowerKnob
+        objectName: "lowerKnob"
+        centreX: root.leftX
+        onDraggedTo: (x) => {
+            const lower = logic.lowerAfterDrag(x, root.lowerValue, root.upperValue)
+            if (lower !== root.lowerValue)
+                root.rangeEdited(lower, root.upperValue)
+        }
+    }
+    // Drawn above the lower knob, so where they overlap a touch reaches this one.
+    Knob {
+        id: upperKnob
+        objectName: "upperKnob"
+        centreX: root.rightX
+        onDraggedTo: (x) => {
+            const upper = logic.upperAfterDrag(x, root.lowerValue, root.upperValue)
+            if (upper !== root.upperValue)
+                root.rangeEdited(root.lowerValue, upper)
+        }
+    }
+
+    component Knob: Item {
+        id: knob
+
+        property real centreX
+        readonly property bool dragging: area.dragging
+
+        signal draggedTo(real x)
+
+        x: knob.centreX - width / 2
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.knobSize
+        height: root.knobSize
+
+        Rectangle {
+            // The shadow: black at 20 %, 2 points down.
+            x: 0
+            y: 2
+            width: parent.width
+            height: parent.height
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.2)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: TarvoTheme.tint
+        }
+
+        MouseArea {
+            id: area
+
+            property point pressAt
+            property bool dragging: false
+
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: (mouse) => {
+                area.pressAt = mapToItem(root, mouse.x, mouse.y)
+                area.dragging = false
+            }
+            onPositionChanged: (mouse) => {
+                const at = mapToItem(root, mouse.x, mouse.y)
+                // A drag starts after 10 points of movement.
+                if (!area.dragging && Math.hypot(at.x - area.pressAt.x, at.y - area.pressAt.y) < 10)
+                    return
+                area.dragging = true
+                knob.draggedTo(at.x)
+            }
+            onReleased: area.dragging = false
+            onCanceled: area.dragging = false
+        }
+    }
+}

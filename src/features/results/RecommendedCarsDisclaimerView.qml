@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// How the results are ordered and which suppliers appear: a title with a close button, the
+// explanation, and the two sort orders.
+Flickable {
+    id: root
+
+    signal dismissRequested
+
+    implicitWidth: 390
+    implicitHeight: 700
+    contentWidth: width
+    contentHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+    ColumnLayout {
+        id: column
+        x: TarvoTheme.spacingL
+        y: TarvoTheme.spacingS
+        width: root.width - 2 * TarvoTheme.spacingL
+        spacing: 20
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: TarvoTheme.spacingS
+
+            Text {
+                objectName: "disclaimerTitle"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                text: Localized.tr("sortDisclosureModalLabel", "How we pick our recommended cars")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: TarvoTheme.font(TarvoFont.Title2, Font.DemiBold)
+                color: TarvoTheme.text
+            }
+            AbstractButton {
+                objectName: "disclaimerCloseButton"
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 32
+                implicitHeight: 32
+                background: null
+                contentItem: Icon {
+                    name: "xmark"
+                    size: 24
+                    color: TarvoTheme.secondaryText
+                    mirrored: true
+                }
+                onClicked: root.dismissRequested()
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 20
+
+            Paragraph {
+                text: Localized.tr("sortDisclosureModalDescription",
+                                   "#How We Rank Search Results & What Criteria is used to Rank #We will display search results from car rental brands that have a commercial agreement with the travel provider (airline/ accommodation provider) that you are booking with. #On the search results page, you can select how you want to sort the results, and you can also use filters to see only those search results that meet your chosen preferences. #If you decide not to use these features, then you’ll see our default sort order which is the Recommended Sort Order.")
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: TarvoTheme.separator
+            }
+            Paragraph {
+                text: Localized.tr("sortDisclosureSubSectionModalLabel", "We have two ways to order search results:")
+                font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
+            }
+            Paragraph {
+                text: Localized.tr("sortDisclosureSubSectionModalDescription",
+                                   "#Price Sort Order - The car rental search results are sorted from lowest price to highest price. #Recommended Sort Order - The search criteria (such as date, location, duration, car category, availability) and historical booking patterns will be the basis of determining which is the most relevant car for that search.")
+            }
+        }
+    }
+
+    component Paragraph: Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font: TarvoTheme.defaultFont()
+        color: TarvoTheme.text
+    }
+}

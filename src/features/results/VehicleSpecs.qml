@@ -1,0 +1,46 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tarvo
+
+// The spec chips of a car: doors, seats, mileage (when known), transmission, fuel (when known).
+Column {
+    id: root
+
+    required property vehicle vehicle
+    property bool redacted: false
+
+    spacing: TarvoTheme.spacingS
+
+    CarDetailsItem {
+        redacted: root.redacted
+        objectName: "doorsChip"
+        icon: "car.top.door.front.left.open"
+        text: ResultsDisplay.doorsLabel(root.vehicle)
+    }
+    CarDetailsItem {
+        redacted: root.redacted
+        objectName: "seatsChip"
+        icon: "person.fill"
+        text: ResultsDisplay.seatsLabel(root.vehicle)
+    }
+    CarDetailsItem {
+        redacted: root.redacted
+        objectName: "mileageChip"
+        visible: root.vehicle.hasMileage
+        icon: "gauge.high"
+        text: root.vehicle.mileage
+    }
+    CarDetailsItem {
+        redacted: root.redacted
+        objectName: "transmissionChip"
+        icon: "engine.combustion.fill"
+        text: ResultsDisplay.transmissionLabel(root.vehicle)
+    }
+    CarDetailsItem {
+        redacted: root.redacted
+        objectName: "fuelChip"
+        visible: ResultsDisplay.hasFuelType(root.vehicle)
+        icon: "fuelpump.fill"
+        text: root.vehicle.fuelType
+    }
+}

@@ -1,0 +1,369 @@
+#include "Await.h"
+#include "QuickHarness.h"
+#include "ResultsTestData.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/search/SearchViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray panelInStack = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    initialItem: SearchPanelScreen {
+        objectName: "panel"
+        stack: stack
+        onScreen: StackView.status === StackView.Active
+    }
+}
+)";
+
+const QByteArray screenInStack = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    property alias results: screen.results
+    property alias config: screen.config
+    initialItem: ResultsScreen {
+        id: screen
+        objectName: "resultsScreen"
+    }
+}
+)";
+
+// The "/avail" requests among what the kit sent, as their parameters.
+QList<QJsonObject> availParams(const tarvo::test::StandinFixture &standin)
+{
+    QList<QJsonObject> params;
+    for (const auto &request : standin.redirect->sent()) {
+        if (request.url.path().endsWith(u"/avail"_s))
+            params.append(QJsonDocument::fromJson(request.body)
+                              .object()
+                              .value(u"availParams"_s)
+                              .toObject());
+    }
+    return params;
+}
+
+int sentTo(const tarvo::test::StandinFixture &standin, const QString &endpoint)
+{
+    int count = 0;
+    for (const auto &request : standin.redirect->sent())
+        count += request.url.path().endsWith(endpoint) ? 1 : 0;
+    return count;
+}
+
+qint64 priceRank(const VehicleResponse &offer)
+{
+    for (const SortOption &option : offer.sortBy.value_or(QList<SortOption>()))
+        if (option.name.toLower() == u"price"_s)
+            return option.sortIndex;
+    return std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+class TestResultsFlow : public QObject
+{
+    Q_OBJECT
+
+    test::QuickHarness *m_harness = nullptr;
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::findItem(m_harness->window().contentItem(), name);
+    }
+    QQuickItem *waitForItem(const QString &name, int ms = 5000)
+    {
+        QQuickItem *found = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = item(name)), ms); }();
+        if (!found)
+            qWarning() << "no visible item" << name;
+        return found;
+    }
+    // Scrolls the Flickable around `target` until all of it is on screen.
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
+            if (shown.top() >= 0 && shown.bottom() <= p->height())
+                return;
+            const qreal originY = p->property("originY").toReal();
+            const qreal minY = originY - p->property("topMargin").toReal();
+            const qreal maxY = qMax(minY, originY + p->property("contentHeight").toReal()
+                                              + p->property("bottomMargin").toReal() - p->height());
+            const qreal contentY = p->property("contentY").toReal();
+            p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
+            return;
+        }
+    }
+    bool tap(const QString &name)
+    {
+        QQuickItem *target = waitForItem(name);
+        if (!target)
+            return false;
+        scrollIntoView(target);
+        QTest::qWait(30);
+        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(target));
+        return true;
+    }
+    QString labelOf(const QString &buttonName)
+    {
+        QQuickItem *button = item(buttonName);
+        QQuickItem *label = button ? test::findItem(button, u"label"_s) : nullptr;
+        return label ? label->property("text").toString() : QString();
+    }
+    void settle(int ms = 400) { QTest::qWait(ms); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    void searchFilterSortAndChangeCurrency()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"results-tests"_s);
+        test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+
+        QObject *stack = harness.create(panelInStack);
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *panel = waitForItem(u"panel"_s);
+        QVERIFY(panel);
+        auto *config = panel->property("configViewModel").value<ConfigViewModel *>();
+        auto *search = panel->property("searchViewModel").value<SearchViewModel *>();
+        auto *results = panel->property("resultsViewModel").value<ResultsViewModel *>();
+        QVERIFY(config && search && results);
+        QTRY_COMPARE_WITH_TIMEOUT(config->status(), u"SUCCESS"_s, 5000);
+
+        // The traveller picks Dublin Airport and searches; the answer is held back a little so
+        // the loading state can be seen.
+        QVERIFY(tap(u"pickupLocationField"_s));
+        settle();
+        for (const QChar c : u"Dub"_s)
+            QTest::keyClick(&harness.window(), c.toLatin1());
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        QVERIFY(tap(u"location_1"_s));
+        QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
+        settle();
+        standin.redirect->clearSent();
+        standin.server.setDelay(1500ms);
+        QVERIFY(tap(u"searchButton"_s));
+
+        QVERIFY(waitForItem(u"resultsList"_s));
+        auto *screen = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(screen);
+        // The panel hands its configuration on: the currencies and loyalty programs.
+        QCOMPARE(screen->property("config").value<QObject *>(), config);
+        QVERIFY(results->isLoading());
+        QVERIFY(waitForItem(u"placeholderCard"_s));
+        settle(600);
+        harness.screenshot(u"results_loading"_s);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+        standin.server.setDelay(0ms);
+        QVERIFY2(results->errorMessage().isEmpty(), qPrintable(results->errorMessage()));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QVERIFY(!item(u"placeholderCard"_s));
+        QCOMPARE(availParams(standin).size(), 1);
+        QCOMPARE(availParams(standin).first().value(u"currencyCode"_s).toString(), u"EUR"_s);
+        const int offered = results->filteredVehicles()->count();
+        QCOMPARE(offered, standin.server.offerCount());
+        QCOMPARE(item(u"resultsList"_s)->property("count").toInt(), offered);
+        // Cards are made as they come into view, not one per offer.
+        int made = 0;
+        for (int i = 0; i < offered; ++i)
+            made += test::findItem(harness.window().contentItem(), u"carCard_%1"_s.arg(i)) ? 1 : 0;
+        QVERIFY2(made < offered, qPrintable(QString::number(made)));
+        QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
+        settle(1200); // pictures and logos from the stand-in
+        harness.screenshot(u"results_loaded"_s);
+
+        // The filters-and-sort sheet: sort by price, keep the manual cars, show them.
+        QVERIFY(tap(u"filterButton"_s));
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        harness.screenshot(u"results_filters_sheet"_s);
+        QVERIFY(tap(u"sort_Price"_s));
+        QCOMPARE(results->selectedSortOption(), u"Price"_s);
+        QString manualOption;
+        for (int i = 0; i < 6 && manualOption.isEmpty(); ++i) {
+            const QString name = u"option_transmissionType_%1"_s.arg(i);
+            if (QQuickItem *row = item(name); row && row->property("label").toString() == u"Manual"_s)
+                manualOption = name;
+        }
+        QVERIFY(!manualOption.isEmpty());
+        QVERIFY(tap(manualOption));
+        QTRY_VERIFY(item(u"filteredCount"_s));
+        const int expected = results->filteredResultsCount();
+        QVERIFY(expected > 0 && expected < offered);
+        QCOMPARE(item(u"filteredCount"_s)->property("text").toString(),
+                 u"%1 cars available"_s.arg(expected));
+        settle();
+        harness.screenshot(u"results_filters_sheet_ticked"_s);
+        QVERIFY(tap(u"showResultsButton"_s));
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        QTRY_COMPARE(results->filteredVehicles()->count(), expected);
+        const auto shown = results->filteredVehicles()->vehicles();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown.at(i).transmissionType.value_or(QString()), u"Manual"_s);
+            if (i > 0)
+                QVERIFY(priceRank(shown.at(i - 1)) <= priceRank(shown.at(i)));
+        }
+        settle(800);
+        harness.screenshot(u"results_filtered"_s);
+
+        // The important information of the first car: the sheet opens, "/costs" is asked once
+        // however often the button is tapped.
+        standin.redirect->clearSent();
+        QVERIFY(tap(u"importantInfoButton"_s));
+        QVERIFY(waitForItem(u"importantInfoSheet"_s));
+        QVERIFY(waitForItem(u"importantInfoRow"_s, 8000));
+        settle();
+        harness.screenshot(u"results_important_info"_s);
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        settle();
+        QVERIFY(tap(u"importantInfoButton"_s));
+        QVERIFY(waitForItem(u"importantInfoRow"_s));
+        QCOMPARE(sentTo(standin, u"/costs"_s), 1);
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        settle();
+
+        // "View deal" stores the car and asks nothing of the service.
+        standin.redirect->clearSent();
+        auto *selection = screen->property("selectionViewModel").value<SelectionViewModel *>();
+        QVERIFY(selection);
+        QVERIFY(tap(u"viewDealButton"_s));
+        QTRY_VERIFY(selection->hasVehicle());
+        QCOMPARE(selection->vehicle()->id, shown.first().id.value_or(QString()));
+        QVERIFY(standin.redirect->sent().isEmpty());
+
+        // Another currency: the header names it at once, and the search runs again in it.
+        standin.redirect->clearSent();
+        QVERIFY(tap(u"currencyButton"_s));
+        QVERIFY(waitForItem(u"currency_USD"_s));
+        settle();
+        harness.screenshot(u"results_currency_list"_s);
+        QVERIFY(tap(u"currency_USD"_s));
+        QTRY_COMPARE(labelOf(u"currencyButton"_s), u"US Dollar (USD)"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!availParams(standin).isEmpty(), 5000);
+        QCOMPARE(availParams(standin).first().value(u"currencyCode"_s).toString(), u"USD"_s);
+        QCOMPARE(availParams(standin).first().value(u"pickupLocation"_s).toString(), u"DUB"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+        QCOMPARE(results->searchCriteria()->currencyCode, u"USD"_s);
+        QCOMPARE(results->currencySymbol(), u"$"_s);
+        // The new answer replaces the list, unfiltered, and resets the ticks.
+        QTRY_COMPARE(results->filteredVehicles()->count(), offered);
+        QVERIFY(results->selectedFilterOptions().isEmpty());
+        settle(1200);
+        harness.screenshot(u"results_in_usd"_s);
+        m_harness = nullptr;
+    }
+
+    void screenShowsTheLatestSearch()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"results-tests"_s);
+        ConfigViewModel config;
+        ResultsViewModel results;
+        test::await(config.fetchConfigAsync());
+        QCOMPARE(config.status(), u"SUCCESS"_s);
+        test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QObject *stack = harness.create(screenInStack, {{u"results"_s, QVariant::fromValue(&results)},
+                                                        {u"config"_s, QVariant::fromValue(&config)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+
+        // Nothing searched yet: the empty message.
+        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                 u"No results found. Try again with different search criteria."_s);
+
+        SearchCriteria criteria;
+        Location dublin;
+        dublin.iataCode = u"DUB"_s;
+        dublin.name = u"Dublin Airport"_s;
+        criteria.pickupLocation = dublin;
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QVERIFY(!item(u"resultsMessage"_s));
+
+        // A failed search (the service refuses an unknown place) shows its message, not the
+        // offers of the one before.
+        SearchCriteria unknownPlace = criteria;
+        Location nowhere;
+        nowhere.iataCode = u"XXX"_s;
+        unknownPlace.pickupLocation = nowhere;
+        QVERIFY_THROWS_EXCEPTION(std::exception, test::await(results.searchAvailability(unknownPlace)));
+        QTRY_VERIFY(!item(u"carCard_0"_s));
+        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(), u"An unexpected error occurred."_s);
+        settle();
+        harness.screenshot(u"results_error"_s);
+
+        // A search without a pick-up location is refused with its own message.
+        test::await(results.searchAvailability(SearchCriteria()));
+        QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                     u"Pick-up location is required."_s);
+
+        // An answer without cars shows the empty message.
+        standin.server.setOfferCount(0);
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(results.hasAvailResponse());
+        QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                     u"No results found. Try again with different search criteria."_s);
+        QVERIFY(!item(u"carCard_0"_s));
+        settle();
+        harness.screenshot(u"results_empty"_s);
+
+        // The recommended-cars note opens from its box and closes with its button.
+        QVERIFY(tap(u"recommendedCarsBox"_s));
+        QVERIFY(waitForItem(u"disclaimerSheet"_s));
+        settle();
+        harness.screenshot(u"results_disclaimer"_s);
+        QVERIFY(tap(u"disclaimerCloseButton"_s));
+        QTRY_VERIFY(!item(u"disclaimerSheet"_s));
+        m_harness = nullptr;
+    }
+};
+
+QTEST_MAIN(TestResultsFlow)
+#include "tst_resultsflow.moc"

@@ -1,0 +1,403 @@
+#include "QuickHarness.h"
+#include "ResultsTestData.h"
+#include "TestEnvironment.h"
+
+#include "features/results/RangeSliderLogic.h"
+#include "features/results/ResultsViewModel.h"
+#include "shell/ConfigViewModel.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray cardDocument = R"(
+import QtQuick
+import Tarvo
+CarResultCard {
+    width: 358
+}
+)";
+
+const QByteArray sheetDocument = R"(
+import QtQuick
+import Tarvo
+FiltersAndSortView {}
+)";
+
+const QByteArray currencyDocument = R"(
+import QtQuick
+import Tarvo
+CurrencyListView {
+    id: list
+    property alias config: currencies.config
+    property var pickedCodes: []
+    model: CurrencyListModel { id: currencies }
+    onPicked: (currency) => list.pickedCodes = list.pickedCodes.concat([currency.code])
+}
+)";
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : u"<missing>"_s;
+}
+
+} // namespace
+
+class TestResultsScreen : public QObject
+{
+    Q_OBJECT
+
+    test::QuickHarness *m_harness = nullptr;
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::findItem(m_harness->window().contentItem(), name);
+    }
+    // Items hidden by their own `visible` are still found here.
+    QQuickItem *anyItem(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = anyItem(child, name))
+                return found;
+        return nullptr;
+    }
+    // Scrolls the Flickable around `target` until it is on screen.
+    // Scrolls the Flickable around `target` until all of it is on screen.
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
+            if (shown.top() >= 0 && shown.bottom() <= p->height())
+                return;
+            const qreal originY = p->property("originY").toReal();
+            const qreal minY = originY - p->property("topMargin").toReal();
+            const qreal maxY = qMax(minY, originY + p->property("contentHeight").toReal()
+                                              + p->property("bottomMargin").toReal() - p->height());
+            const qreal contentY = p->property("contentY").toReal();
+            p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
+            return;
+        }
+    }
+    bool tap(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((target = item(name)), 3000); }();
+        if (!target) {
+            qWarning() << "no visible item" << name;
+            return false;
+        }
+        scrollIntoView(target);
+        QTest::qWait(20);
+        const QPoint at = test::QuickHarness::centreOf(target);
+        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {}, at);
+        return true;
+    }
+    // A finger drag from `from` to `to` in steps, as the knobs see it.
+    void drag(QPoint from, QPoint to)
+    {
+        QWindow *window = &m_harness->window();
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            QTest::mouseMove(window, at, 10);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to, 10);
+    }
+
+private Q_SLOTS:
+    void cardShowsTheOffer_data()
+    {
+        QTest::addColumn<int>("offer");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("orSimilar");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("days");
+
+        QTest::newRow("automatic with mileage")
+            << 0 << u"Volkswagen ID.4"_s << u"or similar Compact SUV"_s
+            << QStringList{u"5 doors"_s, u"5 seats"_s, u"Unlimited"_s, u"Automatic"_s, u"Electric"_s}
+            << u"£217.01"_s << u"Price for 3 days"_s;
+        QTest::newRow("manual without mileage")
+            << 1 << u"Ford Fiesta"_s << QString()
+            << QStringList{u"3 doors"_s, u"4 seats"_s, u"Manual"_s, u"Petrol"_s}
+            << u"€45.00"_s << u"Price for 3 days"_s;
+        // Counts that are no numbers leave their chips without text; no price, no price line;
+        // markup in a name is shown as it is.
+        QTest::newRow("no numbers, no price, markup in the name")
+            << 2 << u"<b>Mystery</b> van"_s << u"or similar "_s
+            // A car built from an offer always has a fuel type, empty when the offer had none.
+            << QStringList{QString(), QString(), u"Automatic"_s, QString()}
+            << QString() << u"Price for 3 days"_s;
+    }
+    void cardShowsTheOffer()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        QFETCH(int, offer);
+        QFETCH(QStringList, chips);
+        QFETCH(QString, price);
+        test::QuickHarness harness;
+        m_harness = &harness;
+        const Vehicle vehicle(test::decodeOffer(test::sampleOffers().at(offer)));
+        QObject *card = harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(vehicle)}});
+        QVERIFY(card);
+        QVERIFY(harness.showAndSettle());
+
+        QTEST(textOf(item(u"carName"_s)), "name");
+        QCOMPARE(item(u"carName"_s)->property("textFormat").toInt(), int(Qt::PlainText));
+        QTEST(textOf(item(u"orSimilarLine"_s)), "orSimilar");
+        QTEST(textOf(item(u"daysText"_s)), "days");
+
+        QQuickItem *specs = item(u"vehicleSpecs"_s);
+        QVERIFY(specs);
+        QStringList shown;
+        for (const char *chip : {"doorsChip", "seatsChip", "mileageChip", "transmissionChip", "fuelChip"}) {
+            QQuickItem *chipItem = anyItem(specs, QString::fromLatin1(chip));
+            QVERIFY(chipItem);
+            if (chipItem->isVisible())
+                shown.append(textOf(anyItem(chipItem, u"chipText"_s)));
+        }
+        QCOMPARE(shown, chips);
+
+        QQuickItem *priceItem = anyItem(harness.window().contentItem(), u"priceText"_s);
+        QVERIFY(priceItem);
+        QCOMPARE(priceItem->isVisible(), !price.isEmpty());
+        if (!price.isEmpty())
+            QCOMPARE(textOf(priceItem), price);
+
+        // Each button reports its own tap, once.
+        QSignalSpy deal(card, SIGNAL(action()));
+        QSignalSpy info(card, SIGNAL(getImportantInfo()));
+        QVERIFY(tap(u"viewDealButton"_s));
+        QVERIFY(tap(u"importantInfoButton"_s));
+        QCOMPARE(deal.count(), 1);
+        QCOMPARE(info.count(), 1);
+        // The rest of the card does not react.
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(item(u"carName"_s)));
+        QCOMPARE(deal.count() + info.count(), 2);
+        harness.screenshot(u"results_card_%1"_s.arg(offer));
+        m_harness = nullptr;
+    }
+
+    void placeholderCardDoesNothing()
+    {
+        test::QuickHarness harness;
+        m_harness = &harness;
+        QObject *card = harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(Vehicle::sample())},
+                                                      {u"redacted"_s, true}});
+        QVERIFY(card);
+        QVERIFY(harness.showAndSettle());
+        QSignalSpy deal(card, SIGNAL(action()));
+        QSignalSpy info(card, SIGNAL(getImportantInfo()));
+        QVERIFY(tap(u"viewDealButton"_s));
+        QVERIFY(tap(u"importantInfoButton"_s));
+        QCOMPARE(deal.count() + info.count(), 0);
+        m_harness = nullptr;
+    }
+
+    void filtersSheetDrivesTheViewModel()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QCOMPARE(results.selectedSortOption(), u"Recommended"_s);
+        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QSignalSpy dismissed(sheet, SIGNAL(dismissRequested()));
+
+        // The groups come in the view model's order.
+        qreal lastY = -1;
+        for (const QString &key : results.filterCategoryKeys()) {
+            QQuickItem *group = item(u"group_"_s + key);
+            QVERIFY2(group, qPrintable(key));
+            QVERIFY(group->y() > lastY);
+            lastY = group->y();
+        }
+        // Nothing active yet: no count, no reset.
+        QVERIFY(!item(u"filteredCount"_s));
+        harness.screenshot(u"results_filters_sheet_open"_s);
+
+        // Transmission options in string order: "Automatic", "Manual".
+        QCOMPARE(item(u"option_transmissionType_1"_s)->property("label").toString(), u"Manual"_s);
+        QVERIFY(tap(u"option_transmissionType_1"_s));
+        QCOMPARE(results.selectedFilterOptions().value(u"transmissionType"_s), QSet<QString>{u"Manual"_s});
+        QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+        QTRY_VERIFY(item(u"option_transmissionType_1"_s)->property("checked").toBool());
+        // Elmstone has only an automatic now: dimmed and inert.
+        QCOMPARE(item(u"option_vendorName_1"_s)->property("label").toString(), u"Elmstone"_s);
+        QVERIFY(!item(u"option_vendorName_1"_s)->isEnabled());
+        QVERIFY(tap(u"option_vendorName_1"_s));
+        QVERIFY(!results.selectedFilterOptions().contains(u"vendorName"_s));
+        // The lowest price of an option counts every price of the offers that have it.
+        QCOMPARE(item(u"option_vendorName_2"_s)->property("trailing").toString(), u"€10"_s);
+
+        // Sort by price, then reset: the ticks go, the sort stays, the sheet stays.
+        QVERIFY(tap(u"sort_Price"_s));
+        QCOMPARE(results.selectedSortOption(), u"Price"_s);
+        QVERIFY(tap(u"resetFiltersButton"_s));
+        QVERIFY(results.selectedFilterOptions().isEmpty());
+        QVERIFY(!results.hasActiveFilters());
+        QCOMPARE(results.selectedSortOption(), u"Price"_s);
+        QTRY_VERIFY(!item(u"filteredCount"_s));
+        QTRY_VERIFY(!item(u"option_transmissionType_1"_s)->property("checked").toBool());
+        QCOMPARE(dismissed.count(), 0);
+        // Nothing was applied: the list is the answer's, in the server's order.
+        QCOMPARE(results.filteredVehicles()->count(), 4);
+
+        // Tick "Manual" again and show the results: manual cars by price, and the sheet closes.
+        QVERIFY(tap(u"option_transmissionType_1"_s));
+        QSignalSpy applied(&results, &ResultsViewModel::filtersApplied);
+        QVERIFY(tap(u"showResultsButton"_s));
+        QCOMPARE(dismissed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
+        const auto &shown = results.filteredVehicles()->vehicles();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).name, u"Ford Fiesta"_s);
+        QCOMPARE(shown.at(1).name, u"Kia Ceed"_s);
+        m_harness = nullptr;
+    }
+
+    void sliderFollowsAndSnaps()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QCOMPARE(results.minimumPrice(), 45.0);
+        QCOMPARE(results.maximumPrice(), 218.0);
+        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *slider = item(u"priceSlider"_s);
+        QVERIFY(slider);
+        QQuickItem *lower = item(u"lowerKnob"_s);
+        QQuickItem *upper = item(u"upperKnob"_s);
+        const auto centreX = [](QQuickItem *knob) { return knob->x() + knob->width() / 2; };
+        // The full range: the knobs at the two ends of the track.
+        QCOMPARE(centreX(lower), 0.0);
+        QCOMPARE(centreX(upper), slider->width());
+        QCOMPARE(textOf(item(u"priceRangeLabel"_s)), u"€45 - €218"_s);
+
+        // Drag the upper knob towards the middle: it snaps to a price that occurs.
+        const QPoint upperAt = test::QuickHarness::centreOf(upper);
+        const QPoint middle = slider->mapToScene(QPointF(slider->width() * 0.35, slider->height() / 2)).toPoint();
+        drag(upperAt, middle);
+        QTRY_COMPARE(results.priceRangeUpper(), 99.5);
+        QCOMPARE(results.priceRangeLower(), 45.0);
+        QTRY_COMPARE(textOf(item(u"priceRangeLabel"_s)), u"€45 - €99.5"_s);
+        QVERIFY(results.hasActiveFilters());
+        QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+        RangeSliderLogic logic;
+        logic.setLowerBound(45);
+        logic.setUpperBound(218);
+        logic.setWidth(slider->width());
+        QTRY_COMPARE(centreX(upper), logic.rightX(99.5));
+
+        // Drag the lower knob past the start of the track: it snaps to the lowest bound, as a
+        // price below it (€10) counts as the bound.
+        drag(test::QuickHarness::centreOf(lower),
+             slider->mapToScene(QPointF(-40, slider->height() / 2)).toPoint());
+        QCOMPARE(results.priceRangeLower(), 45.0);
+        // Dragged on past the upper knob, it stops where they meet: they never cross.
+        drag(test::QuickHarness::centreOf(lower),
+             slider->mapToScene(QPointF(slider->width(), slider->height() / 2)).toPoint());
+        QCOMPARE(results.priceRangeLower(), 99.5);
+        QCOMPARE(results.priceRangeUpper(), 99.5);
+        QTRY_COMPARE(centreX(lower), centreX(upper));
+        harness.screenshot(u"results_filters_sheet_slider"_s);
+
+        // "Reset filters" brings both knobs back to the ends.
+        QVERIFY(tap(u"resetFiltersButton"_s));
+        QTRY_COMPARE(centreX(upper), slider->width());
+        m_harness = nullptr;
+    }
+
+    void sliderWithoutSpanKeepsTheRange()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        // One offer at a whole-number price: both bounds are 45.
+        auto offers = test::sampleOffers();
+        results.setAvailResponse(test::answerWith({offers.at(1)}));
+        QCOMPARE(results.minimumPrice(), 45.0);
+        QCOMPARE(results.maximumPrice(), 45.0);
+        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *slider = item(u"priceSlider"_s);
+        QQuickItem *lower = item(u"lowerKnob"_s);
+        QQuickItem *upper = item(u"upperKnob"_s);
+        QVERIFY(slider && lower && upper);
+        QCOMPARE(lower->x() + lower->width() / 2, 0.0);
+        QCOMPARE(upper->x() + upper->width() / 2, slider->width());
+        drag(test::QuickHarness::centreOf(upper),
+             slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint());
+        drag(test::QuickHarness::centreOf(lower),
+             slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint());
+        QCOMPARE(results.priceRangeLower(), 45.0);
+        QCOMPARE(results.priceRangeUpper(), 45.0);
+        QVERIFY(!results.hasActiveFilters());
+        QCOMPARE(textOf(item(u"priceRangeLabel"_s)), u"€45 - €45"_s);
+        m_harness = nullptr;
+    }
+
+    void currencyRowsPickOnce()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ConfigViewModel config;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        config.setConfigResponse(test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));
+        QObject *list = harness.create(currencyDocument, {{u"config"_s, QVariant::fromValue(&config)}});
+        QVERIFY(list);
+        QVERIFY(harness.showAndSettle());
+        QSignalSpy dismissed(list, SIGNAL(dismissRequested()));
+
+        QQuickItem *euro = item(u"currency_EUR"_s);
+        QVERIFY(euro);
+        QCOMPARE(textOf(test::findItem(euro, u"currencyLabel"_s)), u"Euro (EUR)"_s);
+        // Rows keep the configuration's order.
+        QVERIFY(item(u"currency_USD"_s)->y() < euro->y());
+
+        QVERIFY(tap(u"currency_EUR"_s));
+        QCOMPARE(list->property("pickedCodes").toStringList(), QStringList{u"EUR"_s});
+        QCOMPARE(dismissed.count(), 1);
+        // While a search runs, a tap does nothing.
+        list->setProperty("busy", true);
+        QVERIFY(tap(u"currency_USD"_s));
+        QCOMPARE(list->property("pickedCodes").toStringList(), QStringList{u"EUR"_s});
+        QCOMPARE(dismissed.count(), 1);
+        m_harness = nullptr;
+    }
+};
+
+QTEST_MAIN(TestResultsScreen)
+#include "tst_resultsscreen.moc"
