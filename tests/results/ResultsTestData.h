@@ -139,19 +139,5 @@ inline void useHostFont()
     UserDefaultsService::shared().setFontFamilyName(QStringLiteral("Lato"));
 }
 
-// The visible item called `name` in the item tree below `root` (popups included).
-inline QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace tarvo::test

@@ -95,7 +95,7 @@ class TestResultsFlow : public QObject
 
     QQuickItem *item(const QString &name)
     {
-        return test::findItem(m_harness->window().contentItem(), name);
+        return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
     }
     QQuickItem *waitForItem(const QString &name, int ms = 5000)
     {
@@ -105,39 +105,11 @@ class TestResultsFlow : public QObject
             qWarning() << "no visible item" << name;
         return found;
     }
-    // Scrolls the Flickable around `target` until all of it is on screen.
-    static void scrollIntoView(QQuickItem *target)
-    {
-        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
-                continue;
-            const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
-            if (shown.top() >= 0 && shown.bottom() <= p->height())
-                return;
-            const qreal originY = p->property("originY").toReal();
-            const qreal minY = originY - p->property("topMargin").toReal();
-            const qreal maxY = qMax(minY, originY + p->property("contentHeight").toReal()
-                                              + p->property("bottomMargin").toReal() - p->height());
-            const qreal contentY = p->property("contentY").toReal();
-            p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
-            return;
-        }
-    }
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = waitForItem(name);
-        if (!target)
-            return false;
-        scrollIntoView(target);
-        QTest::qWait(30);
-        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {},
-                          test::QuickHarness::centreOf(target));
-        return true;
-    }
+    bool tap(const QString &name) { return m_harness->tap(name); }
     QString labelOf(const QString &buttonName)
     {
         QQuickItem *button = item(buttonName);
-        QQuickItem *label = button ? test::findItem(button, u"label"_s) : nullptr;
+        QQuickItem *label = button ? test::QuickHarness::findItem(button, u"label"_s) : nullptr;
         return label ? label->property("text").toString() : QString();
     }
     void settle(int ms = 400) { QTest::qWait(ms); }
@@ -207,7 +179,7 @@ private Q_SLOTS:
         // Cards are made as they come into view, not one per offer.
         int made = 0;
         for (int i = 0; i < offered; ++i)
-            made += test::findItem(harness.window().contentItem(), u"carCard_%1"_s.arg(i)) ? 1 : 0;
+            made += test::QuickHarness::findItem(harness.window().contentItem(), u"carCard_%1"_s.arg(i)) ? 1 : 0;
         QVERIFY2(made < offered, qPrintable(QString::number(made)));
         QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         settle(1200); // pictures and logos from the stand-in

@@ -56,7 +56,7 @@ class TestResultsScreen : public QObject
 
     QQuickItem *item(const QString &name)
     {
-        return test::findItem(m_harness->window().contentItem(), name);
+        return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
     }
     // Items hidden by their own `visible` are still found here.
     QQuickItem *anyItem(QQuickItem *root, const QString &name)
@@ -70,39 +70,7 @@ class TestResultsScreen : public QObject
                 return found;
         return nullptr;
     }
-    // Scrolls the Flickable around `target` until it is on screen.
-    // Scrolls the Flickable around `target` until all of it is on screen.
-    static void scrollIntoView(QQuickItem *target)
-    {
-        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
-                continue;
-            const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
-            if (shown.top() >= 0 && shown.bottom() <= p->height())
-                return;
-            const qreal originY = p->property("originY").toReal();
-            const qreal minY = originY - p->property("topMargin").toReal();
-            const qreal maxY = qMax(minY, originY + p->property("contentHeight").toReal()
-                                              + p->property("bottomMargin").toReal() - p->height());
-            const qreal contentY = p->property("contentY").toReal();
-            p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
-            return;
-        }
-    }
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((target = item(name)), 3000); }();
-        if (!target) {
-            qWarning() << "no visible item" << name;
-            return false;
-        }
-        scrollIntoView(target);
-        QTest::qWait(20);
-        const QPoint at = test::QuickHarness::centreOf(target);
-        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {}, at);
-        return true;
-    }
+    bool tap(const QString &name) { return m_harness->tap(name); }
     // A finger drag from `from` to `to` in steps, as the knobs see it.
     void drag(QPoint from, QPoint to)
     {
@@ -383,7 +351,7 @@ private Q_SLOTS:
 
         QQuickItem *euro = item(u"currency_EUR"_s);
         QVERIFY(euro);
-        QCOMPARE(textOf(test::findItem(euro, u"currencyLabel"_s)), u"Euro (EUR)"_s);
+        QCOMPARE(textOf(test::QuickHarness::findItem(euro, u"currencyLabel"_s)), u"Euro (EUR)"_s);
         // Rows keep the configuration's order.
         QVERIFY(item(u"currency_USD"_s)->y() < euro->y());
 

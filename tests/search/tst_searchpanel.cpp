@@ -20,21 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The visible item called `name` in the window's item tree (popups included).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 void typeText(QWindow *window, const QString &text)
 {
     for (const QChar c : text)
@@ -64,25 +49,9 @@ class TestSearchPanel : public QObject
 
     tarvo::test::QuickHarness *m_harness = nullptr;
 
-    QQuickItem *item(const QString &name)
-    {
-        QQuickItem *found = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = findItem(m_harness->window().contentItem(), name)), 5000); }();
-        if (!found)
-            qWarning() << "no visible item" << name;
-        return found;
-    }
+    QQuickItem *item(const QString &name) { return m_harness->waitFor(name); }
 
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        if (!target)
-            return false;
-        const QPoint at = tarvo::test::QuickHarness::centreOf(target);
-        QTest::mouseMove(&m_harness->window(), at);
-        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {}, at);
-        return true;
-    }
+    bool tap(const QString &name) { return m_harness->tap(name); }
 
     void settle(int ms = 350) { QTest::qWait(ms); }
 
@@ -145,7 +114,7 @@ DateCalendarView {
         QCOMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"14/12"_s);
         QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"17/12"_s);
         QCOMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"10:00"_s);
-        QVERIFY(!findItem(harness.window().contentItem(), u"driverAgeInput"_s));
+        QVERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(), u"driverAgeInput"_s));
         settle();
         harness.screenshot(u"search_panel"_s);
 

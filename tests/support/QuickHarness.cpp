@@ -2,6 +2,7 @@
 
 #include "shell/TarvoKit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -63,6 +64,61 @@ QString QuickHarness::screenshot(const QString &name)
 QPoint QuickHarness::centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QQuickItem *QuickHarness::findItem(QQuickItem *root, const QString &objectName)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *QuickHarness::waitFor(const QString &objectName, int timeout)
+{
+    QQuickItem *found = nullptr;
+    QDeadlineTimer deadline(timeout);
+    while (!(found = findItem(m_window->contentItem(), objectName)) && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (!found)
+        qWarning() << "no visible item" << objectName;
+    return found;
+}
+
+void QuickHarness::scrollIntoView(QQuickItem *target)
+{
+    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
+        if (shown.top() >= 0 && shown.bottom() <= p->height())
+            return;
+        const qreal originY = p->property("originY").toReal();
+        const qreal minY = originY - p->property("topMargin").toReal();
+        const qreal maxY = qMax(minY, originY + p->property("contentHeight").toReal()
+                                          + p->property("bottomMargin").toReal() - p->height());
+        const qreal contentY = p->property("contentY").toReal();
+        p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
+        return;
+    }
+}
+
+bool QuickHarness::tap(const QString &objectName)
+{
+    QQuickItem *target = waitFor(objectName);
+    if (!target)
+        return false;
+    scrollIntoView(target);
+    QTest::qWait(30);
+    const QPoint at = centreOf(target);
+    QTest::mouseMove(m_window.get(), at);
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
+    return true;
 }
 
 } // namespace tarvo::test

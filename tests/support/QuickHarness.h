@@ -39,6 +39,15 @@ public:
     // The centre of `item` in window coordinates, to tap or click.
     static QPoint centreOf(const QQuickItem *item);
 
+    // The visible item called `objectName` below `root` (popups included), or null.
+    static QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+    // The same in the window, waiting up to `timeout` for it to appear.
+    QQuickItem *waitFor(const QString &objectName, int timeout = 5000);
+    // Scrolls the Flickable around `target` until all of it is on screen.
+    static void scrollIntoView(QQuickItem *target);
+    // Waits for the item, scrolls it into view and taps its centre as a finger would.
+    bool tap(const QString &objectName);
+
 private:
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;

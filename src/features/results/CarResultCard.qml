@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
-// One offered car: its name and "or similar" line with the information button, the spec chips
+// One offered car: its name and "or similar" line with the information button, the feature chips
 // beside the picture, the supplier's logo beside the price, and "View deal". While `redacted`
 // (the loading placeholders) texts and pictures are drawn as grey blocks and nothing reacts.
 Item {
