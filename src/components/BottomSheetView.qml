@@ -14,30 +14,22 @@ Popup {
     property bool isShowing: false
     property Component content
     property var sheetID
-    readonly property Item contentObject: root._built
+    readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
 
     readonly property real cornerRadius: 16
     readonly property int slideMs: 200
 
-    property Item _built: null
+    // Whether the content is built. A Repeater builds it rather than createObject() or a
+    // Loader, which in Qt 6.4 refuse components declared in files with bound behaviour.
+    property bool _live: false
 
-    // Built here rather than by a Loader, so content components declared in files with bound
-    // component behaviour can be instantiated in their own creation context.
     function _build() {
-        root._discard()
-        if (!root.content)
-            return
-        root._built = root.content.createObject(holder, {})
-        if (root._built)
-            root._built.width = Qt.binding(() => holder.width)
+        root._live = false
+        root._live = root.content !== null
     }
 
     function _discard() {
-        if (root._built) {
-            root._built.visible = false
-            root._built.destroy()
-            root._built = null
-        }
+        root._live = false
     }
 
     function _place() {
@@ -79,11 +71,11 @@ Popup {
     }
     onOpened: root._place()
     onSheetIDChanged: {
-        if (root._built)
+        if (root._live)
             root._build()
     }
     onContentChanged: {
-        if (root._built)
+        if (root._live)
             root._build()
     }
 
@@ -119,7 +111,14 @@ Popup {
 
     contentItem: Item {
         id: holder
-        implicitWidth: root._built ? root._built.implicitWidth : 0
-        implicitHeight: root._built ? root._built.height : 0
+        implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
+        implicitHeight: root.contentObject ? root.contentObject.height : 0
+
+        Repeater {
+            id: builder
+            model: root._live ? 1 : 0
+            delegate: root.content
+            onItemAdded: (index, item) => item.width = Qt.binding(() => holder.width)
+        }
     }
 }

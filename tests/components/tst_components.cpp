@@ -365,10 +365,19 @@ private Q_SLOTS:
         QVERIFY(narrow->width() < 150);
     }
 
+    void bottomSheetClosesOnlyOnTheDimmer_data()
+    {
+        QTest::addColumn<QByteArray>("pragma");
+        QTest::newRow("plain caller") << QByteArray();
+        // Screens declare their components bound; the sheet must still build them.
+        QTest::newRow("bound caller") << "pragma ComponentBehavior: Bound\n"_ba;
+    }
+
     void bottomSheetClosesOnlyOnTheDimmer()
     {
+        QFETCH(QByteArray, pragma);
         QuickHarness harness;
-        auto *root = harness.create<QQuickItem>(qml(R"qml(
+        auto *root = harness.create<QQuickItem>(pragma + qml(R"qml(
             Item {
                 property alias sheet: sheet
                 BottomSheetView {
@@ -387,7 +396,9 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->property("opened").toBool());
         auto *content = sheet->property("contentObject").value<QQuickItem *>();
         QVERIFY(content);
-        harness.screenshot(u"components-bottom-sheet"_s);
+        QCOMPARE(content->objectName(), u"sheetContent"_s);
+        if (pragma.isEmpty())
+            harness.screenshot(u"components-bottom-sheet"_s);
 
         // A tap on the panel keeps it.
         tap(harness, content);
