@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
 #include "StandinFixture.h"
@@ -23,21 +24,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-const QByteArray panelInStack = R"(
-import QtQuick
-import QtQuick.Controls
-import Tarvo
-
-StackView {
-    id: stack
-    initialItem: SearchPanelScreen {
-        objectName: "panel"
-        stack: stack
-        onScreen: StackView.status === StackView.Active
-    }
-}
-)";
 
 const QByteArray screenInStack = R"(
 import QtQuick
@@ -131,7 +117,7 @@ private Q_SLOTS:
         m_harness = &harness;
         standin.routeEngine(harness.engine());
 
-        QObject *stack = harness.create(panelInStack);
+        QObject *stack = harness.create(tarvo::test::searchPanelInStack);
         QVERIFY(stack);
         QVERIFY(harness.showAndSettle());
         QQuickItem *panel = waitForItem(u"panel"_s);

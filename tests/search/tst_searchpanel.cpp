@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
@@ -25,21 +26,6 @@ void typeText(QWindow *window, const QString &text)
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
 }
-
-const QByteArray panelInStack = R"(
-import QtQuick
-import QtQuick.Controls
-import Tarvo
-
-StackView {
-    id: stack
-    initialItem: SearchPanelScreen {
-        objectName: "panel"
-        stack: stack
-        onScreen: StackView.status === StackView.Active
-    }
-}
-)";
 
 } // namespace
 
@@ -98,7 +84,7 @@ DateCalendarView {
         m_harness = &harness;
         standin.routeEngine(harness.engine());
 
-        QObject *stack = harness.create(panelInStack);
+        QObject *stack = harness.create(tarvo::test::searchPanelInStack);
         QVERIFY(stack);
         QVERIFY(harness.showAndSettle());
         QQuickItem *panel = item(u"panel"_s);
