@@ -79,6 +79,32 @@ private Q_SLOTS:
         QCOMPARE(sent.last().headers, (QList<QPair<QByteArray, QByteArray>>{{"ptid", "B"}}));
     }
 
+    void viewBuiltInCppIsPushedLikeAnyItem()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QObject *host = harness.create(R"(
+            import QtQuick
+            import QtQuick.Controls
+            StackView {
+                initialItem: Rectangle { color: "gray" }
+                function pushView(view) { push(view) }
+            }
+        )");
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+
+        auto view = std::make_unique<TarvoView>(TarvoFlow::direct, u"host-cpp"_s,
+                                                TarvoStyles(u"DejaVu Sans"_s), &harness.engine());
+        QTest::qWait(100);
+        QCOMPARE(configRequests(standin), 0);
+        QMetaObject::invokeMethod(host, "pushView", Q_ARG(QVariant, QVariant::fromValue(view.get())));
+        QTRY_COMPARE(configRequests(standin), 1);
+        QCOMPARE(standin.redirect->sent().last().headers,
+                 (QList<QPair<QByteArray, QByteArray>>{{"ptid", "host-cpp"}}));
+        QTRY_VERIFY(view->isVisible() && view->width() == harness.window().width());
+    }
+
     void panelFetchesEachTimeItComesBackOnScreen()
     {
         test::StandinFixture standin;
