@@ -2,6 +2,7 @@
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 #include "shell/TarvoConfig.h"
+#include "shell/TarvoFont.h"
 #include "shell/TarvoVersion.h"
 #include "shell/TarvoView.h"
 #include "shell/UserDefaultsService.h"
@@ -159,6 +160,24 @@ private Q_SLOTS:
         QTRY_COMPARE(configRequests(standin), 2);
         QTest::qWait(200);
         QCOMPARE(configRequests(standin), 2); // once per appearance
+    }
+
+    void textFollowsTheTextScale()
+    {
+        test::QuickHarness harness;
+        auto *text = harness.create<QQuickItem>(R"(
+            import QtQuick
+            import Tarvo
+            Text { text: "Price"; font: TarvoTheme.font(TarvoFont.Body, Font.Medium) }
+        )");
+        QVERIFY(text);
+        TarvoFont::instance()->setTextScale(1.0);
+        QCOMPARE(text->property("font").value<QFont>().pixelSize(), 14);
+        TarvoFont::instance()->setTextScale(1.5);
+        QCOMPARE(text->property("font").value<QFont>().pixelSize(), 21);
+        const TarvoStyles styles(u"DejaVu Serif"_s);
+        QCOMPARE(text->property("font").value<QFont>().family(), u"DejaVu Serif"_s);
+        TarvoFont::instance()->setTextScale(1.0);
     }
 
     void versionSymbols()
