@@ -26,8 +26,9 @@ const QByteArray &answerBytes()
     static const QByteArray bytes = [] {
         const tarvo::standin::catalogue::AvailSearch search{
             u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s};
-        return QJsonDocument(tarvo::standin::catalogue::availAnswer(
-                                 search, kOffers, u"https://uat-booking.tarvo.test/car-api-app/api/v1"_s))
+        return QJsonDocument(
+                   tarvo::standin::catalogue::availAnswer(
+                       search, kOffers, u"https://uat-booking.tarvo.test/car-api-app/api/v1"_s))
             .toJson(QJsonDocument::Compact);
     }();
     return bytes;
@@ -73,7 +74,10 @@ void decodeAvailResponse(benchmark::State &state)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {

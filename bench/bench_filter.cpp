@@ -19,11 +19,11 @@ namespace {
 
 AvailResponse manyOffers(int count)
 {
-    const QStringList vendors{u"Alder"_s, u"Brook"_s, u"Coast"_s, u"Drift"_s,
+    const QStringList vendors{u"Alder"_s, u"Brook"_s, u"Coast"_s,   u"Drift"_s,
                               u"Elm"_s,   u"Fjord"_s, u"Granite"_s, u"Kestrel"_s};
     const QStringList fuels{u"Petrol"_s, u"Diesel"_s, u"Electric"_s, u"Hybrid"_s};
-    const QStringList sizes{u"Mini"_s, u"Economy"_s, u"Compact"_s, u"Intermediate"_s,
-                            u"Standard"_s, u"Fullsize"_s};
+    const QStringList sizes{u"Mini"_s,         u"Economy"_s,  u"Compact"_s,
+                            u"Intermediate"_s, u"Standard"_s, u"Fullsize"_s};
     AvailResponse r;
     r.selection.currencySymbol = u"€"_s;
     r.sorting = QList<Sorting>{{{}, u"recommended"_s}, {{}, u"price"_s}};
@@ -79,9 +79,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < 60; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const auto kept = filtering::sortAndFilter(vehicles, vm.selectedSortOption(),
-                                                   vm.selectedFilterOptions(),
-                                                   vm.vehiclePriceRange());
+        const auto kept = filtering::sortAndFilter(
+            vehicles, vm.selectedSortOption(), vm.selectedFilterOptions(), vm.vehiclePriceRange());
         pass.push_back(timer.nsecsElapsed() / 1e6);
         published = int(kept.size());
 
@@ -91,8 +90,9 @@ int main(int argc, char **argv)
         snapshot.push_back(timer.nsecsElapsed() / 1e6);
         // The publish runs in the event handler that delivers the result.
         QElapsedTimer handler;
-        QObject::connect(vm.filteredVehicles(), &QAbstractItemModel::modelAboutToBeReset, &vm,
-                         [&handler] { handler.start(); }, Qt::SingleShotConnection);
+        QObject::connect(
+            vm.filteredVehicles(), &QAbstractItemModel::modelAboutToBeReset, &vm,
+            [&handler] { handler.start(); }, Qt::SingleShotConnection);
         applied.wait(5000);
         publish.push_back(handler.nsecsElapsed() / 1e6);
     }

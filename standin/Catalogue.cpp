@@ -56,18 +56,15 @@ constexpr Model kModels[] = {
     {"Tesla Model 3", "FDAE", "Premium", "large car", 5, 4, 2, 1, false, "Electric", 89.0,
      "premium"},
     {"Volkswagen ID.4", "IFAE", "SUV", "medium car", 5, 5, 2, 1, false, "Electric", 74.0, "suv"},
-    {"BMW 3 Series", "PDAD", "Premium", "large car", 5, 4, 2, 1, false, "Diesel", 95.0,
-     "premium"},
+    {"BMW 3 Series", "PDAD", "Premium", "large car", 5, 4, 2, 1, false, "Diesel", 95.0, "premium"},
     {"Mercedes-Benz E-Class", "LDAD", "Luxury", "large car", 5, 4, 3, 1, false, "Diesel", 129.0,
      "premium"},
     {"Ford Transit Custom", "LVMD", "Van", "people carrier", 9, 4, 4, 2, true, "Diesel", 110.0,
      "van"},
-    {"Volkswagen Touran", "CVMD", "Van", "people carrier", 7, 5, 3, 1, true, "Diesel", 78.0,
-     "van"},
+    {"Volkswagen Touran", "CVMD", "Van", "people carrier", 7, 5, 3, 1, true, "Diesel", 78.0, "van"},
     {"Mazda MX-5", "STMR", "Convertible", "sports car", 2, 2, 1, 0, true, "Petrol", 84.0,
      "convertible"},
-    {"Renault Zoe", "ECAE", "Economy", "small car", 5, 5, 1, 1, false, "Electric", 38.0,
-     "economy"},
+    {"Renault Zoe", "ECAE", "Economy", "small car", 5, 5, 1, 1, false, "Electric", 38.0, "economy"},
     {"Opel Corsa", "EDMR", "Economy", "small car", 5, 5, 1, 1, true, "Petrol", 33.0, "economy"},
 };
 constexpr int kModelCount = int(std::size(kModels));
@@ -93,8 +90,8 @@ struct Supplier
 // Made-up suppliers; no resemblance to any rental brand intended.
 constexpr Supplier kSuppliers[] = {
     {"ALDR", "Alder Car Hire", "#2E7D32", 1.00, "FF", "Full to full",
-     "Pick up with a full tank and return it full.", 0, 0, false, false, true,
-     "Free cancellation", "In terminal"},
+     "Pick up with a full tank and return it full.", 0, 0, false, false, true, "Free cancellation",
+     "In terminal"},
     {"BRKW", "Brookway Rentals", "#1565C0", 1.08, "FF", "Full to full",
      "Pick up with a full tank and return it full.", 0, 0, false, false, true,
      "Instant confirmation", "Free additional driver"},
@@ -106,17 +103,17 @@ constexpr Supplier kSuppliers[] = {
      "Return the car with as much fuel as it had at pick-up.", 200, 0, false, false, false,
      "Low deposit", nullptr},
     {"ELMS", "Elmstone Motors", "#00838F", 1.15, "FF", "Full to full",
-     "Pick up with a full tank and return it full.", 0, 10, false, false, true,
-     "Free cancellation", "Low excess"},
+     "Pick up with a full tank and return it full.", 0, 10, false, false, true, "Free cancellation",
+     "Low excess"},
     {"FJRD", "Fjordline Auto", "#283593", 1.05, "FF", "Full to full",
-     "Pick up with a full tank and return it full.", 0, 0, true, false, true,
-     "Earn loyalty points", "Instant confirmation"},
+     "Pick up with a full tank and return it full.", 0, 0, true, false, true, "Earn loyalty points",
+     "Instant confirmation"},
     {"GRNT", "Granite Road Rentals", "#5D4037", 0.97, "FT", "Free tank",
-     "The first tank is included; return the car at any fuel level.", 300, 0, false, false,
-     false, "Free tank of fuel", nullptr},
+     "The first tank is included; return the car at any fuel level.", 300, 0, false, false, false,
+     "Free tank of fuel", nullptr},
     {"KSTR", "Kestrel Drive", "#C62828", 1.20, "FF", "Full to full",
-     "Pick up with a full tank and return it full.", 0, 0, false, true, true,
-     "Premium fleet", "Meet and greet"},
+     "Pick up with a full tank and return it full.", 0, 0, false, true, true, "Premium fleet",
+     "Meet and greet"},
 };
 constexpr int kSupplierCount = int(std::size(kSuppliers));
 
@@ -129,10 +126,10 @@ struct CurrencyRate
 };
 
 constexpr CurrencyRate kCurrencies[] = {
-    {"EUR", "€", 1.0, 2},     {"USD", "$", 1.08, 2},    {"GBP", "£", 0.85, 2},
-    {"CHF", "CHF", 0.95, 2},  {"CAD", "CA$", 1.47, 2},  {"AUD", "A$", 1.64, 2},
-    {"NZD", "NZ$", 1.78, 2},  {"SEK", "kr", 11.4, 2},   {"NOK", "kr", 11.6, 2},
-    {"DKK", "kr.", 7.46, 2},  {"PLN", "zł", 4.3, 2},    {"JPY", "¥", 162.0, 0},
+    {"EUR", "€", 1.0, 2},    {"USD", "$", 1.08, 2},   {"GBP", "£", 0.85, 2},
+    {"CHF", "CHF", 0.95, 2}, {"CAD", "CA$", 1.47, 2}, {"AUD", "A$", 1.64, 2},
+    {"NZD", "NZ$", 1.78, 2}, {"SEK", "kr", 11.4, 2},  {"NOK", "kr", 11.6, 2},
+    {"DKK", "kr.", 7.46, 2}, {"PLN", "zł", 4.3, 2},   {"JPY", "¥", 162.0, 0},
 };
 
 const CurrencyRate *currencyRate(const QString &code)
@@ -171,8 +168,7 @@ QString folded(const QString &text)
 
 const QRegularExpression &dateTimePattern()
 {
-    static const QRegularExpression pattern(
-        uR"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$)"_s);
+    static const QRegularExpression pattern(uR"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$)"_s);
     return pattern;
 }
 
@@ -186,28 +182,29 @@ QDateTime readDateTime(const QString &text)
 QString phoneFor(const QString &countryCode, int supplier, int location)
 {
     static const QHash<QString, QString> prefixes{
-        {u"IE"_s, u"+353 1 555 "_s}, {u"GB"_s, u"+44 20 7946 "_s}, {u"FR"_s, u"+33 1 99 00 "_s},
-        {u"DE"_s, u"+49 30 5550 "_s}, {u"ES"_s, u"+34 91 555 "_s}, {u"IT"_s, u"+39 06 5550 "_s},
+        {u"IE"_s, u"+353 1 555 "_s},  {u"GB"_s, u"+44 20 7946 "_s}, {u"FR"_s, u"+33 1 99 00 "_s},
+        {u"DE"_s, u"+49 30 5550 "_s}, {u"ES"_s, u"+34 91 555 "_s},  {u"IT"_s, u"+39 06 5550 "_s},
         {u"NL"_s, u"+31 20 555 "_s},  {u"PT"_s, u"+351 21 555 "_s}, {u"CH"_s, u"+41 44 555 "_s},
         {u"US"_s, u"+1 212 555 "_s},
     };
-    return prefixes.value(countryCode, u"+353 1 555 "_s) +
-           QString::number(1000 + supplier * 100 + location % 100).right(4);
+    return prefixes.value(countryCode, u"+353 1 555 "_s)
+           + QString::number(1000 + supplier * 100 + location % 100).right(4);
 }
 
 QJsonObject desk(const QJsonObject &place, const Supplier &supplier, int supplierIndex)
 {
     const int placeIndex = int(qHash(place.value(u"id"_s).toString()) % 97);
     QJsonObject summary = place;
-    summary.insert(u"id"_s, QLatin1StringView(supplier.code) + u'-' + place.value(u"id"_s).toString());
-    summary.insert(u"name"_s, QLatin1StringView(supplier.name) + u", "_s +
-                                  place.value(u"name"_s).toString());
+    summary.insert(u"id"_s,
+                   QLatin1StringView(supplier.code) + u'-' + place.value(u"id"_s).toString());
+    summary.insert(u"name"_s,
+                   QLatin1StringView(supplier.name) + u", "_s + place.value(u"name"_s).toString());
     // Desks sit a few hundred metres apart around the place.
     const double offset = 0.0015 * (supplierIndex + 1);
     summary.insert(u"latitude"_s, roundTo(place.value(u"latitude"_s).toDouble() + offset, 6));
-    summary.insert(u"longitude"_s,
-                   roundTo(place.value(u"longitude"_s).toDouble() - offset / 2, 6));
-    const QString country = place.value(u"addressDetails"_s).toObject().value(u"countryCode"_s).toString();
+    summary.insert(u"longitude"_s, roundTo(place.value(u"longitude"_s).toDouble() - offset / 2, 6));
+    const QString country =
+        place.value(u"addressDetails"_s).toObject().value(u"countryCode"_s).toString();
     summary.insert(u"phone"_s, phoneFor(country, supplierIndex, placeIndex));
     return summary;
 }
@@ -283,12 +280,12 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
         QJsonObject{{u"code"_s, u"TPL"_s}, {u"text"_s, textInfo(u"Third Party Liability"_s)}},
     };
     if (supplier.kmPerDay == 0)
-        inclusions.append(QJsonObject{{u"code"_s, u"UNL"_s},
-                                      {u"text"_s, textInfo(u"Unlimited mileage"_s)}});
+        inclusions.append(
+            QJsonObject{{u"code"_s, u"UNL"_s}, {u"text"_s, textInfo(u"Unlimited mileage"_s)}});
     if (index % 3 == 0)
-        inclusions.append(QJsonObject{{u"code"_s, u"RSA"_s},
-                                      {u"text"_s, textInfo(u"Roadside Assistance"_s,
-                                                           u"24/7 breakdown cover"_s)}});
+        inclusions.append(QJsonObject{
+            {u"code"_s, u"RSA"_s},
+            {u"text"_s, textInfo(u"Roadside Assistance"_s, u"24/7 breakdown cover"_s)}});
 
     QJsonArray features;
     for (const char *feature : {supplier.feature1, supplier.feature2}) {
@@ -318,8 +315,8 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
         cost.insert(u"fromSymbol"_s, u"€"_s);
     }
     QJsonObject priceObject{
-        {u"reference"_s, QString::fromLatin1(
-                             QJsonDocument(reference).toJson(QJsonDocument::Compact).toBase64())},
+        {u"reference"_s,
+         QString::fromLatin1(QJsonDocument(reference).toJson(QJsonDocument::Compact).toBase64())},
         {u"cost"_s, cost},
         {u"paymentModel"_s, u"postPy"_s},
         {u"creditCardRequiredBook"_s, supplier.creditCard},
@@ -345,10 +342,9 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
         {u"doorCount"_s, QString::number(model.doors)},
         {u"duration"_s, days},
         {u"freeInclusions"_s, inclusions},
-        {u"fuelPolicy"_s,
-         QJsonObject{{u"code"_s, QLatin1StringView(supplier.fuelCode)},
-                     {u"text"_s, textInfo(QString::fromUtf8(supplier.fuelName),
-                                          QString::fromUtf8(supplier.fuelDesc))}}},
+        {u"fuelPolicy"_s, QJsonObject{{u"code"_s, QLatin1StringView(supplier.fuelCode)},
+                                      {u"text"_s, textInfo(QString::fromUtf8(supplier.fuelName),
+                                                           QString::fromUtf8(supplier.fuelDesc))}}},
         {u"fuelType"_s, QLatin1StringView(model.fuel)},
         {u"isElectric"_s, electric},
         {u"isManual"_s, model.manual},
@@ -360,15 +356,15 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
         {u"passengerQuantity"_s, QString::number(model.seats)},
         {u"pickupLocation"_s, desk(pickUp, supplier, supplierIndex)},
         {u"dropoffLocation"_s, desk(dropOff, supplier, supplierIndex)},
-        {u"pictureURL"_s, imageBase + u"/images/vehicles/"_s + QLatin1StringView(model.picture) +
-                              u".svg"_s},
+        {u"pictureURL"_s,
+         imageBase + u"/images/vehicles/"_s + QLatin1StringView(model.picture) + u".svg"_s},
         {u"prices"_s, QJsonArray{priceObject}},
         {u"transmissionType"_s, model.manual ? u"Manual"_s : u"Automatic"_s},
         {u"vehCode"_s, QLatin1StringView(model.acriss)},
         {u"vehicleGroup"_s, QLatin1StringView(model.group)},
         {u"vehicleSize"_s, QLatin1StringView(model.size)},
-        {u"vendorImage"_s, imageBase + u"/images/suppliers/"_s + QLatin1StringView(supplier.code) +
-                               u".svg"_s},
+        {u"vendorImage"_s,
+         imageBase + u"/images/suppliers/"_s + QLatin1StringView(supplier.code) + u".svg"_s},
         {u"vendorName"_s, QString::fromUtf8(supplier.name)},
     };
     // Not every supplier states the small luggage or on-request flag.
@@ -381,15 +377,16 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
 
 QByteArray toBase64Url(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object)
+        .toJson(QJsonDocument::Compact)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 std::optional<QJsonObject> objectFromBase64(const QByteArray &bytes,
                                             QByteArray::Base64Options options)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(bytes, options |
-                                                                   QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(bytes, options | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     QJsonParseError error;
@@ -446,18 +443,32 @@ QByteArray vehicleSvg(const QString &kind)
             const int from = std::max(left + 10, s.roofFrom);
             const int to = std::min(right - 10, s.roofTo);
             svg += u"<path d=\"M%1 %2 L%3 %4 L%5 %4 L%6 %2 Z\" fill=\"%7\" stroke=\"#333\" "
-                   "stroke-width=\"2\"/>"_s.arg(from).arg(s.bodyTop).arg(from + 25).arg(s.roofTop)
-                       .arg(to - 20).arg(to).arg(QLatin1StringView(s.colour));
-            svg += u"<path d=\"M%1 %2 L%3 %4 L%5 %4 L%6 %2 Z\" fill=\"#BBDEFB\"/>"_s
-                       .arg(from + 12).arg(s.bodyTop - 2).arg(from + 30).arg(s.roofTop + 8)
-                       .arg(to - 26).arg(to - 10);
+                   "stroke-width=\"2\"/>"_s.arg(from)
+                       .arg(s.bodyTop)
+                       .arg(from + 25)
+                       .arg(s.roofTop)
+                       .arg(to - 20)
+                       .arg(to)
+                       .arg(QLatin1StringView(s.colour));
+            svg += u"<path d=\"M%1 %2 L%3 %4 L%5 %4 L%6 %2 Z\" fill=\"#BBDEFB\"/>"_s.arg(from + 12)
+                       .arg(s.bodyTop - 2)
+                       .arg(from + 30)
+                       .arg(s.roofTop + 8)
+                       .arg(to - 26)
+                       .arg(to - 10);
         } else {
-            svg += u"<path d=\"M%1 %2 L%3 %4\" stroke=\"#333\" stroke-width=\"4\"/>"_s
-                       .arg(left + 90).arg(s.bodyTop).arg(left + 110).arg(s.bodyTop - 28);
+            svg +=
+                u"<path d=\"M%1 %2 L%3 %4\" stroke=\"#333\" stroke-width=\"4\"/>"_s.arg(left + 90)
+                    .arg(s.bodyTop)
+                    .arg(left + 110)
+                    .arg(s.bodyTop - 28);
         }
         svg += u"<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"16\" fill=\"%5\" "
-               "stroke=\"#333\" stroke-width=\"2\"/>"_s.arg(left).arg(s.bodyTop).arg(s.length)
-                   .arg(138 - s.bodyTop).arg(QLatin1StringView(s.colour));
+               "stroke=\"#333\" stroke-width=\"2\"/>"_s.arg(left)
+                   .arg(s.bodyTop)
+                   .arg(s.length)
+                   .arg(138 - s.bodyTop)
+                   .arg(QLatin1StringView(s.colour));
         for (const int x : {left + 48, right - 48}) {
             svg += u"<circle cx=\"%1\" cy=\"138\" r=\"20\" fill=\"#263238\"/>"
                    "<circle cx=\"%1\" cy=\"138\" r=\"9\" fill=\"#B0BEC5\"/>"_s.arg(x);
@@ -529,8 +540,8 @@ std::optional<RateReference> decodeRateReference(const QString &text)
     reference.supplier = object->value(u"supplier"_s).toString();
     reference.search = searchFrom(*object);
     reference.amount = object->value(u"amount"_s).toDouble();
-    static const QStringList ours{u"offer"_s, u"supplier"_s, u"pickUp"_s, u"dropOff"_s,
-                                  u"from"_s, u"to"_s, u"driverAge"_s, u"residency"_s,
+    static const QStringList ours{u"offer"_s,    u"supplier"_s, u"pickUp"_s,    u"dropOff"_s,
+                                  u"from"_s,     u"to"_s,       u"driverAge"_s, u"residency"_s,
                                   u"currency"_s, u"amount"_s};
     for (auto it = object->begin(); it != object->end(); ++it) {
         if (!ours.contains(it.key()))
@@ -558,9 +569,8 @@ std::optional<AvailSearch> decodeReferenceAvail(const QString &text)
 {
     if (!text.startsWith(u"AV1."_s))
         return std::nullopt;
-    const auto object =
-        objectFromBase64(text.mid(4).toLatin1(),
-                         QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const auto object = objectFromBase64(
+        text.mid(4).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     if (!object || !object->value(u"search"_s).isString())
         return std::nullopt;
     return searchFrom(*object);
@@ -601,8 +611,7 @@ qint64 rentalDays(const AvailSearch &search)
     return std::max<qint64>(1, (seconds + 86399) / 86400);
 }
 
-QJsonArray findLocations(const QString &text, const QString &searchCode,
-                         const QString &typeFilter)
+QJsonArray findLocations(const QString &text, const QString &searchCode, const QString &typeFilter)
 {
     const QString needle = folded(text.trimmed());
     QJsonArray found;
@@ -615,13 +624,11 @@ QJsonArray findLocations(const QString &text, const QString &searchCode,
         if (!typeFilter.isEmpty() && place.value(u"type"_s).toString() != typeFilter)
             continue;
         const QJsonObject details = place.value(u"addressDetails"_s).toObject();
-        const QString haystack =
-            folded(QStringList{place.value(u"name"_s).toString(),
-                               place.value(u"iataCode"_s).toString(),
-                               place.value(u"address"_s).toString(),
-                               details.value(u"city"_s).toString(),
-                               details.value(u"region"_s).toString()}
-                       .join(u'\n'));
+        const QString haystack = folded(
+            QStringList{place.value(u"name"_s).toString(), place.value(u"iataCode"_s).toString(),
+                        place.value(u"address"_s).toString(), details.value(u"city"_s).toString(),
+                        details.value(u"region"_s).toString()}
+                .join(u'\n'));
         if (haystack.contains(needle))
             found.append(place);
     }
@@ -634,7 +641,8 @@ std::optional<QJsonObject> locationByCode(const QString &code)
         return std::nullopt;
     for (const QJsonValue &value : allLocations()) {
         const QJsonObject place = value.toObject();
-        if (place.value(u"iataCode"_s).toString() == code || place.value(u"id"_s).toString() == code)
+        if (place.value(u"iataCode"_s).toString() == code
+            || place.value(u"id"_s).toString() == code)
             return place;
     }
     return std::nullopt;
@@ -658,9 +666,8 @@ QJsonObject availAnswer(const AvailSearch &search, int offerCount, const QString
     // Desks of lower-numbered suppliers sit closer to the place.
     QList<int> byDistance(offerCount);
     std::iota(byDistance.begin(), byDistance.end(), 0);
-    std::stable_sort(byDistance.begin(), byDistance.end(), [](int a, int b) {
-        return a % kSupplierCount < b % kSupplierCount;
-    });
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](int a, int b) { return a % kSupplierCount < b % kSupplierCount; });
     QList<qint64> priceRank(offerCount), distanceRank(offerCount);
     for (int rank = 0; rank < offerCount; ++rank) {
         priceRank[byPrice[rank]] = rank;
@@ -676,12 +683,12 @@ QJsonObject availAnswer(const AvailSearch &search, int offerCount, const QString
     QStringList recommended, cheapest, closest;
     for (int i = 0; i < offerCount; ++i) {
         QJsonObject vehicle = offer(i, search, days, pickUp, dropOff, imageBase, prices[i]);
-        vehicle.insert(u"sortBy"_s,
-                       QJsonArray{QJsonObject{{u"name"_s, u"recommended"_s}, {u"sortIndex"_s, i}},
-                                  QJsonObject{{u"name"_s, u"price"_s},
-                                              {u"sortIndex"_s, priceRank[i]}},
-                                  QJsonObject{{u"name"_s, u"distance to location"_s},
-                                              {u"sortIndex"_s, distanceRank[i]}}});
+        vehicle.insert(
+            u"sortBy"_s,
+            QJsonArray{QJsonObject{{u"name"_s, u"recommended"_s}, {u"sortIndex"_s, i}},
+                       QJsonObject{{u"name"_s, u"price"_s}, {u"sortIndex"_s, priceRank[i]}},
+                       QJsonObject{{u"name"_s, u"distance to location"_s},
+                                   {u"sortIndex"_s, distanceRank[i]}}});
         const Model &model = kModels[(i * 3 + i / kSupplierCount) % kModelCount];
         note(transmissions, vehicle.value(u"transmissionType"_s).toString());
         note(fuels, vehicle.value(u"fuelType"_s).toString());
@@ -745,16 +752,17 @@ std::optional<QJsonObject> offerForReference(const QString &text, const QString 
     if (!ok || index < 0 || offerId(index) != reference->offer)
         return std::nullopt;
     const qint64 days = rentalDays(reference->search);
-    QJsonObject vehicle = offer(index, reference->search, days,
-                                *locationByCode(reference->search.pickUp),
-                                *locationByCode(reference->search.dropOff), imageBase,
-                                priceOf(index, reference->search, days));
+    QJsonObject vehicle =
+        offer(index, reference->search, days, *locationByCode(reference->search.pickUp),
+              *locationByCode(reference->search.dropOff), imageBase,
+              priceOf(index, reference->search, days));
     return vehicle;
 }
 
 std::optional<std::pair<QByteArray, QByteArray>> image(const QString &path)
 {
-    static const QRegularExpression pattern(u"^(vehicles|suppliers|currencies)/([A-Za-z]+)\\.svg$"_s);
+    static const QRegularExpression pattern(
+        u"^(vehicles|suppliers|currencies)/([A-Za-z]+)\\.svg$"_s);
     const auto match = pattern.match(path);
     if (!match.hasMatch())
         return std::nullopt;

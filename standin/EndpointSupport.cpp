@@ -12,17 +12,20 @@
 
 namespace tarvo::standin {
 
-Reply jsonReply(const QJsonObject &object, int status) {
+Reply jsonReply(const QJsonObject &object, int status)
+{
     return Reply{
         status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json", {}};
 }
 
-Reply jsonReply(const QJsonArray &array, int status) {
+Reply jsonReply(const QJsonArray &array, int status)
+{
     return Reply{
         status, QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json", {}};
 }
 
-Reply errorReply(int status, const QString &message) {
+Reply errorReply(int status, const QString &message)
+{
     // The enum's key is the PascalCase reason phrase the service uses as the error name.
     const char *key = QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status);
     const QJsonObject error{
@@ -34,7 +37,8 @@ Reply errorReply(int status, const QString &message) {
     return jsonReply(error, status);
 }
 
-QByteArray headerValue(const QHttpServerRequest &request, QByteArrayView name) {
+QByteArray headerValue(const QHttpServerRequest &request, QByteArrayView name)
+{
     const auto headers = request.headers();
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -43,19 +47,22 @@ QByteArray headerValue(const QHttpServerRequest &request, QByteArrayView name) {
     return {};
 }
 
-std::optional<Reply> requireHeader(const QHttpServerRequest &request, QByteArrayView name) {
+std::optional<Reply> requireHeader(const QHttpServerRequest &request, QByteArrayView name)
+{
     if (headerValue(request, name).trimmed().isEmpty())
         return errorReply(400, QStringLiteral("Missing header %1").arg(QLatin1StringView(name)));
     return std::nullopt;
 }
 
-std::optional<Reply> requireQueryItem(const QHttpServerRequest &request, const QString &key) {
+std::optional<Reply> requireQueryItem(const QHttpServerRequest &request, const QString &key)
+{
     if (request.query().queryItemValue(key).trimmed().isEmpty())
         return errorReply(400, QStringLiteral("Missing parameter %1").arg(key));
     return std::nullopt;
 }
 
-std::optional<Reply> checkSession(const QHttpServerRequest &request, const StandinServer &server) {
+std::optional<Reply> checkSession(const QHttpServerRequest &request, const StandinServer &server)
+{
     const QByteArray session = headerValue(request, "tarvoSessionId");
     if (session.isEmpty())
         return errorReply(401, QStringLiteral("Missing header tarvoSessionId"));
@@ -64,7 +71,8 @@ std::optional<Reply> checkSession(const QHttpServerRequest &request, const Stand
     return std::nullopt;
 }
 
-QJsonDocument standinData(const QString &name) {
+QJsonDocument standinData(const QString &name)
+{
     static QMutex mutex;
     static QHash<QString, QJsonDocument> cache;
 

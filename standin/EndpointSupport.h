@@ -21,7 +21,8 @@ inline constexpr char kPathPrefix[] = "/car-api-app/api/v1";
 
 // What an endpoint decided to answer. It is written out by the server, possibly later
 // (see StandinServer::setDelay), so it must not refer to the request.
-struct Reply {
+struct Reply
+{
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";

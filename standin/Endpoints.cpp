@@ -15,7 +15,8 @@ constexpr Endpoint kEndpoints[] = {
 };
 } // namespace
 
-std::span<const Endpoint> endpoints() {
+std::span<const Endpoint> endpoints()
+{
     return kEndpoints;
 }
 

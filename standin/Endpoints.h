@@ -11,7 +11,8 @@ namespace tarvo::standin {
 // checked the method and the "ptid" header before calling it.
 using EndpointHandler = Reply (*)(const QHttpServerRequest &request, StandinServer &server);
 
-struct Endpoint {
+struct Endpoint
+{
     QHttpServerRequest::Method method;
     const char *path; // below kPathPrefix, e.g. "/config"; "/images/" serves all below it
     EndpointHandler handler;

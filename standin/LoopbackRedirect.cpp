@@ -9,7 +9,8 @@ namespace tarvo::standin {
 
 namespace {
 
-QByteArray verbOf(QNetworkAccessManager::Operation op, const QNetworkRequest &request) {
+QByteArray verbOf(QNetworkAccessManager::Operation op, const QNetworkRequest &request)
+{
     switch (op) {
     case QNetworkAccessManager::HeadOperation:
         return QByteArrayLiteral("HEAD");
@@ -31,11 +32,13 @@ QByteArray verbOf(QNetworkAccessManager::Operation op, const QNetworkRequest &re
 
 // Stands for a host that does not resolve: finishes with HostNotFoundError on the next
 // event-loop turn, as a real lookup failure would, never synchronously inside get().
-class UnreachableHostReply final : public QNetworkReply {
+class UnreachableHostReply final : public QNetworkReply
+{
 public:
     UnreachableHostReply(QNetworkAccessManager::Operation op, const QNetworkRequest &request,
                          QObject *parent)
-        : QNetworkReply(parent) {
+        : QNetworkReply(parent)
+    {
         setRequest(request);
         setUrl(request.url());
         setOperation(op);
@@ -45,7 +48,8 @@ public:
         });
     }
 
-    void abort() override {
+    void abort() override
+    {
         finishWith(OperationCanceledError, QStringLiteral("Operation canceled"));
     }
     bool isSequential() const override { return true; }
@@ -54,7 +58,8 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 
 private:
-    void finishWith(NetworkError code, const QString &message) {
+    void finishWith(NetworkError code, const QString &message)
+    {
         if (isFinished())
             return;
         setError(code, message);
@@ -69,28 +74,33 @@ private:
 LoopbackRedirect::LoopbackRedirect(QString serviceHostSuffix, QUrl target, QObject *parent)
     : QNetworkAccessManager(parent)
     , m_suffix(std::move(serviceHostSuffix).toLower())
-    , m_target(std::move(target)) {}
+    , m_target(std::move(target))
+{
+}
 
-bool LoopbackRedirect::isServiceUrl(const QUrl &url) const {
+bool LoopbackRedirect::isServiceUrl(const QUrl &url) const
+{
     if (url.scheme() != QLatin1StringView("https") || m_suffix.isEmpty())
         return false;
     const QString host = url.host().toLower();
-    return host == m_suffix || host.endsWith(QLatin1Char('-') + m_suffix) ||
-           host.endsWith(QLatin1Char('.') + m_suffix);
+    return host == m_suffix || host.endsWith(QLatin1Char('-') + m_suffix)
+           || host.endsWith(QLatin1Char('.') + m_suffix);
 }
 
-QUrl LoopbackRedirect::redirected(const QUrl &url) const {
+QUrl LoopbackRedirect::redirected(const QUrl &url) const
+{
     // Splice the encoded forms so the request target on the wire stays byte for byte what
     // the kit would have sent to the real host (QUrl setters could re-encode the path).
-    const QByteArray origin = m_target.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery |
-                                                 QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    const QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority |
-                                            QUrl::RemoveFragment | QUrl::FullyEncoded);
+    const QByteArray origin = m_target.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery
+                                                 | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    const QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority
+                                            | QUrl::RemoveFragment | QUrl::FullyEncoded);
     return QUrl::fromEncoded(origin + target, QUrl::StrictMode);
 }
 
 QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkRequest &request,
-                                               QIODevice *outgoingData) {
+                                               QIODevice *outgoingData)
+{
     SentRequest sent;
     sent.url = request.url();
     sent.method = verbOf(op, request);
@@ -104,8 +114,8 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
     Q_EMIT requestSent(sent);
 
     const QString scheme = request.url().scheme();
-    const bool isNetwork = scheme == QLatin1StringView("http") ||
-                           scheme == QLatin1StringView("https") || request.url().isRelative();
+    const bool isNetwork = scheme == QLatin1StringView("http")
+                           || scheme == QLatin1StringView("https") || request.url().isRelative();
     if (!isNetwork)
         return QNetworkAccessManager::createRequest(op, request, outgoingData);
     if (!isServiceUrl(request.url()))
@@ -129,9 +139,12 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
 
 LoopbackRedirectFactory::LoopbackRedirectFactory(QString serviceHostSuffix, QUrl target)
     : m_suffix(std::move(serviceHostSuffix))
-    , m_target(std::move(target)) {}
+    , m_target(std::move(target))
+{
+}
 
-QNetworkAccessManager *LoopbackRedirectFactory::create(QObject *parent) {
+QNetworkAccessManager *LoopbackRedirectFactory::create(QObject *parent)
+{
     return new LoopbackRedirect(m_suffix, m_target, parent);
 }
 

@@ -11,7 +11,8 @@
 namespace tarvo::standin {
 
 // A request as the kit issued it, before any redirection.
-struct SentRequest {
+struct SentRequest
+{
     QUrl url;                                     // the original https address
     QByteArray method;                            // "GET", "POST", or the custom verb
     QList<QPair<QByteArray, QByteArray>> headers; // request.rawHeaderList() order
@@ -23,7 +24,8 @@ struct SentRequest {
 // leaving path, query, headers and body exactly as the kit built them, and records each one.
 // Requests to any other http(s) host fail with HostNotFoundError without touching the
 // network; local schemes (file:, qrc:, data:) are served as usual.
-class LoopbackRedirect : public QNetworkAccessManager {
+class LoopbackRedirect : public QNetworkAccessManager
+{
     Q_OBJECT
 
 public:
@@ -52,7 +54,8 @@ private:
 
 // Gives each QML engine thread its own LoopbackRedirect, so that QML-side loads (Image
 // sources and the like) reach the stand-in as well. Thread-safe as QML requires.
-class LoopbackRedirectFactory : public QQmlNetworkAccessManagerFactory {
+class LoopbackRedirectFactory : public QQmlNetworkAccessManagerFactory
+{
 public:
     LoopbackRedirectFactory(QString serviceHostSuffix, QUrl target);
     QNetworkAccessManager *create(QObject *parent) override;

@@ -21,20 +21,24 @@ namespace {
 
 using StatusCode = QHttpServerResponder::StatusCode;
 
-bool isKnownStatus(int status) {
+bool isKnownStatus(int status)
+{
     return QMetaEnum::fromType<StatusCode>().valueToKey(status) != nullptr;
 }
 
-QByteArray methodName(QHttpServerRequest::Method method) {
+QByteArray methodName(QHttpServerRequest::Method method)
+{
     const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
     return key ? QByteArray(key).toUpper() : QByteArrayLiteral("UNKNOWN");
 }
 
-bool mayHaveBody(int status) {
+bool mayHaveBody(int status)
+{
     return status >= 200 && status != 204 && status != 304;
 }
 
-void writeReply(QHttpServerResponder &responder, const Reply &reply) {
+void writeReply(QHttpServerResponder &responder, const Reply &reply)
+{
     responder.writeStatusLine(StatusCode(reply.status));
     if (mayHaveBody(reply.status)) {
         if (!reply.body.isEmpty() && !reply.contentType.isEmpty())
@@ -47,7 +51,8 @@ void writeReply(QHttpServerResponder &responder, const Reply &reply) {
     responder.writeBody(mayHaveBody(reply.status) ? reply.body : QByteArray());
 }
 
-QJsonObject toJson(const RecordedRequest &request) {
+QJsonObject toJson(const RecordedRequest &request)
+{
     QJsonArray headers;
     for (const auto &[name, value] : request.headers) {
         headers.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(name)},
@@ -69,7 +74,8 @@ QJsonObject toJson(const RecordedRequest &request) {
 
 } // namespace
 
-struct StandinServer::PendingAnswer {
+struct StandinServer::PendingAnswer
+{
     QHttpServerResponder responder;
     Reply reply;
     QPointer<QTcpSocket> socket;
@@ -77,7 +83,8 @@ struct StandinServer::PendingAnswer {
 
 StandinServer::StandinServer(QObject *parent)
     : QObject(parent)
-    , m_http(std::make_unique<QHttpServer>()) {
+    , m_http(std::make_unique<QHttpServer>())
+{
     // A single entry point rather than one route per path: recording, forced answers and
     // delays then apply alike to every request, unknown paths and wrong methods included.
     m_http->setMissingHandler(
@@ -88,14 +95,16 @@ StandinServer::StandinServer(QObject *parent)
 
 StandinServer::~StandinServer() = default;
 
-quint16 StandinServer::listen(quint16 port) {
+quint16 StandinServer::listen(quint16 port)
+{
     if (m_port != 0)
         return m_port;
     m_port = m_http->listen(QHostAddress::LocalHost, port);
     return m_port;
 }
 
-QUrl StandinServer::baseUrl() const {
+QUrl StandinServer::baseUrl() const
+{
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
@@ -103,13 +112,15 @@ QUrl StandinServer::baseUrl() const {
     return url;
 }
 
-bool StandinServer::setLogFile(const QString &path) {
+bool StandinServer::setLogFile(const QString &path)
+{
     m_logFile.close();
     m_logFile.setFileName(path);
     return m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
-void StandinServer::setNextStatus(int status, QByteArray body, QByteArray contentType) {
+void StandinServer::setNextStatus(int status, QByteArray body, QByteArray contentType)
+{
     if (!isKnownStatus(status)) {
         qWarning("StandinServer: status %d cannot be written, ignored", status);
         return;
@@ -117,17 +128,20 @@ void StandinServer::setNextStatus(int status, QByteArray body, QByteArray conten
     m_forced.append(Reply{status, std::move(body), std::move(contentType), {}});
 }
 
-QString StandinServer::issueSession() {
+QString StandinServer::issueSession()
+{
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_sessions.insert(id);
     return id;
 }
 
-bool StandinServer::isIssuedSession(const QString &id) const {
+bool StandinServer::isIssuedSession(const QString &id) const
+{
     return m_sessions.contains(id);
 }
 
-Reply StandinServer::decide(const QHttpServerRequest &request) {
+Reply StandinServer::decide(const QHttpServerRequest &request)
+{
     if (!m_forced.isEmpty())
         return m_forced.takeFirst();
 
@@ -168,7 +182,8 @@ Reply StandinServer::decide(const QHttpServerRequest &request) {
     return match->handler(request, *this);
 }
 
-void StandinServer::record(const QHttpServerRequest &request, int status) {
+void StandinServer::record(const QHttpServerRequest &request, int status)
+{
     RecordedRequest recorded{methodName(request.method()),
                              request.url().path(),
                              request.query(),
@@ -183,7 +198,8 @@ void StandinServer::record(const QHttpServerRequest &request, int status) {
     Q_EMIT requestRecorded(recorded);
 }
 
-void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
     const Reply reply = decide(request);
     record(request, reply.status);
 
@@ -200,7 +216,8 @@ void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerRespo
     QTimer::singleShot(m_delay, Qt::PreciseTimer, this, [this, id] { answerPending(id); });
 }
 
-void StandinServer::answerPending(quint64 id) {
+void StandinServer::answerPending(quint64 id)
+{
     auto node = m_pending.extract(id);
     if (node.empty())
         return;

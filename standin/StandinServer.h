@@ -22,7 +22,8 @@ class QHttpServerResponder;
 namespace tarvo::standin {
 
 // One request as the stand-in received it, with the status it was answered with.
-struct RecordedRequest {
+struct RecordedRequest
+{
     QByteArray method; // "GET", "POST", ...
     QString path;      // decoded path, e.g. "/car-api-app/api/v1/config"
     QUrlQuery query;
@@ -33,7 +34,8 @@ struct RecordedRequest {
 
 // A loopback HTTP peer that answers like the booking service, so that the kit, its tests and
 // the demo run without the real host. Single-threaded: use it from the thread it lives in.
-class StandinServer : public QObject {
+class StandinServer : public QObject
+{
     Q_OBJECT
 
 public:

@@ -89,8 +89,8 @@ QList<qsizetype> breaksInRun(HyphenDict *dict, QStringView run)
     QString lowered;
     QList<qsizetype> origin; // per code point of `lowered`: index in `run`
     for (qsizetype i = 0; i < run.size();) {
-        const bool pair = run[i].isHighSurrogate() && i + 1 < run.size()
-                          && run[i + 1].isLowSurrogate();
+        const bool pair =
+            run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate();
         const char32_t cp = pair ? QChar::surrogateToUcs4(run[i], run[i + 1]) : run[i].unicode();
         const qsizetype width = pair ? 2 : 1;
         const QString lower = QString::fromUcs4(&cp, 1).toLower();
@@ -206,8 +206,7 @@ QString Hyphenation::hyphenateWord(const QString &word, const QLocale &locale)
     return result;
 }
 
-QString Hyphenation::hyphenate(const QString &text, int minimumWordLength,
-                               const QLocale &locale)
+QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const QLocale &locale)
 {
     if (!isAvailable(locale))
         return text;

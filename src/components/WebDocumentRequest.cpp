@@ -27,7 +27,8 @@ void WebDocumentRequest::reportFailure(const QString &description, const QString
 {
     DocumentAddress::printLine(QString::fromLatin1(failurePrefix) + description);
     qCWarning(lcUi).noquote() << QString::fromLatin1(failurePrefix)
-                                     + (detail.isEmpty() ? description : description + u" ("_s + detail + u')');
+                                     + (detail.isEmpty() ? description
+                                                         : description + u" ("_s + detail + u')');
 }
 
 } // namespace tarvo

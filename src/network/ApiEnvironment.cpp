@@ -21,7 +21,8 @@ constexpr APIEnvironment buildEnvironment()
     else if constexpr (name == "uat"sv)
         return APIEnvironment::uat;
     else
-        static_assert(name == "uat"sv, "TARVO_API_ENVIRONMENT must be production, preProd, uat or dev");
+        static_assert(name == "uat"sv,
+                      "TARVO_API_ENVIRONMENT must be production, preProd, uat or dev");
 }
 
 QString endpoint(const char *path)

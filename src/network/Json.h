@@ -74,7 +74,11 @@ class Array;
 class Value
 {
 public:
-    Value(simdjson::dom::element element, const Path *path) : m_element(element), m_path(path) {}
+    Value(simdjson::dom::element element, const Path *path)
+        : m_element(element)
+        , m_path(path)
+    {
+    }
 
     bool isNull() const { return m_element.is_null(); }
     bool isString() const { return m_element.is_string(); }
@@ -87,7 +91,7 @@ public:
     std::string_view toStringView() const;
     bool toBool() const;
     double toDouble() const;
-    qint64 toInt64() const;   // accepts whole numbers only, also when written as 3.0
+    qint64 toInt64() const; // accepts whole numbers only, also when written as 3.0
     int toInt() const;
     Object toObject() const;
     Array toArray() const;
@@ -112,7 +116,11 @@ T decodeValue(const Value &value)
 class Object
 {
 public:
-    Object(simdjson::dom::object object, const Path *path) : m_object(object), m_path(path) {}
+    Object(simdjson::dom::object object, const Path *path)
+        : m_object(object)
+        , m_path(path)
+    {
+    }
 
     bool contains(std::string_view key) const;
     // True when the key holds a value that is not null.
@@ -169,7 +177,11 @@ private:
 class Array
 {
 public:
-    Array(simdjson::dom::array array, const Path *path) : m_array(array), m_path(path) {}
+    Array(simdjson::dom::array array, const Path *path)
+        : m_array(array)
+        , m_path(path)
+    {
+    }
 
     qsizetype size() const { return qsizetype(m_array.size()); }
 
@@ -202,8 +214,11 @@ private:
 };
 
 template<typename T>
-concept DecodableRecord = requires(const Object &object) {
-    { T::fromJson(object) } -> std::same_as<T>;
+concept DecodableRecord = requires(const Object &object)
+{
+    {
+        T::fromJson(object)
+        } -> std::same_as<T>;
 };
 
 template<>
@@ -269,11 +284,13 @@ public:
     ObjectWriter &putNull(QLatin1StringView key);
 
     template<typename T>
-        requires requires(const T &t) { { t.toJson() } -> std::same_as<QJsonObject>; }
-    ObjectWriter &put(QLatin1StringView key, const T &record)
+    requires requires(const T &t)
     {
-        return put(key, record.toJson());
+        {
+            t.toJson()
+            } -> std::same_as<QJsonObject>;
     }
+    ObjectWriter &put(QLatin1StringView key, const T &record) { return put(key, record.toJson()); }
 
     template<typename T>
     ObjectWriter &put(QLatin1StringView key, const QList<T> &list)

@@ -69,7 +69,10 @@ public:
     QString message() const override;
 
 private:
-    explicit NetworkError(Kind kind) : m_kind(kind) {}
+    explicit NetworkError(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     int m_statusCode = 0;
@@ -82,7 +85,10 @@ private:
 class RequestError : public Error
 {
 public:
-    explicit RequestError(QString reason) : m_reason(std::move(reason)) {}
+    explicit RequestError(QString reason)
+        : m_reason(std::move(reason))
+    {
+    }
     QString message() const override { return m_reason; }
 
 private:

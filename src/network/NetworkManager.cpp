@@ -34,13 +34,15 @@ void validate(const Headers &headers)
 {
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         const QString &name = it.key();
-        const bool badName = name.isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) {
-                                 return isControl(c) || c == u':' || c == u' ' || c.unicode() > 0x7e;
-                             });
+        const bool badName =
+            name.isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) {
+                return isControl(c) || c == u':' || c == u' ' || c.unicode() > 0x7e;
+            });
         if (badName)
             throw RequestError(u"The header name \"%1\" cannot be sent."_s.arg(name.simplified()));
         if (std::any_of(it.value().begin(), it.value().end(), isControl))
-            throw RequestError(u"The value of header \"%1\" holds a control character."_s.arg(name));
+            throw RequestError(
+                u"The value of header \"%1\" holds a control character."_s.arg(name));
     }
 }
 

@@ -51,8 +51,7 @@ QJsonObject LoyaltyTier::toJson() const
 LoyaltyProgram LoyaltyProgram::fromJson(const json::Object &o)
 {
     return {o.required<qint64>("id"), o.optional<QString>("name"),
-            o.optional<QString>("keyProgrameName"),
-            o.optional<QList<LoyaltyTier>>("loyaltyTiers")};
+            o.optional<QString>("keyProgrameName"), o.optional<QList<LoyaltyTier>>("loyaltyTiers")};
 }
 
 QJsonObject LoyaltyProgram::toJson() const

@@ -21,7 +21,8 @@ class ConfigViewModel : public QObject
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool hasConfig READ hasConfig NOTIFY configResponseChanged)
-    Q_PROPERTY(tarvo::Country residencyCountry READ residencyCountryValue NOTIFY residencyCountryChanged)
+    Q_PROPERTY(
+        tarvo::Country residencyCountry READ residencyCountryValue NOTIFY residencyCountryChanged)
     Q_PROPERTY(bool hasResidencyCountry READ hasResidencyCountry NOTIFY residencyCountryChanged)
 
 public:

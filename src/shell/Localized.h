@@ -48,7 +48,8 @@ public:
     Q_INVOKABLE QString searchBarDriversAgeCheckboxLabel(const QString &lowest,
                                                          const QString &highest) const;
     Q_INVOKABLE QString vendorSelectedTitle(const QString &vendor) const;
-    Q_INVOKABLE QString termsAndConditionsLinksVendorTermsAndConditions(const QString &vendor) const;
+    Q_INVOKABLE QString
+    termsAndConditionsLinksVendorTermsAndConditions(const QString &vendor) const;
 
     // For QML: a plain text by key and English default, and a text of the host's table.
     Q_INVOKABLE QString tr(const QString &key, const QString &englishDefault) const;

@@ -9,7 +9,8 @@ namespace tarvo::standin {
 namespace {
 
 // The body is {"availParams": {...seven members...}}; each member must be there, typed.
-std::optional<Reply> readSearch(const QByteArray &body, catalogue::AvailSearch &search) {
+std::optional<Reply> readSearch(const QByteArray &body, catalogue::AvailSearch &search)
+{
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
@@ -18,10 +19,10 @@ std::optional<Reply> readSearch(const QByteArray &body, catalogue::AvailSearch &
     if (!params.isObject())
         return errorReply(400, QStringLiteral("Missing object availParams"));
     const QJsonObject p = params.toObject();
-    QString *texts[] = {&search.pickUp, &search.dropOff, &search.from,
-                        &search.to, &search.currency, &search.residency};
-    const char *textKeys[] = {"pickupLocation", "dropoffLocation", "pickupDateTime",
-                              "dropoffDateTime", "currencyCode", "residency"};
+    QString *texts[] = {&search.pickUp, &search.dropOff,  &search.from,
+                        &search.to,     &search.currency, &search.residency};
+    const char *textKeys[] = {"pickupLocation",  "dropoffLocation", "pickupDateTime",
+                              "dropoffDateTime", "currencyCode",    "residency"};
     for (size_t i = 0; i < std::size(texts); ++i) {
         const QJsonValue value = p.value(QLatin1StringView(textKeys[i]));
         if (!value.isString())
@@ -39,7 +40,8 @@ std::optional<Reply> readSearch(const QByteArray &body, catalogue::AvailSearch &
 } // namespace
 
 // Lists the offers for a search from the made-up catalogue (see Catalogue.h).
-Reply availEndpoint(const QHttpServerRequest &request, StandinServer &server) {
+Reply availEndpoint(const QHttpServerRequest &request, StandinServer &server)
+{
     if (auto error = checkSession(request, server))
         return *error;
     catalogue::AvailSearch search;
@@ -47,8 +49,8 @@ Reply availEndpoint(const QHttpServerRequest &request, StandinServer &server) {
         return *error;
     if (const QString problem = catalogue::validate(search); !problem.isEmpty())
         return errorReply(400, problem);
-    return jsonReply(catalogue::availAnswer(search, server.offerCount(),
-                                            catalogue::imageBase(request, server)));
+    return jsonReply(
+        catalogue::availAnswer(search, server.offerCount(), catalogue::imageBase(request, server)));
 }
 
 } // namespace tarvo::standin

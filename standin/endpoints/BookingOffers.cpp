@@ -113,16 +113,17 @@ QJsonArray mileagePlans(const Offer &offer)
         return {};
     const qint64 d = days(offer);
     return QJsonArray{
-        QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"%1 km per day"_s.arg(km)},
-                                            {u"desc"_s, u"Further kilometres are charged at the desk"_s}}},
-                    {u"cost"_s, cost(offer, 0)},
-                    {u"additionalCost"_s, cost(offer, 0.25)},
-                    {u"reference"_s, u"MP.STD"_s},
-                    {u"unlimited"_s, false},
-                    {u"selected"_s, true},
-                    {u"includedMileage"_s, km * d},
-                    {u"unit"_s, u"km"_s},
-                    {u"code"_s, u"STD"_s}},
+        QJsonObject{
+            {u"text"_s, QJsonObject{{u"name"_s, u"%1 km per day"_s.arg(km)},
+                                    {u"desc"_s, u"Further kilometres are charged at the desk"_s}}},
+            {u"cost"_s, cost(offer, 0)},
+            {u"additionalCost"_s, cost(offer, 0.25)},
+            {u"reference"_s, u"MP.STD"_s},
+            {u"unlimited"_s, false},
+            {u"selected"_s, true},
+            {u"includedMileage"_s, km * d},
+            {u"unit"_s, u"km"_s},
+            {u"code"_s, u"STD"_s}},
         QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Unlimited mileage"_s}}},
                     {u"cost"_s, cost(offer, 7.0 * double(d))},
                     {u"reference"_s, u"MP.UNL"_s},
@@ -214,8 +215,8 @@ QByteArray htmlPage(const QString &title, const QStringList &paragraphs)
 {
     QString html = u"<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
                    "<meta name=\"viewport\" content=\"width=device-width\"><title>"_s
-                   + title.toHtmlEscaped() + u"</title></head><body><h1>"_s
-                   + title.toHtmlEscaped() + u"</h1>"_s;
+                   + title.toHtmlEscaped() + u"</title></head><body><h1>"_s + title.toHtmlEscaped()
+                   + u"</h1>"_s;
     for (const QString &paragraph : paragraphs)
         html += u"<p>"_s + paragraph.toHtmlEscaped() + u"</p>"_s;
     return (html + u"</body></html>"_s).toUtf8();
@@ -242,8 +243,8 @@ std::variant<Reply, Offer> resolveOffer(const QString &referenceAvail, const QSt
         return errorReply(400, u"Unknown or malformed rate reference"_s);
     const catalogue::AvailSearch &s = rate->search;
     if (s.pickUp != search->pickUp || s.dropOff != search->dropOff || s.from != search->from
-        || s.to != search->to || s.driverAge != search->driverAge
-        || s.currency != search->currency || s.residency != search->residency)
+        || s.to != search->to || s.driverAge != search->driverAge || s.currency != search->currency
+        || s.residency != search->residency)
         return errorReply(400, u"The rate reference belongs to another search"_s);
 
     Offer offer;
@@ -279,17 +280,18 @@ QHash<QString, Bookable> bookables(const Offer &offer)
     int ix = 100;
     for (const QJsonValue &value : mileagePlans(offer)) {
         const QJsonObject plan = value.toObject();
-        const QJsonObject extra{{u"code"_s, plan.value(u"code"_s)},
-                                {u"feeType"_s, u"MILEAGE"_s},
-                                {u"ix"_s, ix++},
-                                {u"reference"_s, plan.value(u"reference"_s)},
-                                {u"text"_s, bundleText(plan[u"text"_s][u"name"_s].toString(),
-                                                       plan[u"text"_s][u"desc"_s].toString())},
-                                {u"maxQuantity"_s, 1},
-                                {u"quantity"_s, 1},
-                                {u"extraPrice"_s, basePrice(plan.value(u"cost"_s).toObject(), false)},
-                                {u"reportingOnly"_s, false},
-                                {u"isMileagePlan"_s, true}};
+        const QJsonObject extra{
+            {u"code"_s, plan.value(u"code"_s)},
+            {u"feeType"_s, u"MILEAGE"_s},
+            {u"ix"_s, ix++},
+            {u"reference"_s, plan.value(u"reference"_s)},
+            {u"text"_s, bundleText(plan[u"text"_s][u"name"_s].toString(),
+                                   plan[u"text"_s][u"desc"_s].toString())},
+            {u"maxQuantity"_s, 1},
+            {u"quantity"_s, 1},
+            {u"extraPrice"_s, basePrice(plan.value(u"cost"_s).toObject(), false)},
+            {u"reportingOnly"_s, false},
+            {u"isMileagePlan"_s, true}};
         found.insert(plan.value(u"reference"_s).toString(),
                      {extra, 1, plan[u"cost"_s][u"amount"_s].toDouble()});
     }
@@ -310,7 +312,8 @@ std::optional<Reply> checkExtraReferences(const Offer &offer, QJsonArray &chosen
         const QJsonValue quantity = entry[u"quantity"_s];
         if (!entry.isObject() || !reference.isString() || !quantity.isDouble()
             || quantity.toDouble() != double(quantity.toInteger()))
-            return errorReply(400, u"Each extra reference needs a text reference and a whole quantity"_s);
+            return errorReply(
+                400, u"Each extra reference needs a text reference and a whole quantity"_s);
         const auto it = known.constFind(reference.toString());
         if (it == known.cend())
             return errorReply(400, u"Unknown extra %1"_s.arg(reference.toString()));
@@ -319,10 +322,10 @@ std::optional<Reply> checkExtraReferences(const Offer &offer, QJsonArray &chosen
         seen.append(reference.toString());
         const qint64 count = quantity.toInteger();
         if (count < 1 || count > it->maxQuantity)
-            return errorReply(400, u"Extra %1: quantity %2 is outside 1 to %3"_s
-                                       .arg(reference.toString())
-                                       .arg(count)
-                                       .arg(it->maxQuantity));
+            return errorReply(
+                400, u"Extra %1: quantity %2 is outside 1 to %3"_s.arg(reference.toString())
+                         .arg(count)
+                         .arg(it->maxQuantity));
         QJsonObject extra = it->extra;
         extra.insert(u"quantity"_s, count);
         chosen.append(extra);
@@ -364,10 +367,12 @@ QJsonArray bundles(const Offer &offer)
             {u"ix"_s, ix},
         };
         if (QLatin1StringView(spec.code) == "FULL"_L1)
-            bundle.insert(u"bundleExclusives"_s,
-                          QJsonArray{QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Roadside assistance"_s}}}},
-                                     QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Tyres and glass"_s}}}},
-                                     QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Lost keys"_s}}}}});
+            bundle.insert(
+                u"bundleExclusives"_s,
+                QJsonArray{
+                    QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Roadside assistance"_s}}}},
+                    QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Tyres and glass"_s}}}},
+                    QJsonObject{{u"text"_s, QJsonObject{{u"name"_s, u"Lost keys"_s}}}}});
         list.append(bundle);
         ++ix;
     }
@@ -410,8 +415,9 @@ QJsonObject rentalSummary(const Offer &offer)
         {u"rateQualifier"_s, u"BEST"_s},
     };
     if (km > 0)
-        summary.insert(u"limitedText"_s,
-                       u"%1 km per day included; further kilometres are charged at the desk"_s.arg(km));
+        summary.insert(
+            u"limitedText"_s,
+            u"%1 km per day included; further kilometres are charged at the desk"_s.arg(km));
     return summary;
 }
 
@@ -422,14 +428,17 @@ QJsonArray importantInfo(const Offer &offer)
         QJsonObject{{u"title"_s, u"Fuel policy: "_s + fuel.value(u"name"_s).toString()},
                     {u"text"_s, fuel.value(u"desc"_s).toString()},
                     {u"category"_s, u"FUEL"_s}},
-        QJsonObject{{u"title"_s, u"Deposit"_s},
-                    {u"text"_s, u"A deposit of %1%2 is held on the main driver's credit card at pick-up."_s
-                                    .arg(offer.symbol)
-                                    .arg(rounded(300 * offer.perEuro))},
-                    {u"category"_s, u"PAYMENT"_s}},
-        QJsonObject{{u"title"_s, u"Driver requirements"_s},
-                    {u"text"_s, u"Bring a full driving licence held for at least one year, a passport and a credit card in the main driver's name."_s},
-                    {u"category"_s, u"DOCUMENTS"_s}},
+        QJsonObject{
+            {u"title"_s, u"Deposit"_s},
+            {u"text"_s, u"A deposit of %1%2 is held on the main driver's credit card at pick-up."_s
+                            .arg(offer.symbol)
+                            .arg(rounded(300 * offer.perEuro))},
+            {u"category"_s, u"PAYMENT"_s}},
+        QJsonObject{
+            {u"title"_s, u"Driver requirements"_s},
+            {u"text"_s,
+             u"Bring a full driving licence held for at least one year, a passport and a credit card in the main driver's name."_s},
+            {u"category"_s, u"DOCUMENTS"_s}},
     };
 }
 
@@ -441,8 +450,8 @@ QJsonArray referredTerms(const Offer &offer)
                     {u"url"_s, offer.imageBase + u"/documents/terms-"_s + supplier + u".pdf"_s},
                     {u"informationType"_s, u"GENERAL"_s}},
         QJsonObject{{u"content"_s, u"HTML"_s},
-                    {u"url"_s, offer.imageBase + u"/documents/rental-conditions-"_s + supplier
-                                   + u".html"_s},
+                    {u"url"_s,
+                     offer.imageBase + u"/documents/rental-conditions-"_s + supplier + u".html"_s},
                     {u"informationType"_s, u"SPECIFIC"_s}},
     };
 }
@@ -498,7 +507,8 @@ std::variant<Reply, QJsonObject> objectBody(const QHttpServerRequest &request)
 QHash<QString, PreReservation> &ledger(StandinServer &server)
 {
     static const QString name = u"tarvoBookingLedger"_s;
-    auto *holder = static_cast<LedgerHolder *>(server.findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
+    auto *holder =
+        static_cast<LedgerHolder *>(server.findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
     if (!holder) {
         holder = new LedgerHolder(&server);
         holder->setObjectName(name);
@@ -529,18 +539,20 @@ std::optional<std::pair<QByteArray, QByteArray>> document(const QString &name)
     if (pdf != (kind == u"terms"_s))
         return std::nullopt;
     if (pdf) {
-        return std::pair{textPdf({u"Rental terms of "_s + supplier,
-                                  u"1. The main driver must be at least 21 years old."_s,
-                                  u"2. The car is returned at the agreed place and time."_s,
-                                  u"3. Fuel is charged according to the fuel policy."_s,
-                                  u"4. Damage beyond the excess is covered by the protection chosen."_s}),
-                         QByteArrayLiteral("application/pdf")};
+        return std::pair{
+            textPdf({u"Rental terms of "_s + supplier,
+                     u"1. The main driver must be at least 21 years old."_s,
+                     u"2. The car is returned at the agreed place and time."_s,
+                     u"3. Fuel is charged according to the fuel policy."_s,
+                     u"4. Damage beyond the excess is covered by the protection chosen."_s}),
+            QByteArrayLiteral("application/pdf")};
     }
     const QString title = kind == u"privacy"_s ? u"Privacy notice of "_s + supplier
                                                : u"Rental conditions of "_s + supplier;
-    return std::pair{htmlPage(title, {u"This page stands in for the supplier's own document."_s,
-                                      u"Your details are used only to make and manage the booking."_s}),
-                     QByteArrayLiteral("text/html; charset=utf-8")};
+    return std::pair{
+        htmlPage(title, {u"This page stands in for the supplier's own document."_s,
+                         u"Your details are used only to make and manage the booking."_s}),
+        QByteArrayLiteral("text/html; charset=utf-8")};
 }
 
 } // namespace tarvo::standin::booking

@@ -28,9 +28,9 @@ namespace tarvo::standin::booking {
 struct Offer
 {
     catalogue::RateReference reference;
-    QJsonObject vehicle;     // as "/avail" lists it
-    QString bundleCode;      // empty for the offer's own price
-    QString imageBase;       // "https://<host>/car-api-app/api/v1"
+    QJsonObject vehicle; // as "/avail" lists it
+    QString bundleCode;  // empty for the offer's own price
+    QString imageBase;   // "https://<host>/car-api-app/api/v1"
     double perEuro = 1.0;
     QString currency;
     QString symbol;

@@ -8,7 +8,8 @@ namespace tarvo::standin {
 
 // Opens a visit: echoes who is asking and hands out the session identifier that every
 // later endpoint requires. Reference lists come from the compiled-in data files.
-Reply configEndpoint(const QHttpServerRequest &request, StandinServer &server) {
+Reply configEndpoint(const QHttpServerRequest &request, StandinServer &server)
+{
     QElapsedTimer spent;
     spent.start();
 

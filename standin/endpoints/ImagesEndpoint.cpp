@@ -4,7 +4,8 @@
 namespace tarvo::standin {
 
 // Vehicle pictures, supplier logos and currency badges, drawn by the catalogue.
-Reply imagesEndpoint(const QHttpServerRequest &request, StandinServer &) {
+Reply imagesEndpoint(const QHttpServerRequest &request, StandinServer &)
+{
     const QString below = request.url().path().section(QStringLiteral("/images/"), 1);
     const auto found = catalogue::image(below);
     if (!found)

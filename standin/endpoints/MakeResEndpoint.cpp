@@ -12,7 +12,7 @@ namespace tarvo::standin {
 
 namespace {
 
-const QStringList kRequired{u"referenceAvail"_s, u"reference"_s, u"firstName"_s, u"lastName"_s,
+const QStringList kRequired{u"referenceAvail"_s, u"reference"_s,   u"firstName"_s, u"lastName"_s,
                             u"email"_s,          u"dialingCode"_s, u"phoneNo"_s};
 const QStringList kOptional{u"addressLine1"_s, u"city"_s, u"state"_s, u"postCode"_s,
                             u"flightDetail"_s};
@@ -39,7 +39,8 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     const QJsonObject &o = std::get<QJsonObject>(body);
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (it.key() == u"payment"_s || it.key() == u"paymentTransactionId"_s)
-            return errorReply(400, u"Bookings are paid at the desk: %1 is not accepted"_s.arg(it.key()));
+            return errorReply(400,
+                              u"Bookings are paid at the desk: %1 is not accepted"_s.arg(it.key()));
         if (!kRequired.contains(it.key()) && !kOptional.contains(it.key()))
             return errorReply(400, u"Unexpected member %1"_s.arg(it.key()));
         if (!it.value().isString())
@@ -53,13 +54,16 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     const QString lastName = o.value(u"lastName"_s).toString();
     const QString email = o.value(u"email"_s).toString();
     if (firstName.trimmed().isEmpty() || lastName.trimmed().isEmpty() || !email.contains(u'@'))
-        return errorReply(400, u"The driver needs a first name, a last name and an e-mail address"_s);
+        return errorReply(400,
+                          u"The driver needs a first name, a last name and an e-mail address"_s);
 
     auto &entries = booking::ledger(server);
     const QString key = booking::ledgerKey(request, o.value(u"referenceAvail"_s).toString());
     const auto it = entries.find(key);
-    const QJsonObject reference = QJsonDocument::fromJson(
-        QByteArray::fromBase64(o.value(u"reference"_s).toString().toLatin1())).object();
+    const QJsonObject reference =
+        QJsonDocument::fromJson(
+            QByteArray::fromBase64(o.value(u"reference"_s).toString().toLatin1()))
+            .object();
     if (it == entries.end() || it->reference != reference)
         return errorReply(409, u"No pre-reservation matches this reservation"_s);
     if (it->booked)
@@ -75,7 +79,8 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     const QJsonArray allBundles = booking::bundles(offer);
     QJsonArray chosenBundle;
     for (const QJsonValue &bundle : allBundles) {
-        if (bundle[u"code"_s].toString() == (offer.bundleCode.isEmpty() ? u"BASIC"_s : offer.bundleCode))
+        if (bundle[u"code"_s].toString()
+            == (offer.bundleCode.isEmpty() ? u"BASIC"_s : offer.bundleCode))
             chosenBundle.append(bundle);
     }
     QJsonObject vehicle = offer.vehicle;

@@ -47,9 +47,8 @@ Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     amount = std::round(amount * 100.0) / 100.0;
 
     booking::PreReservation entry;
-    entry.reference = QJsonDocument::fromJson(
-                          QByteArray::fromBase64(reference.toString().toLatin1()))
-                          .object();
+    entry.reference =
+        QJsonDocument::fromJson(QByteArray::fromBase64(reference.toString().toLatin1())).object();
     entry.offer = offer;
     entry.chosenExtras = chosen;
     entry.amount = amount;

@@ -32,7 +32,8 @@ namespace {
 const QString kServiceHost = QStringLiteral("booking.tarvo.test");
 const QString kApi = QStringLiteral("https://uat-booking.tarvo.test/car-api-app/api/v1");
 
-struct Outcome {
+struct Outcome
+{
     bool finished = false;
     int status = 0;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -41,7 +42,8 @@ struct Outcome {
     QByteArray allow;
 };
 
-Outcome await(QNetworkReply *rawReply, int timeoutMs = 10000) {
+Outcome await(QNetworkReply *rawReply, int timeoutMs = 10000)
+{
     QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(rawReply);
     if (!reply->isFinished()) {
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);
@@ -58,14 +60,16 @@ Outcome await(QNetworkReply *rawReply, int timeoutMs = 10000) {
     return outcome;
 }
 
-QNetworkRequest serviceRequest(const QString &endpoint, const QByteArray &ptid = "ptid-7731") {
+QNetworkRequest serviceRequest(const QString &endpoint, const QByteArray &ptid = "ptid-7731")
+{
     QNetworkRequest request(QUrl(kApi + endpoint));
     if (!ptid.isNull())
         request.setRawHeader("ptid", ptid);
     return request;
 }
 
-QByteArray header(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayView name) {
+QByteArray header(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayView name)
+{
     for (const auto &[key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
@@ -73,7 +77,8 @@ QByteArray header(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArra
     return {};
 }
 
-QJsonObject parseObject(const QByteArray &body) {
+QJsonObject parseObject(const QByteArray &body)
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -81,14 +86,16 @@ QJsonObject parseObject(const QByteArray &body) {
     return document.object();
 }
 
-bool isBareUuid(const QString &text) {
-    return !text.startsWith(QLatin1Char('{')) && !QUuid::fromString(text).isNull() &&
-           text.size() == 36;
+bool isBareUuid(const QString &text)
+{
+    return !text.startsWith(QLatin1Char('{')) && !QUuid::fromString(text).isNull()
+           && text.size() == 36;
 }
 
 } // namespace
 
-class TestStandinServer : public QObject {
+class TestStandinServer : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -120,25 +127,29 @@ private:
     std::unique_ptr<LoopbackRedirect> m_client;
 };
 
-void TestStandinServer::init() {
+void TestStandinServer::init()
+{
     m_server = std::make_unique<StandinServer>();
     QVERIFY(m_server->listen() != 0);
     m_client = std::make_unique<LoopbackRedirect>(kServiceHost, m_server->baseUrl());
 }
 
-void TestStandinServer::cleanup() {
+void TestStandinServer::cleanup()
+{
     m_client.reset();
     m_server.reset();
 }
 
-void TestStandinServer::listensOnLoopback() {
+void TestStandinServer::listensOnLoopback()
+{
     QCOMPARE(m_server->baseUrl(),
              QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port())));
     StandinServer second; // Qt reports the refused bind on its own
     QCOMPARE(second.listen(m_server->port()), quint16(0));
 }
 
-void TestStandinServer::configAnswer() {
+void TestStandinServer::configAnswer()
+{
     QNetworkRequest request = serviceRequest(QStringLiteral("/config"));
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("TarvoKit/1.0 (test)"));
     const Outcome outcome = await(m_client->get(request));
@@ -212,7 +223,8 @@ void TestStandinServer::configAnswer() {
     QVERIFY(tiers > 0);
 }
 
-void TestStandinServer::configIssuesFreshSessions() {
+void TestStandinServer::configIssuesFreshSessions()
+{
     const Outcome first = await(m_client->get(serviceRequest(QStringLiteral("/config"))));
     const Outcome second = await(m_client->get(serviceRequest(QStringLiteral("/config"))));
     QCOMPARE(first.status, 200);
@@ -229,7 +241,8 @@ void TestStandinServer::configIssuesFreshSessions() {
     QVERIFY(!StandinServer().isIssuedSession(a));
 }
 
-void TestStandinServer::checkSessionHelper_data() {
+void TestStandinServer::checkSessionHelper_data()
+{
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("value"); // "@issued" stands for a session from /config
     QTest::addColumn<int>("status");       // 0: the helper lets the request through
@@ -244,7 +257,8 @@ void TestStandinServer::checkSessionHelper_data() {
                                   << 401;
 }
 
-void TestStandinServer::checkSessionHelper() {
+void TestStandinServer::checkSessionHelper()
+{
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, value);
     QFETCH(int, status);
@@ -277,7 +291,8 @@ void TestStandinServer::checkSessionHelper() {
     QCOMPARE(parseObject(outcome.body)["name"].toString(), QStringLiteral("Unauthorized"));
 }
 
-void TestStandinServer::errorAnswers_data() {
+void TestStandinServer::errorAnswers_data()
+{
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QByteArray>("ptid"); // null: header not sent
@@ -306,7 +321,8 @@ void TestStandinServer::errorAnswers_data() {
                                   << "MethodNotAllowed" << QString();
 }
 
-void TestStandinServer::errorAnswers() {
+void TestStandinServer::errorAnswers()
+{
     QFETCH(QByteArray, method);
     QFETCH(QString, url);
     QFETCH(QByteArray, ptid);
@@ -339,7 +355,8 @@ void TestStandinServer::errorAnswers() {
     QCOMPARE(m_server->requests().constFirst().status, status);
 }
 
-void TestStandinServer::recordsBothSides_data() {
+void TestStandinServer::recordsBothSides_data()
+{
     QTest::addColumn<QByteArray>("verb");
     QTest::addColumn<QByteArray>("body"); // null: no upload device
 
@@ -350,7 +367,8 @@ void TestStandinServer::recordsBothSides_data() {
         << QByteArray("PATCH") << QByteArray("\x00\xff\xfe{\x80", 6);
 }
 
-void TestStandinServer::recordsBothSides() {
+void TestStandinServer::recordsBothSides()
+{
     QFETCH(QByteArray, verb);
     QFETCH(QByteArray, body);
 
@@ -436,7 +454,8 @@ void TestStandinServer::recordsBothSides() {
     QVERIFY(loggedPtid);
 }
 
-void TestStandinServer::redirectKeepsRequestTarget_data() {
+void TestStandinServer::redirectKeepsRequestTarget_data()
+{
     QTest::addColumn<QByteArray>("target"); // encoded path and query after the host
 
     QTest::newRow("plain") << QByteArray("/car-api-app/api/v1/avail?pickUp=DUB&age=30");
@@ -449,7 +468,8 @@ void TestStandinServer::redirectKeepsRequestTarget_data() {
     QTest::newRow("repeated keys") << QByteArray("/car-api-app/api/v1/costs?e=1&e=2");
 }
 
-void TestStandinServer::redirectKeepsRequestTarget() {
+void TestStandinServer::redirectKeepsRequestTarget()
+{
     QFETCH(QByteArray, target);
 
     const QUrl original =
@@ -474,7 +494,8 @@ void TestStandinServer::redirectKeepsRequestTarget() {
     QCOMPARE(m_client->sent().constFirst().url, original);
 }
 
-void TestStandinServer::onlyServiceHostsAreRedirected_data() {
+void TestStandinServer::onlyServiceHostsAreRedirected_data()
+{
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("redirected");
 
@@ -490,7 +511,8 @@ void TestStandinServer::onlyServiceHostsAreRedirected_data() {
     QTest::newRow("loopback itself") << "http://127.0.0.1:1" + path << false;
 }
 
-void TestStandinServer::onlyServiceHostsAreRedirected() {
+void TestStandinServer::onlyServiceHostsAreRedirected()
+{
     QFETCH(QString, url);
     QFETCH(bool, redirected);
 
@@ -515,7 +537,8 @@ void TestStandinServer::onlyServiceHostsAreRedirected() {
     }
 }
 
-void TestStandinServer::forcedAnswers_data() {
+void TestStandinServer::forcedAnswers_data()
+{
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
 
@@ -526,7 +549,8 @@ void TestStandinServer::forcedAnswers_data() {
     QTest::newRow("200 truncated JSON") << 200 << QByteArray(R"({"countryCode":"IE",)");
 }
 
-void TestStandinServer::forcedAnswers() {
+void TestStandinServer::forcedAnswers()
+{
     QFETCH(int, status);
     QFETCH(QByteArray, body);
 
@@ -543,7 +567,8 @@ void TestStandinServer::forcedAnswers() {
     QVERIFY(parseObject(normal.body).contains(QStringLiteral("tarvoSessionId")));
 }
 
-void TestStandinServer::forcedAnswersQueueInOrder() {
+void TestStandinServer::forcedAnswersQueueInOrder()
+{
     m_server->setNextStatus(502);
     m_server->setNextStatus(401, R"({"name":"Unauthorized"})");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("status 299")));
@@ -555,7 +580,8 @@ void TestStandinServer::forcedAnswersQueueInOrder() {
     QCOMPARE(statuses, QList<int>({502, 401, 200}));
 }
 
-void TestStandinServer::delayDoesNotBlockServer() {
+void TestStandinServer::delayDoesNotBlockServer()
+{
     const auto delay = 1500ms;
     m_server->setDelay(delay);
     QElapsedTimer clock;
@@ -578,7 +604,8 @@ void TestStandinServer::delayDoesNotBlockServer() {
     QVERIFY(parseObject(first->readAll()).contains(QStringLiteral("tarvoSessionId")));
 }
 
-void TestStandinServer::clientGivesUpWhileDelayed() {
+void TestStandinServer::clientGivesUpWhileDelayed()
+{
     m_server->setDelay(800ms);
     QNetworkRequest request = serviceRequest(QStringLiteral("/config"));
     request.setTransferTimeout(150);
@@ -604,7 +631,8 @@ void TestStandinServer::clientGivesUpWhileDelayed() {
     QVERIFY(closed.error != QNetworkReply::NoError);
 }
 
-void TestStandinServer::executableRunsAndKeepsIdentifiersOutOfItsOutput() {
+void TestStandinServer::executableRunsAndKeepsIdentifiersOutOfItsOutput()
+{
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString logPath = dir.filePath(QStringLiteral("requests.jsonl"));

@@ -132,19 +132,16 @@ void TestAvailabilityRecords::decoding_data()
     row("offer freeInclusions empty", "answer", "vehicles/0/freeInclusions", QJsonArray(), true);
     row("offer doorCount number", "answer", "vehicles/0/doorCount", 4, false);
     row("offer baggageQuantity number", "answer", "vehicles/0/baggageQuantity", 2, false);
-    row("offer baggageSmallQuantity number", "answer", "vehicles/0/baggageSmallQuantity", 1,
-        false);
+    row("offer baggageSmallQuantity number", "answer", "vehicles/0/baggageSmallQuantity", 1, false);
     row("offer passengerQuantity number", "answer", "vehicles/0/passengerQuantity", 5, false);
     row("offer airConditionInd 1", "answer", "vehicles/0/airConditionInd", 1, false);
     row("offer airConditionInd null", "answer", "vehicles/0/airConditionInd", null, true);
     row("offer id number", "answer", "vehicles/0/id", 12, false);
     row("offer unknown key", "answer", "vehicles/0/colour", u"red"_s, true);
     row("offer pickup null", "answer", "vehicles/0/pickupLocation", null, true);
-    row("offer pickup without phone", "answer", "vehicles/0/pickupLocation/phone", removed,
-        false);
+    row("offer pickup without phone", "answer", "vehicles/0/pickupLocation/phone", removed, false);
     row("offer pickup name null", "answer", "vehicles/0/pickupLocation/name", null, false);
-    row("offer pickup latitude integer", "answer", "vehicles/0/pickupLocation/latitude", 52,
-        true);
+    row("offer pickup latitude integer", "answer", "vehicles/0/pickupLocation/latitude", 52, true);
     row("offer pickup country missing", "answer",
         "vehicles/0/pickupLocation/addressDetails/country", removed, false);
     row("offer sortBy index fraction", "answer", "vehicles/0/sortBy/0/sortIndex", 1.5, false);
@@ -156,8 +153,8 @@ void TestAvailabilityRecords::decoding_data()
     row("cost rate a fraction", "answer", "vehicles/0/prices/0/cost/rate", 1.5, false);
     row("cost zero null", "answer", "vehicles/0/prices/0/cost/zero", null, true);
     row("discount null", "answer", "vehicles/0/prices/0/discount", null, true);
-    row("discount percentage missing", "answer",
-        "vehicles/0/prices/0/discount/percentageDiscount", removed, false);
+    row("discount percentage missing", "answer", "vehicles/0/prices/0/discount/percentageDiscount",
+        removed, false);
     row("discount percentage a fraction", "answer",
         "vehicles/0/prices/0/discount/percentageDiscount", 12.5, false);
     row("original price symbol missing", "answer",
@@ -181,8 +178,8 @@ void TestAvailabilityRecords::decoding_data()
     row("location latitude text", "locations", "locations/0/latitude", u"52"_s, false);
     row("location unknown kind", "locations", "locations/0/type", u"harbour"_s, true);
     row("location address null", "locations", "locations/0/addressDetails", null, true);
-    row("location country code missing", "locations",
-        "locations/0/addressDetails/countryCode", removed, false);
+    row("location country code missing", "locations", "locations/0/addressDetails/countryCode",
+        removed, false);
     row("location city number", "locations", "locations/0/addressDetails/city", 1, false);
     // A vehicle as the reservation answer carries it.
     row("vehicle as fixture", "vehicle", "extra", 1, true);
@@ -271,9 +268,10 @@ void TestAvailabilityRecords::answerKeepsAbsentAndEmptyApart()
 
 void TestAvailabilityRecords::filterOptionsKeepNullElements()
 {
-    const QJsonObject answer = edited(fixture(u"avail_answer.json"_s),
-                                      u"availFilterOptions/mileage", QJsonArray{u"Unlimited"_s, null})
-                                   .toObject();
+    const QJsonObject answer =
+        edited(fixture(u"avail_answer.json"_s), u"availFilterOptions/mileage",
+               QJsonArray{u"Unlimited"_s, null})
+            .toObject();
     const AvailResponse decoded = json::decode<AvailResponse>(bytesOf(answer));
     const AvailFilterOptions options = *decoded.availFilterOptions;
     QCOMPARE(options.mileage->size(), 2);
@@ -282,13 +280,13 @@ void TestAvailabilityRecords::filterOptionsKeepNullElements()
     // Written back, the absent element is a null again and absent lists stay out.
     AvailFilterOptions partial;
     partial.mileage = options.mileage;
-    QCOMPARE(partial.toJson(),
-             (QJsonObject{{u"mileage"_s, QJsonArray{u"Unlimited"_s, null}}}));
+    QCOMPARE(partial.toJson(), (QJsonObject{{u"mileage"_s, QJsonArray{u"Unlimited"_s, null}}}));
 }
 
 void TestAvailabilityRecords::offerValues()
 {
-    const AvailResponse answer = json::decode<AvailResponse>(bytesOf(fixture(u"avail_answer.json"_s)));
+    const AvailResponse answer =
+        json::decode<AvailResponse>(bytesOf(fixture(u"avail_answer.json"_s)));
     const VehicleResponse &offer = answer.vehicles->first();
     QCOMPARE(offer.name, u"Volkswagen ID.4"_s);
     QCOMPARE(offer.duration, 3);
@@ -311,15 +309,16 @@ void TestAvailabilityRecords::offerValues()
                               {u"orSimilar"_s, false},
                               {u"prices"_s, QJsonArray{QJsonObject{{u"cost"_s, QJsonObject()}}}}};
     const VehicleResponse small = json::decode<VehicleResponse>(bytesOf(minimal));
-    QVERIFY(!small.id && !small.airConditionInd && !small.fuelPolicy && !small.sortBy &&
-            !small.pickupLocation && !small.vendorImage && !small.merchandisingFeatures);
+    QVERIFY(!small.id && !small.airConditionInd && !small.fuelPolicy && !small.sortBy
+            && !small.pickupLocation && !small.vendorImage && !small.merchandisingFeatures);
     QCOMPARE(small.prices.first().cost.amount, 0.0);
     QVERIFY(small.prices.first().cost.currency.isEmpty());
 }
 
 void TestAvailabilityRecords::locationValues()
 {
-    const LocationResponse answer = json::decode<LocationResponse>(bytesOf(fixture(u"locations.json"_s)));
+    const LocationResponse answer =
+        json::decode<LocationResponse>(bytesOf(fixture(u"locations.json"_s)));
     QCOMPARE(answer.locations.size(), 2);
     const Location &airport = answer.locations.first();
     QCOMPARE(airport.kind(), LocationTypes::airport);
@@ -332,8 +331,8 @@ void TestAvailabilityRecords::locationValues()
     const Location whole = json::decode<Location>(R"({"latitude":52,"longitude":-6})");
     QCOMPARE(whole.latitude, 52.0);
     const Location nothing = json::decode<Location>("{}");
-    QVERIFY(!nothing.id && !nothing.type && !nothing.name && !nothing.addressDetails &&
-            !nothing.latitude && !nothing.iataCode && !nothing.searchCode);
+    QVERIFY(!nothing.id && !nothing.type && !nothing.name && !nothing.addressDetails
+            && !nothing.latitude && !nothing.iataCode && !nothing.searchCode);
     QVERIFY(nothing.code().isEmpty());
     // An empty IATA code is still the code.
     QCOMPARE(json::decode<Location>(R"({"id":"X-1","iataCode":""})").code(), QString(""));
@@ -355,7 +354,8 @@ void TestAvailabilityRecords::locationKinds()
     QCOMPARE(locationTypes::subheadingTitle(LocationTypes::airport), u"Airports"_s);
     QCOMPARE(json::decode<QList<LocationTypes>>(R"(["region","terminal"])"),
              (QList<LocationTypes>{LocationTypes::region, LocationTypes::terminal}));
-    QVERIFY_THROWS_EXCEPTION(json::DecodeError, json::decode<QList<LocationTypes>>(R"(["Region"])"));
+    QVERIFY_THROWS_EXCEPTION(json::DecodeError,
+                             json::decode<QList<LocationTypes>>(R"(["Region"])"));
 }
 
 void TestAvailabilityRecords::sortOptionEquality()
@@ -382,14 +382,15 @@ void TestAvailabilityRecords::vehicleFromOfferFillsGaps()
     QCOMPARE(vehicle.fuelType, QString(""));
     QCOMPARE(vehicle.baggageSmallQuantity, QString(""));
     QVERIFY(!vehicle.mileage.has_value());
-    QVERIFY(!vehicle.pictureURL && !vehicle.merchandisingFeatures && !vehicle.sortBy &&
-            !vehicle.fuelPolicy && !vehicle.pickupLocation && !vehicle.dropoffLocation);
+    QVERIFY(!vehicle.pictureURL && !vehicle.merchandisingFeatures && !vehicle.sortBy
+            && !vehicle.fuelPolicy && !vehicle.pickupLocation && !vehicle.dropoffLocation);
     QVERIFY(vehicle.prices.has_value() && vehicle.prices->isEmpty());
     QVERIFY(vehicle.freeInclusions.has_value() && vehicle.freeInclusions->isEmpty());
     QCOMPARE(vehicle.duration, 4);
 
     // Everything the offer has is carried over as it is; the description never is.
-    const AvailResponse answer = json::decode<AvailResponse>(bytesOf(fixture(u"avail_answer.json"_s)));
+    const AvailResponse answer =
+        json::decode<AvailResponse>(bytesOf(fixture(u"avail_answer.json"_s)));
     const VehicleResponse &offer = answer.vehicles->first();
     const Vehicle full(offer);
     QCOMPARE(full.id, offer.id.value());

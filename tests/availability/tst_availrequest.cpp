@@ -42,8 +42,8 @@ void TestAvailRequest::defaultCriteria_data()
     const auto at = [](int y, int m, int d, int h, int min) {
         return QDateTime(QDate(y, m, d), QTime(h, min));
     };
-    QTest::newRow("new year's eve") << at(2024, 12, 31, 23, 30) << at(2025, 1, 1, 23, 30)
-                                    << at(2025, 1, 4, 23, 30);
+    QTest::newRow("new year's eve")
+        << at(2024, 12, 31, 23, 30) << at(2025, 1, 1, 23, 30) << at(2025, 1, 4, 23, 30);
     QTest::newRow("leap day") << at(2024, 2, 28, 8, 0) << at(2024, 2, 29, 8, 0)
                               << at(2024, 3, 3, 8, 0);
 }
@@ -83,14 +83,14 @@ void TestAvailRequest::dateTimeTextKeepsWallClock_data()
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("UTC, C") << QByteArray("UTC") << QLocale::c();
-    QTest::newRow("Tokyo, Japanese") << QByteArray("Asia/Tokyo")
-                                     << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("Tokyo, Japanese")
+        << QByteArray("Asia/Tokyo") << QLocale(QLocale::Japanese, QLocale::Japan);
     QTest::newRow("Los Angeles, Arabic digits")
         << QByteArray("America/Los_Angeles") << QLocale(QLocale::Arabic, QLocale::Egypt);
-    QTest::newRow("Kathmandu, Persian") << QByteArray("Asia/Kathmandu")
-                                        << QLocale(QLocale::Persian, QLocale::Iran);
-    QTest::newRow("Bangkok, Thai") << QByteArray("Asia/Bangkok")
-                                   << QLocale(QLocale::Thai, QLocale::Thailand);
+    QTest::newRow("Kathmandu, Persian")
+        << QByteArray("Asia/Kathmandu") << QLocale(QLocale::Persian, QLocale::Iran);
+    QTest::newRow("Bangkok, Thai")
+        << QByteArray("Asia/Bangkok") << QLocale(QLocale::Thai, QLocale::Thailand);
 }
 
 void TestAvailRequest::dateTimeTextKeepsWallClock()
@@ -114,8 +114,8 @@ void TestAvailRequest::bodyHasExactlyTheParameters()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     QCOMPARE(root.keys(), QStringList{u"availParams"_s});
     const QJsonObject params = root.value(u"availParams"_s).toObject();
-    QStringList expected{u"pickupLocation"_s, u"dropoffLocation"_s, u"pickupDateTime"_s,
-                         u"dropoffDateTime"_s, u"driverAge"_s, u"currencyCode"_s,
+    QStringList expected{u"pickupLocation"_s,  u"dropoffLocation"_s, u"pickupDateTime"_s,
+                         u"dropoffDateTime"_s, u"driverAge"_s,       u"currencyCode"_s,
                          u"residency"_s};
     expected.sort();
     QCOMPARE(params.keys(), expected);
@@ -134,15 +134,14 @@ void TestAvailRequest::requestFromCriteria_data()
     QTest::newRow("iata codes") << uR"({"id":"IE-DUB-A","iataCode":"DUB"})"_s
                                 << uR"({"id":"IE-ORK-A","iataCode":"ORK"})"_s << u"DUB"_s
                                 << u"ORK"_s;
-    QTest::newRow("identifier without iata") << uR"({"id":"IE-DUB-R"})"_s << QString()
-                                             << u"IE-DUB-R"_s << u"IE-DUB-R"_s;
-    QTest::newRow("empty drop-off iata kept") << uR"({"iataCode":"DUB"})"_s
-                                              << uR"({"id":"X","iataCode":""})"_s << u"DUB"_s
-                                              << u""_s;
-    QTest::newRow("drop-off without codes") << uR"({"iataCode":"DUB"})"_s << uR"({})"_s
-                                            << u"DUB"_s << u"DUB"_s;
-    QTest::newRow("empty pick-up code") << uR"({"iataCode":""})"_s << QString() << QString()
-                                        << QString();
+    QTest::newRow("identifier without iata")
+        << uR"({"id":"IE-DUB-R"})"_s << QString() << u"IE-DUB-R"_s << u"IE-DUB-R"_s;
+    QTest::newRow("empty drop-off iata kept")
+        << uR"({"iataCode":"DUB"})"_s << uR"({"id":"X","iataCode":""})"_s << u"DUB"_s << u""_s;
+    QTest::newRow("drop-off without codes")
+        << uR"({"iataCode":"DUB"})"_s << uR"({})"_s << u"DUB"_s << u"DUB"_s;
+    QTest::newRow("empty pick-up code")
+        << uR"({"iataCode":""})"_s << QString() << QString() << QString();
 }
 
 void TestAvailRequest::requestFromCriteria()

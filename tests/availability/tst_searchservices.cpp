@@ -4,9 +4,9 @@
 #include "Catalogue.h"
 #include "models/availability/SearchServices.h"
 #include "models/availability/Vehicle.h"
+#include "network/ApiEnvironment.h"
 #include "network/BackgroundDecode.h"
 #include "network/Json.h"
-#include "network/ApiEnvironment.h"
 #include "network/NetworkError.h"
 #include "network/NetworkManager.h"
 
@@ -28,8 +28,8 @@ const QString kPtid = u"host-app-7"_s;
 
 AvailParamsRequest dublinSearch(const QString &currency = u"EUR"_s)
 {
-    return {u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s,
-            30, currency, u"IE"_s};
+    return {u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s, 30,
+            currency, u"IE"_s};
 }
 
 QStringList headerNames(const QList<QPair<QByteArray, QByteArray>> &headers)
@@ -188,7 +188,8 @@ void TestSearchServices::availRequestShape()
     test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid));
     const auto sent = m_standin->redirect->sent();
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.first().url.toString(), u"https://uat-booking.tarvo.test/car-api-app/api/v1/avail"_s);
+    QCOMPARE(sent.first().url.toString(),
+             u"https://uat-booking.tarvo.test/car-api-app/api/v1/avail"_s);
     const auto received = m_standin->server.requests().first();
     QCOMPARE(received.method, QByteArray("POST"));
     QCOMPARE(header(received.headers, "ptid"), kPtid.toUtf8());
@@ -231,14 +232,15 @@ void TestSearchServices::availAnswerFromCatalogue()
     // Prices follow the length of the rental and the currency.
     AvailParamsRequest week = dublinSearch();
     week.dropoffDateTime = u"2024-06-08T10:00:00.001Z"_s;
-    const AvailResponse longer = test::await(SearchServices::shared().searchAvail(week, m_session, kPtid));
+    const AvailResponse longer =
+        test::await(SearchServices::shared().searchAvail(week, m_session, kPtid));
     const AvailResponse euros =
         test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid));
     QCOMPARE(longer.selection.days, 7);
-    QVERIFY(longer.vehicles->first().firstPrice()->cost.amount >
-            euros.vehicles->first().firstPrice()->cost.amount);
-    QVERIFY(euros.vehicles->first().firstPrice()->cost.amount !=
-            answer.vehicles->first().firstPrice()->cost.amount);
+    QVERIFY(longer.vehicles->first().firstPrice()->cost.amount
+            > euros.vehicles->first().firstPrice()->cost.amount);
+    QVERIFY(euros.vehicles->first().firstPrice()->cost.amount
+            != answer.vehicles->first().firstPrice()->cost.amount);
 }
 
 void TestSearchServices::availErrorMapping_data()
@@ -247,8 +249,8 @@ void TestSearchServices::availErrorMapping_data()
     QTest::addColumn<int>("thrown");
     using K = NetworkError::Kind;
     QTest::newRow("serverError") << int(K::serverError) << int(K::serverError);
-    QTest::newRow("missingRequiredField") << int(K::missingRequiredField)
-                                          << int(K::missingRequiredField);
+    QTest::newRow("missingRequiredField")
+        << int(K::missingRequiredField) << int(K::missingRequiredField);
     QTest::newRow("decodingError") << int(K::decodingError) << int(K::decodingError);
     QTest::newRow("urlError") << int(K::urlError) << int(K::unknownError);
     QTest::newRow("unknownError") << int(K::unknownError) << int(K::unknownError);
@@ -341,8 +343,9 @@ void TestSearchServices::serverErrorsPassThroughBoth()
     m_standin->server.setNextStatus(404, "no such place", "text/plain");
     for (int call = 0; call < 2; ++call) {
         const auto failure =
-            call == 0 ? failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid))
-                      : failureOf(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid));
+            call == 0
+                ? failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid))
+                : failureOf(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid));
         const NetworkError error = rethrown(failure);
         QCOMPARE(error.kind(), NetworkError::Kind::serverError);
         QCOMPARE(error.statusCode(), 404);
@@ -352,8 +355,8 @@ void TestSearchServices::serverErrorsPassThroughBoth()
     const NetworkError unauthorised = rethrown(
         failureOf(SearchServices::shared().searchAvail(dublinSearch(), u"stale"_s, kPtid)));
     QCOMPARE(unauthorised.statusCode(), 401);
-    const NetworkError noPtid = rethrown(
-        failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, u""_s)));
+    const NetworkError noPtid =
+        rethrown(failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, u""_s)));
     QCOMPARE(noPtid.statusCode(), 400);
 }
 
@@ -364,13 +367,11 @@ void TestSearchServices::undecodableAnswersPassUnchanged()
         json::DecodeError,
         test::await(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid)));
     m_standin->server.setNextStatus(200, R"({"selection":{}})");
-    QVERIFY_THROWS_EXCEPTION(
-        json::DecodeError,
-        test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid)));
+    QVERIFY_THROWS_EXCEPTION(json::DecodeError, test::await(SearchServices::shared().searchAvail(
+                                                    dublinSearch(), m_session, kPtid)));
     m_standin->server.setNextStatus(200, "not json");
-    QVERIFY_THROWS_EXCEPTION(
-        json::DecodeError,
-        test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid)));
+    QVERIFY_THROWS_EXCEPTION(json::DecodeError, test::await(SearchServices::shared().searchAvail(
+                                                    dublinSearch(), m_session, kPtid)));
 }
 
 void TestSearchServices::transportFailurePassesUnchanged()
@@ -383,10 +384,10 @@ void TestSearchServices::transportFailurePassesUnchanged()
     probe.close();
     standin::LoopbackRedirect refused(serviceHost(), target);
     NetworkManager::shared().setAccessManager(&refused);
-    QVERIFY_THROWS_EXCEPTION(
-        UrlError, test::await(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid)));
-    QVERIFY_THROWS_EXCEPTION(
-        UrlError, test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid)));
+    QVERIFY_THROWS_EXCEPTION(UrlError, test::await(SearchServices::shared().searchLocations(
+                                           u"dub"_s, m_session, kPtid)));
+    QVERIFY_THROWS_EXCEPTION(UrlError, test::await(SearchServices::shared().searchAvail(
+                                           dublinSearch(), m_session, kPtid)));
     NetworkManager::shared().setAccessManager(m_standin->redirect.get());
 }
 
@@ -395,10 +396,10 @@ void TestSearchServices::nonUtf8ErrorBodyIsUnknownError()
     test::RawHttpPeer peer(test::RawHttpPeer::answer(500, "\xff\xfe\xfd"));
     auto redirect = peer.makeRedirect();
     NetworkManager::shared().setAccessManager(redirect.get());
-    const NetworkError fromLocations = rethrown(
-        failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid)));
-    const NetworkError fromAvail = rethrown(
-        failureOf(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid)));
+    const NetworkError fromLocations =
+        rethrown(failureOf(SearchServices::shared().searchLocations(u"dub"_s, m_session, kPtid)));
+    const NetworkError fromAvail =
+        rethrown(failureOf(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid)));
     NetworkManager::shared().setAccessManager(m_standin->redirect.get());
     QCOMPARE(fromLocations.kind(), NetworkError::Kind::unknownError);
     QCOMPARE(fromAvail.kind(), NetworkError::Kind::unknownError);
@@ -410,12 +411,11 @@ void TestSearchServices::standinRefusesBadRequests_data()
     QTest::addColumn<int>("status");
     QTest::newRow("not JSON") << QByteArray("{") << 400;
     QTest::newRow("no availParams") << QByteArray(R"({"params":{}})") << 400;
-    QTest::newRow("age as text")
-        << QByteArray(R"({"availParams":{"pickupLocation":"DUB","dropoffLocation":"DUB",)"
-                      R"("pickupDateTime":"2024-06-01T10:00:00.001Z","dropoffDateTime":)"
-                      R"("2024-06-04T10:00:00.001Z","driverAge":"30","currencyCode":"EUR",)"
-                      R"("residency":"IE"}})")
-        << 400;
+    QTest::newRow("age as text") << QByteArray(
+        R"({"availParams":{"pickupLocation":"DUB","dropoffLocation":"DUB",)"
+        R"("pickupDateTime":"2024-06-01T10:00:00.001Z","dropoffDateTime":)"
+        R"("2024-06-04T10:00:00.001Z","driverAge":"30","currencyCode":"EUR",)"
+        R"("residency":"IE"}})") << 400;
     QTest::newRow("unknown place")
         << QByteArray(R"({"availParams":{"pickupLocation":"XXX","dropoffLocation":"DUB",)"
                       R"("pickupDateTime":"2024-06-01T10:00:00.001Z","dropoffDateTime":)"
@@ -434,8 +434,8 @@ void TestSearchServices::standinRefusesBadRequests()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
-    QNetworkRequest request(QUrl(m_standin->server.baseUrl().toString() +
-                                 u"/car-api-app/api/v1/avail"_s));
+    QNetworkRequest request(
+        QUrl(m_standin->server.baseUrl().toString() + u"/car-api-app/api/v1/avail"_s));
     request.setRawHeader("ptid", kPtid.toUtf8());
     request.setRawHeader("tarvoSessionId", m_session.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
@@ -477,8 +477,8 @@ void TestSearchServices::largeAnswerLeavesEventLoopTurning()
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
 
     const QJsonObject bulky = standin::catalogue::availAnswer(
-        {u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s},
-        2000, u"https://uat-booking.tarvo.test/car-api-app/api/v1"_s);
+        {u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s}, 2000,
+        u"https://uat-booking.tarvo.test/car-api-app/api/v1"_s);
     const QByteArray bytes = QJsonDocument(bulky).toJson(QJsonDocument::Compact);
     QVERIFY(bytes.size() > 2'000'000);
 

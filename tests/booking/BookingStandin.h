@@ -24,9 +24,9 @@ struct BookingStandin
         search.dropOff = QStringLiteral("DUB");
         search.from = QStringLiteral("2024-06-01T10:00:00.001Z");
         search.to = QStringLiteral("2024-06-04T10:00:00.001Z");
-        avail = standin::catalogue::availAnswer(
-            search, 8, baseURL());
-        referenceAvail = avail[QStringLiteral("selection")][QStringLiteral("referenceAvail")].toString();
+        avail = standin::catalogue::availAnswer(search, 8, baseURL());
+        referenceAvail =
+            avail[QStringLiteral("selection")][QStringLiteral("referenceAvail")].toString();
     }
 
     // The rate reference of offer `index`; offer 2 has limited mileage, so mileage plans.
@@ -34,7 +34,7 @@ struct BookingStandin
     {
         return avail[QStringLiteral("vehicles")][index][QStringLiteral("prices")][0]
                     [QStringLiteral("reference")]
-            .toString();
+                        .toString();
     }
 
     QList<standin::RecordedRequest> requestsTo(const QString &endpoint) const

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<int>("status");
         QTest::newRow("as the kit sends it") << QString() << QJsonValue() << 200;
-        QTest::newRow("payment") << u"payment"_s << QJsonValue(QJsonObject{{u"cvc"_s, u"1"_s}}) << 400;
+        QTest::newRow("payment") << u"payment"_s << QJsonValue(QJsonObject{{u"cvc"_s, u"1"_s}})
+                                 << 400;
         QTest::newRow("loyalty number") << u"partnerLoyalty"_s << QJsonValue(u"123"_s) << 400;
         QTest::newRow("consent flag") << u"privacyPolicyOptIn"_s << QJsonValue(true) << 400;
         QTest::newRow("no phone") << u"phoneNo"_s << kRemove << 400;
@@ -102,8 +103,9 @@ private Q_SLOTS:
         CheckoutService service;
         test::await(service.preReservation(booking.referenceAvail, booking.offerReference(1), {},
                                            50, booking.session, booking.ptid));
-        DriverDetails driver{u"Anne"_s, u"Byrne"_s, u"anne@example.ie"_s, u"353"_s,
-                             u"871234567"_s, {}, {}, {}, {}, {}};
+        DriverDetails driver{
+            u"Anne"_s, u"Byrne"_s, u"anne@example.ie"_s, u"353"_s, u"871234567"_s, {}, {}, {},
+            {},        {}};
         QJsonObject body = CheckoutService::makeReservationRequestBody(
                                driver, booking.referenceAvail, booking.offerReference(1), {})
                                .toJson();

@@ -20,15 +20,20 @@ namespace {
 QJsonObject preResAnswer()
 {
     const QJsonObject cash{{u"amount"_s, 10}, {u"currency"_s, u"EUR"_s}, {u"symbol"_s, u"€"_s}};
-    const QJsonObject value{{u"amount"_s, 1},         {u"currency"_s, u"EUR"_s},
-                            {u"symbol"_s, u"€"_s},    {u"fromAmount"_s, 1},
-                            {u"fromCurrency"_s, u"EUR"_s}, {u"fromSymbol"_s, u"€"_s},
-                            {u"rate"_s, 100},         {u"zero"_s, false}};
-    const QJsonObject burn{{u"minPoints"_s, 10},
-                           {u"maxPoints"_s, 1000},
-                           {u"pointsIncrement"_s, 10},
-                           {u"monetaryPointValue"_s, value},
-                           {u"options"_s, QJsonArray{QJsonObject{{u"points"_s, 100}, {u"cash"_s, cash}}}}};
+    const QJsonObject value{{u"amount"_s, 1},
+                            {u"currency"_s, u"EUR"_s},
+                            {u"symbol"_s, u"€"_s},
+                            {u"fromAmount"_s, 1},
+                            {u"fromCurrency"_s, u"EUR"_s},
+                            {u"fromSymbol"_s, u"€"_s},
+                            {u"rate"_s, 100},
+                            {u"zero"_s, false}};
+    const QJsonObject burn{
+        {u"minPoints"_s, 10},
+        {u"maxPoints"_s, 1000},
+        {u"pointsIncrement"_s, 10},
+        {u"monetaryPointValue"_s, value},
+        {u"options"_s, QJsonArray{QJsonObject{{u"points"_s, 100}, {u"cash"_s, cash}}}}};
     return QJsonObject{
         {u"currency"_s, u"EUR"_s},
         {u"amount"_s, 165.5},
@@ -148,7 +153,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("decodes");
-        QTest::newRow("names only") << QByteArray("{\"firstName\":\"A\",\"lastName\":\"B\"}") << true;
+        QTest::newRow("names only")
+            << QByteArray("{\"firstName\":\"A\",\"lastName\":\"B\"}") << true;
         QTest::newRow("no lastName") << QByteArray("{\"firstName\":\"A\"}") << false;
         QTest::newRow("firstName null")
             << QByteArray("{\"firstName\":null,\"lastName\":\"B\"}") << false;
@@ -184,8 +190,9 @@ private Q_SLOTS:
                                    u"phoneNo"_s};
         const QJsonObject sample = DriverDetails::sample().toJson();
         QCOMPARE(test::sortedKeys(sample),
-                 test::sorted(required + QStringList{u"addressLine1"_s, u"city"_s, u"state"_s,
-                                                     u"postCode"_s, u"flightDetail"_s}));
+                 test::sorted(required
+                              + QStringList{u"addressLine1"_s, u"city"_s, u"state"_s, u"postCode"_s,
+                                            u"flightDetail"_s}));
         QCOMPARE(sample.value(u"city"_s), QJsonValue(u""_s));
         DriverDetails bare{u"A"_s, u"B"_s, {}, {}, {}, {}, {}, {}, {}, {}};
         QCOMPARE(test::sortedKeys(bare.toJson()), test::sorted(required));
@@ -200,13 +207,12 @@ private Q_SLOTS:
                                             + ",\"supplierLoyalty\":" + entry + "}")
                               << true;
         QTest::newRow("no supplier") << QByteArray("{\"partnerLoyalty\":" + entry + "}") << false;
-        QTest::newRow("entry without disabled")
-            << QByteArray("{\"partnerLoyalty\":{\"value\":\"1\"},\"supplierLoyalty\":" + entry + "}")
-            << false;
-        QTest::newRow("entry without value")
-            << QByteArray("{\"partnerLoyalty\":{\"disabled\":true},\"supplierLoyalty\":" + entry
-                          + "}")
-            << false;
+        QTest::newRow("entry without disabled") << QByteArray(
+            "{\"partnerLoyalty\":{\"value\":\"1\"},\"supplierLoyalty\":" + entry + "}")
+                                                << false;
+        QTest::newRow("entry without value") << QByteArray(
+            "{\"partnerLoyalty\":{\"disabled\":true},\"supplierLoyalty\":" + entry + "}")
+                                             << false;
     }
 
     void loyaltyAccounts()
@@ -224,17 +230,18 @@ private Q_SLOTS:
 
     void privacyTerms()
     {
-        const auto terms = json::decode<PrivacyTerms>(QByteArrayView(
-            "{\"content\":\"PDF\",\"url\":\"https://x.test/t.pdf\",\"informationType\":\"SPECIFIC\",\"extra\":1}"));
+        const auto terms = json::decode<PrivacyTerms>(
+            QByteArrayView("{\"content\":\"PDF\",\"url\":\"https://x.test/"
+                           "t.pdf\",\"informationType\":\"SPECIFIC\",\"extra\":1}"));
         QVERIFY(terms.isPdf());
         PrivacyTerms other = terms;
         other.url = u"https://x.test/T.pdf"_s;
         QVERIFY(!(terms == other));
         QCOMPARE(test::sortedKeys(PrivacyTerms().toJson()),
                  test::sorted({u"content"_s, u"url"_s, u"informationType"_s}));
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
-                                 json::decode<PrivacyTerms>(QByteArrayView(
-                                     "{\"content\":null,\"url\":\"u\",\"informationType\":\"i\"}")));
+        QVERIFY_THROWS_EXCEPTION(
+            json::DecodeError, json::decode<PrivacyTerms>(QByteArrayView(
+                                   "{\"content\":null,\"url\":\"u\",\"informationType\":\"i\"}")));
     }
 
     void preReservationAnswer_data()
@@ -246,21 +253,22 @@ private Q_SLOTS:
         QTest::newRow("complete") << QString() << QJsonValue() << QString();
         QTest::newRow("privacyTerms null") << u"privacyTerms"_s << null << QString();
         QTest::newRow("no paymentImpl") << u"paymentImpl"_s << kRemove << u"paymentImpl"_s;
-        QTest::newRow("opt-in as text") << u"privacyPolicyOptIn"_s << QJsonValue(u"true"_s)
-                                        << u"privacyPolicyOptIn"_s;
-        QTest::newRow("opt-in as 1") << u"privacyPolicyOptIn"_s << QJsonValue(1)
-                                     << u"privacyPolicyOptIn"_s;
-        QTest::newRow("burn empty") << u"burn"_s << QJsonValue(QJsonObject()) << u"burn.minPoints"_s;
+        QTest::newRow("opt-in as text")
+            << u"privacyPolicyOptIn"_s << QJsonValue(u"true"_s) << u"privacyPolicyOptIn"_s;
+        QTest::newRow("opt-in as 1")
+            << u"privacyPolicyOptIn"_s << QJsonValue(1) << u"privacyPolicyOptIn"_s;
+        QTest::newRow("burn empty")
+            << u"burn"_s << QJsonValue(QJsonObject()) << u"burn.minPoints"_s;
         QTest::newRow("burn without options") << u"burn.options"_s << kRemove << u"burn.options"_s;
-        QTest::newRow("minPoints fraction") << u"burn.minPoints"_s << QJsonValue(10.5)
-                                            << u"burn.minPoints"_s;
+        QTest::newRow("minPoints fraction")
+            << u"burn.minPoints"_s << QJsonValue(10.5) << u"burn.minPoints"_s;
         QTest::newRow("minPoints whole") << u"burn.minPoints"_s << QJsonValue(10) << QString();
         QTest::newRow("cash amount fraction") << u"burn.options.0.cash.amount"_s << QJsonValue(9.99)
                                               << u"burn.options[0].cash.amount"_s;
-        QTest::newRow("privacyTerms without url") << u"privacyTerms.url"_s << kRemove
-                                                  << u"privacyTerms.url"_s;
-        QTest::newRow("unknown nested key") << u"burn.monetaryPointValue.other"_s
-                                            << QJsonValue(u"x"_s) << QString();
+        QTest::newRow("privacyTerms without url")
+            << u"privacyTerms.url"_s << kRemove << u"privacyTerms.url"_s;
+        QTest::newRow("unknown nested key")
+            << u"burn.monetaryPointValue.other"_s << QJsonValue(u"x"_s) << QString();
     }
 
     void preReservationAnswer()
@@ -274,8 +282,9 @@ private Q_SLOTS:
 
     void preReservationAnswerMinimal()
     {
-        const auto r = json::decode<PreReservationResponse>(QByteArrayView(
-            "{\"currency\":\"EUR\",\"amount\":10,\"paymentImpl\":\"P\",\"privacyPolicyOptIn\":false}"));
+        const auto r = json::decode<PreReservationResponse>(
+            QByteArrayView("{\"currency\":\"EUR\",\"amount\":10,\"paymentImpl\":\"P\","
+                           "\"privacyPolicyOptIn\":false}"));
         QVERIFY(!r.privacyTerms && !r.token && !r.burn);
         QCOMPARE(r.amount, 10.0);
     }
@@ -305,14 +314,17 @@ private Q_SLOTS:
 
     void extraReference()
     {
-        const auto r = json::decode<ExtraReference>(QByteArrayView(
-            "{\"reference\":\"R\",\"quantity\":2,\"code\":\"GPS\",\"description\":\"d\",\"cost\":{}}"));
+        const auto r = json::decode<ExtraReference>(
+            QByteArrayView("{\"reference\":\"R\",\"quantity\":2,\"code\":\"GPS\",\"description\":"
+                           "\"d\",\"cost\":{}}"));
         QCOMPARE(r.cost, Cost());
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
-                                 json::decode<ExtraReference>(QByteArrayView(
-                                     "{\"reference\":\"R\",\"quantity\":2,\"code\":\"GPS\",\"description\":\"d\"}")));
-        QCOMPARE(test::sortedKeys(r.toJson()),
-                 test::sorted({u"reference"_s, u"quantity"_s, u"code"_s, u"description"_s, u"cost"_s}));
+        QVERIFY_THROWS_EXCEPTION(
+            json::DecodeError,
+            json::decode<ExtraReference>(QByteArrayView(
+                "{\"reference\":\"R\",\"quantity\":2,\"code\":\"GPS\",\"description\":\"d\"}")));
+        QCOMPARE(
+            test::sortedKeys(r.toJson()),
+            test::sorted({u"reference"_s, u"quantity"_s, u"code"_s, u"description"_s, u"cost"_s}));
     }
 
     void reservationBodyKeys_data()
@@ -320,7 +332,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("written");
         QTest::addColumn<QStringList>("keys");
         const QStringList required{u"referenceAvail"_s, u"reference"_s, u"firstName"_s,
-                                   u"lastName"_s, u"email"_s, u"dialingCode"_s, u"phoneNo"_s};
+                                   u"lastName"_s,       u"email"_s,     u"dialingCode"_s,
+                                   u"phoneNo"_s};
         ReservationRequestBody body;
         QTest::newRow("required only") << body.toJson() << required;
         body.city = u"Dublin"_s;
@@ -333,8 +346,8 @@ private Q_SLOTS:
         QTest::newRow("with payment") << body.toJson() << required + QStringList{u"payment"_s};
         QTest::newRow("payment block")
             << body.payment->toJson()
-            << QStringList{u"type"_s, u"cardholderName"_s, u"cardNumber"_s, u"cvc"_s,
-                           u"expMonth"_s, u"expYear"_s};
+            << QStringList{u"type"_s, u"cardholderName"_s, u"cardNumber"_s,
+                           u"cvc"_s,  u"expMonth"_s,       u"expYear"_s};
     }
 
     void reservationBodyKeys()

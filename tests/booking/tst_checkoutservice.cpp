@@ -18,8 +18,8 @@ namespace {
 
 DriverDetails driver()
 {
-    DriverDetails d{u"Anne"_s, u"Byrne"_s, u"anne@example.ie"_s, u"353"_s, u"871234567"_s,
-                    QString(), std::nullopt, u"Leinster"_s, u"D02 X285"_s, std::nullopt};
+    DriverDetails d{u"Anne"_s, u"Byrne"_s,   u"anne@example.ie"_s, u"353"_s,      u"871234567"_s,
+                    QString(), std::nullopt, u"Leinster"_s,        u"D02 X285"_s, std::nullopt};
     return d;
 }
 
@@ -48,10 +48,12 @@ struct Chosen
 Chosen choose(test::BookingStandin &booking)
 {
     CostsAPIService service;
-    Chosen chosen{CostsSummary(test::await(service.requestCosts(
-                      booking.referenceAvail, booking.offerReference(2), booking.session,
-                      booking.ptid))),
-                  {}, {}, 0};
+    Chosen chosen{
+        CostsSummary(test::await(service.requestCosts(
+            booking.referenceAvail, booking.offerReference(2), booking.session, booking.ptid))),
+        {},
+        {},
+        0};
     const ExtrasBundle &full = chosen.costs.bundles[2];
     chosen.reference = full.rateReference();
     Extra gps = chosen.costs.extras[0];
@@ -79,9 +81,9 @@ private Q_SLOTS:
         test::BookingStandin booking;
         const Chosen chosen = choose(booking);
         CheckoutService service;
-        const PreReservationResponse answer = test::await(service.preReservation(
-            booking.referenceAvail, chosen.reference, chosen.extras, chosen.total,
-            booking.session, booking.ptid));
+        const PreReservationResponse answer = test::await(
+            service.preReservation(booking.referenceAvail, chosen.reference, chosen.extras,
+                                   chosen.total, booking.session, booking.ptid));
         QVERIFY(std::abs(answer.amount - chosen.total) < 0.011);
         QVERIFY(answer.privacyTerms.has_value());
         QCOMPARE(QUrl(answer.privacyTerms->url).scheme(), u"https"_s);
@@ -132,11 +134,11 @@ private Q_SLOTS:
         test::BookingStandin booking;
         const Chosen chosen = choose(booking);
         CheckoutService service;
-        test::await(service.preReservation(booking.referenceAvail, chosen.reference,
-                                           chosen.extras, chosen.total, booking.session,
-                                           booking.ptid));
-        const QString sentReference =
-            test::bodyOf(booking.requestsTo(u"/preRes"_s).value(0)).value(u"reference"_s).toString();
+        test::await(service.preReservation(booking.referenceAvail, chosen.reference, chosen.extras,
+                                           chosen.total, booking.session, booking.ptid));
+        const QString sentReference = test::bodyOf(booking.requestsTo(u"/preRes"_s).value(0))
+                                          .value(u"reference"_s)
+                                          .toString();
 
         const ReservationResponse answer =
             test::await(service.makeReservation(driver(), booking.session, booking.ptid));
@@ -152,10 +154,10 @@ private Q_SLOTS:
         QCOMPARE(sent[1].url.toString(), makeResURL());
         const QJsonObject body = QJsonDocument::fromJson(sent[1].body).object();
         // An empty address line and an absent city stay out; no payment, loyalty or consent.
-        QCOMPARE(test::sortedKeys(body),
-                 test::sorted({u"referenceAvail"_s, u"reference"_s, u"firstName"_s,
-                               u"lastName"_s, u"email"_s, u"dialingCode"_s, u"phoneNo"_s,
-                               u"state"_s, u"postCode"_s}));
+        QCOMPARE(
+            test::sortedKeys(body),
+            test::sorted({u"referenceAvail"_s, u"reference"_s, u"firstName"_s, u"lastName"_s,
+                          u"email"_s, u"dialingCode"_s, u"phoneNo"_s, u"state"_s, u"postCode"_s}));
         QCOMPARE(body.value(u"reference"_s).toString(), sentReference);
         QCOMPARE(body.value(u"referenceAvail"_s).toString(), booking.referenceAvail);
         QCOMPARE(body.value(u"postCode"_s).toString(), u"D02 X285"_s);
@@ -167,8 +169,8 @@ private Q_SLOTS:
         DriverDetails d = driver();
         d.firstName.clear();
         d.flightDetail = u"EI 123"_s;
-        const ReservationRequestBody body = CheckoutService::makeReservationRequestBody(
-            d, u"AV"_s, u"REF"_s, {});
+        const ReservationRequestBody body =
+            CheckoutService::makeReservationRequestBody(d, u"AV"_s, u"REF"_s, {});
         QCOMPARE(body.reference, u"REF"_s);
         const QJsonObject written = body.toJson();
         QCOMPARE(written.value(u"firstName"_s), QJsonValue(u""_s));
@@ -235,8 +237,8 @@ private Q_SLOTS:
         test::await(service.preReservation(booking.referenceAvail, booking.offerReference(1), {},
                                            50, booking.session, booking.ptid));
         booking.standin.server.setNextStatus(503, "{}");
-        const auto error = failure<NetworkError>(
-            service.makeReservation(driver(), booking.session, booking.ptid));
+        const auto error =
+            failure<NetworkError>(service.makeReservation(driver(), booking.session, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->statusCode(), 503);
         QVERIFY(!service.isReservationInFlight());
@@ -277,9 +279,9 @@ private Q_SLOTS:
         QFETCH(double, total);
         test::BookingStandin booking;
         CheckoutService service;
-        const auto error = failure<NetworkError>(service.preReservation(
-            booking.referenceAvail, booking.offerReference(0), {}, total, booking.session,
-            booking.ptid));
+        const auto error = failure<NetworkError>(
+            service.preReservation(booking.referenceAvail, booking.offerReference(0), {}, total,
+                                   booking.session, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->kind(), NetworkError::Kind::decodingError);
         QVERIFY(booking.standin.redirect->sent().isEmpty());
@@ -290,9 +292,9 @@ private Q_SLOTS:
         test::BookingStandin booking;
         const Chosen chosen = choose(booking);
         CheckoutService service;
-        const auto error = failure<RateReferenceError>(service.preReservation(
-            booking.referenceAvail, u"not-a-reference"_s, chosen.extras, chosen.total,
-            booking.session, booking.ptid));
+        const auto error = failure<RateReferenceError>(
+            service.preReservation(booking.referenceAvail, u"not-a-reference"_s, chosen.extras,
+                                   chosen.total, booking.session, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->reason(), RateReferenceError::Reason::NotBase64);
         // The failed attempt replaced the kept offer, so nothing books the previous one either.
@@ -308,9 +310,9 @@ private Q_SLOTS:
         test::BookingStandin booking;
         CheckoutService service;
         booking.standin.server.setNextStatus(500, "{\"message\":\"down\"}");
-        const auto error = failure<NetworkError>(service.preReservation(
-            booking.referenceAvail, booking.offerReference(3), {}, 70, booking.session,
-            booking.ptid));
+        const auto error = failure<NetworkError>(
+            service.preReservation(booking.referenceAvail, booking.offerReference(3), {}, 70,
+                                   booking.session, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->statusCode(), 500);
         QCOMPARE(error->text(), u"{\"message\":\"down\"}"_s);
@@ -337,9 +339,9 @@ private Q_SLOTS:
         extra.reference = reference;
         extra.quantity = quantity;
         CheckoutService service;
-        const auto error = failure<NetworkError>(service.preReservation(
-            booking.referenceAvail, chosen.reference, {extra}, chosen.total, booking.session,
-            booking.ptid));
+        const auto error = failure<NetworkError>(
+            service.preReservation(booking.referenceAvail, chosen.reference, {extra}, chosen.total,
+                                   booking.session, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->statusCode(), 400);
     }
@@ -352,8 +354,8 @@ private Q_SLOTS:
         test::await(service.preReservation(booking.referenceAvail, booking.offerReference(1), {},
                                            50, booking.session, booking.ptid));
         const QString otherSession = booking.standin.server.issueSession();
-        const auto error = failure<NetworkError>(
-            service.makeReservation(driver(), otherSession, booking.ptid));
+        const auto error =
+            failure<NetworkError>(service.makeReservation(driver(), otherSession, booking.ptid));
         QVERIFY(error);
         QCOMPARE(error->statusCode(), 409);
         QVERIFY(error->text().contains(u"pre-reservation"_s));

@@ -23,9 +23,7 @@ private Q_SLOTS:
 
         const QJsonValue null(QJsonValue::Null);
         auto row = [](const char *name, const QString &path, const QJsonValue &value,
-                      const QString &faultAt) {
-            QTest::newRow(name) << path << value << faultAt;
-        };
+                      const QString &faultAt) { QTest::newRow(name) << path << value << faultAt; };
         row("fixture as is", {}, {}, {});
         row("unknown top-level key", u"currency"_s, u"EUR"_s, {});
         row("pickupDateTime in another form", u"pickupDateTime"_s, u"2024-05-01T14:30:00Z"_s, {});
@@ -202,19 +200,20 @@ private Q_SLOTS:
         Cost zeroFalse;
         zeroFalse.zero = false;
         QTest::newRow("cost with zero false")
-            << zeroFalse.toJson() << QStringList{u"amount"_s, u"currency"_s, u"symbol"_s, u"zero"_s};
+            << zeroFalse.toJson()
+            << QStringList{u"amount"_s, u"currency"_s, u"symbol"_s, u"zero"_s};
 
-        const QStringList bundleKeys{u"code"_s, u"prices"_s, u"text"_s, u"bundlePrice"_s,
-                                     u"ranking"_s, u"ix"_s};
+        const QStringList bundleKeys{u"code"_s,        u"prices"_s,  u"text"_s,
+                                     u"bundlePrice"_s, u"ranking"_s, u"ix"_s};
         QTest::newRow("bundle without optionals") << answer.bundles[0].toJson() << bundleKeys;
         ExtrasBundle emptyExclusives = answer.bundles[0];
         emptyExclusives.bundleExclusives = QList<BundleExclusive>();
         QTest::newRow("bundle with empty exclusives")
             << emptyExclusives.toJson() << bundleKeys + QStringList{u"bundleExclusives"_s};
 
-        const QStringList extraKeys{u"code"_s, u"text"_s, u"extraPrice"_s, u"reportingOnly"_s,
-                                    u"reference"_s, u"maxQuantity"_s, u"quantity"_s,
-                                    u"isMileagePlan"_s};
+        const QStringList extraKeys{u"code"_s,          u"text"_s,         u"extraPrice"_s,
+                                    u"reportingOnly"_s, u"reference"_s,    u"maxQuantity"_s,
+                                    u"quantity"_s,      u"isMileagePlan"_s};
         QTest::newRow("decoded extra")
             << answer.extras[1].toJson() << extraKeys + QStringList{u"feeType"_s, u"ix"_s};
         QTest::newRow("extra from a mileage plan")
@@ -234,12 +233,13 @@ private Q_SLOTS:
         bare.multipleMileageOptions.reset();
         bare.extras.clear();
         QTest::newRow("costs answer without optionals")
-            << bare.toJson()
-            << QStringList{u"pickupLocation"_s, u"dropoffLocation"_s, u"pickupDateTime"_s,
-                           u"dropoffDateTime"_s, u"bundles"_s, u"freeInclusions"_s,
-                           u"extras"_s, u"referredTerms"_s, u"rentalSummary"_s,
-                           u"merchandisingFeatures"_s, u"importantInfo"_s, u"brand"_s,
-                           u"execTime"_s, u"traceId"_s};
+            << bare.toJson() << QStringList{u"pickupLocation"_s, u"dropoffLocation"_s,
+                                            u"pickupDateTime"_s, u"dropoffDateTime"_s,
+                                            u"bundles"_s,        u"freeInclusions"_s,
+                                            u"extras"_s,         u"referredTerms"_s,
+                                            u"rentalSummary"_s,  u"merchandisingFeatures"_s,
+                                            u"importantInfo"_s,  u"brand"_s,
+                                            u"execTime"_s,       u"traceId"_s};
     }
 
     void encodedKeys()
@@ -268,8 +268,7 @@ private Q_SLOTS:
         QCOMPARE(answer.bundles[1].toJson().value(u"excessPayable"_s), QJsonValue(false));
 
         // What is written reads back as the same records.
-        const CostsResponse again =
-            json::decode<CostsResponse>(test::bytesOf(answer.toJson()));
+        const CostsResponse again = json::decode<CostsResponse>(test::bytesOf(answer.toJson()));
         QCOMPARE(again.bundles, answer.bundles);
         QCOMPARE(again.extras, answer.extras);
         QCOMPARE(again.rentalSummary, answer.rentalSummary);

@@ -94,7 +94,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("decoding");
         QTest::newRow("404 with text") << 404 << QByteArray("no such offer") << false;
-        QTest::newRow("200 without a required key") << 200 << QByteArray("{\"brand\":\"x\"}") << true;
+        QTest::newRow("200 without a required key")
+            << 200 << QByteArray("{\"brand\":\"x\"}") << true;
         QTest::newRow("200 empty") << 200 << QByteArray() << true;
     }
 
@@ -133,14 +134,13 @@ private Q_SLOTS:
         CostsAPIService service;
         test::StdoutCapture out;
         // An availability reference the stand-in never issued, and a made-up session.
-        QVERIFY_THROWS_EXCEPTION(NetworkError,
-                                 test::await(service.requestCosts(u"AV1.bogus"_s,
-                                                                  booking.offerReference(0),
-                                                                  booking.session, booking.ptid)));
-        QVERIFY_THROWS_EXCEPTION(NetworkError,
-                                 test::await(service.requestCosts(booking.referenceAvail,
-                                                                  booking.offerReference(0),
-                                                                  u"made-up"_s, booking.ptid)));
+        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(service.requestCosts(
+                                                   u"AV1.bogus"_s, booking.offerReference(0),
+                                                   booking.session, booking.ptid)));
+        QVERIFY_THROWS_EXCEPTION(
+            NetworkError,
+            test::await(service.requestCosts(booking.referenceAvail, booking.offerReference(0),
+                                             u"made-up"_s, booking.ptid)));
         const auto statuses = booking.requestsTo(u"/costs"_s);
         QCOMPARE(statuses.size(), 2);
         QCOMPARE(statuses[0].status, 400);

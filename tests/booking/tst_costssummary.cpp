@@ -15,7 +15,8 @@ namespace {
 class ZoneScope
 {
 public:
-    explicit ZoneScope(const QByteArray &zone) : m_old(qgetenv("TZ"))
+    explicit ZoneScope(const QByteArray &zone)
+        : m_old(qgetenv("TZ"))
     {
         qputenv("TZ", zone);
         tzset();
@@ -78,7 +79,8 @@ private Q_SLOTS:
         const QLocale german(QLocale::German, QLocale::Germany);
         const QString text = formatCostsDateTime(u"2024-05-01 14:30"_s, german);
         QVERIFY2(text.startsWith(german.dayName(3, QLocale::ShortFormat)), qPrintable(text));
-        QVERIFY2(text.contains(u" 01 "_s + german.monthName(5, QLocale::ShortFormat)), qPrintable(text));
+        QVERIFY2(text.contains(u" 01 "_s + german.monthName(5, QLocale::ShortFormat)),
+                 qPrintable(text));
         QVERIFY2(text.contains(u"2:30"_s), qPrintable(text));
     }
 

@@ -45,9 +45,8 @@ private Q_SLOTS:
     void payload()
     {
         QCOMPARE(makeExtraReferencesPayload({}), QJsonArray());
-        const QJsonArray payload =
-            makeExtraReferencesPayload({extra(2, u"B"_s), extra(std::nullopt, std::nullopt),
-                                        extra(1, u"A"_s)});
+        const QJsonArray payload = makeExtraReferencesPayload(
+            {extra(2, u"B"_s), extra(std::nullopt, std::nullopt), extra(1, u"A"_s)});
         const QJsonArray expected{
             QJsonObject{{u"quantity"_s, 2}, {u"reference"_s, u"B"_s}},
             QJsonObject{{u"quantity"_s, 0}, {u"reference"_s, QJsonValue::Null}},
@@ -74,7 +73,9 @@ private Q_SLOTS:
 
     void extrasAreAddedAndTheOfferKept()
     {
-        const QByteArray offer = "{\"offer\":\"ALDR-CDMR-0007\",\"amount\":123.45,\"n\":{\"deep\":[true,null,\"x\",-2]},\"flag\":false,\"extraReferences\":[\"old\"]}";
+        const QByteArray offer =
+            "{\"offer\":\"ALDR-CDMR-0007\",\"amount\":123.45,\"n\":{\"deep\":[true,null,\"x\",-2]},"
+            "\"flag\":false,\"extraReferences\":[\"old\"]}";
         const QJsonObject received = QJsonDocument::fromJson(offer).object();
         const QJsonArray payload = makeExtraReferencesPayload({extra(2, u"X1"_s)});
 
@@ -105,7 +106,8 @@ private Q_SLOTS:
             << std::optional<QString>(encoded("{\"offer\":\"O-1\"}").insert(8, u'\n'))
             << int(R::NotBase64);
         QTest::newRow("non-Latin text") << std::optional<QString>(u"ÄÖÜ="_s) << int(R::NotBase64);
-        QTest::newRow("not JSON") << std::optional<QString>(encoded("offer=O-1")) << int(R::NotJson);
+        QTest::newRow("not JSON") << std::optional<QString>(encoded("offer=O-1"))
+                                  << int(R::NotJson);
         QTest::newRow("a list") << std::optional<QString>(encoded("[1]")) << int(R::NotAnObject);
         QTest::newRow("empty") << std::optional<QString>(QString()) << int(R::NotJson);
     }

@@ -74,7 +74,11 @@ private Q_SLOTS:
         // Empty: the label stands on the centre line at 16, the input is invisible, the error
         // line shows.
         QCOMPARE(field->height(), 68.0);
-        QCOMPARE(labelGroup->property("anchors").value<QObject *>()->property("verticalCenterOffset").toReal(), 0.0);
+        QCOMPARE(labelGroup->property("anchors")
+                     .value<QObject *>()
+                     ->property("verticalCenterOffset")
+                     .toReal(),
+                 0.0);
         QCOMPARE(input->opacity(), 0.0);
         QCOMPARE(label->property("font").value<QFont>().pixelSize(), 16);
         QVERIFY(errorRow->isVisible());
@@ -87,7 +91,11 @@ private Q_SLOTS:
         QVERIFY(!errorRow->isVisible());
         QVERIFY(input->opacity() < 1.0);
         QTRY_COMPARE(input->opacity(), 1.0);
-        QCOMPARE(labelGroup->property("anchors").value<QObject *>()->property("verticalCenterOffset").toReal(), -16.0);
+        QCOMPARE(labelGroup->property("anchors")
+                     .value<QObject *>()
+                     ->property("verticalCenterOffset")
+                     .toReal(),
+                 -16.0);
         QCOMPARE(label->property("font").value<QFont>().pixelSize(), 14);
         QCOMPARE(colorOf(label).alphaF(), 1.0);
 
@@ -210,9 +218,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(bool, grey);
         QuickHarness harness;
-        auto *row = harness.create<QQuickItem>(
-            qml("PressableFieldView { width: 300; label: \"Pick-up\" }"),
-            {{u"value"_s, value}, {u"placeholder"_s, placeholder}});
+        auto *row =
+            harness.create<QQuickItem>(qml("PressableFieldView { width: 300; label: \"Pick-up\" }"),
+                                       {{u"value"_s, value}, {u"placeholder"_s, placeholder}});
         QVERIFY(row);
         QVERIFY(harness.showAndSettle());
         auto *valueText = child(row, u"valueText"_s);
@@ -357,9 +365,11 @@ private Q_SLOTS:
             auto *button = child(root, name);
             auto *fill = child<QObject>(button, u"fill"_s);
             QCOMPARE(colorOf(fill).alphaF(), restAlpha);
-            QTest::mousePress(&harness.window(), Qt::LeftButton, {}, QuickHarness::centreOf(button));
+            QTest::mousePress(&harness.window(), Qt::LeftButton, {},
+                              QuickHarness::centreOf(button));
             QVERIFY2(qAbs(colorOf(fill).alphaF() - pressedAlpha) < 0.01, qPrintable(name));
-            QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, QuickHarness::centreOf(button));
+            QTest::mouseRelease(&harness.window(), Qt::LeftButton, {},
+                                QuickHarness::centreOf(button));
         }
         auto *narrow = child(root, u"narrow"_s);
         QVERIFY(narrow->width() < 150);
@@ -437,7 +447,9 @@ private Q_SLOTS:
         auto xScale = [&](const QString &name) {
             auto *icon = child(root, name);
             return icon->mapToScene(QPointF(icon->width(), 0)).x()
-                   < icon->mapToScene(QPointF(0, 0)).x() ? -1 : 1;
+                           < icon->mapToScene(QPointF(0, 0)).x()
+                       ? -1
+                       : 1;
         };
         QCOMPARE(xScale(u"mirrored"_s), 1);
         QQmlProperty(root, u"LayoutMirroring.enabled"_s, qmlContext(root)).write(true);
@@ -472,7 +484,8 @@ private Q_SLOTS:
         auto *shimmer = child(view, u"shimmer"_s);
 
         auto *content = view->property("shownItem").value<QQuickItem *>();
-        QCOMPARE(content->property("items").toStringList(), (QStringList{u"Sample"_s, u"Sample"_s}));
+        QCOMPARE(content->property("items").toStringList(),
+                 (QStringList{u"Sample"_s, u"Sample"_s}));
         QVERIFY(content->property("redacted").toBool());
         QVERIFY(shimmer->isVisible());
         tap(harness, content);
@@ -509,8 +522,8 @@ private Q_SLOTS:
         QFile file(QStringLiteral(COMPONENTS_TEST_DIR "/gallery/ComponentGallery.qml"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QuickHarness harness(QSize(390, 1200));
-        auto *gallery = harness.create<QQuickItem>(file.readAll(),
-                                                   {{u"rightToLeft"_s, rightToLeft}});
+        auto *gallery =
+            harness.create<QQuickItem>(file.readAll(), {{u"rightToLeft"_s, rightToLeft}});
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
         auto *focused = child(gallery, u"focusedField"_s);

@@ -63,8 +63,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sent");
 
-        QTest::newRow("blank becomes %20") << u"https://docs.example.test/terms and conditions.html"_s
-                                           << u"https://docs.example.test/terms%20and%20conditions.html"_s;
+        QTest::newRow("blank becomes %20")
+            << u"https://docs.example.test/terms and conditions.html"_s
+            << u"https://docs.example.test/terms%20and%20conditions.html"_s;
         QTest::newRow("existing escape kept") << u"https://docs.example.test/a%20b.html"_s
                                               << u"https://docs.example.test/a%20b.html"_s;
         QTest::newRow("fragment kept") << u"https://docs.example.test/terms.html#privacy"_s
@@ -75,8 +76,8 @@ private Q_SLOTS:
                                            << u"https://docs.example.test/Gesch%C3%A4ft.html"_s;
         QTest::newRow("stray percent encoded") << u"https://docs.example.test/100%.html"_s
                                                << u"https://docs.example.test/100%25.html"_s;
-        QTest::newRow("surrounding blanks dropped") << u"  https://docs.example.test/x  "_s
-                                                    << u"https://docs.example.test/x"_s;
+        QTest::newRow("surrounding blanks dropped")
+            << u"  https://docs.example.test/x  "_s << u"https://docs.example.test/x"_s;
     }
     void webAddressIsEncodedOnce()
     {
@@ -174,8 +175,8 @@ private Q_SLOTS:
     {
         m_network.serve(pdfUrl, {200, makePdf(), 20ms});
         tarvo::test::QuickHarness harness;
-        QQuickItem *view = harness.create<QQuickItem>(
-            "import QtQuick\nimport Tarvo\nPdfDocumentView { }");
+        QQuickItem *view =
+            harness.create<QQuickItem>("import QtQuick\nimport Tarvo\nPdfDocumentView { }");
         QVERIFY(view);
         QVERIFY(harness.showAndSettle());
         QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
@@ -190,7 +191,8 @@ private Q_SLOTS:
         auto *pages = view->findChild<QQuickItem *>(u"pages"_s);
         QVERIFY(pages);
         QTest::qWait(100);
-        auto *firstPage = pages->property("contentItem").value<QQuickItem *>()->childItems().value(0);
+        auto *firstPage =
+            pages->property("contentItem").value<QQuickItem *>()->childItems().value(0);
         QVERIFY(firstPage);
         QCOMPARE(firstPage->width(), view->width());
         // A5 keeps its proportions at the view's width.

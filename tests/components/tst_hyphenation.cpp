@@ -40,8 +40,8 @@ private Q_SLOTS:
             << u"hyphenation"_s << 0 << u"hy-phen-ation"_s;
         QTest::newRow("every word with zero minimum")
             << u"international optional"_s << 0 << u"in-ter-na-tional op-tional"_s;
-        QTest::newRow("two spaces kept") << u"optional  optional"_s << 0
-                                         << u"op-tional  op-tional"_s;
+        QTest::newRow("two spaces kept")
+            << u"optional  optional"_s << 0 << u"op-tional  op-tional"_s;
         QTest::newRow("leading and trailing spaces kept")
             << u"  optional "_s << 0 << u"  op-tional "_s;
         QTest::newRow("only spaces") << u"   "_s << 0 << u"   "_s;
@@ -50,8 +50,7 @@ private Q_SLOTS:
         QTest::newRow("minimum counts characters, equal is treated")
             << u"optional"_s << 8 << u"op-tional"_s;
         QTest::newRow("capitals keep their case") << u"Hyphenation"_s << 0 << u"Hy-phen-ation"_s;
-        QTest::newRow("punctuation around a word") << u"(optional),"_s << 0
-                                                   << u"(op-tional),"_s;
+        QTest::newRow("punctuation around a word") << u"(optional),"_s << 0 << u"(op-tional),"_s;
         QTest::newRow("other white space belongs to the word")
             << u"optional\toptional"_s << 0 << u"op-tional\top-tional"_s;
         QTest::newRow("empty text") << QString() << 0 << QString();

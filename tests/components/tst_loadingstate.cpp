@@ -33,7 +33,8 @@ QCoro::AsyncGenerator<Names> upstream(QList<Names> lists, bool failAtEnd, bool *
 QCoro::Task<QList<State>> collect(QCoro::AsyncGenerator<State> states)
 {
     QList<State> out;
-    QCORO_FOREACH(const State &state, states) {
+    QCORO_FOREACH(const State &state, states)
+    {
         out.append(state);
     }
     co_return out;

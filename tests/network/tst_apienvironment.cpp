@@ -14,8 +14,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<APIEnvironment>("environment");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("production") << APIEnvironment::production
-                                    << u"https://example.test/car-api-app/api/v1"_s;
+        QTest::newRow("production")
+            << APIEnvironment::production << u"https://example.test/car-api-app/api/v1"_s;
         QTest::newRow("preProd") << APIEnvironment::preProd
                                  << u"https://preProd-example.test/car-api-app/api/v1"_s;
         QTest::newRow("uat") << APIEnvironment::uat
@@ -41,9 +41,9 @@ private Q_SLOTS:
     {
         const QString base = baseURL();
         const QList<std::pair<const QString *, QString>> endpoints{
-            {&configURL(), u"/config"_s},   {&locationsURL(), u"/locations"_s},
-            {&availURL(), u"/avail"_s},     {&costsURL(), u"/costs"_s},
-            {&preResURL(), u"/preRes"_s},   {&makeResURL(), u"/makeRes"_s},
+            {&configURL(), u"/config"_s}, {&locationsURL(), u"/locations"_s},
+            {&availURL(), u"/avail"_s},   {&costsURL(), u"/costs"_s},
+            {&preResURL(), u"/preRes"_s}, {&makeResURL(), u"/makeRes"_s},
         };
         for (const auto &[address, path] : endpoints)
             QCOMPARE(*address, base + path);

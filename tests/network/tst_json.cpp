@@ -132,17 +132,16 @@ private Q_SLOTS:
         QTest::newRow("optional of wrong type fails")
             << "{" + head + R"(,"legs":[{"code":"A","stops":"2"}]})" << K::WrongType
             << u"legs[0].stops"_s;
-        QTest::newRow("optional fraction")
-            << "{" + head + R"(,"legs":[{"code":"A","stops":0.5}]})" << K::NotWhole
-            << u"legs[0].stops"_s;
+        QTest::newRow("optional fraction") << "{" + head + R"(,"legs":[{"code":"A","stops":0.5}]})"
+                                           << K::NotWhole << u"legs[0].stops"_s;
         QTest::newRow("keys are case-sensitive")
             << "{" + head + R"(,"Legs":[]})" << K::MissingKey << u"legs"_s;
-        QTest::newRow("list that is an object") << "{" + head + R"(,"legs":{}})" << K::WrongType
-                                                << u"legs"_s;
+        QTest::newRow("list that is an object")
+            << "{" + head + R"(,"legs":{}})" << K::WrongType << u"legs"_s;
         QTest::newRow("root that is an array") << "[]"_ba << K::WrongType << QString();
         QTest::newRow("truncated") << "{" + head << K::Syntax << QString();
-        QTest::newRow("invalid UTF-8") << "{" + head + ",\"note\":\"\xff\",\"legs\":[]}" << K::Syntax
-                                       << QString();
+        QTest::newRow("invalid UTF-8")
+            << "{" + head + ",\"note\":\"\xff\",\"legs\":[]}" << K::Syntax << QString();
     }
 
     void failuresNameTheirPath()
@@ -164,8 +163,9 @@ private Q_SLOTS:
     {
         const Trip trip{5, 9.25, false, std::nullopt, {{u"A"_s, std::nullopt}, {u"B"_s, 0}}};
         const QByteArray bytes = json::toBytes(trip.toJson());
-        QCOMPARE(bytes,
-                 R"({"direct":false,"id":5,"legs":[{"code":"A"},{"code":"B","stops":0}],"price":9.25})"_ba);
+        QCOMPARE(
+            bytes,
+            R"({"direct":false,"id":5,"legs":[{"code":"A"},{"code":"B","stops":0}],"price":9.25})"_ba);
         // And what is written reads back the same.
         const Trip back = json::decode<Trip>(bytes);
         QCOMPARE(back.legs[1].stops, 0);

@@ -96,9 +96,8 @@ private Q_SLOTS:
     {
         test::StandinFixture standin;
         standin.server.setNextStatus(200, "{}");
-        test::await(post(availURL(),
-                            {{u"content-type"_s, u"text/plain"_s}, {u"ptid"_s, u"p"_s}},
-                            Body{2.25}));
+        test::await(post(availURL(), {{u"content-type"_s, u"text/plain"_s}, {u"ptid"_s, u"p"_s}},
+                         Body{2.25}));
         const auto sent = standin.redirect->sent();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].body, R"({"amount":2.25})"_ba);
@@ -185,8 +184,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<UrlError::Code>("code");
-        QTest::newRow("host outside the service") << u"https://elsewhere.invalid/x"_s
-                                                  << UrlError::Code::cannotFindHost;
+        QTest::newRow("host outside the service")
+            << u"https://elsewhere.invalid/x"_s << UrlError::Code::cannotFindHost;
     }
 
     void transportFailures()

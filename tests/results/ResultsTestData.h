@@ -28,12 +28,12 @@ inline QJsonObject offer(const QString &id, const QString &name, QJsonObject fie
     fields.insert(QStringLiteral("freeInclusions"), QJsonArray());
     QJsonArray priceList;
     for (const auto &[symbol, amount] : prices) {
-        priceList.append(QJsonObject{
-            {QStringLiteral("cost"),
-             QJsonObject{{QStringLiteral("amount"), amount},
-                         {QStringLiteral("currency"), QStringLiteral("EUR")},
-                         {QStringLiteral("symbol"), symbol}}},
-            {QStringLiteral("reference"), QStringLiteral("REF-") + id}});
+        priceList.append(
+            QJsonObject{{QStringLiteral("cost"),
+                         QJsonObject{{QStringLiteral("amount"), amount},
+                                     {QStringLiteral("currency"), QStringLiteral("EUR")},
+                                     {QStringLiteral("symbol"), symbol}}},
+                        {QStringLiteral("reference"), QStringLiteral("REF-") + id}});
     }
     fields.insert(QStringLiteral("prices"), priceList);
     fields.insert(QStringLiteral("sortBy"),
@@ -104,17 +104,18 @@ inline AvailResponse answerWith(const QList<QJsonObject> &offers,
         vehicles.append(o);
     const QJsonObject answer{
         {QStringLiteral("selection"),
-         QJsonObject{{QStringLiteral("pickupLocation"), QStringLiteral("DUB")},
-                     {QStringLiteral("dropoffLocation"), QStringLiteral("DUB")},
-                     {QStringLiteral("pickupDateTime"), QStringLiteral("2026-12-20T10:00:00.001Z")},
-                     {QStringLiteral("dropoffDateTime"), QStringLiteral("2026-12-23T10:00:00.001Z")},
-                     {QStringLiteral("driverAge"), 30},
-                     {QStringLiteral("days"), 3},
-                     {QStringLiteral("currencyCode"), QStringLiteral("EUR")},
-                     {QStringLiteral("currencyImage"), QString()},
-                     {QStringLiteral("currencySymbol"), symbol},
-                     {QStringLiteral("execTime"), 10},
-                     {QStringLiteral("referenceAvail"), QStringLiteral("AV1.test")}}},
+         QJsonObject{
+             {QStringLiteral("pickupLocation"), QStringLiteral("DUB")},
+             {QStringLiteral("dropoffLocation"), QStringLiteral("DUB")},
+             {QStringLiteral("pickupDateTime"), QStringLiteral("2026-12-20T10:00:00.001Z")},
+             {QStringLiteral("dropoffDateTime"), QStringLiteral("2026-12-23T10:00:00.001Z")},
+             {QStringLiteral("driverAge"), 30},
+             {QStringLiteral("days"), 3},
+             {QStringLiteral("currencyCode"), QStringLiteral("EUR")},
+             {QStringLiteral("currencyImage"), QString()},
+             {QStringLiteral("currencySymbol"), symbol},
+             {QStringLiteral("execTime"), 10},
+             {QStringLiteral("referenceAvail"), QStringLiteral("AV1.test")}}},
         {QStringLiteral("vehicles"), vehicles},
         {QStringLiteral("sorting"),
          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("recommended")},
@@ -138,6 +139,5 @@ inline void useHostFont()
 {
     UserDefaultsService::shared().setFontFamilyName(QStringLiteral("Lato"));
 }
-
 
 } // namespace tarvo::test

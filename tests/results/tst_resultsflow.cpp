@@ -47,10 +47,8 @@ QList<QJsonObject> availParams(const tarvo::test::StandinFixture &standin)
     QList<QJsonObject> params;
     for (const auto &request : standin.redirect->sent()) {
         if (request.url.path().endsWith(u"/avail"_s))
-            params.append(QJsonDocument::fromJson(request.body)
-                              .object()
-                              .value(u"availParams"_s)
-                              .toObject());
+            params.append(
+                QJsonDocument::fromJson(request.body).object().value(u"availParams"_s).toObject());
     }
     return params;
 }
@@ -165,7 +163,10 @@ private Q_SLOTS:
         // Cards are made as they come into view, not one per offer.
         int made = 0;
         for (int i = 0; i < offered; ++i)
-            made += test::QuickHarness::findItem(harness.window().contentItem(), u"carCard_%1"_s.arg(i)) ? 1 : 0;
+            made +=
+                test::QuickHarness::findItem(harness.window().contentItem(), u"carCard_%1"_s.arg(i))
+                    ? 1
+                    : 0;
         QVERIFY2(made < offered, qPrintable(QString::number(made)));
         QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         settle(1200); // pictures and logos from the stand-in
@@ -181,7 +182,8 @@ private Q_SLOTS:
         QString manualOption;
         for (int i = 0; i < 6 && manualOption.isEmpty(); ++i) {
             const QString name = u"option_transmissionType_%1"_s.arg(i);
-            if (QQuickItem *row = item(name); row && row->property("label").toString() == u"Manual"_s)
+            if (QQuickItem *row = item(name);
+                row && row->property("label").toString() == u"Manual"_s)
                 manualOption = name;
         }
         QVERIFY(!manualOption.isEmpty());
@@ -267,8 +269,9 @@ private Q_SLOTS:
         test::QuickHarness harness;
         m_harness = &harness;
         standin.routeEngine(harness.engine());
-        QObject *stack = harness.create(screenInStack, {{u"results"_s, QVariant::fromValue(&results)},
-                                                        {u"config"_s, QVariant::fromValue(&config)}});
+        QObject *stack =
+            harness.create(screenInStack, {{u"results"_s, QVariant::fromValue(&results)},
+                                           {u"config"_s, QVariant::fromValue(&config)}});
         QVERIFY(stack);
         QVERIFY(harness.showAndSettle());
 
@@ -291,9 +294,11 @@ private Q_SLOTS:
         Location nowhere;
         nowhere.iataCode = u"XXX"_s;
         unknownPlace.pickupLocation = nowhere;
-        QVERIFY_THROWS_EXCEPTION(std::exception, test::await(results.searchAvailability(unknownPlace)));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 test::await(results.searchAvailability(unknownPlace)));
         QTRY_VERIFY(!item(u"carCard_0"_s));
-        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(), u"An unexpected error occurred."_s);
+        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                 u"An unexpected error occurred."_s);
         settle();
         harness.screenshot(u"results_error"_s);
 

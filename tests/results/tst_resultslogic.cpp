@@ -32,10 +32,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("leftX");
         QTest::addColumn<double>("rightX");
 
-        QTest::newRow("quarter and three quarters") << 0.0 << 100.0 << 200.0 << 25.0 << 75.0 << 50.0 << 150.0;
+        QTest::newRow("quarter and three quarters")
+            << 0.0 << 100.0 << 200.0 << 25.0 << 75.0 << 50.0 << 150.0;
         QTest::newRow("full range") << 40.0 << 100.0 << 300.0 << 40.0 << 100.0 << 0.0 << 300.0;
         // Bounds come in as the floor and ceiling of prices; fractions are dropped.
-        QTest::newRow("fractional bounds") << 40.7 << 100.2 << 600.0 << 40.0 << 100.0 << 0.0 << 600.0;
+        QTest::newRow("fractional bounds")
+            << 40.7 << 100.2 << 600.0 << 40.0 << 100.0 << 0.0 << 600.0;
         // No span: the knobs sit at the two ends whatever the range says.
         QTest::newRow("zero span") << 55.0 << 55.0 << 300.0 << 55.0 << 55.0 << 0.0 << 300.0;
         QTest::newRow("no width") << 0.0 << 100.0 << 0.0 << 25.0 << 75.0 << 0.0 << 0.0;
@@ -98,14 +100,20 @@ private Q_SLOTS:
 
         const QList<qreal> points{10, 20, 40};
         // Bounds 0...40 on 400 points: the points sit at 100, 200 and 400.
-        QTest::newRow("tie goes to the lower price") << points << 0.0 << 40.0 << false << 150.0 << 10.0 << 40.0;
-        QTest::newRow("just past the middle") << points << 0.0 << 40.0 << false << 151.0 << 20.0 << 40.0;
-        QTest::newRow("before the track") << points << 0.0 << 40.0 << false << -50.0 << 10.0 << 40.0;
+        QTest::newRow("tie goes to the lower price")
+            << points << 0.0 << 40.0 << false << 150.0 << 10.0 << 40.0;
+        QTest::newRow("just past the middle")
+            << points << 0.0 << 40.0 << false << 151.0 << 20.0 << 40.0;
+        QTest::newRow("before the track")
+            << points << 0.0 << 40.0 << false << -50.0 << 10.0 << 40.0;
         QTest::newRow("upper at the end") << points << 0.0 << 40.0 << true << 390.0 << 0.0 << 40.0;
-        QTest::newRow("upper to the first point") << points << 0.0 << 40.0 << true << 90.0 << 0.0 << 10.0;
+        QTest::newRow("upper to the first point")
+            << points << 0.0 << 40.0 << true << 90.0 << 0.0 << 10.0;
         // A point outside the bounds counts as the bound, so the knob stays on the track.
-        QTest::newRow("point below the bounds") << QList<qreal>{-20, 30} << 0.0 << 40.0 << false << -5.0 << 0.0 << 40.0;
-        QTest::newRow("point above the bounds") << QList<qreal>{10, 70} << 0.0 << 40.0 << true << 400.0 << 0.0 << 40.0;
+        QTest::newRow("point below the bounds")
+            << QList<qreal>{-20, 30} << 0.0 << 40.0 << false << -5.0 << 0.0 << 40.0;
+        QTest::newRow("point above the bounds")
+            << QList<qreal>{10, 70} << 0.0 << 40.0 << true << 400.0 << 0.0 << 40.0;
     }
     void snappedDrags()
     {
@@ -167,15 +175,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("orSimilar");
         QTest::addColumn<QString>("price");
 
-        QTest::newRow("automatic, or similar") << 0 << u"5 doors"_s << u"5 seats"_s << u"Automatic"_s
-                                               << u"or similar Compact SUV"_s << u"£217.01"_s;
-        QTest::newRow("manual, two decimals kept") << 1 << u"3 doors"_s << u"4 seats"_s << u"Manual"_s
-                                                   << QString() << u"€45.00"_s;
+        QTest::newRow("automatic, or similar")
+            << 0 << u"5 doors"_s << u"5 seats"_s << u"Automatic"_s << u"or similar Compact SUV"_s
+            << u"£217.01"_s;
+        QTest::newRow("manual, two decimals kept")
+            << 1 << u"3 doors"_s << u"4 seats"_s << u"Manual"_s << QString() << u"€45.00"_s;
         // Counts that are no numbers give no label; a car without a price shows none.
-        QTest::newRow("no numbers, no price") << 2 << QString() << QString() << u"Automatic"_s
-                                              << u"or similar "_s << QString();
-        QTest::newRow("first of two prices") << 3 << u"5 doors"_s << u"5 seats"_s << u"Manual"_s
-                                             << QString() << u"€99.50"_s;
+        QTest::newRow("no numbers, no price")
+            << 2 << QString() << QString() << u"Automatic"_s << u"or similar "_s << QString();
+        QTest::newRow("first of two prices")
+            << 3 << u"5 doors"_s << u"5 seats"_s << u"Manual"_s << QString() << u"€99.50"_s;
     }
     void cardTexts()
     {
@@ -295,9 +304,11 @@ private Q_SLOTS:
         // Nothing known: an empty currency.
         QCOMPARE(model.shownLabel(), u" ()"_s);
 
-        config.setConfigResponse(test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));
+        config.setConfigResponse(
+            test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.data(model.index(1), CurrencyListModel::LabelRole).toString(), u"Euro (EUR)"_s);
+        QCOMPARE(model.data(model.index(1), CurrencyListModel::LabelRole).toString(),
+                 u"Euro (EUR)"_s);
         QCOMPARE(model.data(model.index(0), CurrencyListModel::CodeRole).toString(), u"USD"_s);
 
         // The answer's currency, found in the configuration.

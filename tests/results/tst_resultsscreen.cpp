@@ -96,19 +96,21 @@ private Q_SLOTS:
 
         QTest::newRow("automatic with mileage")
             << 0 << u"Volkswagen ID.4"_s << u"or similar Compact SUV"_s
-            << QStringList{u"5 doors"_s, u"5 seats"_s, u"Unlimited"_s, u"Automatic"_s, u"Electric"_s}
+            << QStringList{u"5 doors"_s, u"5 seats"_s, u"Unlimited"_s, u"Automatic"_s,
+                           u"Electric"_s}
             << u"£217.01"_s << u"Price for 3 days"_s;
         QTest::newRow("manual without mileage")
             << 1 << u"Ford Fiesta"_s << QString()
-            << QStringList{u"3 doors"_s, u"4 seats"_s, u"Manual"_s, u"Petrol"_s}
-            << u"€45.00"_s << u"Price for 3 days"_s;
+            << QStringList{u"3 doors"_s, u"4 seats"_s, u"Manual"_s, u"Petrol"_s} << u"€45.00"_s
+            << u"Price for 3 days"_s;
         // Counts that are no numbers leave their chips without text; no price, no price line;
         // markup in a name is shown as it is.
         QTest::newRow("no numbers, no price, markup in the name")
-            << 2 << u"<b>Mystery</b> van"_s << u"or similar "_s
+            << 2 << u"<b>Mystery</b> van"_s
+            << u"or similar "_s
             // A car built from an offer always has a fuel type, empty when the offer had none.
-            << QStringList{QString(), QString(), u"Automatic"_s, QString()}
-            << QString() << u"Price for 3 days"_s;
+            << QStringList{QString(), QString(), u"Automatic"_s, QString()} << QString()
+            << u"Price for 3 days"_s;
     }
     void cardShowsTheOffer()
     {
@@ -120,7 +122,8 @@ private Q_SLOTS:
         test::QuickHarness harness;
         m_harness = &harness;
         const Vehicle vehicle(test::decodeOffer(test::sampleOffers().at(offer)));
-        QObject *card = harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(vehicle)}});
+        QObject *card =
+            harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(vehicle)}});
         QVERIFY(card);
         QVERIFY(harness.showAndSettle());
 
@@ -132,7 +135,8 @@ private Q_SLOTS:
         QQuickItem *specs = item(u"vehicleSpecs"_s);
         QVERIFY(specs);
         QStringList shown;
-        for (const char *chip : {"doorsChip", "seatsChip", "mileageChip", "transmissionChip", "fuelChip"}) {
+        for (const char *chip :
+             {"doorsChip", "seatsChip", "mileageChip", "transmissionChip", "fuelChip"}) {
             QQuickItem *chipItem = anyItem(specs, QString::fromLatin1(chip));
             QVERIFY(chipItem);
             if (chipItem->isVisible())
@@ -165,8 +169,9 @@ private Q_SLOTS:
     {
         test::QuickHarness harness;
         m_harness = &harness;
-        QObject *card = harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(Vehicle::sample())},
-                                                      {u"redacted"_s, true}});
+        QObject *card =
+            harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(Vehicle::sample())},
+                                          {u"redacted"_s, true}});
         QVERIFY(card);
         QVERIFY(harness.showAndSettle());
         QSignalSpy deal(card, SIGNAL(action()));
@@ -187,7 +192,8 @@ private Q_SLOTS:
         m_harness = &harness;
         results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QCOMPARE(results.selectedSortOption(), u"Recommended"_s);
-        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
         QVERIFY(sheet);
         QVERIFY(harness.showAndSettle());
         QSignalSpy dismissed(sheet, SIGNAL(dismissRequested()));
@@ -207,7 +213,8 @@ private Q_SLOTS:
         // Transmission options in string order: "Automatic", "Manual".
         QCOMPARE(item(u"option_transmissionType_1"_s)->property("label").toString(), u"Manual"_s);
         QVERIFY(tap(u"option_transmissionType_1"_s));
-        QCOMPARE(results.selectedFilterOptions().value(u"transmissionType"_s), QSet<QString>{u"Manual"_s});
+        QCOMPARE(results.selectedFilterOptions().value(u"transmissionType"_s),
+                 QSet<QString>{u"Manual"_s});
         QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
         QTRY_VERIFY(item(u"option_transmissionType_1"_s)->property("checked").toBool());
         // Elmstone has only an automatic now: dimmed and inert.
@@ -255,7 +262,8 @@ private Q_SLOTS:
         results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QCOMPARE(results.minimumPrice(), 45.0);
         QCOMPARE(results.maximumPrice(), 218.0);
-        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
         QVERIFY(sheet);
         QVERIFY(harness.showAndSettle());
         QQuickItem *slider = item(u"priceSlider"_s);
@@ -270,7 +278,8 @@ private Q_SLOTS:
 
         // Drag the upper knob towards the middle: it snaps to a price that occurs.
         const QPoint upperAt = test::QuickHarness::centreOf(upper);
-        const QPoint middle = slider->mapToScene(QPointF(slider->width() * 0.35, slider->height() / 2)).toPoint();
+        const QPoint middle =
+            slider->mapToScene(QPointF(slider->width() * 0.35, slider->height() / 2)).toPoint();
         drag(upperAt, middle);
         QTRY_COMPARE(results.priceRangeUpper(), 99.5);
         QCOMPARE(results.priceRangeLower(), 45.0);
@@ -315,7 +324,8 @@ private Q_SLOTS:
         results.setAvailResponse(test::answerWith({offers.at(1)}));
         QCOMPARE(results.minimumPrice(), 45.0);
         QCOMPARE(results.maximumPrice(), 45.0);
-        QObject *sheet = harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
         QVERIFY(sheet);
         QVERIFY(harness.showAndSettle());
         QQuickItem *slider = item(u"priceSlider"_s);
@@ -343,8 +353,10 @@ private Q_SLOTS:
         ConfigViewModel config;
         test::QuickHarness harness;
         m_harness = &harness;
-        config.setConfigResponse(test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));
-        QObject *list = harness.create(currencyDocument, {{u"config"_s, QVariant::fromValue(&config)}});
+        config.setConfigResponse(
+            test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));
+        QObject *list =
+            harness.create(currencyDocument, {{u"config"_s, QVariant::fromValue(&config)}});
         QVERIFY(list);
         QVERIFY(harness.showAndSettle());
         QSignalSpy dismissed(list, SIGNAL(dismissRequested()));

@@ -41,8 +41,8 @@ AvailResponse answer()
 {
     AvailResponse r;
     r.selection.currencySymbol = u"€"_s;
-    r.sorting = QList<Sorting>{{{}, u"recommended"_s}, {{}, u"price"_s},
-                               {{}, u"distance to location"_s}};
+    r.sorting =
+        QList<Sorting>{{{}, u"recommended"_s}, {{}, u"price"_s}, {{}, u"distance to location"_s}};
     r.vehicles = QList<VehicleResponse>{
         offer(u"A"_s, u"Automatic"_s, u"Alder"_s, {120.4}, 5),
         offer(u"B"_s, u"Manual"_s, u"Alder"_s, {80.0, 120.0}, 2),
@@ -122,7 +122,8 @@ QJsonObject sentAvailParams(const test::StandinFixture &standin)
 class SlowFirstPeer : public QTcpServer
 {
 public:
-    explicit SlowFirstPeer(QByteArray answer) : m_answer(std::move(answer))
+    explicit SlowFirstPeer(QByteArray answer)
+        : m_answer(std::move(answer))
     {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
@@ -161,9 +162,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<Location>>("dropoff");
         QTest::addColumn<QString>("expectedDropoff");
-        QTest::newRow("drop-off by IATA code") << std::optional(place(u"ORY"_s, u"X1"_s)) << u"ORY"_s;
-        QTest::newRow("drop-off by identifier") << std::optional(place(std::nullopt, u"PAR-C"_s))
-                                                << u"PAR-C"_s;
+        QTest::newRow("drop-off by IATA code")
+            << std::optional(place(u"ORY"_s, u"X1"_s)) << u"ORY"_s;
+        QTest::newRow("drop-off by identifier")
+            << std::optional(place(std::nullopt, u"PAR-C"_s)) << u"PAR-C"_s;
         QTest::newRow("no drop-off") << std::optional<Location>() << u"CDG"_s;
         QTest::newRow("drop-off without codes")
             << std::optional(place(std::nullopt, std::nullopt)) << u"CDG"_s;
@@ -219,7 +221,7 @@ private Q_SLOTS:
         standin.server.setNextStatus(500, R"({"name":"Down"})");
         QSignalSpy loading(&vm, &ResultsViewModel::isLoadingChanged);
         QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
-                                                    criteriaFrom(place(u"CDG"_s, {}), {}))));
+                                                   criteriaFrom(place(u"CDG"_s, {}), {}))));
         QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
         QCOMPARE(vm.filteredVehicles()->count(), 0);
         QVERIFY(!vm.isLoading());
@@ -235,8 +237,9 @@ private Q_SLOTS:
 
     void onlyTheLatestSearchPublishes()
     {
-        const QByteArray body =
-            answerBytes("€", R"([{"name":"Late","duration":4,"orSimilar":true,"freeInclusions":[],"prices":[]}])");
+        const QByteArray body = answerBytes(
+            "€",
+            R"([{"name":"Late","duration":4,"orSimilar":true,"freeInclusions":[],"prices":[]}])");
         SlowFirstPeer peer(body);
         QUrl target(u"http://127.0.0.1"_s);
         target.setPort(peer.serverPort());
@@ -245,13 +248,13 @@ private Q_SLOTS:
         auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
 
         ResultsViewModel vm;
-        vm.search(criteriaFrom(place(u"CDG"_s, {}), {}));      // answered late
+        vm.search(criteriaFrom(place(u"CDG"_s, {}), {})); // answered late
         QTest::qWait(100);
         SearchCriteria newer = criteriaFrom(place(u"ORY"_s, {}), {});
-        test::await(vm.searchAvailability(newer));            // answered at once
+        test::await(vm.searchAvailability(newer)); // answered at once
         QVERIFY(!vm.isLoading());
-        vm.filteredVehicles()->setVehicles({});                // mark what the newer one left
-        QTest::qWait(800);                                     // the older answer arrives
+        vm.filteredVehicles()->setVehicles({}); // mark what the newer one left
+        QTest::qWait(800);                      // the older answer arrives
         QCOMPARE(vm.filteredVehicles()->count(), 0);
         QVERIFY(!vm.isLoading());
         QCOMPARE(vm.searchCriteria()->pickupLocation->iataCode, u"ORY"_s);
@@ -264,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(vm.priceRangeUpper(), 1.0);
         vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
         vm.setAvailResponse(answer());
-        QCOMPARE(vm.priceRangeLower(), 45.0); // floor of the smallest first price
+        QCOMPARE(vm.priceRangeLower(), 45.0);  // floor of the smallest first price
         QCOMPARE(vm.priceRangeUpper(), 210.0); // ceiling of the largest
         QVERIFY(vm.selectedFilterOptions().isEmpty());
         QCOMPARE(vm.availableSortOptions(),
@@ -310,7 +313,8 @@ private Q_SLOTS:
         vm.updateFilterSelection(u"transmissionType"_s, u"Manual"_s, false);
         QVERIFY(!vm.selectedFilterOptions().contains(u"transmissionType"_s));
         applyAndWait(vm);
-        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"A"_s, u"B"_s, u"E"_s, u"F"_s, u"H"_s}));
+        QCOMPARE(names(vm.filteredVehicles()),
+                 (QStringList{u"A"_s, u"B"_s, u"E"_s, u"F"_s, u"H"_s}));
     }
 
     void priceRangeAndSorting()

@@ -52,12 +52,11 @@ private Q_SLOTS:
         QTest::newRow("december") << QDateTime(QDate(2026, 12, 13), QTime(18, 5))
                                   << QDate(2026, 12, 1) << QDate(2027, 12, 1)
                                   << QDateTime(QDate(2027, 12, 13), QTime(18, 5));
-        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(9, 0))
-                                  << QDate(2024, 2, 1) << QDate(2025, 2, 1)
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(9, 0)) << QDate(2024, 2, 1)
+                                  << QDate(2025, 2, 1)
                                   << QDateTime(QDate(2025, 2, 28), QTime(9, 0));
-        QTest::newRow("january") << QDateTime(QDate(2025, 1, 1), QTime(0, 0))
-                                 << QDate(2025, 1, 1) << QDate(2026, 1, 1)
-                                 << QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+        QTest::newRow("january") << QDateTime(QDate(2025, 1, 1), QTime(0, 0)) << QDate(2025, 1, 1)
+                                 << QDate(2026, 1, 1) << QDateTime(QDate(2026, 1, 1), QTime(0, 0));
     }
     void visibleRange()
     {
@@ -85,7 +84,8 @@ private Q_SLOTS:
 
     void monthTitleAndLayout()
     {
-        QCOMPARE(DateCalendarModel::monthTitle(2026, 12, QLocale(QLocale::English)), u"December 2026"_s);
+        QCOMPARE(DateCalendarModel::monthTitle(2026, 12, QLocale(QLocale::English)),
+                 u"December 2026"_s);
         // 1 January 2024 is a Monday.
         const MonthLayout mondayFirst = monthLayout(QDate(2024, 1, 20), Qt::Monday);
         QCOMPARE(mondayFirst.leadingBlanks, 0);
@@ -110,24 +110,29 @@ private Q_SLOTS:
         const QDate today(2026, 12, 13);
         const QDate none;
         QTest::newRow("no start, tap today") << none << none << today << true << today << none;
-        QTest::newRow("no start, tap past") << none << none << today.addDays(-1) << false << none << none;
-        QTest::newRow("start, tap later ends")
-            << today.addDays(2) << none << today.addDays(6) << true << today.addDays(2) << today.addDays(6);
+        QTest::newRow("no start, tap past")
+            << none << none << today.addDays(-1) << false << none << none;
+        QTest::newRow("start, tap later ends") << today.addDays(2) << none << today.addDays(6)
+                                               << true << today.addDays(2) << today.addDays(6);
         QTest::newRow("start, tap same day: one-day range")
-            << today.addDays(2) << none << today.addDays(2) << true << today.addDays(2) << today.addDays(2);
+            << today.addDays(2) << none << today.addDays(2) << true << today.addDays(2)
+            << today.addDays(2);
         QTest::newRow("start, tap earlier moves start")
             << today.addDays(4) << none << today.addDays(1) << true << today.addDays(1) << none;
         QTest::newRow("start, tap past changes nothing")
             << today.addDays(4) << none << today.addDays(-3) << false << today.addDays(4) << none;
         QTest::newRow("range, tap restarts")
-            << today.addDays(1) << today.addDays(5) << today.addDays(9) << true << today.addDays(9) << none;
+            << today.addDays(1) << today.addDays(5) << today.addDays(9) << true << today.addDays(9)
+            << none;
         QTest::newRow("range, tap on its end restarts there")
-            << today.addDays(1) << today.addDays(5) << today.addDays(5) << true << today.addDays(5) << none;
+            << today.addDays(1) << today.addDays(5) << today.addDays(5) << true << today.addDays(5)
+            << none;
         QTest::newRow("range, tap past changes nothing")
             << today.addDays(1) << today.addDays(5) << QDate(2026, 12, 1) << false
             << today.addDays(1) << today.addDays(5);
         QTest::newRow("beyond the visible year still follows the rules")
-            << today.addDays(1) << none << QDate(2027, 12, 31) << true << today.addDays(1) << QDate(2027, 12, 31);
+            << today.addDays(1) << none << QDate(2027, 12, 31) << true << today.addDays(1)
+            << QDate(2027, 12, 31);
     }
     void tapStateMachine()
     {
@@ -209,20 +214,20 @@ private Q_SLOTS:
         QTest::newRow("two week rows, Monday first")
             << QDate(2024, 1, 12) << QDate(2024, 1, 24) << int(Qt::Monday)
             << QStringList{u"12=cap:L"_s, u"13=-"_s, u"14=row:R"_s, u"15=row:L"_s, u"16=-"_s,
-                           u"17=-"_s, u"18=-"_s, u"19=-"_s, u"20=-"_s, u"21=row:R"_s,
+                           u"17=-"_s,     u"18=-"_s, u"19=-"_s,     u"20=-"_s,     u"21=row:R"_s,
                            u"22=row:L"_s, u"23=-"_s, u"24=cap:R"_s};
         // Weeks that start on Sunday close their rows on Saturday.
         QTest::newRow("two week rows, Sunday first")
             << QDate(2024, 1, 12) << QDate(2024, 1, 24) << int(Qt::Sunday)
-            << QStringList{u"12=cap:L"_s, u"13=row:R"_s, u"14=row:L"_s, u"15=-"_s, u"16=-"_s,
-                           u"17=-"_s, u"18=-"_s, u"19=-"_s, u"20=row:R"_s, u"21=row:L"_s,
-                           u"22=-"_s, u"23=-"_s, u"24=cap:R"_s};
+            << QStringList{u"12=cap:L"_s, u"13=row:R"_s, u"14=row:L"_s, u"15=-"_s,
+                           u"16=-"_s,     u"17=-"_s,     u"18=-"_s,     u"19=-"_s,
+                           u"20=row:R"_s, u"21=row:L"_s, u"22=-"_s,     u"23=-"_s,
+                           u"24=cap:R"_s};
         QTest::newRow("inside one row")
             << QDate(2024, 1, 10) << QDate(2024, 1, 12) << int(Qt::Monday)
             << QStringList{u"10=cap:L"_s, u"11=-"_s, u"12=cap:R"_s};
-        QTest::newRow("one day")
-            << QDate(2024, 1, 10) << QDate(2024, 1, 10) << int(Qt::Monday)
-            << QStringList{u"10=cap:L"_s};
+        QTest::newRow("one day") << QDate(2024, 1, 10) << QDate(2024, 1, 10) << int(Qt::Monday)
+                                 << QStringList{u"10=cap:L"_s};
         QTest::newRow("start in the last column, Monday first")
             << QDate(2024, 1, 14) << QDate(2024, 1, 16) << int(Qt::Monday)
             << QStringList{u"14=cap:LR"_s, u"15=row:L"_s, u"16=cap:R"_s};
@@ -250,8 +255,8 @@ private Q_SLOTS:
         // 1 September 2024 is a Sunday: the month's first range day wins over the row's end.
         QTest::newRow("first of month in the last column")
             << QDate(2024, 8, 28) << QDate(2024, 9, 4) << int(Qt::Monday)
-            << QStringList{u"28=cap:L"_s, u"29=-"_s, u"30=-"_s, u"31=row:R"_s, u"1=row:L"_s,
-                           u"2=row:L"_s, u"3=-"_s, u"4=cap:R"_s};
+            << QStringList{u"28=cap:L"_s, u"29=-"_s,    u"30=-"_s, u"31=row:R"_s,
+                           u"1=row:L"_s,  u"2=row:L"_s, u"3=-"_s,  u"4=cap:R"_s};
     }
     void bandCorners()
     {

@@ -22,8 +22,10 @@ QByteArray calendarQml(const QByteArray &months, int firstDayOfWeek)
 import QtQuick
 import Tarvo
 CalendarViewComponent {
-    months: )" + months + R"(
-    firstDayOfWeek: )" + QByteArray::number(firstDayOfWeek) + R"(
+    months: )"
+           + months + R"(
+    firstDayOfWeek: )"
+           + QByteArray::number(firstDayOfWeek) + R"(
     titleDelegate: Text {
         required property date date
         property string kind: "title"
@@ -75,14 +77,16 @@ QQuickItem *monthItem(QQuickItem *list, int index)
 {
     QList<QQuickItem *> found;
     const QString name = u"calendarMonth_"_s + QString::number(index);
-    collect(list, [&](QQuickItem *i) { return i->objectName() == name; }, found);
+    collect(
+        list, [&](QQuickItem *i) { return i->objectName() == name; }, found);
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
 QList<QQuickItem *> drawnBy(QQuickItem *month, const QString &kind)
 {
     QList<QQuickItem *> found;
-    collect(month, [&](QQuickItem *i) { return i->property("kind").toString() == kind; }, found);
+    collect(
+        month, [&](QQuickItem *i) { return i->property("kind").toString() == kind; }, found);
     std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
         return a->property("date").toDateTime() < b->property("date").toDateTime();
     });
@@ -200,7 +204,7 @@ private Q_SLOTS:
     void scrollLines_data()
     {
         QTest::addColumn<QByteArray>("months");
-        QTest::addColumn<QString>("to"); // "middle", "bottom", "above", a number
+        QTest::addColumn<QString>("to");       // "middle", "bottom", "above", a number
         QTest::addColumn<QString>("edgeLine"); // empty: no third line
         const QString bottom =
             u"User has reached the bottom of the ScrollView. 2025-02-15 10:30:00 +0000"_s;

@@ -31,9 +31,8 @@ private Q_SLOTS:
         QTest::newRow("leap day") << at(2024, 2, 29, 12) << at(2024, 2, 1);
         // Read on the date's own clock: in UTC this instant is still February.
         const QTimeZone plus0530(5 * 3600 + 1800);
-        QTest::newRow("own clock, not UTC")
-            << QDateTime(QDate(2025, 3, 1), QTime(2, 0), plus0530)
-            << QDateTime(QDate(2025, 3, 1), QTime(0, 0), plus0530);
+        QTest::newRow("own clock, not UTC") << QDateTime(QDate(2025, 3, 1), QTime(2, 0), plus0530)
+                                            << QDateTime(QDate(2025, 3, 1), QTime(0, 0), plus0530);
         QTest::newRow("invalid stands for itself") << QDateTime() << QDateTime();
     }
     void firstDayOfMonth()
@@ -110,8 +109,7 @@ private Q_SLOTS:
         QCOMPARE(days.size(), count);
         QCOMPARE(days.constFirst().date(), first);
         QCOMPARE(days.constLast().date(), last);
-        QCOMPARE(days.constFirst().date().dayOfWeek(),
-                 int(weekStartFromLocaleDay(weekStart)));
+        QCOMPARE(days.constFirst().date().dayOfWeek(), int(weekStartFromLocaleDay(weekStart)));
         int inMonth = 0;
         for (qsizetype i = 0; i < days.size(); ++i) {
             QCOMPARE(days[i].time(), QTime(0, 0));
@@ -217,13 +215,11 @@ private Q_SLOTS:
             << QStringList{u"offset: 1156.0"_s, u"height: 2000.0"_s,
                            bottom + u"2025-02-15 10:30:00 +0000"_s};
         QTest::newRow("month after 31 January is clamped")
-            << 1200.0 << 2000.0 << 844.0
-            << QDateTime(QDate(2025, 1, 31), QTime(0, 0), Qt::UTC)
+            << 1200.0 << 2000.0 << 844.0 << QDateTime(QDate(2025, 1, 31), QTime(0, 0), Qt::UTC)
             << QStringList{u"offset: 1200.0"_s, u"height: 2000.0"_s,
                            bottom + u"2025-02-28 00:00:00 +0000"_s};
         QTest::newRow("bottom across the year end")
-            << 1200.0 << 2000.0 << 844.0
-            << QDateTime(QDate(2025, 12, 1), QTime(0, 0), Qt::UTC)
+            << 1200.0 << 2000.0 << 844.0 << QDateTime(QDate(2025, 12, 1), QTime(0, 0), Qt::UTC)
             << QStringList{u"offset: 1200.0"_s, u"height: 2000.0"_s,
                            bottom + u"2026-01-01 00:00:00 +0000"_s};
         QTest::newRow("short content: any positive offset is the bottom")
@@ -249,9 +245,9 @@ private Q_SLOTS:
         // Console lines keep ASCII digits whatever the device's language.
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        const QStringList lines = calendar::scrollReport(
-            offset, contentHeight, viewHeight,
-            firstMonth.isValid() ? std::optional(firstMonth) : std::nullopt);
+        const QStringList lines =
+            calendar::scrollReport(offset, contentHeight, viewHeight,
+                                   firstMonth.isValid() ? std::optional(firstMonth) : std::nullopt);
         QLocale::setDefault(previous);
         QCOMPARE(lines, expected);
     }

@@ -100,7 +100,8 @@ DateCalendarView {
         QCOMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"14/12"_s);
         QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"17/12"_s);
         QCOMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"10:00"_s);
-        QVERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(), u"driverAgeInput"_s));
+        QVERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(),
+                                                     u"driverAgeInput"_s));
         settle();
         harness.screenshot(u"search_panel"_s);
 
@@ -114,7 +115,8 @@ DateCalendarView {
         harness.screenshot(u"search_location_list"_s);
         QCOMPARE(search->groupedLocations()->groups().first().kind, LocationTypes::airport);
         QVERIFY(tap(u"location_1"_s));
-        QTRY_COMPARE(item(u"pickupLocationField"_s)->property("value").toString(), u"Dublin Airport"_s);
+        QTRY_COMPARE(item(u"pickupLocationField"_s)->property("value").toString(),
+                     u"Dublin Airport"_s);
         QTRY_COMPARE(search->searchedLocationText(), QString());
         settle();
 

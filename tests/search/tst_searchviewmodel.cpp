@@ -121,8 +121,7 @@ private Q_SLOTS:
         QTest::newRow("cleared") << QStringList{u"Dub"_s, u""_s} << QString();
         QTest::newRow("three spaces count") << QStringList{u"   "_s} << u"   "_s;
         // One letter with its accent composed from two code points is one character.
-        QTest::newRow("characters, not code units")
-            << QStringList{u"e\u0301a"_s} << QString();
+        QTest::newRow("characters, not code units") << QStringList{u"e\u0301a"_s} << QString();
     }
     void shortTextsSearchNothing()
     {
@@ -155,9 +154,9 @@ private Q_SLOTS:
     void groupsByKindInFixedOrder()
     {
         const QList<Location> answer{
-            place("railway", "R1"), place("airport", "A1"), place("AIRPORT", "Capital"),
+            place("railway", "R1"),      place("airport", "A1"),    place("AIRPORT", "Capital"),
             place("seaport", "Unknown"), place(nullptr, "Untyped"), place("region", "G1"),
-            place("airport", "A2"), place("terminal", "T1"), place("country", "C1"),
+            place("airport", "A2"),      place("terminal", "T1"),   place("country", "C1"),
             place("city", "City1"),
         };
         const QList<LocationGroup> groups = LocationGroupsModel::group(answer);
@@ -175,20 +174,20 @@ private Q_SLOTS:
         LocationGroupsModel model;
         model.setLocations(answer);
         QCOMPARE(model.count(), answer.size() + groups.size());
-        const auto role = [&model](int row, int r) { return model.data(model.index(row), r).toString(); };
+        const auto role = [&model](int row, int r) {
+            return model.data(model.index(row), r).toString();
+        };
         QStringList rows;
         for (int row = 0; row < model.count(); ++row) {
             rows.append(model.data(model.index(row), LocationGroupsModel::IsHeaderRole).toBool()
                             ? u"# "_s + role(row, LocationGroupsModel::TitleRole)
                             : role(row, LocationGroupsModel::NameRole));
         }
-        QCOMPARE(rows, (QStringList{u"# Airports"_s, u"A1"_s, u"A2"_s,
-                                    u"# City Stations"_s, u"City1"_s,
-                                    u"# Districts"_s, u"Capital"_s, u"Unknown"_s, u"Untyped"_s,
-                                    u"# Railway Stations"_s, u"R1"_s,
-                                    u"# Regions"_s, u"G1"_s,
-                                    u"# Railway Stations"_s, u"T1"_s,
-                                    u"# City Stations"_s, u"C1"_s}));
+        QCOMPARE(rows,
+                 (QStringList{u"# Airports"_s, u"A1"_s, u"A2"_s, u"# City Stations"_s, u"City1"_s,
+                              u"# Districts"_s, u"Capital"_s, u"Unknown"_s, u"Untyped"_s,
+                              u"# Railway Stations"_s, u"R1"_s, u"# Regions"_s, u"G1"_s,
+                              u"# Railway Stations"_s, u"T1"_s, u"# City Stations"_s, u"C1"_s}));
         QCOMPARE(role(14, LocationGroupsModel::KindRole), u"terminal"_s);
         QCOMPARE(model.groupTitleAt(8), u"Districts"_s);
         QVERIFY(!model.locationAt(0));
@@ -227,7 +226,9 @@ private Q_SLOTS:
     void anOlderAnswerArrivingLateIsDropped()
     {
         FakeLocations fake;
-        fake.answer = [](const QString &text) { return QList<Location>{place("airport", text.toUtf8().constData())}; };
+        fake.answer = [](const QString &text) {
+            return QList<Location>{place("airport", text.toUtf8().constData())};
+        };
         fake.delayMs = [](const QString &text) { return text == u"Dub"_s ? 400 : 20; };
         SearchViewModel model;
         model.setLocationSearch(fake.search());
@@ -277,7 +278,8 @@ private Q_SLOTS:
         QTest::newRow("letters keep the age") << u"ab"_s << u"ab"_s << qint64(30);
         QTest::newRow("signed") << u"-5"_s << u"-5"_s << qint64(-5);
         QTest::newRow("plus") << u"+7"_s << u"+7"_s << qint64(7);
-        QTest::newRow("non-ASCII digits are no number") << u"\u0664\u0665"_s << u"\u0664\u0665"_s << qint64(30);
+        QTest::newRow("non-ASCII digits are no number")
+            << u"\u0664\u0665"_s << u"\u0664\u0665"_s << qint64(30);
     }
     void driverAgeInput()
     {
@@ -296,7 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("sent");
         const QList<Country> withIreland{country("Ireland", "IE"), country("France", "FR")};
-        const QList<Country> withoutIreland{country("United Kingdom", "GB"), country("France", "FR")};
+        const QList<Country> withoutIreland{country("United Kingdom", "GB"),
+                                            country("France", "FR")};
         QTest::newRow("listed country kept over the preset")
             << withIreland << u"FR"_s << u"Ireland"_s << u"IE"_s;
         // The row falls back to the preset country; the search must send that one too.
@@ -334,9 +337,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("empty lists all") << u""_s
-            << QStringList{u"Ireland"_s, u"United Kingdom"_s, u"Germany"_s, u"Gabon"_s};
-        QTest::newRow("middle of a name, any case") << u"KiNg"_s << QStringList{u"United Kingdom"_s};
+        QTest::newRow("empty lists all")
+            << u""_s << QStringList{u"Ireland"_s, u"United Kingdom"_s, u"Germany"_s, u"Gabon"_s};
+        QTest::newRow("middle of a name, any case")
+            << u"KiNg"_s << QStringList{u"United Kingdom"_s};
         QTest::newRow("code matches too") << u"ga"_s << QStringList{u"Gabon"_s};
         QTest::newRow("code of a name without it") << u"gb"_s << QStringList{u"United Kingdom"_s};
         QTest::newRow("trailing space must match") << u"ireland "_s << QStringList{};
@@ -347,9 +351,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         ConfigViewModel config;
-        config.setConfigResponse(configWith({country("Ireland", "IE"), country("United Kingdom", "GB"),
-                                             country("Germany", "DE"), country("Gabon", "GA")},
-                                            u"IE"_s));
+        config.setConfigResponse(
+            configWith({country("Ireland", "IE"), country("United Kingdom", "GB"),
+                        country("Germany", "DE"), country("Gabon", "GA")},
+                       u"IE"_s));
         ResidencyListModel model;
         model.setConfig(&config);
         model.setSearchedText(text);
@@ -374,8 +379,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         qint64 sentAt = -1;
-        QObject::connect(standin.redirect.get(), &standin::LoopbackRedirect::requestSent,
-                         &model, [&](const standin::SentRequest &) { sentAt = clock.elapsed(); });
+        QObject::connect(standin.redirect.get(), &standin::LoopbackRedirect::requestSent, &model,
+                         [&](const standin::SentRequest &) { sentAt = clock.elapsed(); });
         model.searchTextChanged(u"D"_s);
         QTest::qWait(250);
         model.searchTextChanged(u"Du"_s);

@@ -70,51 +70,40 @@ private Q_SLOTS:
         QTest::newRow("supplier programs empty")
             << Mutation([](QJsonObject &o) { o[u"supplierLoyaltyPrograms"_s] = QJsonArray(); })
             << true << QString();
-        QTest::newRow("country without dialling code")
-            << Mutation([](QJsonObject &o) {
-                   editElement(o, u"countries"_s, 2,
-                               [](QJsonObject &c) { c.remove(u"dialingCode"_s); });
-               })
-            << false << u"countries[2].dialingCode"_s;
-        QTest::newRow("currency code null")
-            << Mutation([](QJsonObject &o) {
-                   editElement(o, u"countries"_s, 0,
-                               [](QJsonObject &c) { c[u"currencyCode"_s] = QJsonValue::Null; });
-               })
-            << true << QString();
-        QTest::newRow("tier without regex")
-            << Mutation([](QJsonObject &o) {
-                   editElement(o, u"partnerLoyaltyPrograms"_s, 0, [](QJsonObject &p) {
-                       QJsonArray tiers = p[u"loyaltyTiers"_s].toArray();
-                       QJsonObject tier = tiers[0].toObject();
-                       tier.remove(u"regex"_s);
-                       tiers[0] = tier;
-                       p[u"loyaltyTiers"_s] = tiers;
-                   });
-               })
-            << false << u"partnerLoyaltyPrograms[0].loyaltyTiers[0].regex"_s;
+        QTest::newRow("country without dialling code") << Mutation([](QJsonObject &o) {
+            editElement(o, u"countries"_s, 2, [](QJsonObject &c) { c.remove(u"dialingCode"_s); });
+        }) << false << u"countries[2].dialingCode"_s;
+        QTest::newRow("currency code null") << Mutation([](QJsonObject &o) {
+            editElement(o, u"countries"_s, 0,
+                        [](QJsonObject &c) { c[u"currencyCode"_s] = QJsonValue::Null; });
+        }) << true << QString();
+        QTest::newRow("tier without regex") << Mutation([](QJsonObject &o) {
+            editElement(o, u"partnerLoyaltyPrograms"_s, 0, [](QJsonObject &p) {
+                QJsonArray tiers = p[u"loyaltyTiers"_s].toArray();
+                QJsonObject tier = tiers[0].toObject();
+                tier.remove(u"regex"_s);
+                tiers[0] = tier;
+                p[u"loyaltyTiers"_s] = tiers;
+            });
+        }) << false << u"partnerLoyaltyPrograms[0].loyaltyTiers[0].regex"_s;
         QTest::newRow("duration one and a half")
             << Mutation([](QJsonObject &o) { o[u"duration"_s] = 1.5; }) << false << u"duration"_s;
         QTest::newRow("duration as string")
             << Mutation([](QJsonObject &o) { o[u"duration"_s] = u"42"_s; }) << false
             << u"duration"_s;
-        QTest::newRow("program id as string")
-            << Mutation([](QJsonObject &o) {
-                   editElement(o, u"supplierLoyaltyPrograms"_s, 0,
-                               [](QJsonObject &p) { p[u"id"_s] = u"21"_s; });
-               })
-            << false << u"supplierLoyaltyPrograms[0].id"_s;
-        QTest::newRow("currency name missing")
-            << Mutation([](QJsonObject &o) {
-                   editElement(o, u"currencies"_s, 1, [](QJsonObject &c) { c.remove(u"name"_s); });
-               })
-            << false << u"currencies[1].name"_s;
+        QTest::newRow("program id as string") << Mutation([](QJsonObject &o) {
+            editElement(o, u"supplierLoyaltyPrograms"_s, 0,
+                        [](QJsonObject &p) { p[u"id"_s] = u"21"_s; });
+        }) << false << u"supplierLoyaltyPrograms[0].id"_s;
+        QTest::newRow("currency name missing") << Mutation([](QJsonObject &o) {
+            editElement(o, u"currencies"_s, 1, [](QJsonObject &c) { c.remove(u"name"_s); });
+        }) << false << u"currencies[1].name"_s;
         QTest::newRow("session identifier null")
             << Mutation([](QJsonObject &o) { o[u"tarvoSessionId"_s] = QJsonValue::Null; }) << false
             << u"tarvoSessionId"_s;
-        QTest::newRow("unknown keys ignored")
-            << Mutation([](QJsonObject &o) { o[u"somethingNew"_s] = QJsonArray{1, 2}; }) << true
-            << QString();
+        QTest::newRow("unknown keys ignored") << Mutation([](QJsonObject &o) {
+            o[u"somethingNew"_s] = QJsonArray{1, 2};
+        }) << true << QString();
     }
 
     void answers()
@@ -137,9 +126,8 @@ private Q_SLOTS:
     void keyNameIsReadOnlyUnderItsOwnKey()
     {
         QJsonObject root = fixture();
-        editElement(root, u"partnerLoyaltyPrograms"_s, 0, [](QJsonObject &p) {
-            p[u"keyProgramName"_s] = p.take(u"keyProgrameName"_s);
-        });
+        editElement(root, u"partnerLoyaltyPrograms"_s, 0,
+                    [](QJsonObject &p) { p[u"keyProgramName"_s] = p.take(u"keyProgrameName"_s); });
         const auto config = json::decode<ConfigResponse>(QJsonDocument(root).toJson());
         QCOMPARE(config.partnerLoyaltyPrograms[0].keyProgrameName, std::nullopt);
     }

@@ -56,12 +56,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<Country>>("countries");
         QTest::addColumn<QString>("answerCode");
         QTest::addColumn<QString>("expectedName"); // "" = no residency country
-        QTest::newRow("match") << QList{country(u"Germany"_s, u"DE"_s), country(u"Ireland"_s, u"IE"_s)}
+        QTest::newRow("match") << QList{country(u"Germany"_s, u"DE"_s),
+                                        country(u"Ireland"_s, u"IE"_s)}
                                << u"IE"_s << u"Ireland"_s;
-        QTest::newRow("first of two") << QList{country(u"Eire"_s, u"IE"_s), country(u"Ireland"_s, u"IE"_s)}
-                                      << u"IE"_s << u"Eire"_s;
-        QTest::newRow("case-sensitive") << QList{country(u"Ireland"_s, u"ie"_s)} << u"IE"_s
-                                        << QString();
+        QTest::newRow("first of two")
+            << QList{country(u"Eire"_s, u"IE"_s), country(u"Ireland"_s, u"IE"_s)} << u"IE"_s
+            << u"Eire"_s;
+        QTest::newRow("case-sensitive")
+            << QList{country(u"Ireland"_s, u"ie"_s)} << u"IE"_s << QString();
         QTest::newRow("no match") << QList{country(u"Germany"_s, u"DE"_s)} << u"IE"_s << QString();
         QTest::newRow("no countries") << QList<Country>() << u"IE"_s << QString();
     }

@@ -19,28 +19,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         const Localized &l = *Localized::instance();
-        QTest::newRow("privacy link") << l.termsAndConditionsLinksVendorPrivacyPolicyLink(u"Rhea "_s)
-                                      << u"Rhea Privacy Policy"_s;
+        QTest::newRow("privacy link")
+            << l.termsAndConditionsLinksVendorPrivacyPolicyLink(u"Rhea "_s)
+            << u"Rhea Privacy Policy"_s;
         QTest::newRow("doors") << l.vehicleSpecLabelDoorCount(1) << u"1 doors"_s;
         QTest::newRow("seats") << l.vehicleSpecLabelPassenger(5) << u"5 seats"_s;
         QTest::newRow("results from price") << l.resultsFromPriceLabel(3) << u"Price for 3 days"_s;
         QTest::newRow("postpay") << l.checkoutPageTotalPriceLabelPostpay(7)
                                  << u"Pay later for 7 days"_s;
         QTest::newRow("filtered") << l.totalFilteredResults(42) << u"42 cars available"_s;
-        QTest::newRow("summary from price") << l.summaryTotalFromPriceLabel(-2)
-                                            << u"Price for -2 days"_s;
+        QTest::newRow("summary from price")
+            << l.summaryTotalFromPriceLabel(-2) << u"Price for -2 days"_s;
         QTest::newRow("confirmation")
             << l.confirmationPageTitleSubText(u"ana@example.test"_s)
             << u"We\u2019re sending your confirmation email to <strong>ana@example.test</strong>"_s;
         QTest::newRow("booked app") << l.vendorBookedApp(u"Rhea"_s) << u"Download the Rheaapp"_s;
         QTest::newRow("drivers age") << l.searchBarDriversAgeCheckboxLabel(u"30"_s, u"69"_s)
                                      << u"Driver aged between 30- 69"_s;
-        QTest::newRow("selected") << l.vendorSelectedTitle(u"Rhea"_s) << u"Supplied by Rheafor you"_s;
+        QTest::newRow("selected") << l.vendorSelectedTitle(u"Rhea"_s)
+                                  << u"Supplied by Rheafor you"_s;
         QTest::newRow("vendor terms")
             << l.termsAndConditionsLinksVendorTermsAndConditions(u"Rhea"_s)
             << u"Rheaterms and conditions"_s;
-        QTest::newRow("plain text") << Localized::text("searchBarSearchButton", "Search")
-                                    << u"Search"_s;
+        QTest::newRow("plain text")
+            << Localized::text("searchBarSearchButton", "Search") << u"Search"_s;
     }
 
     void englishDefaults()

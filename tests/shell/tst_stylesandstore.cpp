@@ -63,8 +63,8 @@ private Q_SLOTS:
         QVERIFY(!kitSettings().contains(u"tarvoSessionId"_s));
 
         // Files holding identifiers are for their owner's eyes only.
-        const QFile::Permissions othersMayRead = QFile::ReadGroup | QFile::WriteGroup
-                                                 | QFile::ReadOther | QFile::WriteOther;
+        const QFile::Permissions othersMayRead =
+            QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         for (const QString &file : {standard.fileName(), kitSettings().fileName()}) {
             const QFile::Permissions permissions = QFile::permissions(file);
             QVERIFY(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));

@@ -60,7 +60,8 @@ private Q_SLOTS:
         test::QuickHarness harness;
         UserDefaultsService::shared().setTarvoSessionId(u"earlier-session"_s);
 
-        TarvoView first(TarvoFlow::direct, u"A"_s, TarvoStyles(u"DejaVu Sans"_s), &harness.engine());
+        TarvoView first(TarvoFlow::direct, u"A"_s, TarvoStyles(u"DejaVu Sans"_s),
+                        &harness.engine());
         TarvoView second(TarvoFlow::connect, u"B"_s, TarvoStyles(std::nullopt), &harness.engine());
         QTest::qWait(100);
         QCOMPARE(standin.server.requests().size(), 0);
@@ -99,7 +100,8 @@ private Q_SLOTS:
                                                 TarvoStyles(u"DejaVu Sans"_s), &harness.engine());
         QTest::qWait(100);
         QCOMPARE(configRequests(standin), 0);
-        QMetaObject::invokeMethod(host, "pushView", Q_ARG(QVariant, QVariant::fromValue(view.get())));
+        QMetaObject::invokeMethod(host, "pushView",
+                                  Q_ARG(QVariant, QVariant::fromValue(view.get())));
         QTRY_COMPARE(configRequests(standin), 1);
         QCOMPARE(standin.redirect->sent().last().headers,
                  (QList<QPair<QByteArray, QByteArray>>{{"ptid", "host-cpp"}}));

@@ -95,7 +95,8 @@ void QuickHarness::scrollIntoView(QQuickItem *target)
     for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
         if (!p->inherits("QQuickFlickable"))
             continue;
-        const QRectF shown = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
+        const QRectF shown =
+            target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
         if (shown.top() >= 0 && shown.bottom() <= p->height())
             return;
         const qreal originY = p->property("originY").toReal();

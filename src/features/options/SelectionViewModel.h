@@ -19,10 +19,14 @@ class SelectionViewModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool hasVehicle READ hasVehicle NOTIFY vehicleChanged)
     Q_PROPERTY(tarvo::Vehicle vehicle READ vehicleValue NOTIFY vehicleChanged)
-    Q_PROPERTY(bool hasPartnerLoyaltyProgram READ hasPartnerLoyaltyProgram NOTIFY loyaltyProgramsChanged)
-    Q_PROPERTY(tarvo::LoyaltyProgram partnerLoyaltyProgram READ partnerLoyaltyProgramValue NOTIFY loyaltyProgramsChanged)
-    Q_PROPERTY(bool hasSupplierLoyaltyProgram READ hasSupplierLoyaltyProgram NOTIFY loyaltyProgramsChanged)
-    Q_PROPERTY(tarvo::LoyaltyProgram supplierLoyaltyProgram READ supplierLoyaltyProgramValue NOTIFY loyaltyProgramsChanged)
+    Q_PROPERTY(
+        bool hasPartnerLoyaltyProgram READ hasPartnerLoyaltyProgram NOTIFY loyaltyProgramsChanged)
+    Q_PROPERTY(tarvo::LoyaltyProgram partnerLoyaltyProgram READ partnerLoyaltyProgramValue NOTIFY
+                   loyaltyProgramsChanged)
+    Q_PROPERTY(
+        bool hasSupplierLoyaltyProgram READ hasSupplierLoyaltyProgram NOTIFY loyaltyProgramsChanged)
+    Q_PROPERTY(tarvo::LoyaltyProgram supplierLoyaltyProgram READ supplierLoyaltyProgramValue NOTIFY
+                   loyaltyProgramsChanged)
 
 public:
     explicit SelectionViewModel(QObject *parent = nullptr);
@@ -36,8 +40,14 @@ public:
     const std::optional<LoyaltyProgram> &supplierLoyaltyProgram() const { return m_supplier; }
     bool hasPartnerLoyaltyProgram() const { return m_partner.has_value(); }
     bool hasSupplierLoyaltyProgram() const { return m_supplier.has_value(); }
-    LoyaltyProgram partnerLoyaltyProgramValue() const { return m_partner.value_or(LoyaltyProgram()); }
-    LoyaltyProgram supplierLoyaltyProgramValue() const { return m_supplier.value_or(LoyaltyProgram()); }
+    LoyaltyProgram partnerLoyaltyProgramValue() const
+    {
+        return m_partner.value_or(LoyaltyProgram());
+    }
+    LoyaltyProgram supplierLoyaltyProgramValue() const
+    {
+        return m_supplier.value_or(LoyaltyProgram());
+    }
 
     // The first partner program of the configuration, and the first supplier program whose
     // name holds the car's vendor name (letter case ignored). A car without a vendor name

@@ -21,7 +21,8 @@ void CurrencyListModel::setConfig(ConfigViewModel *config)
         disconnect(m_config, nullptr, this, nullptr);
     m_config = config;
     if (m_config)
-        connect(m_config, &ConfigViewModel::configResponseChanged, this, &CurrencyListModel::reload);
+        connect(m_config, &ConfigViewModel::configResponseChanged, this,
+                &CurrencyListModel::reload);
     reload();
     Q_EMIT configChanged();
 }
@@ -86,7 +87,8 @@ QVariant CurrencyListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CurrencyListModel::roleNames() const
 {
-    return {{CurrencyRole, "currency"}, {CodeRole, "code"}, {NameRole, "name"}, {LabelRole, "label"}};
+    return {
+        {CurrencyRole, "currency"}, {CodeRole, "code"}, {NameRole, "name"}, {LabelRole, "label"}};
 }
 
 Currency CurrencyListModel::shownCurrency() const

@@ -23,8 +23,8 @@ enum class FilterCategories {
 };
 
 inline constexpr std::array<FilterCategories, 7> allFilterCategories{
-    FilterCategories::transmissionType, FilterCategories::carCategory,
-    FilterCategories::fuelType,         FilterCategories::mileage,
+    FilterCategories::transmissionType,  FilterCategories::carCategory,
+    FilterCategories::fuelType,          FilterCategories::mileage,
     FilterCategories::passengerQuantity, FilterCategories::vendorName,
     FilterCategories::fuelPolicy,
 };

@@ -48,9 +48,8 @@ QString ResultsDisplay::seatsLabel(const Vehicle &vehicle)
 
 QString ResultsDisplay::transmissionLabel(const Vehicle &vehicle)
 {
-    return vehicle.isManual
-               ? Localized::text("vehicleSpecLabelTranmissionManual", "Manual")
-               : Localized::text("vehicleSpecLabelTranmissionAutomatic", "Automatic");
+    return vehicle.isManual ? Localized::text("vehicleSpecLabelTranmissionManual", "Manual")
+                            : Localized::text("vehicleSpecLabelTranmissionAutomatic", "Automatic");
 }
 
 bool ResultsDisplay::hasFuelType(const Vehicle &vehicle)

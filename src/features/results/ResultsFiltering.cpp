@@ -34,7 +34,8 @@ bool someOfItsPricesInRange(const VehicleResponse &vehicle, PriceRange range)
 double minimumPrice(const QList<VehicleResponse> &vehicles)
 {
     std::optional<double> smallest;
-    forEachFirstAmount(vehicles, [&](double a) { smallest = smallest ? std::min(*smallest, a) : a; });
+    forEachFirstAmount(vehicles,
+                       [&](double a) { smallest = smallest ? std::min(*smallest, a) : a; });
     return smallest ? std::floor(*smallest) : 0.0;
 }
 

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -165,8 +164,8 @@ QVariantList ResultsViewModel::filterOptions(const QString &key) const
         m_availResponse ? std::optional(m_availResponse->selection.currencySymbol) : std::nullopt;
     QVariantList rows;
     for (const FilterOptionRow &row :
-         filtering::filterOptions(*category, vehiclesOf(m_availResponse),
-                                  m_selectedFilterOptions, m_vehiclePriceRange, symbol))
+         filtering::filterOptions(*category, vehiclesOf(m_availResponse), m_selectedFilterOptions,
+                                  m_vehiclePriceRange, symbol))
         rows.append(QVariant::fromValue(row));
     return rows;
 }
@@ -216,8 +215,8 @@ QFuture<QList<VehicleResponse>> ResultsViewModel::startFilterPass() const
 {
     // The pass works on copies taken here, on this thread: the ticks, the range and the sort
     // option that stood at the tap, and the answer's offers.
-    const bool keepServerOrder = m_availResponse && m_availResponse->vehicles
-                                 && m_selectedSortOption != priceSortOption;
+    const bool keepServerOrder =
+        m_availResponse && m_availResponse->vehicles && m_selectedSortOption != priceSortOption;
     return QtConcurrent::run([vehicles = vehiclesOf(m_availResponse), keepServerOrder,
                               sortOption = m_selectedSortOption,
                               selection = m_selectedFilterOptions, range = m_vehiclePriceRange] {
@@ -253,7 +252,8 @@ void ResultsViewModel::processAvailResponse()
     }
 }
 
-void ResultsViewModel::updateVehiclePriceRange(const std::optional<QList<VehicleResponse>> &vehicles)
+void ResultsViewModel::updateVehiclePriceRange(
+    const std::optional<QList<VehicleResponse>> &vehicles)
 {
     if (vehicles)
         setVehiclePriceRange(filtering::fullRange(*vehicles));
@@ -336,8 +336,8 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
         setLoading(false);
     } catch (...) {
         if (self && generation == m_searchGeneration) {
-            qCDebug(lcAvailability) << "availability search failed:"
-                                    << describe(std::current_exception());
+            qCDebug(lcAvailability)
+                << "availability search failed:" << describe(std::current_exception());
             setErrorMessage(unexpectedErrorMessage);
             setLoading(false);
         }

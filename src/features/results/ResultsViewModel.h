@@ -39,11 +39,11 @@ class ResultsViewModel : public QObject
     Q_PROPERTY(int vehicleCount READ vehicleCount NOTIFY availResponseChanged)
 
     Q_PROPERTY(bool hasSearchCriteria READ hasSearchCriteria NOTIFY searchCriteriaChanged)
-    Q_PROPERTY(tarvo::SearchCriteria searchCriteria READ searchCriteriaValue NOTIFY
-                   searchCriteriaChanged)
+    Q_PROPERTY(
+        tarvo::SearchCriteria searchCriteria READ searchCriteriaValue NOTIFY searchCriteriaChanged)
     Q_PROPERTY(bool hasSelectedCurrency READ hasSelectedCurrency NOTIFY selectedCurrencyChanged)
-    Q_PROPERTY(tarvo::Currency selectedCurrency READ selectedCurrencyValue NOTIFY
-                   selectedCurrencyChanged)
+    Q_PROPERTY(
+        tarvo::Currency selectedCurrency READ selectedCurrencyValue NOTIFY selectedCurrencyChanged)
 
     // The offers shown, in the order shown; created lazily by the list's delegates.
     Q_PROPERTY(tarvo::VehicleListModel *filteredVehicles READ filteredVehicles CONSTANT)
@@ -60,8 +60,8 @@ class ResultsViewModel : public QObject
 
     Q_PROPERTY(QStringList availableSortOptions READ availableSortOptions NOTIFY
                    availableSortOptionsChanged)
-    Q_PROPERTY(QString selectedSortOption READ selectedSortOption WRITE setSelectedSortOption
-                   NOTIFY selectedSortOptionChanged)
+    Q_PROPERTY(QString selectedSortOption READ selectedSortOption WRITE setSelectedSortOption NOTIFY
+                   selectedSortOptionChanged)
 
     // The raw values of the seven filter categories, in the order the groups are shown
     // (ascending text order: "carCategory", "fuelPolicy", …, "vendorName").
@@ -87,7 +87,10 @@ public:
 
     const std::optional<SearchCriteria> &searchCriteria() const { return m_searchCriteria; }
     bool hasSearchCriteria() const { return m_searchCriteria.has_value(); }
-    SearchCriteria searchCriteriaValue() const { return m_searchCriteria.value_or(SearchCriteria()); }
+    SearchCriteria searchCriteriaValue() const
+    {
+        return m_searchCriteria.value_or(SearchCriteria());
+    }
 
     const std::optional<Currency> &selectedCurrency() const { return m_selectedCurrency; }
     bool hasSelectedCurrency() const { return m_selectedCurrency.has_value(); }

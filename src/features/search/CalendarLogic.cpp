@@ -130,8 +130,8 @@ QList<BandSegment> bandSegments(QDate start, QDate end, Qt::DayOfWeek firstDayOf
             s.radius = BandRadius::Cap;
             s.corners = closesRow ? AllCorners : TopLeft | BottomLeft;
         } else if (i == segments.size() - 1) {
-            const bool opensRow = columnOf(end, firstDayOfWeek) == 0
-                                  || calendarEdgeFlags(end).isFirstDayOfMonth;
+            const bool opensRow =
+                columnOf(end, firstDayOfWeek) == 0 || calendarEdgeFlags(end).isFirstDayOfMonth;
             s.radius = BandRadius::Cap;
             s.corners = opensRow ? AllCorners : TopRight | BottomRight;
         } else if (s.column == minColumn || isFirstOfMonth) {

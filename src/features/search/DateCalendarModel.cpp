@@ -154,8 +154,8 @@ void DateCalendarModel::rebuildBand()
     // The band shows only once both ends are chosen.
     if (!m_selection.start || !m_selection.end)
         return;
-    const auto segments = calendar::bandSegments(m_selection.start->date(),
-                                                 m_selection.end->date(), m_firstDayOfWeek);
+    const auto segments = calendar::bandSegments(m_selection.start->date(), m_selection.end->date(),
+                                                 m_firstDayOfWeek);
     for (const auto &segment : segments)
         m_band.insert(segment.date, segment);
 }

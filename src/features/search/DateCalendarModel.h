@@ -63,9 +63,12 @@ class DateCalendarModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QDateTime selectedDate READ selectedDate WRITE setSelectedDate NOTIFY selectionChanged)
-    Q_PROPERTY(QDateTime selectedStartDate READ selectedStartDate WRITE setSelectedStartDate NOTIFY selectionChanged)
-    Q_PROPERTY(QDateTime selectedEndDate READ selectedEndDate WRITE setSelectedEndDate NOTIFY selectionChanged)
+    Q_PROPERTY(
+        QDateTime selectedDate READ selectedDate WRITE setSelectedDate NOTIFY selectionChanged)
+    Q_PROPERTY(QDateTime selectedStartDate READ selectedStartDate WRITE setSelectedStartDate NOTIFY
+                   selectionChanged)
+    Q_PROPERTY(QDateTime selectedEndDate READ selectedEndDate WRITE setSelectedEndDate NOTIFY
+                   selectionChanged)
     Q_PROPERTY(bool hasStart READ hasStart NOTIFY selectionChanged)
     Q_PROPERTY(bool hasEnd READ hasEnd NOTIFY selectionChanged)
     Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY layoutChanged)
@@ -75,11 +78,18 @@ class DateCalendarModel : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
-    enum Look { Endpoint = int(calendar::DayLook::Endpoint), Inside = int(calendar::DayLook::Inside),
-                Past = int(calendar::DayLook::Past), Normal = int(calendar::DayLook::Normal) };
+    enum Look {
+        Endpoint = int(calendar::DayLook::Endpoint),
+        Inside = int(calendar::DayLook::Inside),
+        Past = int(calendar::DayLook::Past),
+        Normal = int(calendar::DayLook::Normal)
+    };
     Q_ENUM(Look)
-    enum Radius { NoRadius = int(calendar::BandRadius::None), CapRadius = int(calendar::BandRadius::Cap),
-                  RowRadius = int(calendar::BandRadius::Row) };
+    enum Radius {
+        NoRadius = int(calendar::BandRadius::None),
+        CapRadius = int(calendar::BandRadius::Cap),
+        RowRadius = int(calendar::BandRadius::Row)
+    };
     Q_ENUM(Radius)
 
     explicit DateCalendarModel(QObject *parent = nullptr);

@@ -104,12 +104,8 @@ QVariant LocationGroupsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> LocationGroupsModel::roleNames() const
 {
-    return {{KindRole, "kind"},
-            {IsHeaderRole, "isHeader"},
-            {TitleRole, "title"},
-            {NameRole, "name"},
-            {AddressRole, "address"},
-            {LocationIdRole, "locationId"}};
+    return {{KindRole, "kind"}, {IsHeaderRole, "isHeader"}, {TitleRole, "title"},
+            {NameRole, "name"}, {AddressRole, "address"},   {LocationIdRole, "locationId"}};
 }
 
 } // namespace tarvo

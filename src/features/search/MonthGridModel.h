@@ -17,8 +17,8 @@ class MonthGridModel : public QAbstractListModel
     // Any instant of the month to lay out.
     Q_PROPERTY(QDateTime month READ month WRITE setMonth NOTIFY monthChanged)
     // The week's first day, Sunday as 0 or 7 (as QML's Locale gives it) or Monday to Saturday.
-    Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek
-                   NOTIFY firstDayOfWeekChanged)
+    Q_PROPERTY(
+        int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY firstDayOfWeekChanged)
     // At most this many rows; negative for all of them.
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     Q_PROPERTY(QDateTime monthStart READ monthStart NOTIFY layoutChanged)

@@ -63,9 +63,9 @@ QList<QDateTime> gridDays(const QDateTime &monthStart, Qt::DayOfWeek firstDayOfW
     if (!monthStart.isValid() || layout.weekCount == 0)
         return {};
     const QDate firstGridDay = QDate(layout.year, layout.month, 1).addDays(-layout.leadingBlanks);
-    const DateInterval weeks{startOfDayOnClockOf(firstGridDay, monthStart),
-                             startOfDayOnClockOf(firstGridDay.addDays(7 * layout.weekCount),
-                                                 monthStart)};
+    const DateInterval weeks{
+        startOfDayOnClockOf(firstGridDay, monthStart),
+        startOfDayOnClockOf(firstGridDay.addDays(7 * layout.weekCount), monthStart)};
     if (!weeks.start.isValid() || !weeks.end.isValid())
         return {};
     return dailyDates(weeks);
@@ -149,12 +149,11 @@ QString consoleNumber(double value)
     char buffer[64];
     const double magnitude = std::fabs(value);
     // Plain decimals for everyday magnitudes, exponent form for the very small and very large.
-    const bool plain = !std::isfinite(value) || magnitude == 0
-                       || (magnitude >= 1e-4 && magnitude < 1e16);
-    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                              std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                              std::chars_format::scientific);
+    const bool plain =
+        !std::isfinite(value) || magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+    const auto result =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     if (plain && std::isfinite(value) && !text.contains(u'.'))
         text += u".0"_s;

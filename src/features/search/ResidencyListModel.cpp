@@ -16,7 +16,8 @@ QList<Country> ResidencyListModel::filtered(const QList<Country> &countries, con
     const QString needle = text.toLower();
     QList<Country> result;
     for (const Country &country : countries) {
-        if (country.name.toLower().contains(needle) || country.countryCode.toLower().contains(needle))
+        if (country.name.toLower().contains(needle)
+            || country.countryCode.toLower().contains(needle))
             result.append(country);
     }
     return result;

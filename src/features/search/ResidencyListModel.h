@@ -9,8 +9,6 @@
 
 namespace tarvo {
 
-
-
 // The countries of the configuration that the residency selector lists, narrowed to those whose
 // name or code contains the searched text.
 class ResidencyListModel : public QAbstractListModel
@@ -18,7 +16,8 @@ class ResidencyListModel : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvo::ConfigViewModel *config READ config WRITE setConfig NOTIFY configChanged)
-    Q_PROPERTY(QString searchedText READ searchedText WRITE setSearchedText NOTIFY searchedTextChanged)
+    Q_PROPERTY(
+        QString searchedText READ searchedText WRITE setSearchedText NOTIFY searchedTextChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

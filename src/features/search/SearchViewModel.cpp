@@ -116,7 +116,8 @@ void SearchViewModel::criteriaUpdated()
 
 QString SearchViewModel::pickupLocationName() const
 {
-    return m_searchCriteria.pickupLocation ? m_searchCriteria.pickupLocation->nameText() : QString();
+    return m_searchCriteria.pickupLocation ? m_searchCriteria.pickupLocation->nameText()
+                                           : QString();
 }
 
 QString SearchViewModel::dropoffLocationName() const
@@ -239,9 +240,10 @@ void SearchViewModel::adoptConfiguredResidency()
     // criteria's country; the search must then send that country too, not the one hidden.
     if (m_config && m_config->residencyCountry()) {
         const QList<Country> countries = m_config->countries();
-        const bool listed = std::any_of(countries.begin(), countries.end(), [this](const Country &c) {
-            return c.countryCode == m_searchCriteria.countryCode;
-        });
+        const bool listed =
+            std::any_of(countries.begin(), countries.end(), [this](const Country &c) {
+                return c.countryCode == m_searchCriteria.countryCode;
+            });
         if (!listed) {
             const QString code = m_config->residencyCountry()->countryCode;
             m_searchCriteria.countryCode = code;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "LocationGroupsModel.h"
-#include "shell/ConfigViewModel.h"
 #include "models/availability/Location.h"
 #include "models/availability/SearchCriteria.h"
+#include "shell/ConfigViewModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -18,8 +18,6 @@
 
 namespace tarvo {
 
-
-
 // The search panel's state: the criteria its fields edit, and the location search of the
 // location list (one request a second after the traveller stops typing, from three characters
 // on), whose answer it keeps both as a list and grouped by kind.
@@ -27,16 +25,19 @@ class SearchViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString searchedLocationText READ searchedLocationText WRITE setSearchedLocationText NOTIFY searchedLocationTextChanged)
+    Q_PROPERTY(QString searchedLocationText READ searchedLocationText WRITE setSearchedLocationText
+                   NOTIFY searchedLocationTextChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(tarvo::LocationGroupsModel *groupedLocations READ groupedLocations CONSTANT)
-    Q_PROPERTY(tarvo::SearchCriteria searchCriteria READ searchCriteria NOTIFY searchCriteriaChanged)
+    Q_PROPERTY(
+        tarvo::SearchCriteria searchCriteria READ searchCriteria NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString pickupLocationName READ pickupLocationName NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString dropoffLocationName READ dropoffLocationName NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString pickupDateText READ pickupDateText NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString dropoffDateText READ dropoffDateText NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString pickupTime READ pickupTime WRITE setPickupTime NOTIFY searchCriteriaChanged)
-    Q_PROPERTY(QString dropoffTime READ dropoffTime WRITE setDropoffTime NOTIFY searchCriteriaChanged)
+    Q_PROPERTY(
+        QString dropoffTime READ dropoffTime WRITE setDropoffTime NOTIFY searchCriteriaChanged)
     Q_PROPERTY(qint64 driverAge READ driverAge WRITE setDriverAge NOTIFY searchCriteriaChanged)
     Q_PROPERTY(QString countryCode READ countryCode NOTIFY searchCriteriaChanged)
     // The configuration whose countries name the residency.

@@ -22,7 +22,8 @@ std::optional<AvailParamsRequest> AvailParamsRequest::fromCriteria(const SearchC
     if (pickup.isEmpty())
         return std::nullopt;
     QString dropoff = pickup;
-    if (criteria.dropoffLocation && (criteria.dropoffLocation->iataCode || criteria.dropoffLocation->id))
+    if (criteria.dropoffLocation
+        && (criteria.dropoffLocation->iataCode || criteria.dropoffLocation->id))
         dropoff = criteria.dropoffLocation->code();
     return AvailParamsRequest{pickup,
                               dropoff,

@@ -84,8 +84,8 @@ QUrl SearchServices::locationsUrl(const QString &searchString,
     return url;
 }
 
-QCoro::Task<AvailResponse> SearchServices::searchAvail(AvailParamsRequest params,
-                                                       QString sessionId, QString ptid)
+QCoro::Task<AvailResponse> SearchServices::searchAvail(AvailParamsRequest params, QString sessionId,
+                                                       QString ptid)
 {
     // A malformed address fails before anything is sent, and is not narrowed.
     QUrl url = endpointUrl(availURL());
@@ -104,9 +104,10 @@ QCoro::Task<AvailResponse> SearchServices::searchAvail(AvailParamsRequest params
     }
 }
 
-QCoro::Task<QList<Location>> SearchServices::searchLocations(
-    QString searchString, QString sessionId, QString ptid, std::optional<QString> searchCode,
-    std::optional<QString> locationTypeFilter)
+QCoro::Task<QList<Location>>
+SearchServices::searchLocations(QString searchString, QString sessionId, QString ptid,
+                                std::optional<QString> searchCode,
+                                std::optional<QString> locationTypeFilter)
 {
     QUrl url = locationsUrl(searchString, searchCode, locationTypeFilter);
     Headers headers;

@@ -94,8 +94,8 @@ const QList<Price> &Price::samples()
             {u"amount"_s, 374.92},
         };
         Price price;
-        price.reference = QString::fromLatin1(
-            QJsonDocument(reference).toJson(QJsonDocument::Compact).toBase64());
+        price.reference =
+            QString::fromLatin1(QJsonDocument(reference).toJson(QJsonDocument::Compact).toBase64());
         price.cost.amount = 374.92;
         price.cost.currency = u"EUR"_s;
         price.cost.symbol = u"€"_s;

@@ -31,7 +31,11 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
 // Clears the in-flight mark however the reservation ends.
 struct InFlight
 {
-    explicit InFlight(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit InFlight(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~InFlight() { m_flag = false; }
     bool &m_flag;
 };

@@ -75,9 +75,9 @@ public:
 
     // The body of a reservation: the stored reference rewritten afresh with the stored
     // extras, the driver's texts as they stand, empty optional texts left out.
-    static ReservationRequestBody makeReservationRequestBody(
-        const DriverDetails &driver, const QString &referenceAvail,
-        const std::optional<QString> &reference, const QList<Extra> &extras);
+    static ReservationRequestBody
+    makeReservationRequestBody(const DriverDetails &driver, const QString &referenceAvail,
+                               const std::optional<QString> &reference, const QList<Extra> &extras);
 
     PreReservationState preReservationState() const { return m_state; }
     bool hasPreReservation() const { return m_generation > 0; }

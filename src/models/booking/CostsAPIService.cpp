@@ -31,9 +31,8 @@ void printErrorLine(const std::exception_ptr &error)
 
 } // namespace
 
-QCoro::Task<CostsResponse> CostsAPIService::requestCosts(QString referenceAvail,
-                                                         QString reference, QString sessionId,
-                                                         QString ptid)
+QCoro::Task<CostsResponse> CostsAPIService::requestCosts(QString referenceAvail, QString reference,
+                                                         QString sessionId, QString ptid)
 {
     // Locals rather than temporaries in the awaited calls: GCC 12 miscompiles literals there.
     QUrl url = endpointUrl(costsURL());

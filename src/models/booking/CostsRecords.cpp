@@ -63,8 +63,7 @@ QJsonObject InvoiceAmounts::toJson() const
 
 BundleText BundleText::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("name"), o.required<QString>("desc"),
-            o.optional<QString>("full")};
+    return {o.required<QString>("name"), o.required<QString>("desc"), o.optional<QString>("full")};
 }
 
 QJsonObject BundleText::toJson() const

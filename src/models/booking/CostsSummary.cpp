@@ -25,8 +25,8 @@ QVariantList toVariantList(const QList<T> &list)
 
 QString formatCostsDateTime(const QString &text, const QLocale &locale)
 {
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(u"([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2})"_s));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        u"([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2})"_s));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return text;

@@ -8,9 +8,10 @@ namespace tarvo {
 
 const DriverDetails &DriverDetails::sample()
 {
-    static const DriverDetails driver{u"test"_s,     u"test"_s, u"driver@example.com"_s,
-                                      u"99"_s,       u"9999999"_s, QString(), QString(),
-                                      QString(),     QString(), QString()};
+    static const DriverDetails driver{u"test"_s, u"test"_s,    u"driver@example.com"_s,
+                                      u"99"_s,   u"9999999"_s, QString(),
+                                      QString(), QString(),    QString(),
+                                      QString()};
     return driver;
 }
 

@@ -128,7 +128,8 @@ public:
 
     static PreReservationResponse fromJson(const json::Object &object);
     QJsonObject toJson() const;
-    friend bool operator==(const PreReservationResponse &, const PreReservationResponse &) = default;
+    friend bool operator==(const PreReservationResponse &,
+                           const PreReservationResponse &) = default;
 };
 
 } // namespace tarvo

@@ -21,7 +21,7 @@ struct PrivacyTerms
     Q_PROPERTY(bool isPdf READ isPdf)
 
 public:
-    QString content;         // "PDF", or any other kind shown as a web page
+    QString content; // "PDF", or any other kind shown as a web page
     QString url;
     QString informationType; // "SPECIFIC" or another kind
 

@@ -18,7 +18,10 @@ class RateReferenceError : public Error
 public:
     enum class Reason { Missing, NotBase64, NotJson, NotAnObject };
 
-    explicit RateReferenceError(Reason reason) : m_reason(reason) {}
+    explicit RateReferenceError(Reason reason)
+        : m_reason(reason)
+    {
+    }
     Reason reason() const { return m_reason; }
     QString message() const override;
 

@@ -125,10 +125,19 @@ public:
     VehicleLocationSummary dropoffLocationValue() const { return dropoffLocation; }
     Vehicle vehicleValue() const { return vehicle; }
     // The first driver's names; empty when the answer lists no driver.
-    QString driverFirstName() const { return drivers.isEmpty() ? QString() : drivers.first().firstName; }
-    QString driverLastName() const { return drivers.isEmpty() ? QString() : drivers.first().lastName; }
+    QString driverFirstName() const
+    {
+        return drivers.isEmpty() ? QString() : drivers.first().firstName;
+    }
+    QString driverLastName() const
+    {
+        return drivers.isEmpty() ? QString() : drivers.first().lastName;
+    }
     bool hasBundle() const { return !bundles.isEmpty(); }
-    ExtrasBundle firstBundle() const { return bundles.isEmpty() ? ExtrasBundle() : bundles.first(); }
+    ExtrasBundle firstBundle() const
+    {
+        return bundles.isEmpty() ? ExtrasBundle() : bundles.first();
+    }
     // An absent list counts as empty.
     QVariantList extraList() const;
 

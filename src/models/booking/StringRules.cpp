@@ -18,9 +18,8 @@ bool containsNonLetters(QStringView text)
 bool isValidEmail(const QString &text)
 {
     // Anchored at both ends: the whole text must match, a trailing blank included.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}")));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}")));
     return pattern.match(text).hasMatch();
 }
 
