@@ -12,6 +12,7 @@ constexpr Endpoint kEndpoints[] = {
     {QHttpServerRequest::Method::Get, "/documents/", &documentsEndpoint, false},
     {QHttpServerRequest::Method::Post, "/preRes", &preResEndpoint},
     {QHttpServerRequest::Method::Post, "/makeRes", &makeResEndpoint},
+    {QHttpServerRequest::Method::Get, "/tncs/", &platformDocumentsEndpoint, false, true},
 };
 } // namespace
 

@@ -17,6 +17,7 @@ struct Endpoint
     const char *path; // below kPathPrefix, e.g. "/config"; "/images/" serves all below it
     EndpointHandler handler;
     bool needsPtid = true; // false for what image loaders fetch, which carry no identifiers
+    bool atRoot = false;   // true for a path at the root of the host, not below kPathPrefix
 };
 
 // One function per endpoint, each in endpoints/<Name>Endpoint.cpp.
@@ -26,6 +27,7 @@ Reply availEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply imagesEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply costsEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply documentsEndpoint(const QHttpServerRequest &request, StandinServer &server);
+Reply platformDocumentsEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server);
 

@@ -150,21 +150,20 @@ Reply StandinServer::decide(const QHttpServerRequest &request)
     const QString prefix = QLatin1StringView(kPathPrefix);
     const Endpoint *match = nullptr;
     QByteArrayList allowed;
-    if (path.startsWith(prefix)) {
-        const QStringView below = QStringView(path).mid(prefix.size());
-        for (const Endpoint &endpoint : endpoints()) {
-            // A path ending in "/" serves everything below it (the images).
-            const QLatin1StringView endpointPath(endpoint.path);
-            const bool matches =
-                endpointPath.endsWith(u'/')
-                    ? below.startsWith(endpointPath) && below.size() > endpointPath.size()
-                    : below == endpointPath;
-            if (!matches)
-                continue;
-            allowed.append(methodName(endpoint.method));
-            if (endpoint.method == request.method())
-                match = &endpoint;
-        }
+    for (const Endpoint &endpoint : endpoints()) {
+        if (!endpoint.atRoot && !path.startsWith(prefix))
+            continue;
+        const QStringView below = QStringView(path).mid(endpoint.atRoot ? 0 : prefix.size());
+        // A path ending in "/" serves everything below it (the images, the documents).
+        const QLatin1StringView endpointPath(endpoint.path);
+        const bool matches = endpointPath.endsWith(u'/') ? below.startsWith(endpointPath)
+                                                               && below.size() > endpointPath.size()
+                                                         : below == endpointPath;
+        if (!matches)
+            continue;
+        allowed.append(methodName(endpoint.method));
+        if (endpoint.method == request.method())
+            match = &endpoint;
     }
     if (allowed.isEmpty())
         return errorReply(404, QStringLiteral("No endpoint %1").arg(path));

@@ -555,4 +555,23 @@ std::optional<std::pair<QByteArray, QByteArray>> document(const QString &name)
         QByteArrayLiteral("text/html; charset=utf-8")};
 }
 
+std::optional<std::pair<QByteArray, QByteArray>> platformDocument(const QString &name)
+{
+    static const QRegularExpression pattern(
+        u"^(TermsAndConditionsPlatform|PrivacyPolicy)-([a-z]{2,3})\\.html$"_s);
+    const auto match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // Every language gets the English page, so no code leads to a missing document.
+    const bool terms = match.captured(1) == u"TermsAndConditionsPlatform"_s;
+    const QString title = terms ? u"Tarvo Platform terms of use"_s : u"Tarvo Privacy Policy"_s;
+    const QStringList paragraphs =
+        terms ? QStringList{u"This page stands in for the platform's terms of use."_s,
+                            u"The rental itself is governed by the supplier's terms."_s}
+              : QStringList{u"This page stands in for the platform's privacy policy."_s,
+                            u"Your details are shared with the supplier only to make and "
+                            "manage the booking."_s};
+    return std::pair{htmlPage(title, paragraphs), QByteArrayLiteral("text/html; charset=utf-8")};
+}
+
 } // namespace tarvo::standin::booking

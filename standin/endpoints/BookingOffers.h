@@ -85,5 +85,8 @@ QString ledgerKey(const QHttpServerRequest &request, const QString &referenceAva
 
 // The vendor documents the answers point at, served below "/documents/".
 std::optional<std::pair<QByteArray, QByteArray>> document(const QString &name);
+// The platform's own pages on its document host: "TermsAndConditionsPlatform-" or
+// "PrivacyPolicy-", a language code of two or three lowercase letters, ".html". Body and type.
+std::optional<std::pair<QByteArray, QByteArray>> platformDocument(const QString &name);
 
 } // namespace tarvo::standin::booking

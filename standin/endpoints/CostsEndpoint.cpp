@@ -35,4 +35,14 @@ Reply documentsEndpoint(const QHttpServerRequest &request, StandinServer &)
     return Reply{200, found->first, found->second, {}};
 }
 
+// The platform's terms of use and privacy policy, served at the root of the document host.
+Reply platformDocumentsEndpoint(const QHttpServerRequest &request, StandinServer &)
+{
+    const QString name = request.url().path().section(u"/tncs/"_s, 1);
+    const auto found = booking::platformDocument(name);
+    if (!found)
+        return errorReply(404, u"No document %1"_s.arg(name));
+    return Reply{200, found->first, found->second, {}};
+}
+
 } // namespace tarvo::standin

@@ -6,6 +6,9 @@
 #include "network/Logging.h"
 #include "network/NetworkManager.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -28,6 +31,22 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
     return std::nullopt;
 }
 
+// The booking identifier of an answer that failed to decode as a whole, when it still names a
+// short one of printable characters.
+std::optional<QString> readConfirmationId(const QByteArray &answer)
+{
+    constexpr qsizetype maxLength = 64;
+    const QJsonValue id = QJsonDocument::fromJson(answer).object().value(u"confirmationId"_s);
+    const QString text = id.toString().trimmed();
+    if (text.isEmpty() || text.size() > maxLength)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (!c.isPrint())
+            return std::nullopt;
+    }
+    return text;
+}
+
 // Clears the in-flight mark however the reservation ends.
 struct InFlight
 {
@@ -42,9 +61,11 @@ struct InFlight
 
 } // namespace
 
-CheckoutError::CheckoutError(Kind kind, std::exception_ptr cause)
+CheckoutError::CheckoutError(Kind kind, std::exception_ptr cause,
+                             std::optional<QString> confirmationId)
     : m_kind(kind)
     , m_cause(std::move(cause))
+    , m_confirmationId(std::move(confirmationId))
 {
 }
 
@@ -150,13 +171,14 @@ QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails 
     qCInfo(lcBooking) << "reservation accepted";
 
     std::exception_ptr unreadable;
+    const QByteArray answer = bytes;
     try {
         auto decode = [](QByteArrayView data) { return json::decode<ReservationResponse>(data); };
         co_return co_await decodeInBackground(std::move(bytes), decode);
     } catch (...) {
         unreadable = std::current_exception();
     }
-    throw CheckoutError(Kind::BookingOutcomeUnknown, unreadable);
+    throw CheckoutError(Kind::BookingOutcomeUnknown, unreadable, readConfirmationId(answer));
 }
 
 } // namespace tarvo

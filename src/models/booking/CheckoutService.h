@@ -37,14 +37,18 @@ public:
         BookingOutcomeUnknown // the service accepted the booking but its answer is unreadable
     };
 
-    explicit CheckoutError(Kind kind, std::exception_ptr cause = {});
+    explicit CheckoutError(Kind kind, std::exception_ptr cause = {},
+                           std::optional<QString> confirmationId = std::nullopt);
     Kind kind() const { return m_kind; }
     std::exception_ptr cause() const { return m_cause; }
+    // For BookingOutcomeUnknown: the booking's identifier when the answer still names one.
+    std::optional<QString> confirmationId() const { return m_confirmationId; }
     QString message() const override;
 
 private:
     Kind m_kind;
     std::exception_ptr m_cause;
+    std::optional<QString> m_confirmationId;
 };
 
 // The two calls that end a booking: POST "/preRes" and POST "/makeRes". It keeps what the
