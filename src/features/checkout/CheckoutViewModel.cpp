@@ -1,0 +1,441 @@
+#include "CheckoutViewModel.h"
+
+#include "models/booking/RateReference.h"
+#include "network/Logging.h"
+#include "network/NetworkError.h"
+#include "shell/Localized.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+// The driver the form starts with: every field empty, the optional ones present.
+DriverDetails emptyDriver()
+{
+    DriverDetails driver;
+    driver.addressLine1 = QString();
+    driver.city = QString();
+    driver.state = QString();
+    driver.postCode = QString();
+    driver.flightDetail = QString();
+    return driver;
+}
+
+QString networkErrorKind(const NetworkError &error)
+{
+    switch (error.kind()) {
+    case NetworkError::Kind::urlError:
+        return u"urlError %1"_s.arg(error.urlError() ? int(error.urlError()->code()) : -1);
+    case NetworkError::Kind::serverError:
+        return u"serverError, status %1"_s.arg(error.statusCode());
+    case NetworkError::Kind::decodingError:
+        return u"decodingError"_s;
+    case NetworkError::Kind::missingRequiredField:
+        return u"missingRequiredField"_s;
+    case NetworkError::Kind::unknownError:
+        return u"unknownError"_s;
+    case NetworkError::Kind::invalidResponse:
+        return u"invalidResponse"_s;
+    }
+    return u"networkError"_s;
+}
+
+QString checkoutErrorKind(const CheckoutError &error)
+{
+    switch (error.kind()) {
+    case CheckoutError::Kind::NoPreReservation:
+        return u"noPreReservation"_s;
+    case CheckoutError::Kind::NoRateReference:
+        return u"noRateReference"_s;
+    case CheckoutError::Kind::ReservationInFlight:
+        return u"reservationInFlight"_s;
+    case CheckoutError::Kind::AlreadyBooked:
+        return u"alreadyBooked"_s;
+    case CheckoutError::Kind::BookingOutcomeUnknown:
+        return u"bookingOutcomeUnknown"_s;
+    }
+    return u"checkoutError"_s;
+}
+
+// What a log line may say about a failure: its kind and status, never a body or a driver's
+// details (a server error's text is the answer's body).
+QString errorKind(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkError &e) {
+        return networkErrorKind(e);
+    } catch (const UrlError &e) {
+        return u"urlError %1"_s.arg(int(e.code()));
+    } catch (const CheckoutError &e) {
+        return checkoutErrorKind(e);
+    } catch (const RateReferenceError &) {
+        return u"rateReferenceError"_s;
+    } catch (...) {
+        return u"unknown"_s;
+    }
+}
+
+QString bookingFailedMessage()
+{
+    return Localized::text("checkoutPageBookingFailedMessage",
+                           "We could not make your booking. Please try again.");
+}
+
+QString bookingMadeUnreadableMessage()
+{
+    return Localized::text("checkoutPageBookingMadeMessage",
+                           "Your booking has been made, but its details could not be shown. "
+                           "Your confirmation email has them.");
+}
+
+} // namespace
+
+CheckoutViewModel::CheckoutViewModel(QObject *parent)
+    : CheckoutViewModel(CheckoutService::shared(), parent)
+{
+}
+
+CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
+    : QObject(parent)
+    , m_service(service)
+    , m_driver(emptyDriver())
+    , m_errorState(new ErrorState(this))
+    , m_vendorTermsModel(new VendorTermsListModel(this))
+{
+    // The book button follows the errors shown, so every change of them is announced.
+    connect(m_errorState, &ErrorState::fieldErrorsChanged, this,
+            &CheckoutViewModel::isDriverFormValidChanged);
+    connect(this, &CheckoutViewModel::driverChanged, this,
+            &CheckoutViewModel::isDriverFormValidChanged);
+    connect(this, &CheckoutViewModel::formStateChanged, this,
+            &CheckoutViewModel::areTermsAcceptedChanged);
+    connect(this, &CheckoutViewModel::vendorTermsAndConditionsChanged, this,
+            &CheckoutViewModel::areTermsAcceptedChanged);
+    connect(this, &CheckoutViewModel::vendorTermsAndConditionsChanged, this,
+            &CheckoutViewModel::consentTextsChanged);
+    connect(this, &CheckoutViewModel::vendorNameChanged, this,
+            &CheckoutViewModel::consentTextsChanged);
+    const auto announceCanBook = [this] {
+        const bool now = canBook();
+        if (now == m_lastCanBook)
+            return;
+        m_lastCanBook = now;
+        Q_EMIT canBookChanged();
+    };
+    connect(this, &CheckoutViewModel::isDriverFormValidChanged, this, announceCanBook);
+    connect(this, &CheckoutViewModel::areTermsAcceptedChanged, this, announceCanBook);
+    connect(this, &CheckoutViewModel::bookingStateChanged, this, announceCanBook);
+}
+
+CheckoutViewModel::~CheckoutViewModel() = default;
+
+bool CheckoutViewModel::isDriverFormValid() const
+{
+    return m_driver.isValid(false) && m_errorState->count() == 0;
+}
+
+void CheckoutViewModel::setTermsAndConditionChecked(bool checked)
+{
+    if (m_formState.termsAndConditionChecked == checked)
+        return;
+    m_formState.termsAndConditionChecked = checked;
+    Q_EMIT formStateChanged();
+}
+
+void CheckoutViewModel::setPrivacyConditionsChecked(bool checked)
+{
+    if (m_formState.privacyConditionsChecked == checked)
+        return;
+    m_formState.privacyConditionsChecked = checked;
+    Q_EMIT formStateChanged();
+}
+
+bool CheckoutViewModel::areTermsAccepted() const
+{
+    if (m_vendorTerms && m_vendorTerms->privacyPolicyOptIn)
+        return m_formState.termsAndConditionChecked && m_formState.privacyConditionsChecked;
+    return m_formState.termsAndConditionChecked;
+}
+
+void CheckoutViewModel::setVendorName(const QString &name)
+{
+    if (m_vendorName == name)
+        return;
+    m_vendorName = name;
+    Q_EMIT vendorNameChanged();
+}
+
+QList<ConsentRun> CheckoutViewModel::termsRuns() const
+{
+    return termsSentence(ConsentPieces::localized(m_vendorName),
+                         m_vendorTerms && m_vendorTerms->privacyPolicyOptIn);
+}
+
+QList<ConsentRun> CheckoutViewModel::privacyRuns() const
+{
+    return privacySentence(ConsentPieces::localized(m_vendorName),
+                           m_vendorTerms && m_vendorTerms->privacyTerms);
+}
+
+void CheckoutViewModel::setCostsViewModel(CostsViewModel *costs)
+{
+    if (m_costs == costs)
+        return;
+    if (m_costs)
+        disconnect(m_costs, nullptr, this, nullptr);
+    m_costs = costs;
+    if (m_costs) {
+        connect(m_costs, &CostsViewModel::costsChanged, this,
+                &CheckoutViewModel::refreshVendorDocuments);
+    }
+    refreshVendorDocuments();
+    Q_EMIT costsViewModelChanged();
+}
+
+void CheckoutViewModel::refreshVendorDocuments()
+{
+    const bool known = m_costs && m_costs->costs();
+    m_vendorTermsModel->setDocuments(known ? m_costs->costs()->referredTerms
+                                           : QList<PrivacyTerms>());
+}
+
+void CheckoutViewModel::setPartnerLoyaltyNumber(const QString &number)
+{
+    if (m_loyaltyAccounts.partnerLoyalty.value == number)
+        return;
+    m_loyaltyAccounts.partnerLoyalty.value = number;
+    Q_EMIT loyaltyAccountsChanged();
+}
+
+void CheckoutViewModel::setSupplierLoyaltyNumber(const QString &number)
+{
+    if (m_loyaltyAccounts.supplierLoyalty.value == number)
+        return;
+    m_loyaltyAccounts.supplierLoyalty.value = number;
+    Q_EMIT loyaltyAccountsChanged();
+}
+
+bool CheckoutViewModel::canBook() const
+{
+    // Once booked, this pre-reservation is never booked again.
+    return isDriverFormValid() && areTermsAccepted() && m_bookingState != BookingState::Booking
+           && m_bookingState != BookingState::Booked;
+}
+
+QString CheckoutViewModel::fieldText(DriverDetailsField field) const
+{
+    return tarvo::fieldText(m_driver, field);
+}
+
+void CheckoutViewModel::setFieldText(DriverDetailsField field, const QString &text)
+{
+    if (tarvo::fieldText(m_driver, field) == text)
+        return;
+    tarvo::setFieldText(m_driver, field, text);
+    Q_EMIT driverChanged();
+}
+
+void CheckoutViewModel::validate(DriverDetailsField field, const QString &value)
+{
+    m_errorState->remove(field);
+    QString examined = value;
+    if (field == DriverDetailsField::FirstName)
+        examined = m_driver.firstName;
+    else if (field == DriverDetailsField::LastName)
+        examined = m_driver.lastName;
+    if (const auto message = checkField(field, examined))
+        m_errorState->insert(field, *message);
+}
+
+QString CheckoutViewModel::fieldLabel(DriverDetailsField field) const
+{
+    return label(field);
+}
+
+void CheckoutViewModel::openConsentLink(const QString &address)
+{
+    ConsentLinkContext context;
+    if (m_costs && m_costs->costs())
+        context.vendorDocuments = m_costs->costs()->referredTerms;
+    if (m_vendorTerms)
+        context.vendorPrivacy = m_vendorTerms->privacyTerms;
+    context.preferredLanguages = QLocale().uiLanguages();
+
+    const ConsentLinkAction action = routeConsentLink(address, context);
+    switch (action.kind) {
+    case ConsentLinkAction::Kind::Nothing:
+        break;
+    case ConsentLinkAction::Kind::ShowDocument:
+        Q_EMIT documentRequested(action.document);
+        break;
+    case ConsentLinkAction::Kind::ShowVendorLinks:
+        Q_EMIT vendorLinksRequested();
+        break;
+    }
+}
+
+void CheckoutViewModel::selectVendorDocument(int row)
+{
+    const QList<PrivacyTerms> &documents = m_vendorTermsModel->documents();
+    if (row >= 0 && row < documents.size())
+        Q_EMIT documentRequested(documents.at(row));
+}
+
+QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
+                                                std::optional<QString> reference,
+                                                QList<Extra> extras, double totalAmount)
+{
+    QPointer<CheckoutViewModel> self(this);
+    const UserDefaultsService &defaults = UserDefaultsService::shared();
+    QString sessionId = defaults.tarvoSessionId();
+    QString ptid = defaults.ptid();
+    PreReservationResponse answer =
+        co_await m_service.preReservation(std::move(referenceAvail), std::move(reference),
+                                          std::move(extras), totalAmount, sessionId, ptid);
+    if (!self)
+        co_return;
+    m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
+    Q_EMIT vendorTermsAndConditionsChanged();
+    // A new pre-reservation is a new booking to make.
+    if (m_bookingState == BookingState::Booked || m_bookingState == BookingState::Failed)
+        setBookingState(BookingState::Idle);
+}
+
+void CheckoutViewModel::continueToCheckout(const QString &referenceAvail, const QString &reference,
+                                           const QVariantList &extras, double totalAmount)
+{
+    QList<Extra> chosen;
+    for (const QVariant &extra : extras)
+        chosen.append(qvariant_cast<Extra>(extra));
+    preReserveDroppingError(referenceAvail,
+                            reference.isEmpty() ? std::nullopt : std::optional(reference),
+                            std::move(chosen), totalAmount);
+}
+
+QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,
+                                                         std::optional<QString> reference,
+                                                         QList<Extra> extras, double totalAmount)
+{
+    QPointer<CheckoutViewModel> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await preReservation(std::move(referenceAvail), std::move(reference), std::move(extras),
+                                totalAmount);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qCWarning(lcBooking).noquote()
+            << "Error during checkout: POST /preRes," << errorKind(failure);
+    if (self)
+        Q_EMIT preReservationFinished(!failure);
+}
+
+void CheckoutViewModel::setBookingState(BookingState state, QString message)
+{
+    if (m_bookingState == state && m_bookingMessage == message)
+        return;
+    m_bookingState = state;
+    m_bookingMessage = std::move(message);
+    Q_EMIT bookingStateChanged();
+}
+
+void CheckoutViewModel::setReservation(std::optional<ReservationResponse> reservation,
+                                       QString confirmationId)
+{
+    m_reservation = std::move(reservation);
+    m_confirmationId = std::move(confirmationId);
+    Q_EMIT reservationChanged();
+}
+
+QCoro::Task<> CheckoutViewModel::makeReservation()
+{
+    QPointer<CheckoutViewModel> self(this);
+    const UserDefaultsService &defaults = UserDefaultsService::shared();
+    QString sessionId = defaults.tarvoSessionId();
+    QString ptid = defaults.ptid();
+    DriverDetails driver = m_driver;
+    // A reservation already under way keeps its own state, and a booking made stays made: the
+    // service refuses both without sending anything.
+    if (!m_service.isReservationInFlight() && m_bookingState != BookingState::Booked)
+        setBookingState(BookingState::Booking);
+
+    std::optional<ReservationResponse> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await m_service.makeReservation(std::move(driver), sessionId, ptid);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    if (failure) {
+        // An unreadable answer after a 2xx is a booking made, not a failure.
+        if (onBookingFailed(failure))
+            co_return;
+        std::rethrow_exception(failure);
+    }
+    const QString id = answer->confirmationID;
+    setReservation(std::move(answer), id);
+    setBookingState(BookingState::Booked);
+    Q_EMIT reservationMade();
+}
+
+bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CheckoutError &e) {
+        switch (e.kind()) {
+        case CheckoutError::Kind::ReservationInFlight:
+            // The reservation under way decides the outcome.
+            return false;
+        case CheckoutError::Kind::AlreadyBooked:
+            setBookingState(BookingState::Booked,
+                            m_reservation ? QString() : bookingMadeUnreadableMessage());
+            return false;
+        case CheckoutError::Kind::BookingOutcomeUnknown:
+            // The service took the booking; only its confirmation could not be read.
+            qCWarning(lcBooking).noquote()
+                << "Reservation answer unreadable: POST /makeRes," << errorKind(failure);
+            setReservation(std::nullopt, e.confirmationId().value_or(QString()));
+            setBookingState(BookingState::Booked, bookingMadeUnreadableMessage());
+            Q_EMIT reservationMade();
+            return true;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+    qCWarning(lcBooking).noquote()
+        << "Reservation failed with error: POST /makeRes," << errorKind(failure);
+    setBookingState(BookingState::Failed, bookingFailedMessage());
+    return false;
+}
+
+void CheckoutViewModel::book()
+{
+    if (!canBook())
+        return;
+    bookDroppingError();
+}
+
+QCoro::Task<> CheckoutViewModel::bookDroppingError()
+{
+    try {
+        co_await makeReservation();
+    } catch (...) {
+        // Logged and shown as the booking state.
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "ConsentLinks.h"
+#include "ConsentText.h"
+#include "DriverDetailsForm.h"
+#include "VendorTermsListModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/booking/CheckoutService.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <exception>
+#include <optional>
+
+namespace tarvo {
+
+// The checkout: the driver being typed and its field errors, the consent boxes, the loyalty
+// numbers, the vendor's privacy terms from the pre-reservation, and the booking with its outcome.
+// Both booking calls go through the checkout service, which refuses a second reservation while
+// one runs and any reservation once the pre-reservation was booked; this view model shows what
+// the service decided.
+class CheckoutViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(tarvo::DriverDetails driver READ driver NOTIFY driverChanged)
+    Q_PROPERTY(tarvo::ErrorState *errorState READ errorState CONSTANT)
+    Q_PROPERTY(bool isDriverFormValid READ isDriverFormValid NOTIFY isDriverFormValidChanged)
+
+    Q_PROPERTY(bool termsAndConditionChecked READ termsAndConditionChecked WRITE
+                   setTermsAndConditionChecked NOTIFY formStateChanged)
+    Q_PROPERTY(bool privacyConditionsChecked READ privacyConditionsChecked WRITE
+                   setPrivacyConditionsChecked NOTIFY formStateChanged)
+    Q_PROPERTY(bool areTermsAccepted READ areTermsAccepted NOTIFY areTermsAcceptedChanged)
+
+    Q_PROPERTY(bool hasVendorTermsAndConditions READ hasVendorTermsAndConditions NOTIFY
+                   vendorTermsAndConditionsChanged)
+    Q_PROPERTY(tarvo::VendorTermsAndConditions vendorTermsAndConditions READ
+                   vendorTermsAndConditionsValue NOTIFY vendorTermsAndConditionsChanged)
+    Q_PROPERTY(
+        bool showsPrivacyConsent READ showsPrivacyConsent NOTIFY vendorTermsAndConditionsChanged)
+
+    Q_PROPERTY(QString vendorName READ vendorName WRITE setVendorName NOTIFY vendorNameChanged)
+    Q_PROPERTY(QString termsText READ termsText NOTIFY consentTextsChanged)
+    Q_PROPERTY(QString privacyText READ privacyText NOTIFY consentTextsChanged)
+    Q_PROPERTY(tarvo::CostsViewModel *costsViewModel READ costsViewModel WRITE setCostsViewModel
+                   NOTIFY costsViewModelChanged)
+    Q_PROPERTY(tarvo::VendorTermsListModel *vendorTermsModel READ vendorTermsModel CONSTANT)
+
+    Q_PROPERTY(
+        tarvo::LoyaltyAccounts loyaltyAccounts READ loyaltyAccounts NOTIFY loyaltyAccountsChanged)
+    Q_PROPERTY(QString partnerLoyaltyNumber READ partnerLoyaltyNumber WRITE setPartnerLoyaltyNumber
+                   NOTIFY loyaltyAccountsChanged)
+    Q_PROPERTY(QString supplierLoyaltyNumber READ supplierLoyaltyNumber WRITE
+                   setSupplierLoyaltyNumber NOTIFY loyaltyAccountsChanged)
+
+    Q_PROPERTY(BookingState bookingState READ bookingState NOTIFY bookingStateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY bookingStateChanged)
+    Q_PROPERTY(QString bookingMessage READ bookingMessage NOTIFY bookingStateChanged)
+    Q_PROPERTY(bool canBook READ canBook NOTIFY canBookChanged)
+    Q_PROPERTY(bool hasReservation READ hasReservation NOTIFY reservationChanged)
+    Q_PROPERTY(
+        tarvo::ReservationResponse reservation READ reservationValue NOTIFY reservationChanged)
+    Q_PROPERTY(QString confirmationId READ confirmationId NOTIFY reservationChanged)
+
+public:
+    enum class BookingState {
+        Idle,    // nothing booked yet
+        Booking, // a reservation is under way
+        Booked,  // the service took the booking (its answer may have been unreadable)
+        Failed,  // the last reservation failed; booking may be tried again
+    };
+    Q_ENUM(BookingState)
+
+    // Books through the shared checkout service.
+    explicit CheckoutViewModel(QObject *parent = nullptr);
+    CheckoutViewModel(CheckoutService &service, QObject *parent = nullptr);
+    ~CheckoutViewModel() override;
+
+    const DriverDetails &driver() const { return m_driver; }
+    ErrorState *errorState() const { return m_errorState; }
+    bool isDriverFormValid() const;
+
+    const FormState &formState() const { return m_formState; }
+    bool termsAndConditionChecked() const { return m_formState.termsAndConditionChecked; }
+    void setTermsAndConditionChecked(bool checked);
+    bool privacyConditionsChecked() const { return m_formState.privacyConditionsChecked; }
+    void setPrivacyConditionsChecked(bool checked);
+    bool areTermsAccepted() const;
+
+    const std::optional<VendorTermsAndConditions> &vendorTermsAndConditions() const
+    {
+        return m_vendorTerms;
+    }
+    bool hasVendorTermsAndConditions() const { return m_vendorTerms.has_value(); }
+    VendorTermsAndConditions vendorTermsAndConditionsValue() const
+    {
+        return m_vendorTerms.value_or(VendorTermsAndConditions());
+    }
+    // The privacy box is asked for whenever the vendor opts in, with or without a document.
+    bool showsPrivacyConsent() const { return m_vendorTerms && m_vendorTerms->privacyPolicyOptIn; }
+
+    QString vendorName() const { return m_vendorName; }
+    void setVendorName(const QString &name);
+    QList<ConsentRun> termsRuns() const;
+    QList<ConsentRun> privacyRuns() const;
+    QString termsText() const { return styledText(termsRuns()); }
+    QString privacyText() const { return styledText(privacyRuns()); }
+    CostsViewModel *costsViewModel() const { return m_costs; }
+    void setCostsViewModel(CostsViewModel *costs);
+    VendorTermsListModel *vendorTermsModel() const { return m_vendorTermsModel; }
+
+    const LoyaltyAccounts &loyaltyAccounts() const { return m_loyaltyAccounts; }
+    QString partnerLoyaltyNumber() const { return m_loyaltyAccounts.partnerLoyalty.value; }
+    void setPartnerLoyaltyNumber(const QString &number);
+    QString supplierLoyaltyNumber() const { return m_loyaltyAccounts.supplierLoyalty.value; }
+    void setSupplierLoyaltyNumber(const QString &number);
+
+    BookingState bookingState() const { return m_bookingState; }
+    bool isLoading() const { return m_bookingState == BookingState::Booking; }
+    QString bookingMessage() const { return m_bookingMessage; }
+    bool canBook() const;
+    const std::optional<ReservationResponse> &reservation() const { return m_reservation; }
+    bool hasReservation() const { return m_reservation.has_value(); }
+    ReservationResponse reservationValue() const
+    {
+        return m_reservation.value_or(ReservationResponse());
+    }
+    QString confirmationId() const { return m_confirmationId; }
+
+    // The driver form's access to one field, and its check when the field is left: the name
+    // rules read the name held in the driver, the others `value`.
+    Q_INVOKABLE QString fieldText(tarvo::DriverForm::DriverDetailsField field) const;
+    Q_INVOKABLE void setFieldText(tarvo::DriverForm::DriverDetailsField field, const QString &text);
+    Q_INVOKABLE void validate(tarvo::DriverForm::DriverDetailsField field, const QString &value);
+    Q_INVOKABLE QString fieldLabel(tarvo::DriverForm::DriverDetailsField field) const;
+
+    // A tap on a link of the consent texts. The four in-kit addresses ask for a document or the
+    // vendor's list of documents; any other address does nothing.
+    Q_INVOKABLE void openConsentLink(const QString &address);
+    // A row of the vendor's terms list, by position.
+    Q_INVOKABLE void selectVendorDocument(int row);
+
+    // "/preRes" for the chosen offer. On success the vendor's privacy terms are kept; a failure
+    // changes nothing and is rethrown.
+    QCoro::Task<> preReservation(QString referenceAvail, std::optional<QString> reference,
+                                 QList<Extra> extras, double totalAmount);
+    // The same for a screen: the outcome arrives as preReservationFinished().
+    Q_INVOKABLE void continueToCheckout(const QString &referenceAvail, const QString &reference,
+                                        const QVariantList &extras, double totalAmount);
+
+    // "/makeRes" for the driver as it stands now. Returns once booked (also when the service
+    // took the booking but its answer was unreadable); otherwise rethrows.
+    QCoro::Task<> makeReservation();
+    // The book button: does nothing unless booking is possible; the outcome shows in the state.
+    Q_INVOKABLE void book();
+
+Q_SIGNALS:
+    void driverChanged();
+    void isDriverFormValidChanged();
+    void formStateChanged();
+    void areTermsAcceptedChanged();
+    void vendorTermsAndConditionsChanged();
+    void vendorNameChanged();
+    void consentTextsChanged();
+    void costsViewModelChanged();
+    void loyaltyAccountsChanged();
+    void bookingStateChanged();
+    void canBookChanged();
+    void reservationChanged();
+
+    // A document to show, and the vendor's list of terms documents to show.
+    void documentRequested(const tarvo::PrivacyTerms &document);
+    void vendorLinksRequested();
+    void preReservationFinished(bool succeeded);
+    // The service took the booking; `hasReservation` tells whether its answer can be shown.
+    void reservationMade();
+
+private:
+    void setBookingState(BookingState state, QString message = {});
+    void setReservation(std::optional<ReservationResponse> reservation, QString confirmationId);
+    void refreshVendorDocuments();
+    // Shows the failure; true when it was in fact a booking made.
+    bool onBookingFailed(const std::exception_ptr &failure);
+    QCoro::Task<> bookDroppingError();
+    QCoro::Task<> preReserveDroppingError(QString referenceAvail, std::optional<QString> reference,
+                                          QList<Extra> extras, double totalAmount);
+
+    CheckoutService &m_service;
+    DriverDetails m_driver;
+    ErrorState *m_errorState;
+    FormState m_formState;
+    std::optional<VendorTermsAndConditions> m_vendorTerms;
+    QString m_vendorName;
+    QPointer<CostsViewModel> m_costs;
+    VendorTermsListModel *m_vendorTermsModel;
+    LoyaltyAccounts m_loyaltyAccounts;
+    BookingState m_bookingState = BookingState::Idle;
+    QString m_bookingMessage;
+    std::optional<ReservationResponse> m_reservation;
+    QString m_confirmationId;
+    bool m_lastCanBook = false;
+};
+
+} // namespace tarvo

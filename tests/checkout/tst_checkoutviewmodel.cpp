@@ -1,0 +1,410 @@
+#include "BookingStandin.h"
+#include "BookingTestData.h"
+#include "TestEnvironment.h"
+#include "features/checkout/BrandColor.h"
+#include "features/checkout/CheckoutViewModel.h"
+#include "network/NetworkError.h"
+#include "network/NetworkManager.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace tarvo;
+
+using Field = DriverDetailsField;
+using State = CheckoutViewModel::BookingState;
+
+namespace {
+
+// Every message logged while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                               const QString &line) { s_lines.append(line); });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QString text() const { return s_lines.join(u'\n'); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A traveller's checkout against the stand-in: a session, one search, a service of its own.
+struct Checkout
+{
+    Checkout()
+    {
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        UserDefaultsService::shared().setPtid(booking.ptid);
+    }
+
+    void preReserve(int offer = 1)
+    {
+        test::await(viewModel.preReservation(booking.referenceAvail, booking.offerReference(offer),
+                                             {}, 50));
+    }
+
+    // Types the driver as the form would, leaving each field, and ticks the boxes asked for.
+    void fillAndConsent()
+    {
+        const QList<std::pair<Field, QString>> typed{
+            {Field::FirstName, u"Anne"_s},        {Field::LastName, u"Byrne"_s},
+            {Field::Email, u"anne@example.ie"_s}, {Field::DialingCode, u"353"_s},
+            {Field::PhoneNo, u"871234567"_s},     {Field::FlightDetail, u"EI 123"_s}};
+        for (const auto &[field, text] : typed) {
+            viewModel.setFieldText(field, text);
+            viewModel.validate(field, viewModel.fieldText(field));
+        }
+        viewModel.setTermsAndConditionChecked(true);
+        viewModel.setPrivacyConditionsChecked(viewModel.showsPrivacyConsent());
+    }
+
+    QList<standin::RecordedRequest> reservations() const
+    {
+        return booking.requestsTo(u"/makeRes"_s);
+    }
+
+    bool waitForState(State state)
+    {
+        QSignalSpy changes(&viewModel, &CheckoutViewModel::bookingStateChanged);
+        while (viewModel.bookingState() != state) {
+            if (!changes.wait(20'000))
+                return false;
+        }
+        return true;
+    }
+
+    test::IsolatedSettings settings;
+    test::BookingStandin booking;
+    CheckoutService service;
+    CheckoutViewModel viewModel{service};
+};
+
+QByteArray preResAnswer(bool optIn, bool withDocument)
+{
+    QJsonObject answer{{u"currency"_s, u"EUR"_s},
+                       {u"amount"_s, 50},
+                       {u"paymentImpl"_s, u"PAYLATER"_s},
+                       {u"privacyPolicyOptIn"_s, optIn}};
+    if (withDocument) {
+        answer.insert(u"privacyTerms"_s,
+                      QJsonObject{{u"content"_s, u"HTML"_s},
+                                  {u"url"_s, u"https://docs.example.test/privacy.html"_s},
+                                  {u"informationType"_s, u"GENERAL"_s}});
+    }
+    return test::bytesOf(answer);
+}
+
+QCoro::Task<QByteArray> fetch(QString url)
+{
+    QByteArray method("GET");
+    QUrl address(url);
+    Headers headers;
+    co_return co_await NetworkManager::shared().sendJSONRequest(address, method, headers);
+}
+
+} // namespace
+
+class TestCheckoutViewModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newCheckout()
+    {
+        CheckoutService service;
+        CheckoutViewModel checkout(service);
+        QCOMPARE(checkout.bookingState(), State::Idle);
+        QVERIFY(!checkout.isLoading());
+        QVERIFY(!checkout.isDriverFormValid());
+        QVERIFY(!checkout.areTermsAccepted());
+        QVERIFY(!checkout.canBook());
+        QVERIFY(!checkout.hasReservation());
+        QVERIFY(!checkout.hasVendorTermsAndConditions());
+        QVERIFY(!checkout.showsPrivacyConsent());
+        QCOMPARE(checkout.errorState()->count(), 0);
+        QCOMPARE(checkout.loyaltyAccounts(), LoyaltyAccounts());
+        QCOMPARE(checkout.bookingMessage(), QString());
+    }
+
+    // The privacy box is asked for whenever the vendor opts in, so it can always be ticked.
+    void consentFollowsThePreReservation_data()
+    {
+        QTest::addColumn<bool>("preReserved");
+        QTest::addColumn<bool>("optIn");
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<bool>("privacyBox");
+        QTest::addColumn<bool>("vendorPrivacyLinked");
+        QTest::newRow("no answer yet") << false << false << false << false << false;
+        QTest::newRow("no opt-in") << true << false << true << false << true;
+        QTest::newRow("opt-in with a document") << true << true << true << true << true;
+        QTest::newRow("opt-in without a document") << true << true << false << true << false;
+    }
+
+    void consentFollowsThePreReservation()
+    {
+        QFETCH(bool, preReserved);
+        QFETCH(bool, optIn);
+        QFETCH(bool, document);
+        QFETCH(bool, privacyBox);
+        QFETCH(bool, vendorPrivacyLinked);
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        vm.setVendorName(u"Alder "_s);
+        if (preReserved) {
+            checkout.booking.standin.server.setNextStatus(200, preResAnswer(optIn, document));
+            checkout.preReserve();
+            QCOMPARE(vm.vendorTermsAndConditions()->privacyTerms.has_value(), document);
+        }
+        QCOMPARE(vm.showsPrivacyConsent(), privacyBox);
+        QCOMPARE(vm.termsText().contains(u"TarvoPP://"_s), !optIn);
+        QCOMPARE(vm.privacyText().contains(u"VendorPP://"_s), vendorPrivacyLinked);
+
+        vm.setPrivacyConditionsChecked(true);
+        QVERIFY(!vm.areTermsAccepted()); // the terms box is always needed
+        vm.setPrivacyConditionsChecked(false);
+        vm.setTermsAndConditionChecked(true);
+        QCOMPARE(vm.areTermsAccepted(), !privacyBox);
+        vm.setPrivacyConditionsChecked(true);
+        QVERIFY(vm.areTermsAccepted());
+    }
+
+    void failedPreReservationKeepsTheTerms()
+    {
+        Checkout checkout;
+        checkout.booking.standin.server.setNextStatus(200, preResAnswer(true, true));
+        checkout.preReserve();
+        const auto kept = checkout.viewModel.vendorTermsAndConditions();
+        checkout.booking.standin.server.setNextStatus(500, "{\"message\":\"down\"}");
+        QSignalSpy states(&checkout.viewModel, &CheckoutViewModel::bookingStateChanged);
+        QVERIFY_THROWS_EXCEPTION(NetworkError, checkout.preReserve());
+        QCOMPARE(checkout.viewModel.vendorTermsAndConditions(), kept);
+        QCOMPARE(states.count(), 0);
+    }
+
+    // The book button follows the form: enabled once valid and agreed, and again disabled as
+    // soon as a field shows an error.
+    void bookabilityIsAnnounced()
+    {
+        Checkout checkout;
+        checkout.preReserve();
+        QSignalSpy bookable(&checkout.viewModel, &CheckoutViewModel::canBookChanged);
+        checkout.fillAndConsent();
+        QVERIFY(checkout.viewModel.canBook());
+        QCOMPARE(bookable.count(), 1);
+        checkout.viewModel.setFieldText(Field::Email, u"anne@"_s);
+        checkout.viewModel.validate(Field::Email, u"anne@"_s);
+        QVERIFY(!checkout.viewModel.canBook());
+        QCOMPARE(bookable.count(), 2);
+    }
+
+    // Two taps while the answer is awaited make one reservation, with exactly the driver's
+    // details and the pre-reserved offer: no loyalty number, no consent, no payment.
+    void bookingSendsOneReservation()
+    {
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        checkout.preReserve(2);
+        const QString preReserved = test::bodyOf(checkout.booking.requestsTo(u"/preRes"_s)[0])
+                                        .value(u"reference"_s)
+                                        .toString();
+        checkout.fillAndConsent();
+        vm.setPartnerLoyaltyNumber(u"FF123456"_s);
+        vm.setSupplierLoyaltyNumber(u"CR-99"_s);
+        QVERIFY(vm.canBook());
+
+        checkout.booking.standin.server.setDelay(200ms);
+        QSignalSpy made(&vm, &CheckoutViewModel::reservationMade);
+        vm.book();
+        QCOMPARE(vm.bookingState(), State::Booking);
+        QVERIFY(vm.isLoading());
+        QVERIFY(!vm.canBook());
+        vm.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QCOMPARE(made.count(), 1);
+        QVERIFY(!vm.isLoading());
+        QVERIFY(vm.hasReservation());
+        QVERIFY(vm.confirmationId().startsWith(u"TRV-"_s));
+        QCOMPARE(vm.confirmationId(), vm.reservation()->confirmationID);
+        QCOMPARE(vm.bookingMessage(), QString());
+
+        const auto sent = checkout.reservations();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].status, 200);
+        const QJsonObject expected{
+            {u"referenceAvail"_s, checkout.booking.referenceAvail},
+            {u"reference"_s, preReserved},
+            {u"firstName"_s, u"Anne"_s},
+            {u"lastName"_s, u"Byrne"_s},
+            {u"email"_s, u"anne@example.ie"_s},
+            {u"dialingCode"_s, u"353"_s},
+            {u"phoneNo"_s, u"871234567"_s},
+            {u"flightDetail"_s, u"EI 123"_s},
+        };
+        QCOMPARE(test::bodyOf(sent[0]), expected);
+
+        // Booked: neither the button nor a direct call books this pre-reservation again.
+        QVERIFY(!vm.canBook());
+        vm.book();
+        QVERIFY_THROWS_EXCEPTION(CheckoutError, test::await(vm.makeReservation()));
+        QCOMPARE(vm.bookingState(), State::Booked);
+        QVERIFY(vm.hasReservation());
+        QCOMPARE(checkout.reservations().size(), 1);
+    }
+
+    // A refused reservation shows a short message and may be tried again; the log names the
+    // endpoint, status and kind, never the answer or the driver.
+    void failedBookingCanBeRetried()
+    {
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        checkout.booking.standin.server.setNextStatus(
+            500, "{\"message\":\"ledger down\",\"driver\":\"anne@example.ie\"}");
+        {
+            LogCapture log;
+            vm.book();
+            QVERIFY(checkout.waitForState(State::Failed));
+            QVERIFY2(log.text().contains(u"/makeRes"_s), qPrintable(log.text()));
+            QVERIFY2(log.text().contains(u"500"_s), qPrintable(log.text()));
+            QVERIFY2(log.text().contains(u"serverError"_s), qPrintable(log.text()));
+            QVERIFY2(!log.text().contains(u"ledger down"_s), qPrintable(log.text()));
+            QVERIFY2(!log.text().contains(u"anne"_s, Qt::CaseInsensitive), qPrintable(log.text()));
+            QVERIFY2(!log.text().contains(u"Byrne"_s), qPrintable(log.text()));
+        }
+        QCOMPARE(vm.bookingMessage(), u"We could not make your booking. Please try again."_s);
+        QVERIFY(!vm.hasReservation());
+        QVERIFY(!vm.isLoading());
+        QVERIFY(vm.canBook());
+
+        vm.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QVERIFY(vm.hasReservation());
+        QCOMPARE(vm.bookingMessage(), QString());
+        QCOMPARE(checkout.reservations().size(), 2);
+    }
+
+    void unreadableConfirmationIsABookingMade_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("confirmationId");
+        QTest::newRow("identifier readable")
+            << QByteArray("{\"confirmationId\":\"TRV-77\"}") << u"TRV-77"_s;
+        QTest::newRow("not JSON") << QByteArray("<html>ok</html>") << QString();
+        QTest::newRow("identifier not text") << QByteArray("{\"confirmationId\":77}") << QString();
+        QTest::newRow("identifier too long")
+            << "{\"confirmationId\":\"" + QByteArray(65, 'X') + "\"}" << QString();
+    }
+
+    void unreadableConfirmationIsABookingMade()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, confirmationId);
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        checkout.booking.standin.server.setNextStatus(200, answer);
+        QSignalSpy made(&vm, &CheckoutViewModel::reservationMade);
+        vm.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QCOMPARE(made.count(), 1);
+        QVERIFY(!vm.hasReservation());
+        QCOMPARE(vm.confirmationId(), confirmationId);
+        QVERIFY(vm.bookingMessage().startsWith(u"Your booking has been made"_s));
+        QVERIFY(!vm.canBook());
+        vm.book();
+        QCOMPARE(checkout.reservations().size(), 1);
+    }
+
+    // A new pre-reservation is a new booking to make.
+    void newPreReservationOpensANewBooking()
+    {
+        Checkout checkout;
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        checkout.viewModel.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        checkout.preReserve();
+        QCOMPARE(checkout.viewModel.bookingState(), State::Idle);
+        QVERIFY(checkout.viewModel.hasReservation()); // the last answer stays
+        QVERIFY(checkout.viewModel.canBook());
+    }
+
+    void consentLinksReachTheirDocuments()
+    {
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        CostsViewModel costs;
+        test::await(
+            costs.fetchCosts(checkout.booking.referenceAvail, checkout.booking.offerReference(0)));
+        const QList<PrivacyTerms> documents = costs.costs()->referredTerms;
+        QCOMPARE(documents.size(), 2);
+        vm.setCostsViewModel(&costs);
+        QCOMPARE(vm.vendorTermsModel()->rowCount(), 2);
+
+        QSignalSpy list(&vm, &CheckoutViewModel::vendorLinksRequested);
+        QSignalSpy shown(&vm, &CheckoutViewModel::documentRequested);
+        vm.openConsentLink(u"VendorTC://"_s);
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(shown.count(), 0);
+        vm.selectVendorDocument(1);
+        vm.selectVendorDocument(2);
+        vm.selectVendorDocument(-1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(qvariant_cast<PrivacyTerms>(shown.takeFirst().at(0)), documents[1]);
+
+        vm.openConsentLink(u"https://docs.booking.tarvo.test/tncs/PrivacyPolicy-en.html"_s);
+        vm.openConsentLink(u"VendorPP://"_s); // no pre-reservation answer yet
+        QCOMPARE(shown.count(), 0);
+
+        // The platform's pages are served where the addresses point.
+        QLocale::setDefault(QLocale(u"de_AT"_s));
+        vm.openConsentLink(u"TarvoTU://"_s);
+        vm.openConsentLink(u"TarvoPP://"_s);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shown.count(), 2);
+        const QStringList expected{
+            u"https://docs.booking.tarvo.test/tncs/TermsAndConditionsPlatform-de.html"_s,
+            u"https://docs.booking.tarvo.test/tncs/PrivacyPolicy-de.html"_s};
+        for (int i = 0; i < 2; ++i) {
+            const auto document = qvariant_cast<PrivacyTerms>(shown.at(i).at(0));
+            QCOMPARE(document.url, expected[i]);
+            QCOMPARE(document.content, u"HTML"_s);
+            const QByteArray page = test::await(fetch(document.url));
+            QVERIFY(page.startsWith("<!DOCTYPE html>"));
+        }
+        const auto missing = [] {
+            try {
+                test::await(fetch(u"https://docs.booking.tarvo.test/tncs/PrivacyPolicy-EN.html"_s));
+            } catch (const NetworkError &e) {
+                return e.statusCode();
+            }
+            return 200;
+        };
+        QCOMPARE(missing(), 404);
+    }
+
+    // Without a colour of the host's, the kit adds none of its own: the palette's accent stays.
+    void brandColourWithoutAHostColour()
+    {
+        QVERIFY(!QFile::exists(QString::fromLatin1(BrandColor::resourcePath)));
+        QCOMPARE(BrandColor::brandPrimaryColor(),
+                 QGuiApplication::palette().color(QPalette::Highlight));
+    }
+};
+
+QTEST_MAIN(TestCheckoutViewModel)
+#include "tst_checkoutviewmodel.moc"
