@@ -1,5 +1,6 @@
 #include "BookingStandin.h"
 #include "BookingTestData.h"
+#include "QuickHarness.h"
 #include "TestEnvironment.h"
 #include "features/checkout/BrandColor.h"
 #include "features/checkout/CheckoutViewModel.h"
@@ -395,6 +396,35 @@ private Q_SLOTS:
             return 200;
         };
         QCOMPARE(missing(), 404);
+    }
+
+    // What a screen reaches: the fields and messages by enumerator, the state by name.
+    void reachableFromQml()
+    {
+        test::QuickHarness harness;
+        QObject *root = harness.create(R"(
+            import QtQuick
+            import Tarvo
+            Item {
+                property CheckoutViewModel checkout: CheckoutViewModel {}
+                readonly property string emailLabel: checkout.fieldLabel(DriverForm.Email)
+                readonly property bool idle: checkout.bookingState === CheckoutViewModel.Idle
+                readonly property int errors: checkout.errorState.count
+                function leaveFirstName(text) {
+                    checkout.setFieldText(DriverForm.FirstName, text)
+                    checkout.validate(DriverForm.FirstName, checkout.fieldText(DriverForm.FirstName))
+                    return checkout.errorState.message(DriverForm.FirstName)
+                }
+            }
+        )");
+        QVERIFY(root);
+        QCOMPARE(root->property("emailLabel").toString(), u"Email"_s);
+        QVERIFY(root->property("idle").toBool());
+        QVariant message;
+        QMetaObject::invokeMethod(root, "leaveFirstName", Q_RETURN_ARG(QVariant, message),
+                                  Q_ARG(QVariant, u"Anne Marie"_s));
+        QCOMPARE(message.toString(), u"Enter a first name."_s);
+        QCOMPARE(root->property("errors").toInt(), 1);
     }
 
     // Without a colour of the host's, the kit adds none of its own: the palette's accent stays.
