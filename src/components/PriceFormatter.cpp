@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
-QString formattedPrice(const QString &symbol, double amount)
+QString twoDecimalPrice(const QString &symbol, double amount)
 {
     // "%.2f" exactly as printf rounds it (QString::number rounds binary ties differently), but
     // in the "C" locale whatever LC_NUMERIC the host set: to_chars is printf without a locale.
@@ -20,8 +20,12 @@ QString formattedPrice(const QString &symbol, double amount)
         std::to_chars(std::begin(digits), std::end(digits), amount, std::chars_format::fixed, 2);
     if (error != std::errc())
         return symbol;
-    QString text = symbol + QString::fromLatin1(digits, end - digits);
+    return symbol + QString::fromLatin1(digits, end - digits);
+}
 
+QString formattedPrice(const QString &symbol, double amount)
+{
+    QString text = twoDecimalPrice(symbol, amount);
     static const QRegularExpression trailingZeros(u"\\.?0+$"_s);
     return text.remove(trailingZeros);
 }

@@ -14,7 +14,12 @@ namespace tarvo {
 // point and no grouping, whatever the traveller's locale.
 QString formattedPrice(const QString &symbol, double amount);
 
-// QML reaches formattedPrice() as PriceFormatter.formattedPrice(symbol, amount).
+// The symbol, then the amount with exactly two decimals as printf writes it ("€12.50"), with a
+// decimal point and no grouping whatever the locale.
+QString twoDecimalPrice(const QString &symbol, double amount);
+
+// QML reaches formattedPrice() as PriceFormatter.formattedPrice(symbol, amount), and
+// twoDecimalPrice() alike.
 class PriceFormatter : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,10 @@ public:
     Q_INVOKABLE QString formattedPrice(const QString &symbol, double amount) const
     {
         return tarvo::formattedPrice(symbol, amount);
+    }
+    Q_INVOKABLE QString twoDecimalPrice(const QString &symbol, double amount) const
+    {
+        return tarvo::twoDecimalPrice(symbol, amount);
     }
 
 private:

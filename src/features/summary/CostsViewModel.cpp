@@ -14,6 +14,11 @@ CostsViewModel::CostsViewModel(QObject *parent)
 
 CostsViewModel::~CostsViewModel() = default;
 
+QString CostsViewModel::errorMessage() const
+{
+    return m_status == Status::Failed ? unexpectedErrorMessage : QString();
+}
+
 void CostsViewModel::setCosts(std::optional<CostsSummary> costs)
 {
     if (!costs && !m_costs)
@@ -22,14 +27,42 @@ void CostsViewModel::setCosts(std::optional<CostsSummary> costs)
     Q_EMIT costsChanged();
 }
 
+void CostsViewModel::setCurrentCostId(const QString &costId)
+{
+    if (costId == m_currentCostId)
+        return;
+    m_currentCostId = costId;
+    Q_EMIT currentCostIdChanged();
+}
+
+void CostsViewModel::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged();
+}
+
 QCoro::Task<> CostsViewModel::fetchCosts(QString referenceAvail, QString costId)
 {
+    if (costId.isEmpty()) {
+        // An offer without a rate reference has no costs to ask for: say so rather than leave
+        // the screen on its placeholders. Answers still on their way are for another offer.
+        m_lastReferenceAvail = referenceAvail;
+        m_lastCostId.clear();
+        setCurrentCostId(QString());
+        setCosts(std::nullopt);
+        setStatus(Status::Failed);
+        co_return;
+    }
     if (costId == m_currentCostId)
         co_return;
     QPointer<CostsViewModel> self(this);
-    m_currentCostId = costId;
-    Q_EMIT currentCostIdChanged();
+    m_lastReferenceAvail = referenceAvail;
+    m_lastCostId = costId;
+    setCurrentCostId(costId);
     setCosts(std::nullopt);
+    setStatus(Status::Loading);
 
     const UserDefaultsService &defaults = UserDefaultsService::shared();
     const QString sessionId = defaults.tarvoSessionId();
@@ -47,22 +80,31 @@ QCoro::Task<> CostsViewModel::fetchCosts(QString referenceAvail, QString costId)
         co_return;
     --m_fetching;
     Q_EMIT isFetchingChanged();
+    // An answer for an offer the traveller has since left is not shown, nor is its failure.
+    const bool current = costId == m_currentCostId;
     if (failure) {
-        // The next ask for the same offer tries again.
-        if (costId == m_currentCostId) {
-            m_currentCostId.clear();
-            Q_EMIT currentCostIdChanged();
+        if (current) {
+            // The next ask for the same offer tries again.
+            setCurrentCostId(QString());
+            setStatus(Status::Failed);
         }
         std::rethrow_exception(failure);
     }
-    // An answer for an offer the traveller has since left is not shown.
-    if (costId == m_currentCostId)
+    if (current) {
         setCosts(CostsSummary(*response));
+        setStatus(Status::Loaded);
+    }
 }
 
 void CostsViewModel::loadCosts(const QString &referenceAvail, const QString &costId)
 {
     loadDroppingError(referenceAvail, costId);
+}
+
+void CostsViewModel::retry()
+{
+    if (m_status == Status::Failed)
+        loadCosts(m_lastReferenceAvail, m_lastCostId);
 }
 
 QCoro::Task<> CostsViewModel::loadDroppingError(QString referenceAvail, QString costId)

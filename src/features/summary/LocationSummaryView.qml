@@ -3,70 +3,123 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvo
 
-// The bordered summary of a search: where the car is picked up and dropped off, and when.
-Rectangle {
+// The bordered restatement of a search: the route symbol, the pick-up name, the drop-off name
+// when it is another place, the dates with their times, and the edit symbol. Nothing in it
+// reacts to a tap; the edit symbol is a cue only.
+Item {
     id: root
 
     required property searchCriteria searchCriteria
-    property bool isCardEditable: false
+    property bool isCardEditable: true
+    // Dimmed while the screen behind it is loading.
     property bool redacted: false
 
     readonly property string pickupName: root.searchCriteria.hasPickupLocation
                                          ? root.searchCriteria.pickupLocation.name : ""
-    readonly property string dropoffName: root.searchCriteria.hasDropoffLocation
-                                          ? root.searchCriteria.dropoffLocation.name : root.pickupName
-
-    function when(date, time) {
-        return Qt.formatDate(date, "ddd d MMM") + ", " + time
+    readonly property bool showsPickupName: root.pickupName.length > 0
+    readonly property bool showsDropoffName: {
+        if (!root.showsPickupName || !root.searchCriteria.hasDropoffLocation)
+            return false
+        const name = root.searchCriteria.dropoffLocation.name
+        return name.length > 0 && name !== root.pickupName
     }
+    readonly property int padding: TarvoTheme.spacingL
 
-    implicitWidth: 358
-    implicitHeight: column.implicitHeight + 2 * TarvoTheme.spacingM
-    radius: 10
-    color: TarvoTheme.background
-    border.color: TarvoTheme.separator
-    border.width: 1
+    implicitWidth: row.implicitWidth + 2 * root.padding
+    implicitHeight: row.implicitHeight + 2 * root.padding
 
-    ColumnLayout {
-        id: column
-        x: TarvoTheme.spacingL
-        y: TarvoTheme.spacingM
-        width: root.width - 2 * TarvoTheme.spacingL
-        spacing: TarvoTheme.spacingXS
+    Accessible.role: Accessible.StaticText
+    Accessible.name: [pickup.text, dropoff.visible ? dropoff.text : "", dates.text]
+                     .filter(text => text.length > 0).join(", ")
 
-        Row {
-            Layout.fillWidth: true
-            spacing: TarvoTheme.spacingS
-            opacity: root.redacted ? 0.4 : 1
+    RowLayout {
+        id: row
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 20
+        opacity: root.redacted ? 0.4 : 1
 
-            Icon {
-                id: pin
-                anchors.verticalCenter: parent.verticalCenter
-                name: "mappin"
-                size: 18
-                color: TarvoTheme.tint
+        Icon {
+            objectName: "routeSymbol"
+            Layout.alignment: Qt.AlignVCenter
+            name: "arrow.left.arrow.right"
+            size: TarvoTheme.defaultFont().pixelSize + 4
+            color: TarvoTheme.tint
+            mirrored: true
+        }
+        ColumnLayout {
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: root.showsPickupName
+            spacing: TarvoTheme.spacingXS
+
+            Text {
+                id: pickup
+                objectName: "summaryPickupName"
+                Layout.fillWidth: true
+                visible: root.showsPickupName
+                text: root.pickupName
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                color: TarvoTheme.text
             }
             Text {
-                objectName: "summaryPlaces"
-                width: column.width - pin.width - parent.spacing
-                text: root.pickupName === root.dropoffName
-                      ? root.pickupName : root.pickupName + " → " + root.dropoffName
+                id: dropoff
+                objectName: "summaryDropoffName"
+                Layout.fillWidth: true
+                visible: root.showsDropoffName
+                text: root.showsDropoffName ? root.searchCriteria.dropoffLocation.name : ""
                 textFormat: Text.PlainText
+                maximumLineCount: 1
                 elide: Text.ElideRight
-                font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                color: TarvoTheme.text
+            }
+            Text {
+                id: dates
+                objectName: "summaryDates"
+                Layout.fillWidth: true
+                text: SummaryDisplay.datesLine(root.searchCriteria)
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
             }
         }
-        Text {
-            objectName: "summaryDates"
-            Layout.fillWidth: true
-            opacity: root.redacted ? 0.4 : 1
-            text: root.when(root.searchCriteria.pickupDate, root.searchCriteria.pickupTime) + " – "
-                  + root.when(root.searchCriteria.dropoffDate, root.searchCriteria.dropoffTime)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-            color: TarvoTheme.secondaryText
+        Rectangle {
+            objectName: "editSymbol"
+            Layout.alignment: Qt.AlignVCenter
+            visible: root.isCardEditable
+            implicitWidth: pencil.width + 16
+            implicitHeight: pencil.height + 16
+            radius: 8
+            color: Qt.rgba(TarvoTheme.fieldBorder.r, TarvoTheme.fieldBorder.g,
+                           TarvoTheme.fieldBorder.b, 0.3)
+
+            Icon {
+                id: pencil
+                anchors.centerIn: parent
+                name: "pencil"
+                size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 24).pixelSize
+                color: TarvoTheme.tint
+                mirrored: true
+            }
         }
+        Item {
+            // Keeps the edit symbol at the trailing end when only the dates line is shown.
+            Layout.fillWidth: !root.showsPickupName
+            visible: Layout.fillWidth
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: "transparent"
+        border.color: TarvoTheme.fieldBorder
+        border.width: 1
     }
 }

@@ -1,0 +1,115 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// Where and when the rental starts and ends: a heading with the "Map" button, and the pick-up
+// and drop-off stops beside a timeline sized to them. It shows the texts of `summary` as they
+// stand; the owner answers `mapRequested` by showing the map.
+ColumnLayout {
+    id: root
+
+    property locationSummary summary
+    // Without a summary only the heading and the line are shown.
+    property bool hasSummary: false
+
+    signal mapRequested
+
+    spacing: 16
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: TarvoTheme.spacingS
+
+        Text {
+            objectName: "pickupDropoffHeading"
+            Layout.fillWidth: true
+            text: Localized.tr("summaryPickUpDropOffHeading", "Pick-up & drop-off")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.Wrap
+            font: TarvoTheme.font(TarvoFont.Title3, Font.Bold)
+            color: TarvoTheme.text
+            Accessible.role: Accessible.Heading
+        }
+        AbstractButton {
+            id: mapButton
+            objectName: "mapButton"
+            text: Localized.tr("showMapModalTitle", "Map")
+            focusPolicy: Qt.StrongFocus
+            padding: TarvoTheme.spacingXS
+            Accessible.name: mapButton.text
+            Keys.onReturnPressed: mapButton.clicked()
+            Keys.onEnterPressed: mapButton.clicked()
+            onClicked: root.mapRequested()
+
+            contentItem: Row {
+                spacing: TarvoTheme.spacingS
+                opacity: mapButton.down ? 0.5 : 1
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow.forward"
+                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 16).pixelSize
+                    color: TarvoTheme.tint
+                    mirrored: true
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: mapButton.text
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+                    color: TarvoTheme.tint
+                }
+            }
+            background: Rectangle {
+                color: "transparent"
+                radius: TarvoTheme.radiusS
+                border.width: mapButton.visualFocus ? 2 : 0
+                border.color: TarvoTheme.tint
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: TarvoTheme.spacingS
+
+        VerticalLineView {
+            objectName: "timeline"
+            Layout.alignment: Qt.AlignVCenter
+            // The last measured height of the stops stays while there are none.
+            contentHeight: stops.lastHeight
+        }
+        Column {
+            id: stops
+            objectName: "stops"
+            property real lastHeight: 0
+
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+            visible: root.hasSummary
+            spacing: 50
+            onHeightChanged: if (root.hasSummary) stops.lastHeight = stops.height
+            Component.onCompleted: if (root.hasSummary) stops.lastHeight = stops.height
+
+            PickupDropoffStop {
+                objectName: "pickupStop"
+                anchors.horizontalCenter: parent.horizontalCenter
+                maximumWidth: stops.width
+                dateTime: root.summary.pickupDateTime
+                name: root.summary.pickupLocation.name
+                phone: root.summary.pickupLocation.phone
+            }
+            PickupDropoffStop {
+                objectName: "dropoffStop"
+                anchors.horizontalCenter: parent.horizontalCenter
+                maximumWidth: stops.width
+                dateTime: root.summary.dropoffDateTime
+                name: root.summary.dropoffLocation.name
+                phone: root.summary.dropoffLocation.phone
+            }
+        }
+    }
+}

@@ -1,0 +1,275 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The price breakdown of a booking: the car and its price (with the price before the discount
+// struck out), the rental days, the fees, the chosen protection with its information button,
+// the extras and, when the summary has one, the total. It computes nothing but the line total
+// of an extra.
+ColumnLayout {
+    id: root
+
+    property rentalCostsSummary rentalCostsSumary
+    // Without a summary only the heading, "0.00" and the divider are shown.
+    property bool hasSummary: true
+    // The confirmation lists only the extras that were taken.
+    property bool chosenExtrasOnly: false
+
+    readonly property bool hasVehicle: root.hasSummary && root.rentalCostsSumary.hasVehicle
+    readonly property var fees: root.hasSummary ? root.rentalCostsSumary.fees : []
+    readonly property var extras: root.hasSummary
+                                  ? root.rentalCostsSumary.shownExtras(root.chosenExtrasOnly) : []
+
+    // The green of a fee that is part of the rate (the theme has no green of its own yet).
+    readonly property color includedColor: "#248a3d"
+
+    // The information button of the protection row was pressed.
+    signal selectedProtectionAction
+
+    spacing: 20
+
+    Text {
+        objectName: "costsHeading"
+        Layout.fillWidth: true
+        text: Localized.tr("summaryTotalHeading", "Your rental")
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        font: TarvoTheme.font(TarvoFont.Title3, Font.Bold)
+        color: TarvoTheme.text
+        Accessible.role: Accessible.Heading
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 16
+
+        RowLayout {
+            objectName: "carRow"
+            Layout.fillWidth: true
+            spacing: TarvoTheme.spacingS
+
+            Text {
+                objectName: "costsCarText"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBottom
+                visible: root.hasVehicle
+                text: root.hasVehicle ? SummaryDisplay.carText(root.rentalCostsSumary.vehicle) : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.defaultFont()
+                color: TarvoTheme.text
+            }
+            Item {
+                Layout.fillWidth: true
+                visible: !root.hasVehicle
+            }
+            ColumnLayout {
+                Layout.alignment: Qt.AlignBottom
+                spacing: TarvoTheme.spacingXS
+
+                Text {
+                    objectName: "comparisonPrice"
+                    Layout.alignment: Qt.AlignRight
+                    visible: root.hasSummary && root.rentalCostsSumary.hasComparisonPrice
+                    text: visible ? SummaryDisplay.priceText(root.rentalCostsSumary.comparisonPrice)
+                                  : ""
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
+                    color: TarvoTheme.error
+                    Accessible.name: text
+
+                    CustomStrikethroughLine {}
+                }
+                Text {
+                    objectName: "vehiclePrice"
+                    Layout.alignment: Qt.AlignRight
+                    text: root.hasSummary && root.rentalCostsSumary.hasVehiclePrice
+                          ? SummaryDisplay.priceText(root.rentalCostsSumary.vehiclePrice) : "0.00"
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
+                    color: TarvoTheme.text
+                }
+            }
+        }
+
+        Text {
+            objectName: "rentalDays"
+            Layout.fillWidth: true
+            visible: root.hasVehicle
+            text: Localized.summaryTotalFromPriceLabel(root.rentalCostsSumary.vehicle.duration)
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+            color: TarvoTheme.text
+        }
+
+        // Rows made by a Repeater are placed by a Column: laid out by the ColumnLayout, their
+        // wrapped names kept the height of the first, zero-width pass.
+        Column {
+            Layout.fillWidth: true
+            visible: root.fees.length > 0
+            spacing: 16
+
+            Repeater {
+                model: root.fees
+
+                RowLayout {
+                    id: feeRow
+                    required property rentalFee modelData
+
+                    objectName: "feeRow"
+                    width: parent.width
+                    spacing: TarvoTheme.spacingS
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: feeName.text + ", " + feeAmount.text
+
+                    Text {
+                        id: feeName
+                        objectName: "feeName"
+                        Layout.fillWidth: true
+                        text: feeRow.modelData.name
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font: TarvoTheme.defaultFont()
+                        color: TarvoTheme.text
+                    }
+                    Text {
+                        id: feeAmount
+                        objectName: "feeAmount"
+                        text: feeRow.modelData.includedInRate
+                              ? Localized.tr("summaryTotalIncludedLabel", "Included")
+                              : SummaryDisplay.priceText(feeRow.modelData.amount)
+                        textFormat: Text.PlainText
+                        font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+                        color: feeRow.modelData.includedInRate ? root.includedColor : TarvoTheme.text
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "costsDivider"
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: TarvoTheme.separator
+        }
+
+        RowLayout {
+            objectName: "bundleRow"
+            Layout.fillWidth: true
+            visible: root.hasSummary && root.rentalCostsSumary.hasSelectedBundle
+            spacing: 6
+
+            TextMetrics {
+                id: bundleNameMetrics
+                font: bundleName.font
+                text: bundleName.text
+            }
+            Text {
+                id: bundleName
+                objectName: "bundleName"
+                // As wide as the name on one line (a wrapped Text reports its wrapped width), so
+                // the information button stands right after it.
+                Layout.maximumWidth: Math.ceil(bundleNameMetrics.advanceWidth) + 1
+                Layout.fillWidth: true
+                text: root.rentalCostsSumary.selectedBundle.name
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.defaultFont()
+                color: TarvoTheme.text
+            }
+            AbstractButton {
+                id: infoButton
+                objectName: "bundleInfoButton"
+                focusPolicy: Qt.StrongFocus
+                padding: 2
+                Accessible.name: root.rentalCostsSumary.selectedBundle.name
+                Keys.onReturnPressed: infoButton.clicked()
+                Keys.onEnterPressed: infoButton.clicked()
+                onClicked: root.selectedProtectionAction()
+
+                contentItem: Icon {
+                    name: "info.circle"
+                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 18).pixelSize
+                    color: TarvoTheme.fieldBorder
+                    mirrored: true
+                    opacity: infoButton.down ? 0.5 : 1
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    radius: height / 2
+                    border.width: infoButton.visualFocus ? 2 : 0
+                    border.color: TarvoTheme.tint
+                }
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "bundlePrice"
+                text: SummaryDisplay.priceText(root.rentalCostsSumary.selectedBundle.bundlePrice.cost)
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+                color: TarvoTheme.text
+            }
+        }
+
+        Column {
+            Layout.fillWidth: true
+            visible: root.extras.length > 0
+            spacing: 16
+
+            Repeater {
+                model: root.extras
+
+                RentalCostsSummaryCellView {
+                    required property extra modelData
+
+                    objectName: "extraRow"
+                    width: parent.width
+                    extra: modelData
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "totalSection"
+        Layout.fillWidth: true
+        visible: root.hasSummary && root.rentalCostsSumary.hasCurrentTotalCost
+        spacing: 16
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: TarvoTheme.separator
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: TarvoTheme.spacingS
+            Accessible.role: Accessible.StaticText
+            Accessible.name: totalLabel.text + ", " + totalAmount.text
+
+            Text {
+                id: totalLabel
+                Layout.fillWidth: true
+                text: Localized.tr("summaryTotalTotalLabel", "Total")
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                color: TarvoTheme.text
+            }
+            Text {
+                id: totalAmount
+                objectName: "totalAmount"
+                text: SummaryDisplay.priceText(root.rentalCostsSumary.currentTotalCost)
+                textFormat: Text.PlainText
+                font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                color: TarvoTheme.text
+            }
+        }
+    }
+}

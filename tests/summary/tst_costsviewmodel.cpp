@@ -1,0 +1,234 @@
+#include "BookingStandin.h"
+#include "BookingTestData.h"
+#include "TestEnvironment.h"
+
+#include "features/summary/CostsViewModel.h"
+#include "network/NetworkError.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+using Status = CostsViewModel::Status;
+
+// The view model against the stand-in: what it sends, when it sends again, and which answer
+// it keeps.
+class TestCostsViewModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    static int costsRequests(const test::BookingStandin &booking)
+    {
+        return int(booking.requestsTo(u"/costs"_s).size());
+    }
+
+    static QString shownReference(const CostsViewModel &model)
+    {
+        return model.hasCosts()
+                   ? model.costs()->rentalSummary.totalPrice.reference.value_or(QString())
+                   : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_settings = std::make_unique<test::IsolatedSettings>();
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+    }
+
+    void oneRequestPerCostWhileOnItsWayOrHere()
+    {
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+        const QString offer = booking.offerReference(0);
+
+        // Slow answers, so that the second and third asks find the first still on its way.
+        booking.standin.server.setDelay(std::chrono::milliseconds(300));
+        model.loadCosts(booking.referenceAvail, offer);
+        QCOMPARE(model.status(), Status::Loading);
+        model.loadCosts(booking.referenceAvail, offer);
+        model.loadCosts(booking.referenceAvail, offer);
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(shownReference(model), offer);
+        model.loadCosts(booking.referenceAvail, offer);
+        QCOMPARE(model.status(), Status::Loaded);
+        QTest::qWait(0);
+        QCOMPARE(costsRequests(booking), 1);
+
+        // The one request, as the service expects it.
+        const auto sent = booking.standin.redirect->sent();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].url.toString(), costsURL());
+        QCOMPARE(sent[0].method, QByteArray("POST"));
+        QMap<QByteArray, QByteArray> headers;
+        for (const auto &[name, value] : sent[0].headers)
+            headers.insert(name.toLower(), value);
+        QCOMPARE(headers.value("ptid"), QByteArray("host-test"));
+        QCOMPARE(headers.value("tarvosessionid"), booking.session.toUtf8());
+        QCOMPARE(headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(headers.size(), 3);
+        QCOMPARE(
+            test::bodyOf(booking.requestsTo(u"/costs"_s).first()),
+            (QJsonObject{{u"referenceAvail"_s, booking.referenceAvail}, {u"reference"_s, offer}}));
+
+        // Another offer is asked for at once, and its placeholders show meanwhile.
+        QSignalSpy cleared(&model, &CostsViewModel::costsChanged);
+        model.loadCosts(booking.referenceAvail, booking.offerReference(1));
+        QVERIFY(!model.hasCosts());
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(model.status(), Status::Loading);
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(costsRequests(booking), 2);
+    }
+
+    void aFailureShowsAndARetrySendsAgain()
+    {
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+        const QString offer = booking.offerReference(0);
+
+        booking.standin.server.setNextStatus(500, "down for maintenance", "text/plain");
+        test::StdoutCapture out;
+        bool threw = false;
+        try {
+            test::await(model.fetchCosts(booking.referenceAvail, offer));
+        } catch (const NetworkError &) {
+            threw = true;
+        }
+        QVERIFY(out.text().startsWith("ERROR: "));
+        QVERIFY(threw);
+        QCOMPARE(model.status(), Status::Failed);
+        QCOMPARE(model.errorMessage(), u"An unexpected error occurred."_s);
+        QVERIFY(!model.hasCosts());
+        QCOMPARE(costsRequests(booking), 1);
+
+        model.retry();
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(costsRequests(booking), 2);
+        QCOMPARE(shownReference(model), offer);
+        QVERIFY(model.errorMessage().isEmpty());
+        // Nothing to retry once the costs are here.
+        model.retry();
+        QTest::qWait(0);
+        QCOMPARE(costsRequests(booking), 2);
+
+        // Asking for the failed offer again, as a screen does when it comes back, also sends.
+        model.loadCosts(booking.referenceAvail, booking.offerReference(1));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        booking.standin.server.setNextStatus(503, "busy", "text/plain");
+        model.loadCosts(booking.referenceAvail, offer);
+        QTRY_COMPARE(model.status(), Status::Failed);
+        model.loadCosts(booking.referenceAvail, offer);
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(shownReference(model), offer);
+        QCOMPARE(costsRequests(booking), 5);
+    }
+
+    void theAnswerForTheOfferAskedLastIsKept()
+    {
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+        const QString first = booking.offerReference(0);
+        const QString second = booking.offerReference(1);
+
+        // The first offer's answer is held back until after the second one's has arrived.
+        booking.standin.server.setDelay(std::chrono::milliseconds(1500));
+        model.loadCosts(booking.referenceAvail, first);
+        QTRY_COMPARE(costsRequests(booking), 1);
+        booking.standin.server.setDelay(std::chrono::milliseconds(0));
+        model.loadCosts(booking.referenceAvail, second);
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(shownReference(model), second);
+        QVERIFY(model.isFetching());
+
+        QSignalSpy changes(&model, &CostsViewModel::costsChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isFetching(), 10000);
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(shownReference(model), second);
+        QCOMPARE(model.currentCostId(), second);
+        QCOMPARE(costsRequests(booking), 2);
+    }
+
+    void aFailureOfAnOfferLeftBehindIsNotShown()
+    {
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+
+        booking.standin.server.setNextStatus(500, "down", "text/plain");
+        booking.standin.server.setDelay(std::chrono::milliseconds(1500));
+        test::StdoutCapture out;
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(costsRequests(booking), 1);
+        booking.standin.server.setDelay(std::chrono::milliseconds(0));
+        model.loadCosts(booking.referenceAvail, booking.offerReference(1));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isFetching(), 10000);
+        QCOMPARE(model.status(), Status::Loaded);
+        QCOMPARE(shownReference(model), booking.offerReference(1));
+    }
+
+    void anEmptyRateReferenceFailsWithoutSending()
+    {
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+
+        model.loadCosts(booking.referenceAvail, QString());
+        QCOMPARE(model.status(), Status::Failed);
+        QVERIFY(!model.errorMessage().isEmpty());
+
+        // After an offer's costs: they go, since they are not this offer's.
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        model.loadCosts(booking.referenceAvail, QString());
+        QCOMPARE(model.status(), Status::Failed);
+        QVERIFY(!model.hasCosts());
+        model.retry();
+        QCOMPARE(model.status(), Status::Failed);
+        QTest::qWait(0);
+        QCOMPARE(costsRequests(booking), 1);
+
+        // The offer before can be asked for again.
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        QCOMPARE(costsRequests(booking), 2);
+    }
+
+    void identifiersAreReadAtEachFetch()
+    {
+        test::BookingStandin booking;
+        CostsViewModel model;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+        const QString renewed = booking.standin.server.issueSession();
+        UserDefaultsService::shared().setTarvoSessionId(renewed);
+        model.loadCosts(booking.referenceAvail, booking.offerReference(1));
+        QTRY_COMPARE(model.status(), Status::Loaded);
+
+        const auto sent = booking.standin.redirect->sent();
+        QCOMPARE(sent.size(), 2);
+        auto session = [](const standin::SentRequest &request) {
+            for (const auto &[name, value] : request.headers) {
+                if (name.toLower() == "tarvosessionid")
+                    return value;
+            }
+            return QByteArray();
+        };
+        QCOMPARE(session(sent[0]), booking.session.toUtf8());
+        QCOMPARE(session(sent[1]), renewed.toUtf8());
+    }
+
+private:
+    std::unique_ptr<test::IsolatedSettings> m_settings;
+};
+
+QTEST_GUILESS_MAIN(TestCostsViewModel)
+#include "tst_costsviewmodel.moc"
