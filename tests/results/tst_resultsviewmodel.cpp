@@ -367,7 +367,15 @@ private Q_SLOTS:
         waitForRows(vm);
         QSignalSpy refreshed(&vm, &ResultsViewModel::filterOptionsRefreshed);
         QSignalSpy reset(vm.filterOptions(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(vm.filterOptions(), &QAbstractItemModel::dataChanged);
         vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, true);
+        // The tick moves in its row at once, before any pass.
+        QCOMPARE(changed.size(), 1);
+        const QModelIndex brook = changed.first().at(0).toModelIndex();
+        QCOMPARE(changed.first().at(1).toModelIndex(), brook);
+        QCOMPARE(brook.data(FilterOptionsModel::TitleRole).toString(), u"Brook"_s);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int>{FilterOptionsModel::TickedRole});
         vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
         vm.setPriceRangeUpper(100);
         QVERIFY(refreshed.wait(5000));

@@ -133,43 +133,48 @@ Item {
             }
 
             // The filter groups: a heading above the first row of each.
-            Repeater {
-                model: root.results.filterOptions
-                delegate: ColumnLayout {
-                    id: row
-                    required property string category
-                    required property string categoryTitle
-                    required property int position
-                    required property string title
-                    required property string lowestPrice
-                    required property bool available
-                    required property bool ticked
+            Column {
+                Layout.fillWidth: true
 
-                    Layout.fillWidth: true
-                    Layout.topMargin: row.position === 0 ? 0 : TarvoTheme.spacingM - column.spacing
-                    spacing: TarvoTheme.spacingM
+                Repeater {
+                    model: root.results.filterOptions
+                    delegate: Column {
+                        id: row
+                        required property int index
+                        required property string category
+                        required property string categoryTitle
+                        required property int position
+                        required property string title
+                        required property string lowestPrice
+                        required property bool available
+                        required property bool ticked
 
-                    Text {
-                        objectName: "group_" + row.category
-                        Layout.fillWidth: true
-                        visible: row.position === 0
-                        text: row.categoryTitle
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
-                        color: TarvoTheme.text
-                    }
-                    ToggleView {
-                        objectName: "option_" + row.category + "_" + row.position
-                        Layout.fillWidth: true
-                        label: row.title
-                        trailing: row.lowestPrice
-                        isEnabled: row.available
-                        enabled: row.available
-                        // The tick follows the view model; a tap only asks it to change.
-                        checkable: false
-                        checked: row.ticked
-                        onClicked: root.results.updateFilterSelection(row.category, row.title, !row.ticked)
+                        width: parent.width
+                        topPadding: row.index === 0 ? 0 : row.position === 0 ? 20 : TarvoTheme.spacingM
+                        spacing: TarvoTheme.spacingM
+
+                        Text {
+                            objectName: "group_" + row.category
+                            width: row.width
+                            visible: row.position === 0
+                            text: row.categoryTitle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                            color: TarvoTheme.text
+                        }
+                        ToggleView {
+                            objectName: "option_" + row.category + "_" + row.position
+                            width: row.width
+                            label: row.title
+                            trailing: row.lowestPrice
+                            isEnabled: row.available
+                            enabled: row.available
+                            // The tick follows the view model; a tap only asks it to change.
+                            checkable: false
+                            checked: row.ticked
+                            onClicked: root.results.updateFilterSelection(row.category, row.title, !row.ticked)
+                        }
                     }
                 }
             }
