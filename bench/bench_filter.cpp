@@ -1,15 +1,24 @@
 // Filtering and sorting 10,000 offers with three categories ticked and a price range set:
 // the pass that runs on the thread pool, and the two moments it holds the GUI thread
-// (taking the snapshot and publishing the list).
+// (taking the snapshot and publishing the list). Then, with the filters-and-sort sheet built
+// on the same view model, how long each tick and each price-slider step holds the GUI thread:
+// the change itself and the longest event until its rows and count are in.
 
 #include "features/results/ResultsViewModel.h"
+#include "shell/TarvoKit.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+
+#include <memory>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -57,11 +66,133 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double percentile90(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 9 / 10];
+}
+
+double largest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// The processor time this thread has used: unlike the wall clock, it leaves out the time
+// other processes on a busy machine take from it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Times every event the GUI thread handles at the top level.
+class TimedApplication : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0)
+            return QGuiApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMs();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        longestEventMs = std::max(longestEventMs, timer.nsecsElapsed() / 1e6);
+        longestEventCpuMs = std::max(longestEventCpuMs, threadCpuMs() - cpuStart);
+        --m_depth;
+        return handled;
+    }
+
+    double longestEventMs = 0;
+    double longestEventCpuMs = 0;
+
+private:
+    int m_depth = 0;
+};
+
+struct Block
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// The GUI thread's longest hold for one change: the change itself (a tap runs it in one
+// event) or the longest event until the pass's rows and count are published.
+void measureChange(TimedApplication &app, ResultsViewModel &vm, const std::function<void()> &change,
+                   Block &block)
+{
+    QSignalSpy refreshed(&vm, &ResultsViewModel::filterOptionsRefreshed);
+    app.longestEventMs = 0;
+    app.longestEventCpuMs = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = threadCpuMs();
+    change();
+    const double changeMs = timer.nsecsElapsed() / 1e6;
+    const double changeCpuMs = threadCpuMs() - cpuStart;
+    if (!refreshed.wait(5000))
+        std::printf("no rows published\n");
+    block.wall.push_back(std::max(changeMs, app.longestEventMs));
+    block.cpu.push_back(std::max(changeCpuMs, app.longestEventCpuMs));
+}
+
+void report(const char *what, const Block &block)
+{
+    std::printf("  %s: wall median %.2f ms, 90th percentile %.2f ms, worst %.2f ms; "
+                "thread time median %.2f ms, worst %.2f ms (target <= 4 ms)\n",
+                what, median(block.wall), percentile90(block.wall), largest(block.wall),
+                median(block.cpu), largest(block.cpu));
+}
+
+void measureTheSheet(TimedApplication &app)
+{
+    ResultsViewModel vm;
+    vm.setAvailResponse(manyOffers(10'000));
+    QQmlEngine engine;
+    TarvoKit::registerWith(engine);
+    QQmlComponent component(&engine);
+    component.setData("import Tarvo\nFiltersAndSortView { width: 390; height: 844 }", QUrl());
+    std::unique_ptr<QObject> sheet(
+        component.createWithInitialProperties({{u"results"_s, QVariant::fromValue(&vm)}}));
+    if (!sheet) {
+        std::printf("cannot build the sheet: %s\n", qPrintable(component.errorString()));
+        return;
+    }
+    QSignalSpy(&vm, &ResultsViewModel::filterOptionsRefreshed).wait(5000);
+
+    const QStringList vendors{u"Alder"_s, u"Coast"_s, u"Elm"_s, u"Granite"_s};
+    Block ticks;
+    for (int run = 0; run < 40; ++run) {
+        const QString &vendor = vendors[run % vendors.size()];
+        const bool tick = (run / vendors.size()) % 2 == 0;
+        measureChange(
+            app, vm, [&] { vm.updateFilterSelection(u"vendorName"_s, vendor, tick); }, ticks);
+    }
+
+    const QList<qreal> points = vm.pricePoints();
+    Block steps;
+    for (int run = 0; run < 40; ++run) {
+        const qreal upper = points[points.size() - 1 - run * (points.size() / 80)];
+        measureChange(
+            app, vm, [&] { vm.setPriceRangeUpper(upper); }, steps);
+    }
+    std::printf("10000 offers, filters-and-sort sheet attached, GUI thread per change:\n");
+    report("filter tick", ticks);
+    report("price-slider step", steps);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The sheet is built without a window; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
     ResultsViewModel vm;
     vm.setAvailResponse(manyOffers(10'000));
     vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
@@ -102,5 +233,6 @@ int main(int argc, char **argv)
     std::printf("GUI thread, taking the snapshot: median %.3f ms\n", median(snapshot));
     std::printf("GUI thread, publishing the list: median %.3f ms (target < 4 ms)\n",
                 median(publish));
+    measureTheSheet(app);
     return 0;
 }

@@ -4,17 +4,23 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Tarvo
 
-// The kit's bottom sheet: while `isShowing`, the window is dimmed and a white panel with rounded
-// top corners slides up from the bottom with `content` inside. A tap on the dimmed area (and
-// only there) closes it and sets `isShowing` to false. A new `sheetID` builds the content anew,
-// so the state held inside it starts over.
+// The kit's bottom sheet, for every screen: while `isShowing`, the window is dimmed and a white
+// panel with rounded top corners slides up from the bottom with `content` inside. It is as high
+// as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a strip at the
+// top. Escape closes it, and so does a tap on the dimmed area (and only there) below a strip;
+// however it closes, `isShowing` goes back to false and dismissed() follows. The content is
+// built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 Popup {
     id: root
 
     property bool isShowing: false
     property Component content
     property var sheetID
+    property real sheetHeight: 0
+    property bool coversScreen: false
     readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
+    // Content that sets the sheet's height lays out its own margins.
+    readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
 
     readonly property real cornerRadius: 16
     readonly property int slideMs: 200
@@ -22,6 +28,8 @@ Popup {
     // Whether the content is built. A Repeater builds it rather than createObject() or a
     // Loader, which in Qt 6.4 refuse components declared in files with bound behaviour.
     property bool _live: false
+
+    signal dismissed
 
     function _build() {
         root._live = false
@@ -39,12 +47,17 @@ Popup {
     parent: T.Overlay.overlay
     x: 0
     width: parent ? parent.width : 0
+    height: root.fitsContent ? implicitHeight
+                             : root.coversScreen ? (parent ? parent.height - TarvoTheme.spacingXL : 0)
+                                                 : root.sheetHeight
     modal: true
     dim: true
-    focus: false
-    closePolicy: Popup.CloseOnReleaseOutside
-    padding: 16
-    bottomPadding: 32
+    focus: true
+    closePolicy: root.coversScreen ? Popup.CloseOnEscape
+                                   : Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+    padding: root.fitsContent ? 16 : 0
+    topPadding: root.fitsContent ? 16 : TarvoTheme.spacingL
+    bottomPadding: root.fitsContent ? 32 : 0
 
     Component.onCompleted: {
         root._place()
@@ -68,6 +81,7 @@ Popup {
     onClosed: {
         root._discard()
         root.isShowing = false
+        root.dismissed()
     }
     onOpened: root._place()
     onSheetIDChanged: {
@@ -112,13 +126,17 @@ Popup {
     contentItem: Item {
         id: holder
         implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
-        implicitHeight: root.contentObject ? root.contentObject.height : 0
+        implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0
 
         Repeater {
             id: builder
             model: root._live ? 1 : 0
             delegate: root.content
-            onItemAdded: (index, item) => item.width = Qt.binding(() => holder.width)
+            onItemAdded: (index, item) => {
+                item.width = Qt.binding(() => holder.width)
+                if (!root.fitsContent)
+                    item.height = Qt.binding(() => holder.height)
+            }
         }
     }
 }

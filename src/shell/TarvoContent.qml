@@ -19,23 +19,20 @@ Control {
     font: TarvoTheme.defaultFont()
     palette.highlight: TarvoTheme.tint
 
+    // Both flows show the same journey; a change of flow builds it anew.
+    onFlowChanged: {
+        journey.active = false
+        journey.active = true
+    }
+
     contentItem: Loader {
-        sourceComponent: root.flow === TarvoView.Connect ? connectFlow : directFlow
-    }
-
-    Component {
-        id: directFlow
-        TarvoUIDirect {
-            onScreen: root.onScreen
-            stack: root.viewItem.StackView.view
-        }
-    }
-
-    Component {
-        id: connectFlow
-        TarvoUIDirect {
-            onScreen: root.onScreen
-            stack: root.viewItem.StackView.view
+        id: journey
+        sourceComponent: Component {
+            JourneyNavigator {
+                stack: root.viewItem.StackView.view
+                page: root.viewItem
+                onScreen: root.onScreen
+            }
         }
     }
 }

@@ -4,6 +4,7 @@ target_sources(tarvo PRIVATE
     shell/ConfigRecords.cpp shell/ConfigRecords.h
     shell/ConfigService.cpp shell/ConfigService.h
     shell/ConfigViewModel.cpp shell/ConfigViewModel.h
+    shell/JourneyEnvironment.cpp shell/JourneyEnvironment.h
     shell/Localized.cpp shell/Localized.h
     shell/TarvoConfig.h
     shell/TarvoFlow.h
@@ -17,7 +18,7 @@ target_sources(tarvo PRIVATE
 
 qt_target_qml_sources(tarvo
     QML_FILES
+        shell/JourneyNavigator.qml
         shell/TarvoContent.qml
         shell/TarvoTheme.qml
-        shell/TarvoUIDirect.qml
 )

@@ -375,7 +375,7 @@ private Q_SLOTS:
         QVERIFY(narrow->width() < 150);
     }
 
-    void bottomSheetClosesOnlyOnTheDimmer_data()
+    void bottomSheetClosesOnTheDimmerAndEscape_data()
     {
         QTest::addColumn<QByteArray>("pragma");
         QTest::newRow("plain caller") << QByteArray();
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QTest::newRow("bound caller") << "pragma ComponentBehavior: Bound\n"_ba;
     }
 
-    void bottomSheetClosesOnlyOnTheDimmer()
+    void bottomSheetClosesOnTheDimmerAndEscape()
     {
         QFETCH(QByteArray, pragma);
         QuickHarness harness;
@@ -424,9 +424,24 @@ private Q_SLOTS:
         QCOMPARE(content->property("taps").toInt(), 0);
 
         // A tap on the dimmed area closes it.
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 100));
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QCOMPARE(sheet->property("isShowing").toBool(), false);
+        QCOMPARE(dismissed.size(), 1);
+
+        // So does Escape, also when the sheet covers the screen and the dimmer is out of reach.
+        sheet->setProperty("coversScreen", true);
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sheet->property("height").toReal(), harness.window().height() - 24.0);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 10));
+        QTest::qWait(300);
+        QVERIFY(sheet->property("visible").toBool());
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(sheet->property("isShowing").toBool(), false);
+        QCOMPARE(dismissed.size(), 2);
     }
 
     void iconsMirrorOnlyRightToLeftAndOnlyWhenAsked()

@@ -11,10 +11,12 @@
 #include "features/summary/CostsViewModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,11 +34,10 @@ import Tarvo
 
 StackView {
     id: stack
-    property alias results: screen.results
-    property alias config: screen.config
+    required property JourneyEnvironment environment
     initialItem: ResultsScreen {
-        id: screen
         objectName: "resultsScreen"
+        environment: stack.environment
     }
 }
 )";
@@ -59,6 +60,16 @@ int sentTo(const tarvo::test::StandinFixture &standin, const QString &endpoint)
     for (const auto &request : standin.redirect->sent())
         count += request.url.path().endsWith(endpoint) ? 1 : 0;
     return count;
+}
+
+// A signal that a QML screen declares, by name.
+QMetaMethod signalNamed(const QObject *object, QByteArrayView name)
+{
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == name)
+            return meta->method(i);
+    return {};
 }
 
 qint64 priceRank(const VehicleResponse &offer)
@@ -120,9 +131,11 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QQuickItem *panel = waitForItem(u"panel"_s);
         QVERIFY(panel);
-        auto *config = panel->property("configViewModel").value<ConfigViewModel *>();
-        auto *search = panel->property("searchViewModel").value<SearchViewModel *>();
-        auto *results = panel->property("resultsViewModel").value<ResultsViewModel *>();
+        JourneyEnvironment *environment = test::journeyEnvironment(harness);
+        QVERIFY(environment);
+        ConfigViewModel *config = environment->config();
+        SearchViewModel *search = environment->search();
+        ResultsViewModel *results = environment->results();
         QVERIFY(config && search && results);
         QTRY_COMPARE_WITH_TIMEOUT(config->status(), u"SUCCESS"_s, 5000);
 
@@ -139,12 +152,16 @@ private Q_SLOTS:
         standin.redirect->clearSent();
         standin.server.setDelay(1500ms);
         QVERIFY(tap(u"searchButton"_s));
+        // The panel asking again while the results come in pushes nothing more.
+        QVERIFY(QMetaObject::invokeMethod(panel, "searchRequested"));
 
         QVERIFY(waitForItem(u"resultsList"_s));
+        QCOMPARE(stack->property("depth").toInt(), 2);
         auto *screen = stack->property("currentItem").value<QQuickItem *>();
         QVERIFY(screen);
-        // The panel hands its configuration on: the currencies and loyalty programs.
-        QCOMPARE(screen->property("config").value<QObject *>(), config);
+        // The screen reads the panel's view models from the shared environment.
+        QCOMPARE(screen->property("environment").value<JourneyEnvironment *>(), environment);
+        QCOMPARE(screen->property("listState").toInt(), int(ResultsViewModel::Loading));
         QVERIFY(results->isLoading());
         QVERIFY(waitForItem(u"placeholderCard"_s));
         settle(600);
@@ -189,8 +206,10 @@ private Q_SLOTS:
         QVERIFY(!manualOption.isEmpty());
         QVERIFY(tap(manualOption));
         QTRY_VERIFY(item(u"filteredCount"_s));
+        // The count comes from the pass on the thread pool.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            results->filteredResultsCount() > 0 && results->filteredResultsCount() < offered, 5000);
         const int expected = results->filteredResultsCount();
-        QVERIFY(expected > 0 && expected < offered);
         QCOMPARE(item(u"filteredCount"_s)->property("text").toString(),
                  u"%1 cars available"_s.arg(expected));
         settle();
@@ -221,18 +240,23 @@ private Q_SLOTS:
         QVERIFY(tap(u"importantInfoButton"_s));
         QVERIFY(waitForItem(u"importantInfoRow"_s));
         QCOMPARE(sentTo(standin, u"/costs"_s), 1);
+        settle(); // the sheet slides in
         QVERIFY(tap(u"importantInfoCloseButton"_s));
         QTRY_VERIFY(!item(u"importantInfoSheet"_s));
         settle();
 
-        // "View deal" stores the car and asks nothing of the service.
+        // "View deal" stores the car in the screen's selection, published for the next screens,
+        // and asks nothing of the service; "Your rental" is not built yet, so nothing is pushed.
         standin.redirect->clearSent();
-        auto *selection = screen->property("selectionViewModel").value<SelectionViewModel *>();
+        SelectionViewModel *selection = environment->selection();
         QVERIFY(selection);
+        QSignalSpy chosen(screen, signalNamed(screen, "vehicleChosen"));
         QVERIFY(tap(u"viewDealButton"_s));
         QTRY_VERIFY(selection->hasVehicle());
+        QCOMPARE(chosen.size(), 1);
         QCOMPARE(selection->vehicle()->id, shown.first().id.value_or(QString()));
         QVERIFY(standin.redirect->sent().isEmpty());
+        QCOMPARE(stack->property("depth").toInt(), 2);
 
         // Another currency: the header names it at once, and the search runs again in it.
         standin.redirect->clearSent();
@@ -253,6 +277,13 @@ private Q_SLOTS:
         QVERIFY(results->selectedFilterOptions().isEmpty());
         settle(1200);
         harness.screenshot(u"results_in_usd"_s);
+
+        // Back: the navigator pops the screen; its selection leaves the environment with it.
+        QVERIFY(tap(u"resultsBackButton"_s));
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!environment->selection());
+        QVERIFY(!results->isPresentingResultsScreen());
+        QCOMPARE(environment->results(), results);
         m_harness = nullptr;
     }
 
@@ -264,18 +295,21 @@ private Q_SLOTS:
         UserDefaultsService::shared().setPtid(u"results-tests"_s);
         ConfigViewModel config;
         ResultsViewModel results;
+        JourneyEnvironment environment;
+        environment.setConfig(&config);
+        environment.setResults(&results);
         test::await(config.fetchConfigAsync());
         QCOMPARE(config.status(), u"SUCCESS"_s);
         test::QuickHarness harness;
         m_harness = &harness;
         standin.routeEngine(harness.engine());
         QObject *stack =
-            harness.create(screenInStack, {{u"results"_s, QVariant::fromValue(&results)},
-                                           {u"config"_s, QVariant::fromValue(&config)}});
+            harness.create(screenInStack, {{u"environment"_s, QVariant::fromValue(&environment)}});
         QVERIFY(stack);
         QVERIFY(harness.showAndSettle());
 
         // Nothing searched yet: the empty message.
+        QCOMPARE(results.listState(), ResultsViewModel::Empty);
         QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                  u"No results found. Try again with different search criteria."_s);
 
@@ -287,6 +321,7 @@ private Q_SLOTS:
         test::await(results.searchAvailability(criteria));
         QVERIFY(waitForItem(u"carCard_0"_s));
         QVERIFY(!item(u"resultsMessage"_s));
+        QCOMPARE(results.listState(), ResultsViewModel::Cars);
 
         // A failed search (the service refuses an unknown place) shows its message, not the
         // offers of the one before.
@@ -299,6 +334,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(u"carCard_0"_s));
         QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                  u"An unexpected error occurred."_s);
+        QCOMPARE(results.listState(), ResultsViewModel::Error);
         settle();
         harness.screenshot(u"results_error"_s);
 
@@ -314,6 +350,7 @@ private Q_SLOTS:
         QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                      u"No results found. Try again with different search criteria."_s);
         QVERIFY(!item(u"carCard_0"_s));
+        QCOMPARE(results.listState(), ResultsViewModel::Empty);
         settle();
         harness.screenshot(u"results_empty"_s);
 

@@ -198,11 +198,15 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QSignalSpy dismissed(sheet, SIGNAL(dismissRequested()));
 
-        // The groups come in the view model's order.
+        // The groups come in the text order of their keys, once the first pass is in.
+        QTRY_VERIFY(item(u"group_vendorName"_s));
         qreal lastY = -1;
-        for (const QString &key : results.filterCategoryKeys()) {
+        for (const QString &key :
+             {u"carCategory"_s, u"fuelPolicy"_s, u"fuelType"_s, u"mileage"_s,
+              u"passengerQuantity"_s, u"transmissionType"_s, u"vendorName"_s}) {
             QQuickItem *group = item(u"group_"_s + key);
             QVERIFY2(group, qPrintable(key));
+            group = group->parentItem();
             QVERIFY(group->y() > lastY);
             lastY = group->y();
         }
@@ -219,7 +223,7 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"option_transmissionType_1"_s)->property("checked").toBool());
         // Elmstone has only an automatic now: dimmed and inert.
         QCOMPARE(item(u"option_vendorName_1"_s)->property("label").toString(), u"Elmstone"_s);
-        QVERIFY(!item(u"option_vendorName_1"_s)->isEnabled());
+        QTRY_VERIFY(!item(u"option_vendorName_1"_s)->isEnabled());
         QVERIFY(tap(u"option_vendorName_1"_s));
         QVERIFY(!results.selectedFilterOptions().contains(u"vendorName"_s));
         // The lowest price of an option counts every price of the offers that have it.

@@ -84,6 +84,30 @@ void applyAndWait(ResultsViewModel &vm)
     QVERIFY(applied.wait(5000));
 }
 
+// Waits for the pass that follows the latest change of the choices.
+void waitForRows(ResultsViewModel &vm)
+{
+    QSignalSpy refreshed(&vm, &ResultsViewModel::filterOptionsRefreshed);
+    QVERIFY(refreshed.wait(5000));
+}
+
+// The sheet's rows of one group as "option|available|lowest price|ticked".
+QStringList rowsOf(const ResultsViewModel &vm, const QString &key)
+{
+    const FilterOptionsModel *model = vm.filterOptions();
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex i = model->index(r);
+        if (i.data(FilterOptionsModel::CategoryRole).toString() != key)
+            continue;
+        out.append(i.data(FilterOptionsModel::TitleRole).toString() + u'|'
+                   + (i.data(FilterOptionsModel::AvailableRole).toBool() ? u"y"_s : u"n"_s) + u'|'
+                   + i.data(FilterOptionsModel::LowestPriceRole).toString()
+                   + (i.data(FilterOptionsModel::TickedRole).toBool() ? u"|ticked"_s : u""_s));
+    }
+    return out;
+}
+
 Location place(std::optional<QString> iata, std::optional<QString> id)
 {
     Location l;
@@ -283,28 +307,24 @@ private Q_SLOTS:
     {
         ResultsViewModel vm;
         vm.setAvailResponse(answer());
+        waitForRows(vm);
         vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
         vm.updateFilterSelection(u"vendorName"_s, u"Coast"_s, true);
         vm.updateFilterSelection(u"transmissionType"_s, u"Manual"_s, true);
         QVERIFY(vm.hasActiveFilters());
+        // The ticks show at once; the rest comes from the pass on the thread pool.
+        QCOMPARE(rowsOf(vm, u"vendorName"_s).filter(u"ticked"_s).size(), 2);
+        waitForRows(vm);
         QCOMPARE(vm.filteredResultsCount(), 2); // B and E; G has no price
 
         // Rows: every option of a ticked category stays available; others follow the ticks.
-        const auto rows = [&](const QString &key) {
-            QStringList out;
-            for (const QVariant &v : vm.filterOptions(key)) {
-                const auto row = v.value<FilterOptionRow>();
-                out.append(row.option + u'|' + (row.isAvailable ? u"y"_s : u"n"_s) + u'|'
-                           + row.lowestPrice);
-            }
-            return out;
-        };
-        QCOMPARE(rows(u"vendorName"_s),
-                 (QStringList{u"Alder|y|€80"_s, u"Brook|y|€45.5"_s, u"Coast|y|€99.99"_s}));
-        QCOMPARE(rows(u"transmissionType"_s),
-                 (QStringList{u"|y|€60"_s, u"Automatic|y|€120.4"_s, u"Manual|y|€80"_s,
+        QCOMPARE(
+            rowsOf(vm, u"vendorName"_s),
+            (QStringList{u"Alder|y|€80|ticked"_s, u"Brook|y|€45.5"_s, u"Coast|y|€99.99|ticked"_s}));
+        QCOMPARE(rowsOf(vm, u"transmissionType"_s),
+                 (QStringList{u"|y|€60"_s, u"Automatic|y|€120.4"_s, u"Manual|y|€80|ticked"_s,
                               u"automatic|y|€150"_s}));
-        QCOMPARE(rows(u"passengerQuantity"_s), QStringList{u"|y|€80"_s});
+        QCOMPARE(rowsOf(vm, u"passengerQuantity"_s), QStringList{u"|y|€80"_s});
 
         applyAndWait(vm);
         QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"B"_s, u"E"_s}));
@@ -315,6 +335,55 @@ private Q_SLOTS:
         applyAndWait(vm);
         QCOMPARE(names(vm.filteredVehicles()),
                  (QStringList{u"A"_s, u"B"_s, u"E"_s, u"F"_s, u"H"_s}));
+    }
+
+    // The same text composed by one offer and decomposed by another is one option, and its
+    // tick keeps both offers.
+    void filtersCompareComposedText()
+    {
+        AvailResponse response = answer();
+        QList<VehicleResponse> &offers = *response.vehicles;
+        offers[0].vendorName = u"Caf\u00e9"_s;
+        offers[1].vendorName = u"Cafe\u0301"_s;
+        ResultsViewModel vm;
+        vm.setAvailResponse(response);
+        waitForRows(vm);
+        const QStringList vendors = rowsOf(vm, u"vendorName"_s);
+        QCOMPARE(vendors.filter(u"Caf"_s).size(), 1);
+        QVERIFY(vendors.filter(u"Caf"_s).first().startsWith(u"Caf\u00e9|y|"_s));
+
+        vm.updateFilterSelection(u"vendorName"_s, u"Cafe\u0301"_s, true);
+        QVERIFY(
+            rowsOf(vm, u"vendorName"_s).contains(vendors.filter(u"Caf"_s).first() + u"|ticked"_s));
+        applyAndWait(vm);
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"A"_s, u"B"_s}));
+    }
+
+    // A tick while a pass runs: that pass publishes no rows; the one after it does, once.
+    void ticksDuringAPassPublishTheLatestRows()
+    {
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        waitForRows(vm);
+        QSignalSpy refreshed(&vm, &ResultsViewModel::filterOptionsRefreshed);
+        QSignalSpy reset(vm.filterOptions(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(vm.filterOptions(), &QAbstractItemModel::dataChanged);
+        vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, true);
+        // The tick moves in its row at once, before any pass.
+        QCOMPARE(changed.size(), 1);
+        const QModelIndex brook = changed.first().at(0).toModelIndex();
+        QCOMPARE(changed.first().at(1).toModelIndex(), brook);
+        QCOMPARE(brook.data(FilterOptionsModel::TitleRole).toString(), u"Brook"_s);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int>{FilterOptionsModel::TickedRole});
+        vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
+        vm.setPriceRangeUpper(100);
+        QVERIFY(refreshed.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(refreshed.size(), 1);
+        // The same answer's options stay the same rows: changes move in place.
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(rowsOf(vm, u"vendorName"_s).filter(u"ticked"_s).size(), 2);
     }
 
     void priceRangeAndSorting()

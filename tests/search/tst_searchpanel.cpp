@@ -87,11 +87,12 @@ DateCalendarView {
         QObject *stack = harness.create(tarvo::test::searchPanelInStack);
         QVERIFY(stack);
         QVERIFY(harness.showAndSettle());
-        QQuickItem *panel = item(u"panel"_s);
-        QVERIFY(panel);
-        auto *config = panel->property("configViewModel").value<ConfigViewModel *>();
-        auto *search = panel->property("searchViewModel").value<SearchViewModel *>();
-        auto *results = panel->property("resultsViewModel").value<ResultsViewModel *>();
+        QVERIFY(item(u"panel"_s));
+        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(harness);
+        QVERIFY(environment);
+        ConfigViewModel *config = environment->config();
+        SearchViewModel *search = environment->search();
+        ResultsViewModel *results = environment->results();
         QVERIFY(config && search && results);
 
         // First display: the configuration arrives, the form shows the defaults.

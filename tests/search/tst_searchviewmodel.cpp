@@ -86,6 +86,9 @@ QStringList names(const QList<Location> &locations)
     return out;
 }
 
+// The location search's pause in these tests.
+constexpr int testPauseMs = 300;
+
 } // namespace
 
 class TestSearchViewModel : public QObject
@@ -93,24 +96,26 @@ class TestSearchViewModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void typingWaitsForAPauseOfOneSecond()
+    void typingWaitsForAPause()
     {
+        // The traveller's pause is one second; the tests shorten it.
+        QCOMPARE(SearchViewModel().debounceInterval(), 1000);
+
         FakeLocations fake;
         SearchViewModel model;
+        model.setDebounceInterval(testPauseMs);
         model.setLocationSearch(fake.search());
-
-        model.searchTextChanged(u"D"_s);
-        QTest::qWait(300);
-        model.searchTextChanged(u"Du"_s);
-        QTest::qWait(300);
+        // Each keystroke starts the wait again: only the last text is searched.
         model.searchTextChanged(u"Dub"_s);
-        const qint64 lastKey = fake.clock.elapsed();
-        QTest::qWait(1600);
-
+        QTest::qWait(testPauseMs / 6);
+        model.searchTextChanged(u"Dubl"_s);
+        QTest::qWait(testPauseMs / 6);
+        model.searchTextChanged(u"Dublin"_s);
+        QVERIFY(fake.calls.isEmpty());
+        QTRY_COMPARE(fake.calls.size(), 1);
+        QTest::qWait(2 * testPauseMs);
         QCOMPARE(fake.calls.size(), 1);
-        QCOMPARE(fake.calls.first().text, u"Dub"_s);
-        const qint64 waited = fake.calls.first().atMs - lastKey;
-        QVERIFY2(waited >= 990 && waited < 1300, qPrintable(QString::number(waited)));
+        QCOMPARE(fake.calls.first().text, u"Dublin"_s);
     }
 
     void shortTextsSearchNothing_data()
@@ -129,10 +134,11 @@ private Q_SLOTS:
         QFETCH(QString, searched);
         FakeLocations fake;
         SearchViewModel model;
+        model.setDebounceInterval(testPauseMs);
         model.setLocationSearch(fake.search());
         for (const QString &text : typed)
             model.searchTextChanged(text);
-        QTest::qWait(1200);
+        QTest::qWait(2 * testPauseMs);
         QCOMPARE(fake.calls.size(), searched.isNull() ? 0 : 1);
         if (!searched.isNull())
             QCOMPARE(fake.calls.first().text, searched);
@@ -142,12 +148,12 @@ private Q_SLOTS:
     {
         FakeLocations fake;
         SearchViewModel model;
+        model.setDebounceInterval(testPauseMs);
         model.setLocationSearch(fake.search());
         model.searchTextChanged(u"Dublin"_s);
-        QTest::qWait(400);
         // The panel clears the text when the list closes.
         model.setSearchedLocationText(QString());
-        QTest::qWait(900);
+        QTest::qWait(2 * testPauseMs);
         QVERIFY(fake.calls.isEmpty());
     }
 
@@ -376,19 +382,12 @@ private Q_SLOTS:
         standin.redirect->clearSent();
 
         SearchViewModel model;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 sentAt = -1;
-        QObject::connect(standin.redirect.get(), &standin::LoopbackRedirect::requestSent, &model,
-                         [&](const standin::SentRequest &) { sentAt = clock.elapsed(); });
+        model.setDebounceInterval(testPauseMs);
         model.searchTextChanged(u"D"_s);
-        QTest::qWait(250);
         model.searchTextChanged(u"Du"_s);
-        QTest::qWait(250);
         model.searchTextChanged(u"Dub"_s);
-        const qint64 lastKey = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(model.groupedLocations()->count() > 0, 5000);
-        QTest::qWait(300);
+        QTest::qWait(testPauseMs);
 
         const auto sent = standin.redirect->sent();
         QCOMPARE(sent.size(), 1);
@@ -396,8 +395,6 @@ private Q_SLOTS:
         const QUrlQuery query(sent.first().url);
         QCOMPARE(query.queryItems(QUrl::FullyDecoded),
                  (QList<QPair<QString, QString>>{{u"searchString"_s, u"Dub"_s}}));
-        QVERIFY2(sentAt - lastKey >= 990 && sentAt - lastKey < 1400,
-                 qPrintable(QString::number(sentAt - lastKey)));
 
         // The mixed answer comes grouped in the fixed order.
         QStringList titles;

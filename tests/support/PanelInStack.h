@@ -1,10 +1,16 @@
 #pragma once
 
+#include "QuickHarness.h"
+
+#include "shell/JourneyEnvironment.h"
+
 #include <QByteArray>
+#include <QQuickItem>
 
 namespace tarvo::test {
 
-// The search panel as a host shows it: the first page of a StackView, on screen while on top.
+// The journey as a host shows it: the navigator with its search panel as the first page of a
+// StackView, on screen while on top.
 inline const QByteArray searchPanelInStack = R"(
 import QtQuick
 import QtQuick.Controls
@@ -12,12 +18,20 @@ import Tarvo
 
 StackView {
     id: stack
-    initialItem: SearchPanelScreen {
-        objectName: "panel"
+    initialItem: JourneyNavigator {
+        objectName: "navigator"
         stack: stack
         onScreen: StackView.status === StackView.Active
     }
 }
 )";
+
+// The view models the navigator hands from screen to screen.
+inline JourneyEnvironment *journeyEnvironment(QuickHarness &harness)
+{
+    QQuickItem *navigator =
+        QuickHarness::findItem(harness.window().contentItem(), QStringLiteral("navigator"));
+    return navigator ? navigator->property("environment").value<JourneyEnvironment *>() : nullptr;
+}
 
 } // namespace tarvo::test

@@ -78,7 +78,9 @@ QString title(FilterCategories category)
     return {};
 }
 
-QString categoryValue(FilterCategories category, const VehicleResponse &vehicle)
+namespace {
+
+QString valueAsSent(FilterCategories category, const VehicleResponse &vehicle)
 {
     switch (category) {
     case FilterCategories::transmissionType:
@@ -99,6 +101,14 @@ QString categoryValue(FilterCategories category, const VehicleResponse &vehicle)
         return {};
     }
     return {};
+}
+
+} // namespace
+
+QString categoryValue(FilterCategories category, const VehicleResponse &vehicle)
+{
+    // One text sent composed by one offer and decomposed by another is one option.
+    return valueAsSent(category, vehicle).normalized(QString::NormalizationForm_C);
 }
 
 } // namespace tarvo

@@ -37,7 +37,8 @@ std::optional<FilterCategories> filterCategoryFromRawValue(QStringView raw);
 // The category's localised heading, looked up afresh on every call.
 QString title(FilterCategories category);
 
-// The category's value of an offer as a plain string; "" stands for a missing field.
+// The category's value of an offer as a plain string in Unicode normalisation form C; ""
+// stands for a missing field.
 QString categoryValue(FilterCategories category, const VehicleResponse &vehicle);
 
 } // namespace tarvo

@@ -12,21 +12,7 @@ Item {
 
     required property ResultsViewModel results
 
-    // The rows of each group by category key, computed afresh whenever the ticks, the range
-    // or the answer change.
-    property var rowsByKey: ({})
-    // Counts the changes of the ticks, so bindings that ask the view model re-evaluate.
-    property int selectionRevision: 0
-
     signal dismissRequested
-
-    function refreshRows() {
-        const rows = {}
-        for (const key of root.results.filterCategoryKeys)
-            rows[key] = root.results.filterOptions(key)
-        root.rowsByKey = rows
-        root.selectionRevision += 1
-    }
 
     function showResults() {
         root.results.startApplyFilters()
@@ -35,14 +21,6 @@ Item {
 
     implicitWidth: 390
     implicitHeight: 760
-
-    Component.onCompleted: root.refreshRows()
-
-    Connections {
-        target: root.results
-        function onFiltersChanged() { root.refreshRows() }
-        function onAvailResponseChanged() { root.refreshRows() }
-    }
 
     Flickable {
         id: scroller
@@ -154,42 +132,48 @@ Item {
                 }
             }
 
-            // The filter groups.
-            Repeater {
-                model: root.results.filterCategoryKeys
-                delegate: ColumnLayout {
-                    id: group
-                    required property string modelData
-                    readonly property var rows: root.rowsByKey[modelData] || []
+            // The filter groups: a heading above the first row of each.
+            Column {
+                Layout.fillWidth: true
 
-                    objectName: "group_" + modelData
-                    Layout.fillWidth: true
-                    spacing: TarvoTheme.spacingM
+                Repeater {
+                    model: root.results.filterOptions
+                    delegate: Column {
+                        id: row
+                        required property int index
+                        required property string category
+                        required property string categoryTitle
+                        required property int position
+                        required property string title
+                        required property string lowestPrice
+                        required property bool available
+                        required property bool ticked
 
-                    Text {
-                        Layout.fillWidth: true
-                        text: root.results.filterTitle(group.modelData)
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
-                        color: TarvoTheme.text
-                    }
-                    Repeater {
-                        model: group.rows
-                        delegate: ToggleView {
-                            required property var modelData
-                            required property int index
-                            objectName: "option_" + group.modelData + "_" + index
-                            Layout.fillWidth: true
-                            label: modelData.option
-                            trailing: modelData.lowestPrice
-                            isEnabled: modelData.isAvailable
-                            enabled: modelData.isAvailable
+                        width: parent.width
+                        topPadding: row.index === 0 ? 0 : row.position === 0 ? 20 : TarvoTheme.spacingM
+                        spacing: TarvoTheme.spacingM
+
+                        Text {
+                            objectName: "group_" + row.category
+                            width: row.width
+                            visible: row.position === 0
+                            text: row.categoryTitle
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
+                            color: TarvoTheme.text
+                        }
+                        ToggleView {
+                            objectName: "option_" + row.category + "_" + row.position
+                            width: row.width
+                            label: row.title
+                            trailing: row.lowestPrice
+                            isEnabled: row.available
+                            enabled: row.available
                             // The tick follows the view model; a tap only asks it to change.
                             checkable: false
-                            checked: root.selectionRevision >= 0
-                                     && root.results.isFilterSelected(group.modelData, modelData.option)
-                            onClicked: root.results.updateFilterSelection(group.modelData, modelData.option, !checked)
+                            checked: row.ticked
+                            onClicked: root.results.updateFilterSelection(row.category, row.title, !row.ticked)
                         }
                     }
                 }

@@ -3,6 +3,7 @@
 #include "components/PriceFormatter.h"
 
 #include <QLocale>
+#include <QMap>
 
 #include <algorithm>
 #include <cmath>
@@ -121,23 +122,6 @@ QList<VehicleResponse> pick(const QList<VehicleResponse> &vehicles,
 
 } // namespace
 
-bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection &selection,
-                           PriceRange range)
-{
-    return matches(vehicle, tickedCategories(selection), range);
-}
-
-QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
-                                      const FilterSelection &selection, PriceRange range)
-{
-    const TickedCategories ticked = tickedCategories(selection);
-    QList<VehicleResponse> kept;
-    for (const VehicleResponse &vehicle : vehicles)
-        if (matches(vehicle, ticked, range))
-            kept.append(vehicle);
-    return kept;
-}
-
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
                                      const std::optional<QString> &sortOption,
                                      const FilterSelection &selection, PriceRange range)
@@ -185,9 +169,6 @@ QList<FilterOptionRow> rowsOf(size_t categoryIndex, const ValueTable &table,
                               const std::optional<QString> &currencySymbol)
 {
     const QList<QString> &values = table[categoryIndex];
-    QList<QString> options = values;
-    std::sort(options.begin(), options.end());
-    options.erase(std::unique(options.begin(), options.end()), options.end());
 
     // The ticks of the other categories, by their index in the table.
     const QString ownKey = rawValue(allFilterCategories[categoryIndex]);
@@ -204,42 +185,40 @@ QList<FilterOptionRow> rowsOf(size_t categoryIndex, const ValueTable &table,
         others.append({size_t(*other), &it.value()});
     }
 
-    QList<FilterOptionRow> rows;
-    rows.reserve(options.size());
-    for (const QString &option : options) {
+    // One walk over the offers; ticks within the examined category never restrict its own
+    // options. The map keeps the options in string order.
+    struct Option
+    {
         bool available = false;
         double lowest = std::numeric_limits<double>::infinity();
-        for (qsizetype i = 0; !unknownKeyTicked && i < vehicles.size(); ++i) {
-            // Ticks within the examined category never restrict its own options.
-            if (values[i] != option)
-                continue;
-            const bool othersHold = std::all_of(others.begin(), others.end(), [&](const auto &o) {
-                return o.second->contains(table[o.first][i]);
-            });
-            if (!othersHold || !someOfItsPricesInRange(vehicles[i], range))
-                continue;
-            available = true;
-            for (const Price &price : vehicles[i].prices)
-                lowest = std::min(lowest, price.cost.amount);
-        }
-        const QString lowestText = currencySymbol && std::isfinite(lowest)
-                                       ? formattedPrice(*currencySymbol, lowest)
+    };
+    QMap<QString, Option> options;
+    for (qsizetype i = 0; i < vehicles.size(); ++i) {
+        Option &option = options[values[i]];
+        if (unknownKeyTicked)
+            continue;
+        const bool othersHold = std::all_of(others.begin(), others.end(), [&](const auto &o) {
+            return o.second->contains(table[o.first][i]);
+        });
+        if (!othersHold || !someOfItsPricesInRange(vehicles[i], range))
+            continue;
+        option.available = true;
+        for (const Price &price : vehicles[i].prices)
+            option.lowest = std::min(option.lowest, price.cost.amount);
+    }
+
+    QList<FilterOptionRow> rows;
+    rows.reserve(options.size());
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        const QString lowestText = currencySymbol && std::isfinite(it->lowest)
+                                       ? formattedPrice(*currencySymbol, it->lowest)
                                        : QString();
-        rows.append({option, available, lowestText});
+        rows.append({it.key(), it->available, lowestText});
     }
     return rows;
 }
 
 } // namespace
-
-QList<FilterOptionRow> filterOptions(FilterCategories category,
-                                     const QList<VehicleResponse> &vehicles,
-                                     const FilterSelection &selection, PriceRange range,
-                                     const std::optional<QString> &currencySymbol)
-{
-    return rowsOf(size_t(category), valueTable(vehicles), vehicles, selection, range,
-                  currencySymbol);
-}
 
 QHash<QString, QList<FilterOptionRow>>
 allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
@@ -251,6 +230,14 @@ allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &
         all.insert(rawValue(allFilterCategories[c]),
                    rowsOf(c, table, vehicles, selection, range, currencySymbol));
     return all;
+}
+
+FilterPass filterPass(const QList<VehicleResponse> &vehicles,
+                      const std::optional<QString> &sortOption, const FilterSelection &selection,
+                      PriceRange range, const std::optional<QString> &currencySymbol)
+{
+    return {sortAndFilter(vehicles, sortOption, selection, range),
+            allFilterOptions(vehicles, selection, range, currencySymbol)};
 }
 
 QString sortOptionDisplayName(const QString &name)

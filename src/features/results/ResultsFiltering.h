@@ -60,12 +60,6 @@ PriceRange fullRange(const QList<VehicleResponse> &vehicles);
 // Every price of every offer, distinct and ascending.
 QList<float> pricePoints(const QList<VehicleResponse> &vehicles);
 
-// OR within a category, AND across categories, and some price within the range.
-bool vehicleMatchesFilters(const VehicleResponse &vehicle, const FilterSelection &selection,
-                           PriceRange range);
-QList<VehicleResponse> filterVehicles(const QList<VehicleResponse> &vehicles,
-                                      const FilterSelection &selection, PriceRange range);
-
 // The offers that pass the filters, sorted by `sortOption` when one is given (else in the
 // order given): what the results list shows after "Show results".
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
@@ -77,17 +71,22 @@ QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
 QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,
                                     const QString &sortOption);
 
-// The rows of one filter group: the category's distinct values in string order. The one
-// `currencySymbol` serves every row.
-QList<FilterOptionRow> filterOptions(FilterCategories category,
-                                     const QList<VehicleResponse> &vehicles,
-                                     const FilterSelection &selection, PriceRange range,
-                                     const std::optional<QString> &currencySymbol);
-
-// The rows of every group, keyed by the category's raw value.
+// The rows of every group, keyed by the category's raw value: each category's distinct
+// values in string order. The one `currencySymbol` serves every row.
 QHash<QString, QList<FilterOptionRow>>
 allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
                  PriceRange range, const std::optional<QString> &currencySymbol);
+
+// What one pass over the offers gives the results: the list "Show results" shows (its size is
+// the count the sheet shows) and the rows of every filter group.
+struct FilterPass
+{
+    QList<VehicleResponse> vehicles;
+    QHash<QString, QList<FilterOptionRow>> rows;
+};
+FilterPass filterPass(const QList<VehicleResponse> &vehicles,
+                      const std::optional<QString> &sortOption, const FilterSelection &selection,
+                      PriceRange range, const std::optional<QString> &currencySymbol);
 
 // "Capitalised" under the current locale, spaces removed: "distance to location" gives
 // "DistanceToLocation".

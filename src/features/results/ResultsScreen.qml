@@ -11,49 +11,31 @@ import Tarvo
 Page {
     id: root
 
-    enum ListState {
-        Loading,
-        Error,
-        Cars,
-        Empty
-    }
-
-    required property ResultsViewModel results
+    required property JourneyEnvironment environment
+    readonly property ResultsViewModel results: root.environment.results
     // The configuration: its currencies and loyalty programs.
-    property ConfigViewModel config: null
+    readonly property ConfigViewModel config: root.environment.config
 
-    // The traveller's choice, for the screens after this one.
+    // The traveller's choice, for the screens after this one; published in the environment.
     readonly property SelectionViewModel selectionViewModel: SelectionViewModel {}
     // Serves only the important-information sheet.
     readonly property CostsViewModel costsViewModel: CostsViewModel {}
 
-    property bool isPresentingRentalScreen: false
     property alias isPresentingFilterAndSort: filtersSheet.isShowing
     property alias isPresentingCurrency: currencySheet.isShowing
     property alias isPresentingRecommendedDisclaimer: disclaimerSheet.isShowing
     property alias isPresentingImportantInfo: infoSheet.isShowing
 
-    readonly property int listState: root.results.isLoading ? ResultsScreen.Loading
-                                   : root.results.errorMessage.length > 0 ? ResultsScreen.Error
-                                   : root.results.filteredVehicles.count > 0 ? ResultsScreen.Cars
-                                   : ResultsScreen.Empty
+    readonly property int listState: root.results.listState
 
-    // A car was chosen and stored in selectionViewModel: the owner shows "Your rental".
-    signal rentalScreenRequested
-
-    property bool _choosing: false
+    // "View deal": the car is stored in the selection; the navigator shows "Your rental".
+    signal vehicleChosen(vehicle chosen)
+    // The back button: the navigator takes this screen off the stack.
+    signal backRequested
 
     function selectVehicle(vehicle) {
-        // One choice at a time: a tap while the next screen is being pushed does nothing.
-        const stack = root.StackView.view
-        if (root._choosing || (stack && stack.busy))
-            return
-        root._choosing = true
         root.selectionViewModel.selectVehicle(vehicle, root.config)
-        root.isPresentingRentalScreen = !root.isPresentingRentalScreen
-        // The "Your rental" screen is pushed from here once it exists.
-        root.rentalScreenRequested()
-        Qt.callLater(() => root._choosing = false)
+        root.vehicleChosen(vehicle)
     }
 
     function showImportantInfo(vehicle) {
@@ -64,9 +46,7 @@ Page {
         root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results), costId)
     }
 
-    function selectCurrency(currency) {
-        root.results.changeCurrency(currency)
-    }
+    Component.onCompleted: root.environment.selection = root.selectionViewModel
 
     background: Rectangle { color: TarvoTheme.background }
 
@@ -93,7 +73,7 @@ Page {
                         mirrored: true
                     }
                     background: null
-                    onClicked: root.StackView.view.pop()
+                    onClicked: root.backRequested()
                 }
             }
             Text {
@@ -126,7 +106,7 @@ Page {
         ScrollIndicator.vertical: ScrollIndicator { active: true }
         // Cards are made as they scroll into view, whatever the number of offers.
         cacheBuffer: 400
-        model: root.listState === ResultsScreen.Cars ? root.results.filteredVehicles : null
+        model: root.listState === ResultsViewModel.Cars ? root.results.filteredVehicles : null
         topMargin: topContent.height
         bottomMargin: TarvoTheme.spacingXL
         // A new state of the list starts at the top.
@@ -151,7 +131,7 @@ Page {
                 Layout.topMargin: TarvoTheme.spacingS
                 visible: root.results.hasSearchCriteria
                 searchCriteria: root.results.searchCriteria
-                redacted: root.listState === ResultsScreen.Loading
+                redacted: root.listState === ResultsViewModel.Loading
             }
 
             FiltersAndSortButtonsView {
@@ -159,7 +139,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                enabled: root.listState !== ResultsScreen.Loading
+                enabled: root.listState !== ResultsViewModel.Loading
                 opacity: enabled ? 1 : 0.4
                 currencyLabel: currencies.shownLabel
                 onFilterAction: root.isPresentingFilterAndSort = true
@@ -172,7 +152,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                enabled: root.listState !== ResultsScreen.Loading
+                enabled: root.listState !== ResultsViewModel.Loading
                 opacity: enabled ? 1 : 0.4
                 padding: TarvoTheme.spacingL
                 background: Rectangle {
@@ -202,7 +182,7 @@ Page {
                 objectName: "resultsBusy"
                 Layout.fillWidth: true
                 Layout.preferredHeight: placeholders.implicitHeight
-                visible: root.listState === ResultsScreen.Loading
+                visible: root.listState === ResultsViewModel.Loading
 
                 Column {
                     id: placeholders
@@ -211,7 +191,7 @@ Page {
                     spacing: TarvoTheme.spacingL
 
                     Repeater {
-                        model: root.listState === ResultsScreen.Loading ? 3 : 0
+                        model: root.listState === ResultsViewModel.Loading ? 3 : 0
                         delegate: CarResultCard {
                             objectName: "placeholderCard"
                             width: placeholders.width
@@ -227,14 +207,14 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                visible: root.listState === ResultsScreen.Error || root.listState === ResultsScreen.Empty
-                text: root.listState === ResultsScreen.Error
+                visible: root.listState === ResultsViewModel.Error || root.listState === ResultsViewModel.Empty
+                text: root.listState === ResultsViewModel.Error
                       ? root.results.errorMessage
                       : Localized.tr("resultsEmptyMessage", "No results found. Try again with different search criteria.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: TarvoTheme.defaultFont()
-                color: root.listState === ResultsScreen.Error ? TarvoTheme.error : TarvoTheme.text
+                color: root.listState === ResultsViewModel.Error ? TarvoTheme.error : TarvoTheme.text
             }
 
             // The gap above the first card.
@@ -253,10 +233,9 @@ Page {
         }
     }
 
-    // The sheets build their content through a Repeater: in this Qt version a bound component
-    // cannot be created from another file's script, as the kit's bottom sheet does.
-    SearchSheet {
+    BottomSheetView {
         id: filtersSheet
+        coversScreen: true
         content: FiltersAndSortView {
             objectName: "filtersSheet"
             results: root.results
@@ -264,27 +243,28 @@ Page {
         }
     }
 
-    SearchSheet {
+    BottomSheetView {
         id: currencySheet
         sheetHeight: (root.height + root.header.height) / 2
         content: CurrencyListView {
             objectName: "currencyList"
             model: currencies
             busy: root.results.isLoading
-            onPicked: (currency) => root.selectCurrency(currency)
+            onPicked: (currency) => root.results.changeCurrency(currency)
             onDismissRequested: root.isPresentingCurrency = false
         }
     }
 
-    SearchSheet {
+    BottomSheetView {
         id: disclaimerSheet
+        coversScreen: true
         content: RecommendedCarsDisclaimerView {
             objectName: "disclaimerSheet"
             onDismissRequested: root.isPresentingRecommendedDisclaimer = false
         }
     }
 
-    SearchSheet {
+    BottomSheetView {
         id: infoSheet
         sheetHeight: (root.height + root.header.height) * 0.6
         content: ImportantInfoViewModel {

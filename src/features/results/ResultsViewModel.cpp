@@ -3,6 +3,7 @@
 #include "models/availability/AvailRequest.h"
 #include "models/availability/SearchServices.h"
 #include "network/Logging.h"
+#include "network/NetworkError.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QFutureWatcher>
@@ -19,6 +20,22 @@ const QString pickupRequiredMessage = u"Pick-up location is required."_s;
 const QString unexpectedErrorMessage = u"An unexpected error occurred."_s;
 const QString priceSortOption = u"Price"_s;
 
+// The kind of a failure, for the log: never its text, which may quote the answer.
+QString failureKind(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError &e) {
+        return u"network error of kind %1"_s.arg(int(e.kind()));
+    } catch (const Error &) {
+        return u"kit error"_s;
+    } catch (const std::exception &) {
+        return u"standard exception"_s;
+    } catch (...) {
+        return u"unknown exception"_s;
+    }
+}
+
 QList<VehicleResponse> vehiclesOf(const std::optional<AvailResponse> &response)
 {
     return response && response->vehicles ? *response->vehicles : QList<VehicleResponse>();
@@ -29,7 +46,13 @@ QList<VehicleResponse> vehiclesOf(const std::optional<AvailResponse> &response)
 ResultsViewModel::ResultsViewModel(QObject *parent)
     : QObject(parent)
     , m_filteredVehicles(new VehicleListModel(this))
+    , m_filterOptions(new FilterOptionsModel(this))
 {
+    connect(this, &ResultsViewModel::filtersChanged, this, &ResultsViewModel::refreshFilterOptions);
+    connect(this, &ResultsViewModel::isLoadingChanged, this, &ResultsViewModel::updateListState);
+    connect(this, &ResultsViewModel::errorMessageChanged, this, &ResultsViewModel::updateListState);
+    connect(m_filteredVehicles, &VehicleListModel::countChanged, this,
+            &ResultsViewModel::updateListState);
 }
 
 ResultsViewModel::~ResultsViewModel() = default;
@@ -56,6 +79,18 @@ void ResultsViewModel::setErrorMessage(const QString &message)
         return;
     m_errorMessage = message;
     Q_EMIT errorMessageChanged();
+}
+
+void ResultsViewModel::updateListState()
+{
+    const ListState state = m_isLoading                   ? Loading
+                            : !m_errorMessage.isEmpty()   ? Error
+                            : m_filteredVehicles->count() ? Cars
+                                                          : Empty;
+    if (state == m_listState)
+        return;
+    m_listState = state;
+    Q_EMIT listStateChanged();
 }
 
 void ResultsViewModel::setAvailResponse(std::optional<AvailResponse> response)
@@ -121,70 +156,22 @@ void ResultsViewModel::setSelectedSortOption(const QString &option)
     Q_EMIT selectedSortOptionChanged();
 }
 
-QStringList ResultsViewModel::filterCategoryKeys() const
-{
-    // The sheet shows the groups in the plain text order of their keys, not in the order
-    // the categories are checked.
-    QStringList keys;
-    for (FilterCategories category : allFilterCategories)
-        keys.append(rawValue(category));
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
 bool ResultsViewModel::hasActiveFilters() const
 {
-    if (!m_selectedFilterOptions.isEmpty())
-        return true;
-    return m_vehiclePriceRange != filtering::fullRange(vehiclesOf(m_availResponse));
-}
-
-int ResultsViewModel::filteredResultsCount() const
-{
-    if (!m_availResponse || !m_availResponse->vehicles || !hasActiveFilters())
-        return 0;
-    const auto &vehicles = *m_availResponse->vehicles;
-    return int(std::count_if(vehicles.begin(), vehicles.end(), [this](const VehicleResponse &v) {
-        return filtering::vehicleMatchesFilters(v, m_selectedFilterOptions, m_vehiclePriceRange);
-    }));
-}
-
-QString ResultsViewModel::filterTitle(const QString &key) const
-{
-    const auto category = filterCategoryFromRawValue(key);
-    return category ? title(*category) : QString();
-}
-
-QVariantList ResultsViewModel::filterOptions(const QString &key) const
-{
-    const auto category = filterCategoryFromRawValue(key);
-    if (!category)
-        return {};
-    const std::optional<QString> symbol =
-        m_availResponse ? std::optional(m_availResponse->selection.currencySymbol) : std::nullopt;
-    QVariantList rows;
-    for (const FilterOptionRow &row :
-         filtering::filterOptions(*category, vehiclesOf(m_availResponse), m_selectedFilterOptions,
-                                  m_vehiclePriceRange, symbol))
-        rows.append(QVariant::fromValue(row));
-    return rows;
-}
-
-bool ResultsViewModel::isFilterSelected(const QString &key, const QString &option) const
-{
-    const auto ticked = m_selectedFilterOptions.constFind(key);
-    return ticked != m_selectedFilterOptions.cend() && ticked->contains(option);
+    return !m_selectedFilterOptions.isEmpty() || m_vehiclePriceRange != m_fullPriceRange;
 }
 
 void ResultsViewModel::setSelectedFilterOptions(FilterSelection selection)
 {
     m_selectedFilterOptions = std::move(selection);
+    m_filterOptions->setTicks(m_selectedFilterOptions);
     Q_EMIT filtersChanged();
 }
 
-void ResultsViewModel::updateFilterSelection(const QString &key, const QString &option,
+void ResultsViewModel::updateFilterSelection(const QString &key, const QString &optionText,
                                              bool isSelected)
 {
+    const QString option = optionText.normalized(QString::NormalizationForm_C);
     FilterSelection selection = m_selectedFilterOptions;
     if (isSelected) {
         selection[key].insert(option);
@@ -208,45 +195,76 @@ void ResultsViewModel::resetFilters()
 
 void ResultsViewModel::startApplyFilters()
 {
-    applyFilters();
+    launchFilterPass(true);
 }
 
-QFuture<QList<VehicleResponse>> ResultsViewModel::startFilterPass() const
+void ResultsViewModel::refreshFilterOptions()
+{
+    ++m_choicesRevision;
+    if (m_rowsPassRunning) {
+        m_rowsPassWaiting = true;
+        return;
+    }
+    m_rowsPassRunning = true;
+    launchFilterPass(false);
+}
+
+void ResultsViewModel::launchFilterPass(bool publishList)
 {
     // The pass works on copies taken here, on this thread: the ticks, the range and the sort
     // option that stood at the tap, and the answer's offers.
     const bool keepServerOrder =
         m_availResponse && m_availResponse->vehicles && m_selectedSortOption != priceSortOption;
-    return QtConcurrent::run([vehicles = vehiclesOf(m_availResponse), keepServerOrder,
-                              sortOption = m_selectedSortOption,
-                              selection = m_selectedFilterOptions, range = m_vehiclePriceRange] {
-        return filtering::sortAndFilter(
-            vehicles, keepServerOrder ? std::nullopt : std::optional(sortOption), selection, range);
+    const std::optional<QString> symbol =
+        m_availResponse ? std::optional(m_availResponse->selection.currencySymbol) : std::nullopt;
+    const PassStamp stamp{m_filterGeneration, m_choicesRevision, publishList};
+
+    auto *watcher = new QFutureWatcher<filtering::FilterPass>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, stamp] {
+        watcher->deleteLater();
+        finishFilterPass(watcher->result(), stamp);
     });
+    watcher->setFuture(QtConcurrent::run(
+        [vehicles = vehiclesOf(m_availResponse),
+         sortOption = keepServerOrder ? std::nullopt : std::optional(m_selectedSortOption),
+         selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol] {
+            return filtering::filterPass(vehicles, sortOption, selection, range, symbol);
+        }));
 }
 
-void ResultsViewModel::applyFilters()
+void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp)
 {
-    const quint64 generation = ++m_filterGeneration;
-    auto *watcher = new QFutureWatcher<QList<VehicleResponse>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        // A newer pass or a newer answer has taken over.
-        if (generation != m_filterGeneration)
-            return;
-        m_filteredVehicles->setVehicles(watcher->result());
-        Q_EMIT filtersApplied();
-    });
-    watcher->setFuture(startFilterPass());
+    // A newer answer has taken over: nothing of the older one shows.
+    if (stamp.generation == m_filterGeneration) {
+        // "Show results" shows the choices of the tap, whatever changed since.
+        if (stamp.publishList) {
+            m_filteredVehicles->setVehicles(pass.vehicles);
+            Q_EMIT filtersApplied();
+        }
+        // Rows and count of choices since changed would only flicker by.
+        if (stamp.revision == m_choicesRevision) {
+            m_filterOptions->setRows(pass.rows);
+            m_filteredResultsCount = int(pass.vehicles.size());
+            Q_EMIT filterOptionsRefreshed();
+        }
+    }
+    if (stamp.publishList)
+        return;
+    m_rowsPassRunning = false;
+    if (std::exchange(m_rowsPassWaiting, false)) {
+        m_rowsPassRunning = true;
+        launchFilterPass(false);
+    }
 }
 
 void ResultsViewModel::processAvailResponse()
 {
+    // A pass started on the previous answer must not overwrite this one's list or rows.
+    ++m_filterGeneration;
+    m_fullPriceRange = filtering::fullRange(vehiclesOf(m_availResponse));
     updateVehiclePriceRange(m_availResponse ? m_availResponse->vehicles : std::nullopt);
     setSelectedFilterOptions({});
     if (m_availResponse && m_availResponse->vehicles) {
-        // A pass started on the previous answer must not overwrite this one's list.
-        ++m_filterGeneration;
         m_filteredVehicles->setVehicles(*m_availResponse->vehicles);
         updateSortOptions();
     }
@@ -299,6 +317,7 @@ QCoro::Task<> ResultsViewModel::searchDroppingError(SearchCriteria criteria)
         co_await searchAvailability(std::move(criteria));
     } catch (...) {
         // The message is published; the screen has nothing more to say.
+        qCDebug(lcAvailability) << "search ended with" << failureKind(std::current_exception());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterOptionsModel.h"
 #include "ResultsFiltering.h"
 #include "VehicleListModel.h"
 #include "models/availability/AvailResponse.h"
@@ -9,7 +10,6 @@
 #include <QFuture>
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -32,6 +32,8 @@ class ResultsViewModel : public QObject
     Q_PROPERTY(bool isPresentingResultsScreen READ isPresentingResultsScreen WRITE
                    setPresentingResultsScreen NOTIFY isPresentingResultsScreenChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // What the results list shows: placeholders, the message, the cars or the empty message.
+    Q_PROPERTY(ListState listState READ listState NOTIFY listStateChanged)
 
     Q_PROPERTY(bool hasAvailResponse READ hasAvailResponse NOTIFY availResponseChanged)
     // The currency symbol and rental length of the answer, for prices and labels.
@@ -63,13 +65,17 @@ class ResultsViewModel : public QObject
     Q_PROPERTY(QString selectedSortOption READ selectedSortOption WRITE setSelectedSortOption NOTIFY
                    selectedSortOptionChanged)
 
-    // The raw values of the seven filter categories, in the order the groups are shown
-    // (ascending text order: "carCategory", "fuelPolicy", …, "vendorName").
-    Q_PROPERTY(QStringList filterCategoryKeys READ filterCategoryKeys CONSTANT)
+    // The filter groups' rows; their ticks follow the selection at once, the rest follows each
+    // pass over the offers.
+    Q_PROPERTY(tarvo::FilterOptionsModel *filterOptions READ filterOptions CONSTANT)
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
-    Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filtersChanged)
+    // How many offers pass the filters, as of the latest pass; 0 without active filters.
+    Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filterOptionsRefreshed)
 
 public:
+    enum ListState { Loading, Error, Cars, Empty };
+    Q_ENUM(ListState)
+
     explicit ResultsViewModel(QObject *parent = nullptr);
     ~ResultsViewModel() override;
 
@@ -77,6 +83,7 @@ public:
     bool isPresentingResultsScreen() const { return m_isPresentingResultsScreen; }
     void setPresentingResultsScreen(bool presenting);
     QString errorMessage() const { return m_errorMessage; }
+    ListState listState() const { return m_listState; }
 
     const std::optional<AvailResponse> &availResponse() const { return m_availResponse; }
     // Stores an answer and derives everything from it, as a search does.
@@ -113,23 +120,19 @@ public:
     void setSelectedSortOption(const QString &option);
 
     const FilterSelection &selectedFilterOptions() const { return m_selectedFilterOptions; }
-    QStringList filterCategoryKeys() const;
+    FilterOptionsModel *filterOptions() const { return m_filterOptions; }
     bool hasActiveFilters() const;
-    int filteredResultsCount() const;
+    int filteredResultsCount() const { return hasActiveFilters() ? m_filteredResultsCount : 0; }
 
-    // The heading of a filter group.
-    Q_INVOKABLE QString filterTitle(const QString &key) const;
-    // The rows of a filter group (FilterOptionRow values), computed afresh on every call.
-    Q_INVOKABLE QVariantList filterOptions(const QString &key) const;
-    Q_INVOKABLE bool isFilterSelected(const QString &key, const QString &option) const;
+    // `option` is compared in Unicode normalisation form C, as the rows give it.
     Q_INVOKABLE void updateFilterSelection(const QString &key, const QString &option,
                                            bool isSelected);
     // Clears the ticks and widens the range to the full bounds; the list shown stays until
     // the next apply.
     Q_INVOKABLE void resetFilters();
-    // Sorts, then filters on the thread pool, and publishes the result on this thread.
+    // "Show results": sorts and filters on the thread pool with the choices of this moment, and
+    // publishes the list on this thread.
     Q_INVOKABLE void startApplyFilters();
-    void applyFilters();
 
     // Runs the availability search; its outcome lands in the fields, an error goes no further.
     Q_INVOKABLE void search(const tarvo::SearchCriteria &criteria);
@@ -144,6 +147,7 @@ Q_SIGNALS:
     void isLoadingChanged();
     void isPresentingResultsScreenChanged();
     void errorMessageChanged();
+    void listStateChanged();
     void availResponseChanged();
     void searchCriteriaChanged();
     void selectedCurrencyChanged();
@@ -152,31 +156,54 @@ Q_SIGNALS:
     void selectedSortOptionChanged();
     // The ticks or the price range changed: filter rows and counts need computing again.
     void filtersChanged();
+    // A pass published the rows and the count for the latest choices.
+    void filterOptionsRefreshed();
     // A filter pass published its list.
     void filtersApplied();
 
 private:
     void setLoading(bool loading);
     void setErrorMessage(const QString &message);
+    void updateListState();
     void processAvailResponse();
     void updateVehiclePriceRange(const std::optional<QList<VehicleResponse>> &vehicles);
     void updateSortOptions();
     void setSelectedFilterOptions(FilterSelection selection);
-    QFuture<QList<VehicleResponse>> startFilterPass() const;
+    // What a pass was started for: the answer and the choices it saw, and whether its list
+    // replaces the one shown.
+    struct PassStamp
+    {
+        quint64 generation = 0;
+        quint64 revision = 0;
+        bool publishList = false;
+    };
+    // Runs a pass for the rows and the count of the current choices; while one runs, one more
+    // follows it with the choices as they then stand.
+    void refreshFilterOptions();
+    void launchFilterPass(bool publishList);
+    void finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp);
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
 
     bool m_isLoading = false;
     bool m_isPresentingResultsScreen = false;
     QString m_errorMessage;
+    ListState m_listState = Empty;
     std::optional<AvailResponse> m_availResponse;
     std::optional<SearchCriteria> m_searchCriteria;
     std::optional<Currency> m_selectedCurrency;
     PriceRange m_vehiclePriceRange;
+    PriceRange m_fullPriceRange;
     VehicleListModel *m_filteredVehicles;
+    FilterOptionsModel *m_filterOptions;
+    int m_filteredResultsCount = 0;
+    // Counts the changes of the ticks and the range; only rows of the latest choices publish.
+    quint64 m_choicesRevision = 0;
+    bool m_rowsPassRunning = false;
+    bool m_rowsPassWaiting = false;
     FilterSelection m_selectedFilterOptions;
     QStringList m_availableSortOptions;
     QString m_selectedSortOption;
-    // Each search and each filter pass takes a number; only the latest may publish.
+    // Each search and each answer takes a number; a pass over an older answer publishes nothing.
     quint64 m_searchGeneration = 0;
     quint64 m_filterGeneration = 0;
 };

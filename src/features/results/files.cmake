@@ -1,6 +1,7 @@
 # Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
 target_sources(tarvo PRIVATE
     features/results/FilterCategories.cpp features/results/FilterCategories.h
+    features/results/FilterOptionsModel.cpp features/results/FilterOptionsModel.h
     features/results/ResultsFiltering.cpp features/results/ResultsFiltering.h
     features/results/ResultsViewModel.cpp features/results/ResultsViewModel.h
     features/results/VehicleListModel.cpp features/results/VehicleListModel.h

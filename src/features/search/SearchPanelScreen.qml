@@ -6,15 +6,14 @@ import Tarvo
 
 // The first screen of the journey: where and when to pick the car up and drop it off, the
 // driver's age and the country of residence. It owns the configuration, the search and the
-// results, fetches the configuration each time it comes on screen, and on Search pushes the
-// results at once while the search runs.
+// results and publishes them in the journey's environment, fetches the configuration each time
+// it comes on screen, and on Search starts the search and asks for the results screen.
 Page {
     id: root
 
+    required property JourneyEnvironment environment
     // True while the traveller sees this screen; every change to true fetches the configuration.
     property bool onScreen: false
-    // The host's navigation stack, for the screens this one pushes.
-    property StackView stack: null
 
     property bool showDropOffField: false
     // Whether the location list and the time picker work on the drop-off leg.
@@ -41,9 +40,9 @@ Page {
         "district": "mappin"
     })
 
-    function differentLocationToggled() {
-        root.searchViewModel.clearDropoffLocation()
-    }
+    // The traveller asked for the cars: the results screen comes at once while the search runs.
+    signal searchRequested
+
     function pickupLocationTapped() {
         root.showLocationListScreen = !root.showLocationListScreen
     }
@@ -79,12 +78,11 @@ Page {
         root.showCountriesListScreen = true
     }
     function searchTapped() {
-        root.resultsViewModel.isPresentingResultsScreen = true
-        if (root.stack)
-            root.stack.push(resultsPage)
-        else
-            console.warn("Tarvo: no StackView to show the results in")
+        // A second tap while the results slide in searches no more.
+        if (!root.onScreen)
+            return
         root.resultsViewModel.search(root.searchViewModel.searchCriteria)
+        root.searchRequested()
     }
     function selectDatesTapped() {
         root.showCalendar = false
@@ -109,6 +107,9 @@ Page {
     onOnScreenChanged: if (onScreen && completed) configViewModel.fetchConfig()
     onIsDriverAgeBetween30To60Changed: driverAgeCheckboxChanged(isDriverAgeBetween30To60)
     Component.onCompleted: {
+        root.environment.config = root.configViewModel
+        root.environment.search = root.searchViewModel
+        root.environment.results = root.resultsViewModel
         completed = true
         if (onScreen)
             configViewModel.fetchConfig()
@@ -155,7 +156,7 @@ Page {
                     checked: root.showDropOffField
                     onToggled: {
                         root.showDropOffField = checked
-                        root.differentLocationToggled()
+                        root.searchViewModel.clearDropoffLocation()
                     }
                 }
                 Divider {}
@@ -240,8 +241,9 @@ Page {
         onDatesSelected: root.selectDatesTapped()
     }
 
-    SearchSheet {
+    BottomSheetView {
         id: residencySheet
+        coversScreen: true
         content: ResidencySelectorScreen {
             viewModel: root.searchViewModel
             config: root.configViewModel
@@ -249,8 +251,9 @@ Page {
         }
     }
 
-    SearchSheet {
+    BottomSheetView {
         id: locationSheet
+        coversScreen: true
         onDismissed: root.locationListDismissed()
         content: LocationListScreen {
             viewModel: root.searchViewModel
@@ -260,11 +263,8 @@ Page {
         }
     }
 
-    // The shared bottom sheet builds its content with a Loader, which cannot build a component
-    // of this (bound) file in Qt 6.4; this sheet builds it with a Repeater.
-    SearchSheet {
+    BottomSheetView {
         id: timeSheet
-        fitContent: true
         onDismissed: root.isDropOffLocation = false
         content: TimePickerView {
             selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
@@ -275,15 +275,6 @@ Page {
                 else
                     root.searchViewModel.pickupTime = time
             }
-        }
-    }
-
-    Component {
-        id: resultsPage
-        ResultsScreen {
-            results: root.resultsViewModel
-            config: root.configViewModel
-            StackView.onRemoved: root.resultsViewModel.isPresentingResultsScreen = false
         }
     }
 

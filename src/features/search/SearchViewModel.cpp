@@ -35,7 +35,7 @@ SearchViewModel::SearchViewModel(QObject *parent)
     , m_groups(new LocationGroupsModel(this))
 {
     m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(debounceMs);
+    m_searchTimer.setInterval(defaultDebounceMs);
     m_searchTimer.setTimerType(Qt::PreciseTimer);
     // The timer belongs to this object, so a wait still pending when it goes ends with it.
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { runSearchIfNeeded(); });

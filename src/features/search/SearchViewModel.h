@@ -50,13 +50,17 @@ public:
     // One location search for a text; throws on failure.
     using LocationSearch = std::function<QCoro::Task<QList<Location>>(QString searchText)>;
 
-    static constexpr int debounceMs = 1000;
+    // The pause after the last keystroke before the locations are searched.
+    static constexpr int defaultDebounceMs = 1000;
     static constexpr int minimumSearchLength = 3;
 
     explicit SearchViewModel(QObject *parent = nullptr);
 
     // Replaces the location service (tests); an empty function restores it.
     void setLocationSearch(LocationSearch search);
+    int debounceInterval() const { return m_searchTimer.interval(); }
+    // Tests shorten the pause; the traveller always gets the default.
+    void setDebounceInterval(int ms) { m_searchTimer.setInterval(ms); }
 
     QString searchedLocationText() const { return m_searchedLocationText; }
     void setSearchedLocationText(const QString &text);

@@ -24,6 +24,5 @@ qt_target_qml_sources(tarvo
         features/search/LocationListScreen.qml
         features/search/ResidencySelectorScreen.qml
         features/search/SearchPanelScreen.qml
-        features/search/SearchSheet.qml
         features/search/TimePickerView.qml
 )

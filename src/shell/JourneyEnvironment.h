@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/search/SearchViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "shell/ConfigViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// The view models that screens hand on to the screens after them, in one typed object that
+// each pushed screen takes as a required property. It owns none of them: each screen that
+// creates a view model publishes it here and it lives as long as that screen, after which its
+// slot reads null.
+//
+// Owners: the search panel publishes the configuration, the search and the results; the
+// results screen the selection. The "Your rental" screen will publish the costs that the later
+// screens share, and the rental-options screen the checkout view model (a slot added beside
+// these when that view model exists).
+class JourneyEnvironment : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::ConfigViewModel *config READ config WRITE setConfig NOTIFY configChanged)
+    Q_PROPERTY(tarvo::SearchViewModel *search READ search WRITE setSearch NOTIFY searchChanged)
+    Q_PROPERTY(tarvo::ResultsViewModel *results READ results WRITE setResults NOTIFY resultsChanged)
+    Q_PROPERTY(tarvo::SelectionViewModel *selection READ selection WRITE setSelection NOTIFY
+                   selectionChanged)
+    Q_PROPERTY(tarvo::CostsViewModel *costs READ costs WRITE setCosts NOTIFY costsChanged)
+
+public:
+    explicit JourneyEnvironment(QObject *parent = nullptr);
+
+    ConfigViewModel *config() const { return m_config; }
+    void setConfig(ConfigViewModel *config);
+    SearchViewModel *search() const { return m_search; }
+    void setSearch(SearchViewModel *search);
+    ResultsViewModel *results() const { return m_results; }
+    void setResults(ResultsViewModel *results);
+    SelectionViewModel *selection() const { return m_selection; }
+    void setSelection(SelectionViewModel *selection);
+    CostsViewModel *costs() const { return m_costs; }
+    void setCosts(CostsViewModel *costs);
+
+Q_SIGNALS:
+    void configChanged();
+    void searchChanged();
+    void resultsChanged();
+    void selectionChanged();
+    void costsChanged();
+
+private:
+    template<typename T>
+    void publish(QPointer<T> &slot, T *model, void (JourneyEnvironment::*changed)());
+
+    QPointer<ConfigViewModel> m_config;
+    QPointer<SearchViewModel> m_search;
+    QPointer<ResultsViewModel> m_results;
+    QPointer<SelectionViewModel> m_selection;
+    QPointer<CostsViewModel> m_costs;
+};
+
+} // namespace tarvo
