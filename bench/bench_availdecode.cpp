@@ -24,6 +24,8 @@
 #include <string>
 #include <thread>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,6 +86,8 @@ void memoryAndColdParser(int offers)
     // Settle the pool and the allocator with a small answer first.
     (void)tarvo::test::await(tarvo::decodeInBackground(makeAnswer(10), decode));
 
+    // The answer's own construction leaves garbage behind; start from a trimmed heap.
+    malloc_trim(0);
     const double before = residentMb("VmRSS");
     resetPeak();
     {
@@ -92,12 +96,18 @@ void memoryAndColdParser(int offers)
             std::printf("wrong number of offers\n");
     }
     const double peak = residentMb("VmHWM");
+    // What the awaiting machinery left for deletion goes when the event loop next turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double after = residentMb("VmRSS");
     std::printf("\n%d offers, %.1f MB answer (held throughout), decoded on the pool:\n", offers,
                 bytes.size() / 1e6);
     std::printf("resident before %8.1f MB\n", before);
     std::printf("resident peak   %8.1f MB\n", peak);
     std::printf("resident after  %8.1f MB  (%+.1f MB)\n", after, after - before);
+    // What of that is only freed blocks that glibc keeps for the process, not the kit's.
+    malloc_trim(0);
+    const double trimmed = residentMb("VmRSS");
+    std::printf("after a trim    %8.1f MB  (%+.1f MB)\n", trimmed, trimmed - before);
 
     double cold = 0;
     std::thread fresh([&] { cold = millisecondsOf([&] { (void)decode(bytes); }); });

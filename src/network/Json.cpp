@@ -7,10 +7,6 @@
 #include <limits>
 #include <optional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 using namespace Qt::StringLiterals;
 
 namespace tarvo::json {
@@ -67,11 +63,9 @@ void releaseIfLarge(qsizetype size)
 {
     if (size <= Parsed::keptCapacity || !t_parser)
         return;
+    // Its buffers are several times the answer's size and allocated whole, so glibc maps them
+    // apart from the heap and gives them back as soon as they go.
     t_parser.reset();
-#ifdef __GLIBC__
-    // The parser's blocks are large enough that glibc keeps them in the thread's arena.
-    malloc_trim(0);
-#endif
 }
 
 bool isDigit(char c)
