@@ -3,7 +3,6 @@
 
 #include "LoopbackRedirect.h"
 #include "network/ApiEnvironment.h"
-#include "network/NetworkManager.h"
 #include "shell/TarvoKit.h"
 
 #include <QCommandLineParser>
@@ -56,9 +55,8 @@ int main(int argc, char **argv)
     if (parser.isSet(standinOption)) {
         const QUrl target(parser.value(standinOption));
         redirect = std::make_unique<tarvo::standin::LoopbackRedirect>(tarvo::serviceHost(), target);
-        tarvo::NetworkManager::shared().setAccessManager(redirect.get());
-        engine.setNetworkAccessManagerFactory(
-            new tarvo::standin::LoopbackRedirectFactory(tarvo::serviceHost(), target));
+        // The host's own access manager: the kit's requests, documents and pictures use it.
+        tarvo::TarvoKit::setNetworkAccessManager(redirect.get());
     }
 
     engine.load(QUrl(u"qrc:/Main.qml"_s));

@@ -137,15 +137,4 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
     return reply;
 }
 
-LoopbackRedirectFactory::LoopbackRedirectFactory(QString serviceHostSuffix, QUrl target)
-    : m_suffix(std::move(serviceHostSuffix))
-    , m_target(std::move(target))
-{
-}
-
-QNetworkAccessManager *LoopbackRedirectFactory::create(QObject *parent)
-{
-    return new LoopbackRedirect(m_suffix, m_target, parent);
-}
-
 } // namespace tarvo::standin

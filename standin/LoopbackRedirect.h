@@ -4,7 +4,6 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QString>
 #include <QUrl>
 
@@ -50,19 +49,6 @@ private:
     QString m_suffix;
     QUrl m_target;
     QList<SentRequest> m_sent;
-};
-
-// Gives each QML engine thread its own LoopbackRedirect, so that QML-side loads (Image
-// sources and the like) reach the stand-in as well. Thread-safe as QML requires.
-class LoopbackRedirectFactory : public QQmlNetworkAccessManagerFactory
-{
-public:
-    LoopbackRedirectFactory(QString serviceHostSuffix, QUrl target);
-    QNetworkAccessManager *create(QObject *parent) override;
-
-private:
-    const QString m_suffix;
-    const QUrl m_target;
 };
 
 } // namespace tarvo::standin

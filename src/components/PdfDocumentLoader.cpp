@@ -3,17 +3,16 @@
 #include "DocumentAddress.h"
 #include "network/Logging.h"
 #include "network/NetworkManager.h"
+#include "network/Transfer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPdfDocument>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +26,6 @@ struct PdfDocumentLoader::Loaded
 };
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 
 // Runs on a pool thread; hands the document and its buffer over to `home` when it parsed.
 std::shared_ptr<PdfDocumentLoader::Loaded> parse(QByteArray bytes, QThread *home)
@@ -114,24 +108,26 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
     }
 
     QNetworkRequest request(resolved.url);
-    request.setTransferTimeout(int(NetworkManager::shared().timeout().count()));
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        NetworkManager::shared().accessManager()->get(request));
-    QNetworkReply *raw = reply.get();
-    co_await raw;
+    QByteArray method("GET");
+    std::optional<QByteArray> noBody;
+    std::optional<HttpAnswer> answer;
+    try {
+        answer = co_await transfer(NetworkManager::shared().accessManager(), std::move(request),
+                                   method, noBody, downloadLimits);
+    } catch (const UrlError &error) {
+        qCDebug(lcUi) << "PDF download failed:" << error.message();
+    }
     // The viewer may have closed while the document was on its way.
     if (!self)
         co_return;
-
-    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        qCDebug(lcUi) << "PDF download failed" << raw->error() << status;
+    if (!answer || answer->status < 200 || answer->status > 299) {
+        qCDebug(lcUi) << "PDF download failed with status" << (answer ? answer->status : 0);
         DocumentAddress::printLine(failure);
         Q_EMIT loadFinished(false);
         co_return;
     }
-    QByteArray bytes = raw->readAll();
-    reply.reset();
+    QByteArray bytes = std::move(answer->body);
+    answer.reset();
 
     // The future is built before the co_await: GCC 12 mishandles temporaries inside it.
     QFuture<std::shared_ptr<Loaded>> parsing = QtConcurrent::run(&parse, bytes, thread());

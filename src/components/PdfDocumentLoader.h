@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include "network/Transfer.h"
+
 #include <memory>
 
 class QBuffer;
@@ -32,6 +34,9 @@ public:
     ~PdfDocumentLoader() override;
 
     static constexpr auto failurePrefix = "Error loading PDF from URL: ";
+    // Terms documents run to a few megabytes; the deadline allows for a slow link.
+    static constexpr TransferLimits downloadLimits{std::chrono::seconds(60),
+                                                   std::chrono::minutes(5), 32 << 20, 0};
 
     QString url() const { return m_url; }
     void setUrl(const QString &url);

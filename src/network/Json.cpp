@@ -2,8 +2,10 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,91 @@ void appendPath(QString &out, const Path *path)
             out += u'.';
         out += QString::fromUtf8(path->key.data(), qsizetype(path->key.size()));
     }
+}
+
+// One parser per thread: its buffers are reused across answers, and the elements it hands out
+// stay valid until the same thread parses again, which a decode never does midway.
+thread_local std::optional<simdjson::dom::parser> t_parser;
+
+simdjson::dom::parser &threadParser()
+{
+    if (!t_parser)
+        t_parser.emplace();
+    return *t_parser;
+}
+
+void releaseIfLarge(qsizetype size)
+{
+    if (size <= Parsed::keptCapacity || !t_parser)
+        return;
+    // Its buffers are several times the answer's size and allocated whole, so glibc maps them
+    // apart from the heap and gives them back as soon as they go.
+    t_parser.reset();
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the integer written as `digits` (no sign) fits simdjson's 64-bit integers.
+bool fitsInteger(std::string_view digits, bool negative)
+{
+    static constexpr std::string_view maxUnsigned = "18446744073709551615";
+    static constexpr std::string_view minSigned = "9223372036854775808";
+    const std::string_view limit = negative ? minSigned : maxUnsigned;
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    if (digits.size() != limit.size())
+        return digits.size() < limit.size();
+    return digits <= limit;
+}
+
+// Appends ".0" to every integer token outside strings that does not fit 64 bits; gives an empty
+// array when there is none, so the caller keeps the parser's own error.
+QByteArray widenBigIntegers(QByteArrayView bytes)
+{
+    QByteArray out;
+    bool changed = false;
+    out.reserve(bytes.size() + 64);
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '"') {
+            const char *start = p++;
+            while (p < end && *p != '"')
+                p += (*p == '\\' && p + 1 < end) ? 2 : 1;
+            p = std::min(p + 1, end);
+            out.append(start, p - start);
+            continue;
+        }
+        if (c == '-' || isDigit(c)) {
+            const char *start = p;
+            const bool negative = c == '-';
+            if (negative)
+                ++p;
+            const char *digits = p;
+            while (p < end && isDigit(*p))
+                ++p;
+            const std::string_view whole(digits, size_t(p - digits));
+            const bool isInteger = p == end || (*p != '.' && *p != 'e' && *p != 'E');
+            // A fraction or an exponent belongs to the same token; only whole tokens widen.
+            while (
+                p < end
+                && (isDigit(*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-'))
+                ++p;
+            out.append(start, p - start);
+            if (isInteger && !whole.empty() && !fitsInteger(whole, negative)) {
+                out.append(".0");
+                changed = true;
+            }
+            continue;
+        }
+        out.append(c);
+        ++p;
+    }
+    return changed ? out : QByteArray();
 }
 
 } // namespace
@@ -180,17 +267,44 @@ bool Object::hasValue(std::string_view key) const
     return m_object.at_key(key).get(element) == simdjson::SUCCESS && !element.is_null();
 }
 
-Value parse(QByteArrayView bytes, const Path *root)
+bool holdsControlCharacter(QStringView text)
 {
-    // One parser per thread: its buffers are reused across answers, and the elements it hands
-    // out stay valid until the same thread parses again, which a decode never does midway.
-    thread_local simdjson::dom::parser parser;
-    simdjson::dom::element element;
-    const auto error = parser.parse(bytes.data(), size_t(bytes.size()), true).get(element);
-    if (error != simdjson::SUCCESS)
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
+}
+
+HeaderValue Decode<HeaderValue>::from(const Value &v)
+{
+    QString text = v.toString();
+    if (holdsControlCharacter(text))
+        v.fail(DecodeError::Kind::Invalid, QStringLiteral("a control character in a header value"));
+    return {std::move(text)};
+}
+
+Parsed::Parsed(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    m_size = bytes.size();
+    simdjson::dom::parser &parser = threadParser();
+    auto error = parser.parse(bytes.data(), size_t(bytes.size()), true).get(m_root);
+    if (error == simdjson::NUMBER_ERROR) {
+        // simdjson refuses integers beyond 64 bits; written as decimals they parse as doubles.
+        const QByteArray widened = widenBigIntegers(bytes);
+        if (!widened.isEmpty()) {
+            m_size = widened.size();
+            error = parser.parse(widened.constData(), size_t(widened.size()), true).get(m_root);
+        }
+    }
+    if (error != simdjson::SUCCESS) {
+        releaseIfLarge(m_size);
         throw DecodeError(DecodeError::Kind::Syntax, QString(),
                           QString::fromUtf8(simdjson::error_message(error)));
-    return Value(element, root);
+    }
+}
+
+Parsed::~Parsed()
+{
+    releaseIfLarge(m_size);
 }
 
 ObjectWriter &ObjectWriter::put(QLatin1StringView key, const QString &value)

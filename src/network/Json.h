@@ -257,15 +257,53 @@ struct Decode<T>
     static T from(const Value &v) { return T::fromJson(v.toObject()); }
 };
 
-// Parses `bytes` and hands the root to `reader`; a syntax error or invalid UTF-8 throws
-// DecodeError. The parser is reused per thread.
-Value parse(QByteArrayView bytes, const Path *root);
+// A character that must not reach an HTTP header value: it could end or split the header.
+constexpr bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+bool holdsControlCharacter(QStringView text);
+
+// A text that the kit sends back as a header value; control characters fail its key.
+struct HeaderValue
+{
+    QString text;
+};
+template<>
+struct Decode<HeaderValue>
+{
+    static HeaderValue from(const Value &v);
+};
+
+// Parses `bytes` (after a UTF-8 byte order mark, if any) on the thread's parser and gives
+// access to the root while it lives; a syntax error or invalid UTF-8 throws DecodeError. An
+// integer beyond 64 bits is read as the double nearest to it, so that it fails only a key that
+// needs a whole number. The parser's buffers are released again after a large answer, so a
+// pool thread does not keep memory sized to the largest answer it ever read.
+class Parsed
+{
+public:
+    explicit Parsed(QByteArrayView bytes);
+    ~Parsed();
+    Parsed(const Parsed &) = delete;
+    Parsed &operator=(const Parsed &) = delete;
+
+    Value root(const Path *path) const { return Value(m_root, path); }
+
+    // Answers up to this size keep the parser's buffers for the next one.
+    static constexpr qsizetype keptCapacity = 1 << 20;
+
+private:
+    simdjson::dom::element m_root;
+    qsizetype m_size = 0;
+};
 
 template<typename T>
 T decode(QByteArrayView bytes)
 {
     const Path root;
-    return decodeValue<T>(parse(bytes, &root));
+    const Parsed parsed(bytes);
+    return decodeValue<T>(parsed.root(&root));
 }
 
 // ---- encoding ----

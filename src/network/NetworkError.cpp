@@ -31,6 +31,10 @@ QString codeText(UrlError::Code code)
         return QStringLiteral("unsupported URL");
     case UrlError::Code::badServerResponse:
         return QStringLiteral("bad server response");
+    case UrlError::Code::redirectRefused:
+        return QStringLiteral("the server redirected to another origin, which is not followed");
+    case UrlError::Code::dataLengthExceedsMaximum:
+        return QStringLiteral("the answer is larger than the kit accepts");
     case UrlError::Code::unknown:
         return QStringLiteral("unknown transport error");
     }

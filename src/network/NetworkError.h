@@ -26,6 +26,8 @@ public:
         serverCertificateUntrusted,
         unsupportedURL,
         badServerResponse,
+        redirectRefused,
+        dataLengthExceedsMaximum,
         unknown,
     };
 

@@ -4,30 +4,14 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
-
-#include <QCoroNetworkReply>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
 namespace {
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
-bool isControl(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7f;
-}
 
 // A header that would split or end the header block is never sent.
 void validate(const Headers &headers)
@@ -36,53 +20,31 @@ void validate(const Headers &headers)
         const QString &name = it.key();
         const bool badName =
             name.isEmpty() || std::any_of(name.begin(), name.end(), [](QChar c) {
-                return isControl(c) || c == u':' || c == u' ' || c.unicode() > 0x7e;
+                return json::isControlCharacter(c) || c == u':' || c == u' ' || c.unicode() > 0x7e;
             });
         if (badName)
             throw RequestError(u"The header name \"%1\" cannot be sent."_s.arg(name.simplified()));
-        if (std::any_of(it.value().begin(), it.value().end(), isControl))
+        if (json::holdsControlCharacter(it.value()))
             throw RequestError(
                 u"The value of header \"%1\" holds a control character."_s.arg(name));
     }
 }
 
-bool isTransportError(QNetworkReply::NetworkError error)
+// An error text is for logs and status lines; a longer body says nothing more.
+QString errorText(const QByteArray &bytes)
 {
-    // Qt numbers network-layer and proxy errors below 200; content, protocol and server errors
-    // above that belong to an HTTP answer whose status speaks for itself.
-    return error != QNetworkReply::NoError && int(error) < 200;
-}
-
-UrlError urlErrorFor(QNetworkReply::NetworkError error, bool timedOut, bool certificateRejected,
-                     const QString &detail)
-{
-    using Code = UrlError::Code;
-    if (certificateRejected)
-        return UrlError(Code::serverCertificateUntrusted, detail);
-    switch (error) {
-    case QNetworkReply::OperationCanceledError:
-        return UrlError(timedOut ? Code::timedOut : Code::cancelled, detail);
-    case QNetworkReply::TimeoutError:
-        return UrlError(Code::timedOut, detail);
-    case QNetworkReply::HostNotFoundError:
-        return UrlError(Code::cannotFindHost, detail);
-    case QNetworkReply::ConnectionRefusedError:
-        return UrlError(Code::cannotConnectToHost, detail);
-    case QNetworkReply::RemoteHostClosedError:
-        return UrlError(Code::networkConnectionLost, detail);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return UrlError(Code::notConnectedToInternet, detail);
-    case QNetworkReply::SslHandshakeFailedError:
-        return UrlError(Code::secureConnectionFailed, detail);
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return UrlError(Code::unsupportedURL, detail);
-    case QNetworkReply::ProtocolFailure:
-        return UrlError(Code::badServerResponse, detail);
-    default:
-        return UrlError(Code::unknown, detail);
+    // Stateful, so that a sequence cut at the end of a shortened body is not taken as invalid.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw NetworkError::unknownError();
+    if (text.size() > NetworkManager::maxErrorText) {
+        qsizetype cut = NetworkManager::maxErrorText;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
     }
+    return text;
 }
 
 } // namespace
@@ -108,14 +70,17 @@ void NetworkManager::setAccessManager(QNetworkAccessManager *manager)
 
 QNetworkAccessManager *NetworkManager::accessManager()
 {
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(QCoreApplication::instance());
+    if (!m_manager) {
+        if (!m_ownManager)
+            m_ownManager = new QNetworkAccessManager(QCoreApplication::instance());
+        return m_ownManager;
+    }
     return m_manager;
 }
 
-void NetworkManager::setTimeout(std::chrono::milliseconds timeout)
+void NetworkManager::setLimits(TransferLimits limits)
 {
-    m_timeout = timeout;
+    m_limits = limits;
 }
 
 QCoro::Task<QByteArray> NetworkManager::sendJSONRequest(QUrl url, QByteArray method,
@@ -142,51 +107,15 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
     qCDebug(lcNetwork) << method << url.path();
 
     QNetworkAccessManager *manager = accessManager();
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        body ? manager->sendCustomRequest(request, method, *body)
-             : manager->sendCustomRequest(request, method));
-
-    // An idle timeout, as the transfer is allowed to run long while bytes keep coming.
-    // Qt reports its own timeout as a cancellation, so the kit times out itself and remembers.
-    bool timedOut = false;
-    bool certificateRejected = false;
-    QTimer idle;
-    idle.setSingleShot(true);
-    idle.setInterval(m_timeout);
-    QNetworkReply *raw = reply.get();
-    QObject::connect(&idle, &QTimer::timeout, raw, [&timedOut, raw] {
-        timedOut = true;
-        raw->abort();
-    });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, &idle, qOverload<>(&QTimer::start));
-    QObject::connect(raw, &QNetworkReply::uploadProgress, &idle, qOverload<>(&QTimer::start));
-    QObject::connect(raw, &QNetworkReply::sslErrors, raw,
-                     [&certificateRejected] { certificateRejected = true; });
-    idle.start();
-
-    co_await raw;
-    idle.stop();
-
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = raw->error();
-    if (isTransportError(error) || !status.isValid()) {
-        if (error == QNetworkReply::NoError)
-            throw NetworkError::unknownError();
-        qCDebug(lcNetwork) << "transport failure" << url.path() << error;
-        throw urlErrorFor(error, timedOut, certificateRejected, raw->errorString());
-    }
-
-    const int statusCode = status.toInt();
-    QByteArray bytes = raw->readAll();
-    if (statusCode >= 200 && statusCode <= 299)
-        co_return bytes;
-
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    std::optional<HttpAnswer> answer =
+        co_await transfer(manager, std::move(request), method, std::move(body), m_limits);
+    if (!answer)
         throw NetworkError::unknownError();
-    qCDebug(lcNetwork) << "status" << statusCode << url.path();
-    throw NetworkError::serverError(statusCode, std::move(text));
+    if (answer->status >= 200 && answer->status <= 299)
+        co_return std::move(answer->body);
+
+    qCDebug(lcNetwork) << "status" << answer->status << url.path();
+    throw NetworkError::serverError(answer->status, errorText(answer->body));
 }
 
 } // namespace tarvo

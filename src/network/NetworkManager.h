@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "NetworkError.h"
+#include "Transfer.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -30,8 +31,9 @@ public:
     static NetworkManager &shared();
 
     // Sends one request and returns the body of a 2xx answer. Throws NetworkError for a status
-    // outside 200..299 (serverError with the body text, unknownError when that text is not
-    // UTF-8 or no HTTP answer came), UrlError for transport failures and RequestError for
+    // outside 200..299 (serverError with the beginning of the body text, unknownError when that
+    // text is not UTF-8 or no HTTP answer came), UrlError for transport failures, a refused
+    // redirect, an answer over its cap or past its time (see transfer()), and RequestError for
     // headers that cannot be sent.
     QCoro::Task<QByteArray> sendJSONRequest(QUrl url, QByteArray method, Headers headers);
 
@@ -50,14 +52,21 @@ public:
         return send(std::move(url), std::move(method), std::move(headers), std::move(bytes));
     }
 
-    // Internal seams for the kit's own tests and demo: another access manager (for instance
-    // one that routes to a local stand-in) and another idle timeout. Not part of the public API.
+    // The access manager of the kit's requests and documents: the host's (see
+    // TarvoKit::setNetworkAccessManager), else one of the kit's own. The kit does not own it.
     void setAccessManager(QNetworkAccessManager *manager);
     QNetworkAccessManager *accessManager();
-    void setTimeout(std::chrono::milliseconds timeout);
-    std::chrono::milliseconds timeout() const { return m_timeout; }
 
-    static constexpr std::chrono::milliseconds defaultTimeout{60'000};
+    // A JSON answer of 10,000 offers is about 26 MB; the cap leaves it more than twice that.
+    // The deadline lets such an answer through a slow mobile link (about 2 Mbit/s).
+    static constexpr TransferLimits defaultLimits{std::chrono::seconds(60), std::chrono::minutes(3),
+                                                  64 << 20, 16 << 10};
+    // Characters of an error body kept in a serverError's text.
+    static constexpr qsizetype maxErrorText = 4096;
+
+    // For the kit's own tests: shorter timeouts or smaller caps than in production.
+    void setLimits(TransferLimits limits);
+    TransferLimits limits() const { return m_limits; }
 
 private:
     NetworkManager() = default;
@@ -66,7 +75,8 @@ private:
                                  std::optional<QByteArray> body);
 
     QPointer<QNetworkAccessManager> m_manager;
-    std::chrono::milliseconds m_timeout = defaultTimeout;
+    QPointer<QNetworkAccessManager> m_ownManager;
+    TransferLimits m_limits = defaultLimits;
 };
 
 } // namespace tarvo

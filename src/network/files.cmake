@@ -6,4 +6,6 @@ target_sources(tarvo PRIVATE
     network/Logging.cpp network/Logging.h
     network/NetworkError.cpp network/NetworkError.h
     network/NetworkManager.cpp network/NetworkManager.h
+    network/QmlNetworkAccess.cpp network/QmlNetworkAccess.h
+    network/Transfer.cpp network/Transfer.h
 )

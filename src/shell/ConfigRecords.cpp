@@ -70,7 +70,8 @@ ConfigResponse ConfigResponse::fromJson(const json::Object &o)
     r.countryCode = o.required<QString>("countryCode");
     r.language = o.required<QString>("language");
     r.ipAddress = o.required<QString>("ipAddress");
-    r.tarvoSessionId = o.required<QString>("tarvoSessionId");
+    // Every later request sends it back as a header.
+    r.tarvoSessionId = o.required<json::HeaderValue>("tarvoSessionId").text;
     r.ptid = o.required<QString>("ptid");
     r.duration = o.required<qint64>("duration");
     r.userAgent = o.required<QString>("userAgent");

@@ -1,5 +1,8 @@
 #include "TarvoKit.h"
 
+#include "network/NetworkManager.h"
+#include "network/QmlNetworkAccess.h"
+
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QtWebView/QtWebView>
@@ -17,6 +20,18 @@ void registerWith(QQmlEngine &engine)
 {
     // The module's qmldir and QML files live in the kit's resources under :/Tarvo.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    if (!engine.networkAccessManagerFactory())
+        engine.setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::shared());
+}
+
+void setNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    NetworkManager::shared().setAccessManager(manager);
+}
+
+QNetworkAccessManager *networkAccessManager()
+{
+    return NetworkManager::shared().accessManager();
 }
 
 } // namespace tarvo::TarvoKit

@@ -1,5 +1,6 @@
 #pragma once
 
+class QNetworkAccessManager;
 class QQmlEngine;
 
 namespace tarvo {
@@ -11,8 +12,19 @@ namespace TarvoKit {
 // viewers use.
 void initialize();
 
-// Once per QML engine that shows a TarvoView: makes the "Tarvo" module importable.
+// Once per QML engine that shows a TarvoView: makes the "Tarvo" module importable and, unless
+// the engine has a network access manager factory already, has the engine load pictures
+// through the kit's access manager (see below).
 void registerWith(QQmlEngine &engine);
+
+// Hands the kit the host's own access manager, with its proxy, cookies and cache, for
+// everything the kit loads: the booking service's requests, documents and the pictures of the
+// views. The kit sets its own redirect policy, size caps and deadlines on each request it
+// makes, whatever the manager's defaults. The manager must live on the GUI thread; the kit does
+// not own it. Without one, or once it is destroyed, the kit uses an access manager of its own;
+// requests running on a manager that is destroyed end with an error.
+void setNetworkAccessManager(QNetworkAccessManager *manager);
+QNetworkAccessManager *networkAccessManager();
 
 } // namespace TarvoKit
 

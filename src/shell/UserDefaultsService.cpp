@@ -1,6 +1,8 @@
 #include "UserDefaultsService.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -8,6 +10,8 @@
 namespace tarvo {
 
 namespace {
+
+constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 std::unique_ptr<QSettings> standardStore()
 {
@@ -33,13 +37,26 @@ QString read(std::unique_ptr<QSettings> store, const char *key)
 
 void write(std::unique_ptr<QSettings> store, const char *key, const QString &value)
 {
+    // The file holds identifiers of the traveller's session: readable by its owner only, from
+    // the moment it exists. QSettings rewrites it through a temporary file that takes over the
+    // mode of the file it replaces, so the mode holds for every later write too.
+    UserDefaultsService::createOwnerOnly(store->fileName());
     store->setValue(QLatin1StringView(key), value);
     store->sync();
-    // The file holds identifiers of the traveller's session: readable by its owner only.
-    QFile::setPermissions(store->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(store->fileName(), ownerOnly);
 }
 
 } // namespace
+
+bool UserDefaultsService::createOwnerOnly(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    // NewOnly: a file that appeared meanwhile is left as it is.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+}
 
 UserDefaultsService &UserDefaultsService::shared()
 {

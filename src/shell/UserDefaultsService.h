@@ -31,6 +31,11 @@ public:
     static constexpr auto kitSettingsOrganization = "Tarvo";
     static constexpr auto kitSettingsName = "dev.tarvo.kit";
 
+    // Creates an empty file at `path` that only its owner may read or write, unless something
+    // is there already; true when it made one. Both stores go through it before their first
+    // write.
+    static bool createOwnerOnly(const QString &path);
+
 private:
     UserDefaultsService() = default;
 };

@@ -97,7 +97,11 @@ private Q_SLOTS:
         QTest::newRow("fraction") << "1.5"_ba << false << qint64(0);
         QTest::newRow("string") << R"("3")"_ba << false << qint64(0);
         QTest::newRow("bool") << "true"_ba << false << qint64(0);
-        QTest::newRow("beyond 64 bits") << "18446744073709551615"_ba << false << qint64(0);
+        QTest::newRow("beyond 63 bits") << "18446744073709551615"_ba << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << "18446744073709551616"_ba << false << qint64(0);
+        QTest::newRow("far below -2^63") << "-99999999999999999999"_ba << false << qint64(0);
+        QTest::newRow("-2^63") << "-9223372036854775808"_ba << true
+                               << std::numeric_limits<qint64>::min();
         QTest::newRow("huge float") << "1e300"_ba << false << qint64(0);
     }
 
@@ -170,6 +174,57 @@ private Q_SLOTS:
         const Trip back = json::decode<Trip>(bytes);
         QCOMPARE(back.legs[1].stops, 0);
         QCOMPARE(back.price, 9.25);
+    }
+
+    // simdjson alone refuses any integer beyond 64 bits, wherever it stands.
+    void bigIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<double>("price");
+        QTest::newRow("under a key nobody reads")
+            << R"({"id":1,"price":1.5,"direct":true,"legs":[],"unread":18446744073709551616})"_ba
+            << 1.5;
+        QTest::newRow("nested and negative, unread")
+            << R"({"id":1,"price":1.5,"direct":true,"legs":[],"x":[{"y":-99999999999999999999}]})"_ba
+            << 1.5;
+        QTest::newRow("where a double is read")
+            << R"({"id":1,"price":18446744073709551616,"direct":true,"legs":[]})"_ba
+            << 18446744073709551616.0;
+        QTest::newRow("in a string it stays text")
+            << R"({"id":1,"price":2,"direct":true,"note":"18446744073709551616","legs":[]})"_ba
+            << 2.0;
+        QTest::newRow("escaped quote before it")
+            << QByteArray("{\"id\":1,\"price\":2,\"direct\":true,\"note\":\"a\\\"1\",\"legs\":[],"
+                          "\"n\":123456789012345678901234}")
+            << 2.0;
+        QTest::newRow("after a byte order mark")
+            << QByteArray("\xEF\xBB\xBF{\"id\":1,\"price\":3,\"direct\":true,\"legs\":[]}") << 3.0;
+    }
+
+    void bigIntegers()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(double, price);
+        QCOMPARE(json::decode<Trip>(input).price, price);
+    }
+
+    // What the kit writes, it reads back: also doubles that the writer prints as long integers.
+    void writtenNumbersReadBack_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("longitude -6.5e20") << -6.5e20;
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max();
+        QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min();
+        QTest::newRow("2^64") << 18446744073709551616.0;
+    }
+
+    void writtenNumbersReadBack()
+    {
+        QFETCH(double, value);
+        const Trip trip{1, value, true, std::nullopt, {}};
+        const QByteArray bytes = json::toBytes(trip.toJson());
+        QCOMPARE(json::decode<Trip>(bytes).price, value);
     }
 
     void encodingRefusesNonFiniteNumbers_data()

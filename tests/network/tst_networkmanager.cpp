@@ -1,11 +1,19 @@
 #include "Await.h"
 #include "StandinFixture.h"
+#include "TestEnvironment.h"
 #include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
+#include "network/Transfer.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/UserDefaultsService.h"
 
 #include <QCoroTask>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -166,14 +174,16 @@ private Q_SLOTS:
 
     void timeoutIsNotACancellation()
     {
-        QCOMPARE(NetworkManager::shared().timeout(), 60s);
+        QCOMPARE(NetworkManager::shared().limits().idle, 60s);
         test::RawHttpPeer silent; // reads the request, never answers
         auto redirect = silent.makeRedirect();
         NetworkManager::shared().setAccessManager(redirect.get());
-        NetworkManager::shared().setTimeout(300ms);
+        TransferLimits limits = NetworkManager::defaultLimits;
+        limits.idle = 300ms;
+        NetworkManager::shared().setLimits(limits);
         auto cleanup = qScopeGuard([] {
             NetworkManager::shared().setAccessManager(nullptr);
-            NetworkManager::shared().setTimeout(NetworkManager::defaultTimeout);
+            NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
         });
         const auto error = failure<UrlError>(get(configURL(), {}));
         QVERIFY(error);
@@ -238,6 +248,170 @@ private Q_SLOTS:
         }
         QVERIFY(standin.redirect->sent().isEmpty());
         QVERIFY(standin.server.requests().isEmpty());
+    }
+
+    // A hostile or broken peer, through the kit's own request path. Deadlines and caps are
+    // shortened only where a row says so; `elsewhere` stands for another host.
+    void hostilePeers_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("responses");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("dripMs");       // 0: the answer ends
+        QTest::addColumn<int>("deadlineMs");   // 0: production deadline
+        QTest::addColumn<int>("maxBody");      // 0: production cap
+        QTest::addColumn<int>("expectedCode"); // -1: success, else a UrlError::Code
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QByteArray>("expectedBody");
+        using P = test::RawHttpPeer;
+        using C = UrlError::Code;
+        const QByteArray other = "http://127.0.0.1:%OTHER%/car-api-app/api/v1/avail";
+        const QByteArray big(4096, 'a');
+
+        QTest::newRow("cross-host 307 POST")
+            << QList{P::redirect(307, other)} << "POST"_ba << 0 << 0 << 0 << int(C::redirectRefused)
+            << 0 << QByteArray();
+        QTest::newRow("cross-host 302 POST")
+            << QList{P::redirect(302, other)} << "POST"_ba << 0 << 0 << 0 << int(C::redirectRefused)
+            << 0 << QByteArray();
+        QTest::newRow("cross-host 302 GET") << QList{P::redirect(302, other)} << "GET"_ba << 0 << 0
+                                            << 0 << int(C::redirectRefused) << 0 << QByteArray();
+        QTest::newRow("same-origin 302 GET is followed")
+            << QList{P::redirect(302, "/car-api-app/api/v1/config?moved"), P::answer(200, "ok")}
+            << "GET"_ba << 0 << 0 << 0 << -1 << 200 << "ok"_ba;
+        QTest::newRow("same-origin 307 POST is not")
+            << QList{P::redirect(307, "/car-api-app/api/v1/avail2"), P::answer(200, "ok")}
+            << "POST"_ba << 0 << 0 << 0 << int(C::redirectRefused) << 0 << QByteArray();
+        // Through the loopback the kit's https address is plain http already; in production
+        // this is the service host's https answer pointing to its own http address.
+        QTest::newRow("https to http on the service host")
+            << QList{P::redirect(301, "http://uat-booking.tarvo.test/car-api-app/api/v1/config")}
+            << "GET"_ba << 0 << 0 << 0 << int(C::redirectRefused) << 0 << QByteArray();
+        QTest::newRow("slow drip within the idle timeout")
+            << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{"} << "GET"_ba
+            << 50 << 600 << 0 << int(C::timedOut) << 0 << QByteArray();
+        QTest::newRow("oversize answer, declared")
+            << QList{P::answer(200, big)} << "GET"_ba << 0 << 0 << 1024
+            << int(C::dataLengthExceedsMaximum) << 0 << QByteArray();
+        QTest::newRow("oversize answer, undeclared")
+            << QList<QByteArray>{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big} << "GET"_ba
+            << 0 << 0 << 1024 << int(C::dataLengthExceedsMaximum) << 0 << QByteArray();
+        QTest::newRow("answer at the cap")
+            << QList{P::answer(200, big)} << "GET"_ba << 0 << 0 << 4096 << -1 << 200 << big;
+        // The production caps: the error text keeps its beginning only.
+        QTest::newRow("oversize error body")
+            << QList{P::answer(500, QByteArray(5'000'000, 'e'))} << "GET"_ba << 0 << 0 << 0 << -1
+            << 500 << QByteArray(NetworkManager::maxErrorText, 'e');
+    }
+
+    void hostilePeers()
+    {
+        QFETCH(QList<QByteArray>, responses);
+        QFETCH(QByteArray, method);
+        QFETCH(int, dripMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, maxBody);
+        QFETCH(int, expectedCode);
+        QFETCH(int, expectedStatus);
+        QFETCH(QByteArray, expectedBody);
+
+        test::RawHttpPeer elsewhere(test::RawHttpPeer::answer(200, "{\"taken\":true}"));
+        for (QByteArray &response : responses)
+            response.replace("%OTHER%", QByteArray::number(elsewhere.serverPort()));
+        test::RawHttpPeer peer;
+        peer.setResponses(responses);
+        peer.setDrip(std::chrono::milliseconds(dripMs));
+        auto redirect = peer.makeRedirect();
+        NetworkManager::shared().setAccessManager(redirect.get());
+        TransferLimits limits = NetworkManager::defaultLimits;
+        if (deadlineMs > 0)
+            limits.deadline = std::chrono::milliseconds(deadlineMs);
+        if (maxBody > 0)
+            limits.maxBody = maxBody;
+        NetworkManager::shared().setLimits(limits);
+        auto cleanup = qScopeGuard([] {
+            NetworkManager::shared().setAccessManager(nullptr);
+            NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
+        });
+
+        const Headers headers{{u"ptid"_s, u"host-a"_s}, {u"tarvoSessionId"_s, u"s-1"_s}};
+        auto request =
+            method == "GET" ? get(availURL(), headers) : post(availURL(), headers, Body{3.5});
+        try {
+            const QByteArray body = test::await(std::move(request));
+            QCOMPARE(expectedCode, -1);
+            QCOMPARE(expectedStatus, 200);
+            QCOMPARE(body, expectedBody);
+        } catch (const UrlError &e) {
+            QCOMPARE(int(e.code()), expectedCode);
+        } catch (const NetworkError &e) {
+            QCOMPARE(e.kind(), NetworkError::Kind::serverError);
+            QCOMPARE(e.statusCode(), expectedStatus);
+            QCOMPARE(e.text().toUtf8(), expectedBody);
+        }
+        // Nothing of the request, not even a connection, reached the other host.
+        QCOMPARE(elsewhere.connections(), 0);
+    }
+
+    void redirectOrigins_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("followed");
+        const QString base = u"https://uat-booking.tarvo.test/car-api-app/api/v1/config"_s;
+        QTest::newRow("same origin GET") << base << base + u"?x"_s << "GET"_ba << true;
+        QTest::newRow("explicit default port")
+            << base << u"https://uat-booking.tarvo.test:443/x"_s << "GET"_ba << true;
+        QTest::newRow("https to http")
+            << base << u"http://uat-booking.tarvo.test/x"_s << "GET"_ba << false;
+        QTest::newRow("other port")
+            << base << u"https://uat-booking.tarvo.test:8443/x"_s << "GET"_ba << false;
+        QTest::newRow("other host") << base << u"https://evil.test/x"_s << "GET"_ba << false;
+        QTest::newRow("same origin POST") << base << base << "POST"_ba << false;
+    }
+
+    void redirectOrigins()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QByteArray, method);
+        QFETCH(bool, followed);
+        QCOMPARE(isFollowableRedirect(QUrl(from), QUrl(to), method), followed);
+    }
+
+    void poisonedSessionIdentifierIsNotStored()
+    {
+        test::IsolatedSettings settings;
+        test::StandinFixture standin;
+        UserDefaultsService::shared().setTarvoSessionId(u"kept"_s);
+        QFile file(QStringLiteral(TARVO_TEST_DATA "/config/config.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray answer = file.readAll();
+        const QByteArray id = QJsonDocument::fromJson(answer)["tarvoSessionId"].toString().toUtf8();
+        QVERIFY(!id.isEmpty());
+        answer.replace("\"" + id + "\"", "\"abc\\r\\nX-Injected: 1\"");
+        standin.server.setNextStatus(200, answer);
+
+        ConfigViewModel model;
+        test::await(model.fetchConfigAsync());
+        QCOMPARE(model.status(), u"FAILED"_s);
+        QVERIFY(model.errorText().contains(u"tarvoSessionId"_s));
+        QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), u"kept"_s);
+    }
+
+    // The coroutine wakes with an error when the access manager goes midway, and no signal of
+    // the reply reaches a request whose coroutine is gone.
+    void accessManagerGoesMidway()
+    {
+        test::RawHttpPeer silent;
+        auto redirect = silent.makeRedirect();
+        NetworkManager::shared().setAccessManager(redirect.get());
+        auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        auto task = get(configURL(), {});
+        QTimer::singleShot(100, [&redirect] { redirect.reset(); });
+        const auto error = failure<UrlError>(std::move(task));
+        QVERIFY(error);
+        QCOMPARE(error->code(), UrlError::Code::cancelled);
     }
 
     void badEndpointText()

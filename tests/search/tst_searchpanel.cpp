@@ -181,7 +181,11 @@ DateCalendarView {
         QVERIFY(results->isPresentingResultsScreen());
         QTRY_VERIFY_WITH_TIMEOUT(item(u"resultsList"_s) || item(u"resultsBusy"_s), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
-        const auto sent = standin.redirect->sent();
+        // The cards' pictures load through the same access manager; leave them aside.
+        auto sent = standin.redirect->sent();
+        sent.removeIf([](const standin::SentRequest &request) {
+            return request.url.path().contains(u"/images/"_s);
+        });
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.first().url.path().endsWith(u"/avail"_s));
         const QJsonObject params =

@@ -4,9 +4,12 @@
 #include "shell/UserDefaultsService.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -70,6 +73,36 @@ private Q_SLOTS:
             QVERIFY(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
             QCOMPARE(permissions & othersMayRead, QFile::Permissions());
         }
+    }
+
+    // Under the most permissive umask, so that any file made with a default mode would show.
+    void settingsAreOwnerOnlyFromCreation()
+    {
+        const mode_t previous = ::umask(0);
+        auto restore = qScopeGuard([previous] { ::umask(previous); });
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+        // The mode at creation, before any value is in the file.
+        const QString probe = m_settings->path() + u"/probe/settings.ini"_s;
+        QVERIFY(UserDefaultsService::createOwnerOnly(probe));
+        QCOMPARE(QFileInfo(probe).size(), 0);
+        QCOMPARE(QFile::permissions(probe) & others, QFile::Permissions());
+        QVERIFY(!UserDefaultsService::createOwnerOnly(probe));
+
+        // Both stores, at their first write and at a later one that replaces the file.
+        auto &store = UserDefaultsService::shared();
+        for (const QString &value : {u"first"_s, u"second"_s}) {
+            store.setPtid(value);
+            store.setTarvoSessionId(value);
+            for (const QString &file : {QSettings().fileName(), kitSettings().fileName()}) {
+                QVERIFY2(QFile::permissions(file).testFlags(QFile::ReadOwner | QFile::WriteOwner),
+                         qPrintable(file));
+                QCOMPARE(QFile::permissions(file) & others, QFile::Permissions());
+            }
+        }
+        QCOMPARE(store.ptid(), u"second"_s);
+        QCOMPARE(store.tarvoSessionId(), u"second"_s);
     }
 
     void stylesKeepTheLastGivenName()

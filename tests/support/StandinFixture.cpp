@@ -2,9 +2,11 @@
 
 #include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
+#include "shell/TarvoKit.h"
 
 #include <QQmlEngine>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tarvo::test {
 
@@ -18,42 +20,60 @@ StandinFixture::StandinFixture()
 StandinFixture::~StandinFixture()
 {
     NetworkManager::shared().setAccessManager(nullptr);
-    NetworkManager::shared().setTimeout(NetworkManager::defaultTimeout);
+    NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
 }
 
 void StandinFixture::routeEngine(QQmlEngine &engine)
 {
-    static standin::LoopbackRedirectFactory *factory = nullptr;
-    delete factory;
-    factory = new standin::LoopbackRedirectFactory(serviceHost(), server.baseUrl());
-    engine.setNetworkAccessManagerFactory(factory);
+    // The engine's loads go through the kit's access manager, which is routed already.
+    TarvoKit::registerWith(engine);
 }
 
 RawHttpPeer::RawHttpPeer(QByteArray response)
-    : m_response(std::move(response))
 {
+    if (!response.isEmpty())
+        m_responses = {std::move(response)};
     listen(QHostAddress::LocalHost, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = nextPendingConnection()) {
+            ++m_connections;
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                // Answer once the request head has arrived; an empty response means silence.
-                if (!socket->readAll().isEmpty() && !m_response.isEmpty()) {
-                    socket->write(m_response);
-                    socket->disconnectFromHost();
-                }
+                // Answer once the request head has arrived.
+                if (!socket->readAll().isEmpty())
+                    respond(socket);
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
 }
 
+void RawHttpPeer::respond(QTcpSocket *socket)
+{
+    if (m_responses.isEmpty() || socket->property("answered").toBool())
+        return;
+    socket->setProperty("answered", true);
+    socket->write(m_responses.at(std::min(m_answered++, m_responses.size() - 1)));
+    if (m_drip.count() <= 0) {
+        socket->disconnectFromHost();
+        return;
+    }
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+    timer->start(m_drip);
+}
+
+QUrl RawHttpPeer::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(serverPort());
+    return url;
+}
+
 std::unique_ptr<standin::LoopbackRedirect> RawHttpPeer::makeRedirect() const
 {
-    QUrl target;
-    target.setScheme(QStringLiteral("http"));
-    target.setHost(QStringLiteral("127.0.0.1"));
-    target.setPort(serverPort());
-    return std::make_unique<standin::LoopbackRedirect>(serviceHost(), target);
+    return std::make_unique<standin::LoopbackRedirect>(serviceHost(), baseUrl());
 }
 
 QByteArray RawHttpPeer::answer(int status, const QByteArray &body, const QByteArray &reason)
@@ -61,6 +81,13 @@ QByteArray RawHttpPeer::answer(int status, const QByteArray &body, const QByteAr
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
            + "\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray RawHttpPeer::redirect(int status, const QByteArray &location)
+{
+    return "HTTP/1.1 " + QByteArray::number(status)
+           + " Moved\r\nConnection: close\r\nContent-Length: 0\r\nLocation: " + location
+           + "\r\n\r\n";
 }
 
 } // namespace tarvo::test

@@ -5,10 +5,14 @@
 
 #include <QList>
 #include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
 
 #include <memory>
 
 class QQmlEngine;
+class QTcpSocket;
 
 namespace tarvo::test {
 
@@ -29,20 +33,33 @@ public:
 };
 
 // A bare HTTP peer for answers the stand-in would not give: any status line, bytes that are
-// not UTF-8, or no answer at all. It answers every request with `response` as written.
+// not UTF-8, or no answer at all. It answers each request with the next of `responses` as
+// written (the last one repeats), or stays silent when there is none.
 class RawHttpPeer : public QTcpServer
 {
 public:
     explicit RawHttpPeer(QByteArray response = {});
-    void setResponse(QByteArray response) { m_response = std::move(response); }
+    void setResponse(QByteArray response) { m_responses = {std::move(response)}; }
+    void setResponses(QList<QByteArray> responses) { m_responses = std::move(responses); }
+    // After its answer, the peer sends one more byte at every `interval` and never ends.
+    void setDrip(std::chrono::milliseconds interval) { m_drip = interval; }
+    // Connections that reached this peer, answered or not.
+    int connections() const { return m_connections; }
     // Routes the kit's requests here instead of to the stand-in.
     std::unique_ptr<standin::LoopbackRedirect> makeRedirect() const;
+    QUrl baseUrl() const;
 
     static QByteArray answer(int status, const QByteArray &body,
                              const QByteArray &reason = QByteArrayLiteral("Status"));
+    static QByteArray redirect(int status, const QByteArray &location);
 
 private:
-    QByteArray m_response;
+    void respond(QTcpSocket *socket);
+
+    QList<QByteArray> m_responses;
+    qsizetype m_answered = 0;
+    int m_connections = 0;
+    std::chrono::milliseconds m_drip{0};
 };
 
 } // namespace tarvo::test

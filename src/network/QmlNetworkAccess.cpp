@@ -1,0 +1,180 @@
+#include "QmlNetworkAccess.h"
+
+#include "Logging.h"
+#include "NetworkError.h"
+#include "NetworkManager.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+// Lives on the GUI thread for one load: runs the transfer on the kit's access manager and
+// hands the outcome back to the loader thread's reply.
+class Fetch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Fetch(QNetworkRequest request)
+        : m_request(std::move(request))
+    {
+    }
+
+    void start() { run(); }
+
+Q_SIGNALS:
+    // status 0 with an error text: no answer came.
+    void done(int status, const QByteArray &body, const QString &error);
+
+private:
+    QCoro::Task<> run()
+    {
+        QPointer<Fetch> self(this);
+        QByteArray method("GET");
+        std::optional<QByteArray> noBody;
+        int status = 0;
+        QByteArray body;
+        QString error;
+        try {
+            std::optional<HttpAnswer> answer =
+                co_await transfer(NetworkManager::shared().accessManager(), m_request, method,
+                                  noBody, QmlNetworkAccessFactory::imageLimits);
+            if (answer) {
+                status = answer->status;
+                body = std::move(answer->body);
+            } else {
+                error = NetworkError::unknownError().message();
+            }
+        } catch (const UrlError &e) {
+            error = e.message();
+        }
+        if (!self)
+            co_return;
+        Q_EMIT done(status, body, error);
+        deleteLater();
+    }
+
+    QNetworkRequest m_request;
+};
+
+// The loader thread's side of one load.
+class ForwardedReply final : public QNetworkReply
+{
+public:
+    ForwardedReply(const QNetworkRequest &request, QObject *parent)
+        : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+
+        auto *fetch = new Fetch(request);
+        fetch->moveToThread(QCoreApplication::instance()->thread());
+        // Queued both ways: each side runs on its own thread, and a side that has gone simply
+        // receives nothing.
+        connect(fetch, &Fetch::done, this, &ForwardedReply::complete);
+        connect(this, &QObject::destroyed, fetch, &QObject::deleteLater);
+        QMetaObject::invokeMethod(fetch, &Fetch::start, Qt::QueuedConnection);
+    }
+
+    void abort() override
+    {
+        if (isFinished())
+            return;
+        finishWith(OperationCanceledError, u"Operation canceled"_s);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_body.size() - m_offset + QNetworkReply::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(m_body.size() - m_offset));
+        if (n <= 0)
+            return isFinished() ? -1 : 0;
+        std::memcpy(data, m_body.constData() + m_offset, size_t(n));
+        m_offset += n;
+        return n;
+    }
+
+private:
+    void complete(int status, const QByteArray &body, const QString &error)
+    {
+        if (isFinished())
+            return;
+        if (status == 0) {
+            finishWith(UnknownNetworkError, error);
+            return;
+        }
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        if (status < 200 || status > 299) {
+            finishWith(UnknownContentError, u"HTTP status %1"_s.arg(status));
+            return;
+        }
+        m_body = body;
+        setHeader(QNetworkRequest::ContentLengthHeader, m_body.size());
+        Q_EMIT metaDataChanged();
+        Q_EMIT downloadProgress(m_body.size(), m_body.size());
+        Q_EMIT readyRead();
+        setFinished(true);
+        Q_EMIT finished();
+    }
+
+    void finishWith(NetworkError code, const QString &message)
+    {
+        setError(code, message);
+        setFinished(true);
+        Q_EMIT errorOccurred(code);
+        Q_EMIT finished();
+    }
+
+    QByteArray m_body;
+    qint64 m_offset = 0;
+};
+
+class ForwardingAccessManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override
+    {
+        const QString scheme = request.url().scheme();
+        if (op == GetOperation && (scheme == u"https"_s || scheme == u"http"_s))
+            return new ForwardedReply(request, this);
+        // Local resources (qrc:, file:, data:) load here as usual.
+        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    }
+};
+
+} // namespace
+
+QmlNetworkAccessFactory &QmlNetworkAccessFactory::shared()
+{
+    static QmlNetworkAccessFactory instance;
+    return instance;
+}
+
+QNetworkAccessManager *QmlNetworkAccessFactory::create(QObject *parent)
+{
+    return new ForwardingAccessManager(parent);
+}
+
+} // namespace tarvo
+
+#include "QmlNetworkAccess.moc"

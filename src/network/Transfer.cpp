@@ -1,0 +1,202 @@
+#include "Transfer.h"
+
+#include "Logging.h"
+#include "NetworkError.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+UrlError urlErrorFor(QNetworkReply::NetworkError error, bool certificateRejected,
+                     const QString &detail)
+{
+    using Code = UrlError::Code;
+    if (certificateRejected)
+        return UrlError(Code::serverCertificateUntrusted, detail);
+    switch (error) {
+    case QNetworkReply::OperationCanceledError:
+        return UrlError(Code::cancelled, detail);
+    case QNetworkReply::TimeoutError:
+        return UrlError(Code::timedOut, detail);
+    case QNetworkReply::HostNotFoundError:
+        return UrlError(Code::cannotFindHost, detail);
+    case QNetworkReply::ConnectionRefusedError:
+        return UrlError(Code::cannotConnectToHost, detail);
+    case QNetworkReply::RemoteHostClosedError:
+        return UrlError(Code::networkConnectionLost, detail);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return UrlError(Code::notConnectedToInternet, detail);
+    case QNetworkReply::SslHandshakeFailedError:
+        return UrlError(Code::secureConnectionFailed, detail);
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return UrlError(Code::unsupportedURL, detail);
+    case QNetworkReply::ProtocolFailure:
+        return UrlError(Code::badServerResponse, detail);
+    case QNetworkReply::InsecureRedirectError:
+        return UrlError(Code::redirectRefused, detail);
+    default:
+        return UrlError(Code::unknown, detail);
+    }
+}
+
+int portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == u"https"_s ? 443 : scheme == u"http"_s ? 80 : -1);
+}
+
+// The access manager stays the reply's parent, as Qt's replies expect; the transfer holds a
+// guarded pointer and, when it ends first, aborts the reply and asks for its deletion once.
+struct ReplyHandle
+{
+    QPointer<QNetworkReply> reply;
+
+    ~ReplyHandle()
+    {
+        if (!reply)
+            return;
+        reply->disconnect();
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+};
+
+} // namespace
+
+bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &method)
+{
+    return method == "GET" && from.scheme().compare(to.scheme(), Qt::CaseInsensitive) == 0
+           && from.host().compare(to.host(), Qt::CaseInsensitive) == 0
+           && portOf(from) == portOf(to);
+}
+
+QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
+                                                QNetworkRequest request, QByteArray method,
+                                                std::optional<QByteArray> body,
+                                                TransferLimits limits)
+{
+    enum class Ending { none, timedOut, redirectRefused, tooLarge, errorBodyCut, managerGone };
+    Ending ending = Ending::none;
+    bool certificateRejected = false;
+    HttpAnswer answer;
+
+    // Set on each request: the manager may be the host's, with a policy of its own.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+
+    ReplyHandle handle;
+    handle.reply = body ? manager->sendCustomRequest(request, method, *body)
+                        : manager->sendCustomRequest(request, method);
+    QNetworkReply *raw = handle.reply.data();
+
+    // The deadline; every other way the transfer ends restarts it at zero, so that the coroutine
+    // always resumes from the event loop, never inside a destructor or a signal of the reply.
+    QTimer wake;
+    wake.setSingleShot(true);
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(limits.idle);
+
+    auto end = [&ending, &handle, &wake](Ending why) {
+        if (ending == Ending::none)
+            ending = why;
+        if (handle.reply && handle.reply->isRunning())
+            handle.reply->abort();
+        wake.start(0);
+    };
+    QObject::connect(&idle, &QTimer::timeout, &wake, [&end] { end(Ending::timedOut); });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, &idle, qOverload<>(&QTimer::start));
+    QObject::connect(raw, &QNetworkReply::uploadProgress, &idle, qOverload<>(&QTimer::start));
+    QObject::connect(raw, &QNetworkReply::sslErrors, &wake,
+                     [&certificateRejected] { certificateRejected = true; });
+    // Where the request went, as the manager sent it (a host's manager may rewrite the address);
+    // the reply's own address already holds the target when it announces a redirect.
+    const QUrl origin = raw->url();
+    QObject::connect(
+        raw, &QNetworkReply::redirected, &wake, [&end, raw, origin, method](const QUrl &to) {
+            if (isFollowableRedirect(origin, to, method)) {
+                Q_EMIT raw->redirectAllowed();
+                return;
+            }
+            qCDebug(lcNetwork) << "refused a redirect to another origin or of a" << method;
+            end(Ending::redirectRefused);
+        });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &wake, [&, raw] {
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        const bool success = status.toInt() >= 200 && status.toInt() <= 299;
+        if (success && length.isValid() && length.toLongLong() > limits.maxBody)
+            end(Ending::tooLarge);
+    });
+    // The body is taken as it arrives, so that its cap holds before the bytes pile up.
+    auto collect = [&answer, &ending, &end, &limits, raw] {
+        if (ending != Ending::none)
+            return;
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status <= 399 && raw->hasRawHeader("Location"))
+            return; // the body of a redirect, which nobody reads
+        const bool success = status >= 200 && status <= 299;
+        const qint64 room = (success ? limits.maxBody : limits.maxErrorBody) - answer.body.size();
+        answer.body += raw->read(std::max<qint64>(room, 0));
+        if (raw->bytesAvailable() > 0)
+            end(success ? Ending::tooLarge : Ending::errorBodyCut);
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, &wake, collect);
+    QObject::connect(raw, &QNetworkReply::finished, &wake, [&wake] { wake.start(0); });
+    QObject::connect(raw, &QObject::destroyed, &wake, [&end] { end(Ending::managerGone); });
+
+    idle.start();
+    wake.start(limits.deadline);
+    co_await wake;
+
+    if (ending == Ending::none && handle.reply && !handle.reply->isFinished())
+        end(Ending::timedOut);
+    if (handle.reply)
+        collect();
+    using Code = UrlError::Code;
+    switch (ending) {
+    case Ending::timedOut:
+        throw UrlError(Code::timedOut);
+    case Ending::redirectRefused:
+        throw UrlError(Code::redirectRefused);
+    case Ending::tooLarge:
+        throw UrlError(Code::dataLengthExceedsMaximum);
+    case Ending::managerGone:
+        throw UrlError(Code::cancelled, u"the network access manager went away"_s);
+    case Ending::errorBodyCut:
+        answer.bodyCut = true;
+        break;
+    case Ending::none:
+        break;
+    }
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = raw->error();
+    if (ending != Ending::errorBodyCut) {
+        // Qt numbers network-layer and proxy errors below 200; content, protocol and server
+        // errors above that belong to an HTTP answer whose status speaks for itself.
+        const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+        if (transportFailed || !status.isValid()) {
+            if (error == QNetworkReply::NoError)
+                co_return std::nullopt;
+            qCDebug(lcNetwork) << "transport failure" << error;
+            throw urlErrorFor(error, certificateRejected, raw->errorString());
+        }
+    }
+    answer.status = status.toInt();
+    co_return answer;
+}
+
+} // namespace tarvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace tarvo {
+
+// What one transfer may take. The idle timeout restarts with every byte; the deadline does not,
+// so a peer that drips bytes still ends in time.
+struct TransferLimits
+{
+    std::chrono::milliseconds idle;
+    std::chrono::milliseconds deadline;
+    qint64 maxBody;      // of a 2xx answer; more is an error
+    qint64 maxErrorBody; // of any other answer; more is dropped unread
+};
+
+struct HttpAnswer
+{
+    int status = 0;
+    QByteArray body;
+    bool bodyCut = false; // an error body longer than maxErrorBody: `body` is its beginning
+};
+
+// Whether the kit follows a redirect from `from` to `to` for `method`: only a GET, and only
+// within one origin (scheme, host and port), so that no header or body reaches another host
+// and no POST is repeated or turned into a GET.
+bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &method);
+
+// Sends `request` through `manager` and collects the answer as it arrives. Throws UrlError for
+// transport failures, a refused redirect (redirectRefused), an answer over its cap
+// (dataLengthExceedsMaximum), the idle timeout or deadline (timedOut) and an access manager
+// destroyed midway (cancelled). Gives no value when the reply ended without an HTTP answer and
+// without an error. The reply is aborted when the awaiting coroutine is destroyed.
+QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
+                                                QNetworkRequest request, QByteArray method,
+                                                std::optional<QByteArray> body,
+                                                TransferLimits limits);
+
+} // namespace tarvo

@@ -1,0 +1,94 @@
+// Pictures that the QML views load go through the access manager handed to the kit, with the
+// kit's redirect policy and size cap.
+
+#include "StandinFixture.h"
+#include "network/NetworkManager.h"
+#include "network/QmlNetworkAccess.h"
+#include "shell/TarvoKit.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+QByteArray png()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pngAnswer(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+           + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+} // namespace
+
+class TestQmlNetworkAccess : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<bool>("loads");
+        using P = test::RawHttpPeer;
+        QTest::newRow("picture") << pngAnswer(png()) << true;
+        QTest::newRow("redirect to another host")
+            << P::redirect(302, "http://127.0.0.1:%OTHER%/pic.png") << false;
+        QTest::newRow("over the cap")
+            << pngAnswer(png() + QByteArray(QmlNetworkAccessFactory::imageLimits.maxBody, '\0'))
+            << false;
+        QTest::newRow("404") << P::answer(404, "missing") << false;
+    }
+
+    void pictures()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(bool, loads);
+        test::RawHttpPeer elsewhere(pngAnswer(png()));
+        response.replace("%OTHER%", QByteArray::number(elsewhere.serverPort()));
+        test::RawHttpPeer peer(response);
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        auto cleanup = qScopeGuard([] { TarvoKit::setNetworkAccessManager(nullptr); });
+
+        QQmlEngine engine;
+        TarvoKit::registerWith(engine);
+        QQmlComponent component(&engine);
+        // A fresh address per row: pictures are cached by address across engines.
+        const QString address = u"https://uat-booking.tarvo.test/media/car.png?row="_s
+                                + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        component.setData(
+            "import QtQuick\nImage { cache: false; source: \"" + address.toUtf8() + "\" }", QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        // 1: Image.Ready, 3: Image.Error.
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("status").toInt() % 2 == 1, 20'000);
+        QCOMPARE(image->property("status").toInt(), loads ? 1 : 3);
+        if (loads)
+            QCOMPARE(image->property("sourceSize").toSize(), QSize(4, 3));
+
+        // The picture went through the host's access manager, and nowhere else.
+        QCOMPARE(host->sent().size(), 1);
+        QCOMPARE(host->sent()[0].url.toString(), address);
+        QCOMPARE(elsewhere.connections(), 0);
+    }
+};
+
+QTEST_MAIN(TestQmlNetworkAccess)
+#include "tst_qmlnetworkaccess.moc"
