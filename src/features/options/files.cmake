@@ -1,5 +1,6 @@
 # Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
 target_sources(tarvo PRIVATE
+    features/options/ExtrasListModel.cpp features/options/ExtrasListModel.h
     features/options/SelectionViewModel.cpp features/options/SelectionViewModel.h
 )
 target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/options)
