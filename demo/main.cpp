@@ -2,6 +2,7 @@
 // stand-in booking service instead of the real one.
 
 #include "LoopbackRedirect.h"
+#include "components/TileMapItem.h"
 #include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
 #include "shell/TarvoKit.h"
@@ -59,6 +60,9 @@ int main(int argc, char **argv)
         tarvo::NetworkManager::shared().setAccessManager(redirect.get());
         engine.setNetworkAccessManagerFactory(
             new tarvo::standin::LoopbackRedirectFactory(tarvo::serviceHost(), target));
+        // The stand-in draws map tiles of its own around the fixture airports.
+        tarvo::TileMapItem::setDefaultTileUrlTemplate(tarvo::baseURL()
+                                                      + u"/tiles/{z}/{x}/{y}.png"_s);
     }
 
     engine.load(QUrl(u"qrc:/Main.qml"_s));
