@@ -101,8 +101,12 @@ void TileCache::finish(QNetworkReply *reply)
     m_pending.remove(url);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QImage image;
-    if (reply->error() == QNetworkReply::NoError && status == 200)
-        image = decodeTile(reply->read(kMaxTileBytes + 1).left(kMaxTileBytes));
+    if (reply->error() == QNetworkReply::NoError && status == 200) {
+        // An answer past the bound is no tile, even when a picture starts it.
+        const QByteArray bytes = reply->read(kMaxTileBytes + 1);
+        if (bytes.size() <= kMaxTileBytes)
+            image = decodeTile(bytes);
+    }
     if (image.isNull()) {
         qCDebug(lcNetwork) << "map tile unavailable:" << url.toDisplayString() << reply->error()
                            << status;
