@@ -2,6 +2,7 @@
 // stand-in booking service instead of the real one.
 
 #include "LoopbackRedirect.h"
+#include "components/TileMapItem.h"
 #include "network/ApiEnvironment.h"
 #include "shell/TarvoKit.h"
 
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
         redirect = std::make_unique<tarvo::standin::LoopbackRedirect>(tarvo::serviceHost(), target);
         // The host's own access manager: the kit's requests, documents and pictures use it.
         tarvo::TarvoKit::setNetworkAccessManager(redirect.get());
+        // The stand-in draws map tiles of its own around the fixture airports.
+        tarvo::TileMapItem::setDefaultTileUrlTemplate(tarvo::baseURL()
+                                                      + u"/tiles/{z}/{x}/{y}.png"_s);
     }
 
     engine.load(QUrl(u"qrc:/Main.qml"_s));

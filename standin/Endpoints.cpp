@@ -8,6 +8,7 @@ constexpr Endpoint kEndpoints[] = {
     {QHttpServerRequest::Method::Get, "/locations", &locationsEndpoint},
     {QHttpServerRequest::Method::Post, "/avail", &availEndpoint},
     {QHttpServerRequest::Method::Get, "/images/", &imagesEndpoint, false},
+    {QHttpServerRequest::Method::Get, "/tiles/", &tilesEndpoint, false},
     {QHttpServerRequest::Method::Post, "/costs", &costsEndpoint},
     {QHttpServerRequest::Method::Get, "/documents/", &documentsEndpoint, false},
     {QHttpServerRequest::Method::Post, "/preRes", &preResEndpoint},

@@ -25,6 +25,7 @@ Reply configEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply locationsEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply availEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply imagesEndpoint(const QHttpServerRequest &request, StandinServer &server);
+Reply tilesEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply costsEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply documentsEndpoint(const QHttpServerRequest &request, StandinServer &server);
 Reply platformDocumentsEndpoint(const QHttpServerRequest &request, StandinServer &server);

@@ -3,14 +3,20 @@
 target_sources(tarvo PRIVATE
     components/DocumentAddress.cpp components/DocumentAddress.h
     components/Hyphenation.cpp components/Hyphenation.h
+    components/MapProjection.cpp components/MapProjection.h
     components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h
     components/PdfPageItem.cpp components/PdfPageItem.h
     components/PriceFormatter.cpp components/PriceFormatter.h
     components/SymbolIcons.cpp components/SymbolIcons.h
+    components/TileCache.cpp components/TileCache.h
+    components/TileMapItem.cpp components/TileMapItem.h
     components/WebDocumentRequest.cpp components/WebDocumentRequest.h
     components/shimmer/CollectionLoadingState.h
 )
 target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/components)
+# Only the map reads the tile address, so only it is rebuilt when the address changes.
+set_source_files_properties(components/TileMapItem.cpp PROPERTIES
+    COMPILE_DEFINITIONS "TARVO_MAP_TILE_URL=\"${TARVO_MAP_TILE_URL}\"")
 
 qt_target_qml_sources(tarvo
     QML_FILES
@@ -29,6 +35,7 @@ qt_target_qml_sources(tarvo
         components/SearchBarView.qml
         components/SelectorView.qml
         components/TextFieldView.qml
+        components/TileMapView.qml
         components/ToggleView.qml
         components/WebView.qml
         components/shimmer/CollectionLoadingView.qml

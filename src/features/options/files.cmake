@@ -1,5 +1,7 @@
 # Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
 target_sources(tarvo PRIVATE
+    features/options/ExtrasListModel.cpp features/options/ExtrasListModel.h
+    features/options/PickupMap.cpp features/options/PickupMap.h
     features/options/SelectionViewModel.cpp features/options/SelectionViewModel.h
 )
 target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/options)
@@ -7,4 +9,5 @@ target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/op
 qt_target_qml_sources(tarvo
     QML_FILES
         features/options/ImportantInfoViewModel.qml
+        features/options/SingleLocationMapView.qml
 )

@@ -1,5 +1,7 @@
 #include "CostsSummary.h"
 
+#include "VariantLists.h"
+
 #include <QCalendar>
 #include <QDate>
 #include <QRegularExpression>
@@ -8,20 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
-
-namespace {
-
-template<typename T>
-QVariantList toVariantList(const QList<T> &list)
-{
-    QVariantList result;
-    result.reserve(list.size());
-    for (const T &item : list)
-        result.append(QVariant::fromValue(item));
-    return result;
-}
-
-} // namespace
 
 QString formatCostsDateTime(const QString &text, const QLocale &locale)
 {
@@ -71,10 +59,7 @@ QVariantList CostsSummary::extraList() const
 
 QVariantList CostsSummary::mileagePlanList() const
 {
-    QVariantList result;
-    for (const auto &plan : mileagePlans)
-        result.append(plan ? QVariant::fromValue(*plan) : QVariant::fromValue(nullptr));
-    return result;
+    return toVariantList(mileagePlans);
 }
 
 QVariantList CostsSummary::importantInfoList() const

@@ -12,6 +12,7 @@ target_sources(tarvo PRIVATE
     models/booking/RateReference.cpp models/booking/RateReference.h
     models/booking/Reservation.cpp models/booking/Reservation.h
     models/booking/StringRules.cpp models/booking/StringRules.h
+    models/booking/VariantLists.h
 )
 # The generated QML type registrations include headers by file name.
 target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/models/booking)
