@@ -46,4 +46,9 @@ void JourneyEnvironment::setCosts(CostsViewModel *costs)
     publish(m_costs, costs, &JourneyEnvironment::costsChanged);
 }
 
+void JourneyEnvironment::setCheckout(CheckoutViewModel *checkout)
+{
+    publish(m_checkout, checkout, &JourneyEnvironment::checkoutChanged);
+}
+
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/checkout/CheckoutViewModel.h"
 #include "features/options/SelectionViewModel.h"
 #include "features/results/ResultsViewModel.h"
 #include "features/search/SearchViewModel.h"
@@ -18,9 +19,8 @@ namespace tarvo {
 // slot reads null.
 //
 // Owners: the search panel publishes the configuration, the search and the results; the
-// results screen the selection. The "Your rental" screen will publish the costs that the later
-// screens share, and the rental-options screen the checkout view model (a slot added beside
-// these when that view model exists).
+// results screen the selection; the "Your rental" screen the costs that the later screens
+// share; the rental-options screen the checkout view model.
 class JourneyEnvironment : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ class JourneyEnvironment : public QObject
     Q_PROPERTY(tarvo::SelectionViewModel *selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(tarvo::CostsViewModel *costs READ costs WRITE setCosts NOTIFY costsChanged)
+    Q_PROPERTY(
+        tarvo::CheckoutViewModel *checkout READ checkout WRITE setCheckout NOTIFY checkoutChanged)
 
 public:
     explicit JourneyEnvironment(QObject *parent = nullptr);
@@ -45,6 +47,8 @@ public:
     void setSelection(SelectionViewModel *selection);
     CostsViewModel *costs() const { return m_costs; }
     void setCosts(CostsViewModel *costs);
+    CheckoutViewModel *checkout() const { return m_checkout; }
+    void setCheckout(CheckoutViewModel *checkout);
 
 Q_SIGNALS:
     void configChanged();
@@ -52,6 +56,7 @@ Q_SIGNALS:
     void resultsChanged();
     void selectionChanged();
     void costsChanged();
+    void checkoutChanged();
 
 private:
     template<typename T>
@@ -62,6 +67,7 @@ private:
     QPointer<ResultsViewModel> m_results;
     QPointer<SelectionViewModel> m_selection;
     QPointer<CostsViewModel> m_costs;
+    QPointer<CheckoutViewModel> m_checkout;
 };
 
 } // namespace tarvo

@@ -47,6 +47,18 @@ Item {
         // screen exists; the chosen car waits in environment.selection.
     }
 
+    function showOptions(rentalScreen) {
+        // The rental-options screen is pushed here once it exists.
+    }
+
+    function showCheckout(optionsScreen) {
+        // The checkout screen is pushed here once it exists, after the pre-reservation.
+    }
+
+    function showConfirmation(checkoutScreen) {
+        // The confirmation is pushed here once it exists, after the reservation.
+    }
+
     SearchPanelScreen {
         id: panel
         objectName: "panel"

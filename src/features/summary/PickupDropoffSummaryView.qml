@@ -77,6 +77,7 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         VerticalLineView {
+            id: timeline
             objectName: "timeline"
             Layout.alignment: Qt.AlignVCenter
             // The last measured height of the stops stays while there are none.
@@ -86,9 +87,12 @@ ColumnLayout {
             id: stops
             objectName: "stops"
             property real lastHeight: 0
+            readonly property real availableWidth: Math.max(0, root.width - timeline.width
+                                                               - TarvoTheme.spacingS)
 
+            // As wide as the wider stop, right beside the line; the narrower one is centred.
             Layout.alignment: Qt.AlignVCenter
-            Layout.fillWidth: true
+            Layout.preferredWidth: Math.min(implicitWidth, availableWidth)
             visible: root.hasSummary
             spacing: 50
             onHeightChanged: if (root.hasSummary) stops.lastHeight = stops.height
@@ -97,7 +101,7 @@ ColumnLayout {
             PickupDropoffStop {
                 objectName: "pickupStop"
                 anchors.horizontalCenter: parent.horizontalCenter
-                maximumWidth: stops.width
+                maximumWidth: stops.availableWidth
                 dateTime: root.summary.pickupDateTime
                 name: root.summary.pickupLocation.name
                 phone: root.summary.pickupLocation.phone
@@ -105,11 +109,14 @@ ColumnLayout {
             PickupDropoffStop {
                 objectName: "dropoffStop"
                 anchors.horizontalCenter: parent.horizontalCenter
-                maximumWidth: stops.width
+                maximumWidth: stops.availableWidth
                 dateTime: root.summary.dropoffDateTime
                 name: root.summary.dropoffLocation.name
                 phone: root.summary.dropoffLocation.phone
             }
+        }
+        Item {
+            Layout.fillWidth: true
         }
     }
 }
