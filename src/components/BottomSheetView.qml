@@ -7,7 +7,8 @@ import Tarvo
 // The kit's bottom sheet: while `isShowing`, the window is dimmed and a white panel with rounded
 // top corners slides up from the bottom with `content` inside. A tap on the dimmed area (and
 // only there) closes it and sets `isShowing` to false. A new `sheetID` builds the content anew,
-// so the state held inside it starts over.
+// so the state held inside it starts over. Open, it takes the keyboard focus, so that Tab walks
+// its content and Escape closes it as a tap on the dimmed area does.
 Popup {
     id: root
 
@@ -41,8 +42,8 @@ Popup {
     width: parent ? parent.width : 0
     modal: true
     dim: true
-    focus: false
-    closePolicy: Popup.CloseOnReleaseOutside
+    focus: true
+    closePolicy: Popup.CloseOnReleaseOutside | Popup.CloseOnEscape
     padding: 16
     bottomPadding: 32
 
@@ -54,7 +55,7 @@ Popup {
     onIsShowingChanged: {
         if (root.isShowing) {
             // Opening while the on-screen keyboard is up ends the editing first.
-            if (Qt.inputMethod.visible) {
+            if (Qt.inputMethod.visible) { // qmllint disable type
                 Qt.inputMethod.commit()
                 Qt.inputMethod.hide()
                 root.forceActiveFocus()
@@ -109,7 +110,11 @@ Popup {
         color: TarvoTheme.background
     }
 
-    contentItem: Item {
+    contentItem: holder
+
+    // The content's holder is declared here and handed to contentItem, which defers what is
+    // declared inside it and so cannot hold an id.
+    property Item _holder: Item {
         id: holder
         implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
         implicitHeight: root.contentObject ? root.contentObject.height : 0

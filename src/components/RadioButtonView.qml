@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // One choice of a single-choice list: a 20-point ring, filled with a tinted dot while selected,
 // beside a label. The row keeps no selection: a tap emits clicked() and the owner sets
 // `isSelected` on every row.
-AbstractButton {
+ButtonBase {
     id: root
 
     property bool isSelected: false
@@ -20,7 +19,10 @@ AbstractButton {
     implicitWidth: 20 + (labelText.visible ? 10 + labelText.implicitWidth : 0)
     implicitHeight: Math.max(20, contentRow.implicitHeight)
     padding: 0
-    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: root.label
+    Accessible.checkable: true
+    Accessible.checked: root.isSelected
 
     Component.onCompleted: {
         root._wasSelected = root.isSelected
@@ -35,7 +37,10 @@ AbstractButton {
     }
 
     background: null
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: contentRow
+
+    Row {
         id: contentRow
         spacing: 10
         opacity: root.pressed ? 0.7 : 1

@@ -15,8 +15,11 @@ target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/components)
 qt_target_qml_sources(tarvo
     QML_FILES
         components/BottomSheetView.qml
+        components/ButtonBase.qml
+        components/FocusRing.qml
         components/HyphenableText.qml
         components/Icon.qml
+        components/IconButton.qml
         components/LabelInputView.qml
         components/MirroredImageModifier.qml
         components/OutlinedButton.qml

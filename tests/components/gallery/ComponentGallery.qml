@@ -65,8 +65,27 @@ Rectangle {
         RowLayout {
             width: page.width
             spacing: 8
-            PrimaryButton { text: "Continue"; fullWidth: true }
+            PrimaryButton { objectName: "continueButton"; text: "Continue"; fullWidth: true }
             OutlinedButton { text: "Back"; fullWidth: false }
+        }
+
+        Caption { text: "IconButton · RangedSliderView" }
+        Row {
+            spacing: 16
+            IconButton { objectName: "closeButton"; width: 32; height: 32; iconName: "xmark"; iconSize: 24; text: "Close" }
+            RangedSliderView {
+                objectName: "priceSlider"
+                anchors.verticalCenter: parent.verticalCenter
+                width: page.width - 80
+                lowerBound: 10
+                upperBound: 90
+                lowerValue: 30
+                upperValue: 70
+                onRangeEdited: (lower, upper) => {
+                    lowerValue = lower
+                    upperValue = upper
+                }
+            }
         }
 
         Caption { text: "RoundedCorner · Icon (arrows mirror) · PriceText" }
