@@ -48,14 +48,18 @@ ButtonBase {
         Item {
             id: indicator
             objectName: "indicator"
+            // The selected indicator is a tenth larger, drawn at that size rather than scaled:
+            // the software renderer draws a scaled round rectangle as a jagged polygon.
+            readonly property real zoom: root.isSelected ? 1.1 : 1.0
+
             width: 20
             height: 20
-            scale: root.isSelected ? 1.1 : 1.0
 
             Rectangle {
                 objectName: "dot"
-                anchors.fill: parent
-                anchors.margins: 4
+                anchors.centerIn: parent
+                width: 12 * indicator.zoom
+                height: width
                 radius: width / 2
                 color: root.isSelected ? TarvoTheme.tint : "transparent"
 
@@ -63,7 +67,9 @@ ButtonBase {
             }
             Rectangle {
                 objectName: "ring"
-                anchors.fill: parent
+                anchors.centerIn: parent
+                width: 20 * indicator.zoom
+                height: width
                 radius: width / 2
                 color: "transparent"
                 border.width: 1

@@ -363,11 +363,13 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 2);
         QCOMPARE(row->property("isSelected").toBool(), true);
         QCOMPARE(row->property("animate").toBool(), false);
-        QCOMPARE(child(row, u"indicator"_s)->scale(), 1.1);
+        QCOMPARE(child(row, u"ring"_s)->width(), 22.0);
+        QVERIFY(qAbs(child(row, u"dot"_s)->width() - 13.2) < 0.01);
+        QCOMPARE(child(row, u"indicator"_s)->width(), 20.0); // the layout keeps its size
 
         row->setProperty("isSelected", false);
         QCOMPARE(row->property("animate").toBool(), false);
-        QCOMPARE(child(row, u"indicator"_s)->scale(), 1.0);
+        QCOMPARE(child(row, u"ring"_s)->width(), 20.0);
         row->setProperty("isSelected", true);
         QCOMPARE(row->property("animate").toBool(), true);
     }
