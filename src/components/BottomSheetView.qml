@@ -106,7 +106,7 @@ Popup {
     background: RoundedCorner {
         objectName: "panel"
         radius: root.cornerRadius
-        corners: RoundedCorner.TopLeft | RoundedCorner.TopRight
+        corners: Corners.TopLeft | Corners.TopRight
         color: TarvoTheme.background
     }
 

@@ -1,6 +1,7 @@
 # The shared UI kit: controls and views the screens are built from, the document viewers and
 # the loading placeholders (shimmer/).
 target_sources(tarvo PRIVATE
+    components/Corners.h
     components/DocumentAddress.cpp components/DocumentAddress.h
     components/Hyphenation.cpp components/Hyphenation.h
     components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h

@@ -443,6 +443,11 @@ private Q_SLOTS:
         QCOMPARE(content->objectName(), u"sheetContent"_s);
         if (pragma.isEmpty())
             harness.screenshot(u"components-bottom-sheet"_s);
+        // Only the top corners are round (flags from C++: compiled QML misreads QML enums).
+        auto *panel = sheet->property("background").value<QObject *>();
+        QCOMPARE(panel->property("corners").toInt(), 3);
+        QCOMPARE(panel->property("_bl").toReal(), 0.0);
+        QCOMPARE(panel->property("_tl").toReal(), 16.0);
 
         // A tap on the panel keeps it.
         tap(harness, content);

@@ -19,10 +19,8 @@ Item {
     // stop where a disc would, not at the cell's (or the screen's) edge. The colour is the tint
     // at 10 % laid over the background, opaque, so that the three pieces can overlap.
     readonly property real _discRadius: Math.min(width, height) / 2
-    // The model numbers the corners as RoundedCorner does (top left 1, top right 2), but that
-    // enum of a QML file reads as 0 from here.
-    readonly property bool _roundsStart: (root.day.bandCorners & 1) !== 0
-    readonly property bool _roundsEnd: (root.day.bandCorners & 2) !== 0
+    readonly property bool _roundsStart: (root.day.bandCorners & Corners.TopLeft) !== 0
+    readonly property bool _roundsEnd: (root.day.bandCorners & Corners.TopRight) !== 0
     readonly property real _endRadius: root.day.bandRadius === DateCalendarModel.CapRadius
                                        ? root._discRadius : root.day.bandCornerRadius
     readonly property real _bandStart: root._roundsStart ? root.width / 2 - root._discRadius : 0

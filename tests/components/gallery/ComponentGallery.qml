@@ -91,8 +91,8 @@ Rectangle {
         Caption { text: "RoundedCorner · Icon (arrows mirror) · PriceText" }
         Row {
             spacing: 8
-            RoundedCorner { width: 44; height: 36; radius: 16; corners: RoundedCorner.TopLeft | RoundedCorner.TopRight; color: TarvoTheme.tint }
-            RoundedCorner { width: 44; height: 36; radius: 12; corners: RoundedCorner.BottomRight; color: TarvoTheme.tint }
+            RoundedCorner { width: 44; height: 36; radius: 16; corners: Corners.TopLeft | Corners.TopRight; color: TarvoTheme.tint }
+            RoundedCorner { width: 44; height: 36; radius: 12; corners: Corners.BottomRight; color: TarvoTheme.tint }
             RoundedCorner { width: 44; height: 36; radius: 0; color: TarvoTheme.tint }
             Repeater {
                 model: ["arrow.forward", "chevron.left", "info.circle", "car", "fuelpump.fill"]
