@@ -785,6 +785,38 @@ private Q_SLOTS:
         QCOMPARE(view->property("dismissals").toInt(), 1);
     }
 
+    // Right to left, text with room to spare starts at the right edge, as its row does.
+    void textsFollowTheReadingDirection_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("text");
+        // Where the text's box ends: the row's right edge, or left of the indicator there.
+        QTest::addColumn<qreal>("end");
+        QTest::newRow("pressable field value")
+            << "PressableFieldView { width: 300; label: \"Time\"; value: \"10:00\" }"_ba
+            << u"valueText"_s << 300.0;
+        QTest::newRow("check-box label")
+            << "ToggleView { width: 300; label: \"Driver aged 30 to 65\" }"_ba << u"label"_s
+            << 270.0;
+        QTest::newRow("radio label")
+            << "RadioButtonView { width: 300; label: \"Full\" }"_ba << u"label"_s << 270.0;
+    }
+    void textsFollowTheReadingDirection()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, text);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(
+            qml("Item { LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n")
+            + control + "\n}");
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *label = child(root, text);
+        QVERIFY(label);
+        QCOMPARE(label->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        QTEST(label->mapToScene(QPointF(label->width(), 0)).x(), "end");
+    }
+
     void gallery_data()
     {
         QTest::addColumn<bool>("rightToLeft");
