@@ -10,6 +10,7 @@ import Tarvo
 // top. Escape closes it, and so does a tap on the dimmed area (and only there) below a strip;
 // however it closes, `isShowing` goes back to false and dismissed() follows. The content is
 // built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
+// Open, it takes the keyboard focus, so that Tab walks its content.
 Popup {
     id: root
 
@@ -67,7 +68,7 @@ Popup {
     onIsShowingChanged: {
         if (root.isShowing) {
             // Opening while the on-screen keyboard is up ends the editing first.
-            if (Qt.inputMethod.visible) {
+            if (Qt.inputMethod.visible) { // qmllint disable type
                 Qt.inputMethod.commit()
                 Qt.inputMethod.hide()
                 root.forceActiveFocus()
@@ -119,11 +120,15 @@ Popup {
     background: RoundedCorner {
         objectName: "panel"
         radius: root.cornerRadius
-        corners: RoundedCorner.TopLeft | RoundedCorner.TopRight
+        corners: Corners.TopLeft | Corners.TopRight
         color: TarvoTheme.background
     }
 
-    contentItem: Item {
+    contentItem: holder
+
+    // The content's holder is declared here and handed to contentItem, which defers what is
+    // declared inside it and so cannot hold an id.
+    property Item _holder: Item {
         id: holder
         implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
         implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0

@@ -12,6 +12,7 @@ FocusScope {
     readonly property alias input: input
 
     implicitWidth: row.implicitWidth
+    activeFocusOnTab: true
     implicitHeight: row.implicitHeight
 
     Row {
@@ -41,10 +42,15 @@ FocusScope {
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
                 inputMethodHints: Qt.ImhDigitsOnly
+                horizontalAlignment: TextInput.AlignLeft
                 selectByMouse: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.label
             }
             Rectangle {
                 objectName: "underline"
+                // A Column places only vertically: the anchor keeps the rule at the leading edge.
+                anchors.left: parent.left
                 width: 25
                 height: 1
                 y: 1

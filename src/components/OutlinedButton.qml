@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
 // OutlinedButtonStyle: the white button of a secondary action with a 1-point tinted outline;
 // a faint (10 %) tint while pressed. `fullWidth` as for PrimaryButton.
-Button {
+ButtonBase {
     id: root
 
     property bool fullWidth: true
@@ -15,7 +14,7 @@ Button {
     padding: 16
     topPadding: 14
     bottomPadding: 14
-    focusPolicy: Qt.TabFocus
+    focusRadius: 16
 
     contentItem: Text {
         text: root.text
@@ -29,7 +28,7 @@ Button {
     background: Rectangle {
         objectName: "fill"
         implicitHeight: 44
-        radius: 16
+        radius: root.focusRadius
         color: root.down ? Qt.rgba(TarvoTheme.tint.r, TarvoTheme.tint.g, TarvoTheme.tint.b, 0.1)
                          : "white"
         border.color: TarvoTheme.tint

@@ -1,11 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // A field-like row that opens something else when tapped: an optional leading symbol in the
 // tint, a bold caption and under it the value, or the placeholder in grey while there is none.
-AbstractButton {
+ButtonBase {
     id: root
 
     property string iconName
@@ -18,10 +17,14 @@ AbstractButton {
     implicitWidth: 300
     implicitHeight: contentRow.implicitHeight
     padding: 0
-    focusPolicy: Qt.TabFocus
+    Accessible.name: root.label
+    Accessible.description: root.shownValue
 
     background: null
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: contentRow
+
+    Row {
         id: contentRow
         spacing: 8
         opacity: root.pressed ? 0.4 : 1

@@ -1,13 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
 // PrimaryButtonStyle: the filled button of a screen's main action, in the tint, dimmed to 70 %
 // while pressed. With `fullWidth` it fills the width a layout offers (outside a layout, anchor
 // or size it); otherwise it is as wide as its label and padding.
-Button {
+ButtonBase {
     id: root
 
     property bool fullWidth: true
@@ -16,7 +15,7 @@ Button {
     padding: 16
     topPadding: 14
     bottomPadding: 14
-    focusPolicy: Qt.TabFocus
+    focusRadius: 16
 
     contentItem: Text {
         text: root.text
@@ -30,7 +29,7 @@ Button {
     background: Rectangle {
         objectName: "fill"
         implicitHeight: 44
-        radius: 16
+        radius: root.focusRadius
         color: root.down ? Qt.rgba(TarvoTheme.tint.r, TarvoTheme.tint.g, TarvoTheme.tint.b, 0.7)
                          : TarvoTheme.tint
     }

@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // One choice of a single-choice list: a 20-point ring, filled with a tinted dot while selected,
 // beside a label. The row keeps no selection: a tap emits clicked() and the owner sets
 // `isSelected` on every row.
-AbstractButton {
+ButtonBase {
     id: root
 
     property bool isSelected: false
@@ -20,7 +19,10 @@ AbstractButton {
     implicitWidth: 20 + (labelText.visible ? 10 + labelText.implicitWidth : 0)
     implicitHeight: Math.max(20, contentRow.implicitHeight)
     padding: 0
-    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: root.label
+    Accessible.checkable: true
+    Accessible.checked: root.isSelected
 
     Component.onCompleted: {
         root._wasSelected = root.isSelected
@@ -35,7 +37,10 @@ AbstractButton {
     }
 
     background: null
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: contentRow
+
+    Row {
         id: contentRow
         spacing: 10
         opacity: root.pressed ? 0.7 : 1
@@ -43,14 +48,18 @@ AbstractButton {
         Item {
             id: indicator
             objectName: "indicator"
+            // The selected indicator is a tenth larger, drawn at that size rather than scaled:
+            // the software renderer draws a scaled round rectangle as a jagged polygon.
+            readonly property real zoom: root.isSelected ? 1.1 : 1.0
+
             width: 20
             height: 20
-            scale: root.isSelected ? 1.1 : 1.0
 
             Rectangle {
                 objectName: "dot"
-                anchors.fill: parent
-                anchors.margins: 4
+                anchors.centerIn: parent
+                width: 12 * indicator.zoom
+                height: width
                 radius: width / 2
                 color: root.isSelected ? TarvoTheme.tint : "transparent"
 
@@ -58,7 +67,9 @@ AbstractButton {
             }
             Rectangle {
                 objectName: "ring"
-                anchors.fill: parent
+                anchors.centerIn: parent
+                width: 20 * indicator.zoom
+                height: width
                 radius: width / 2
                 color: "transparent"
                 border.width: 1

@@ -1,33 +1,26 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
+import Tarvo
 
 // A rectangle that rounds only the chosen corners, each with the same radius (limited to half
 // the shorter side). The corners are physical: they do not swap in right-to-left layouts.
-//     RoundedCorner { radius: 16; corners: RoundedCorner.TopLeft | RoundedCorner.TopRight }
+//     RoundedCorner { radius: 16; corners: Corners.TopLeft | Corners.TopRight }
 Shape {
     id: root
 
-    enum Corner {
-        TopLeft = 1,
-        TopRight = 2,
-        BottomLeft = 4,
-        BottomRight = 8,
-        AllCorners = 15
-    }
-
     property real radius: 0
-    property int corners: RoundedCorner.AllCorners
+    property int corners: Corners.AllCorners
     property color color: "white"
     property color borderColor: "transparent"
     property real borderWidth: 0
 
     readonly property real _limit: Math.max(0, Math.min(root.radius, root.width / 2, root.height / 2))
-    readonly property real _tl: (root.corners & RoundedCorner.TopLeft) ? root._limit : 0
-    readonly property real _tr: (root.corners & RoundedCorner.TopRight) ? root._limit : 0
-    readonly property real _bl: (root.corners & RoundedCorner.BottomLeft) ? root._limit : 0
+    readonly property real _tl: (root.corners & Corners.TopLeft) ? root._limit : 0
+    readonly property real _tr: (root.corners & Corners.TopRight) ? root._limit : 0
+    readonly property real _bl: (root.corners & Corners.BottomLeft) ? root._limit : 0
     readonly property real _k: 0.5523
-    readonly property real _br: (root.corners & RoundedCorner.BottomRight) ? root._limit : 0
+    readonly property real _br: (root.corners & Corners.BottomRight) ? root._limit : 0
 
     antialiasing: true
 

@@ -23,14 +23,14 @@ Rectangle {
     property bool _ready: false
 
     function _requestFocus() {
-        Qt.callLater(() => {
+        Qt.callLater(() => { // qmllint disable type
             if (root.visible)
                 input.forceActiveFocus()
         })
     }
 
     implicitWidth: 350
-    implicitHeight: Math.max(input.implicitHeight, backIcon.height) + 2 * root.contentPadding
+    implicitHeight: Math.max(input.implicitHeight, backButton.iconSize) + 2 * root.contentPadding
     radius: 8
     color: Qt.rgba(0.5, 0.5, 0.5, 0.1)
 
@@ -50,20 +50,15 @@ Rectangle {
         anchors.margins: root.contentPadding
         spacing: 8
 
-        MouseArea {
+        IconButton {
             id: backButton
             objectName: "backButton"
-            width: backIcon.width + 16
+            width: backButton.iconSize + 16
             height: parent.height
+            text: Localized.tr("accessibilityBackButton", "Back")
+            iconName: "chevron.left"
+            iconColor: TarvoTheme.placeholderText
             onClicked: root.dismissRequested()
-
-            Icon {
-                id: backIcon
-                anchors.centerIn: parent
-                name: "chevron.left"
-                color: TarvoTheme.placeholderText
-                mirrored: true
-            }
         }
 
         Item {
@@ -78,8 +73,12 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
+                horizontalAlignment: TextInput.AlignLeft
                 clip: true
                 selectByMouse: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.placeholder
                 onTextChanged: {
                     if (root._ready)
                         root.changeText(input.text)
@@ -92,25 +91,26 @@ Rectangle {
                 textFormat: Text.PlainText
                 font: input.font
                 color: TarvoTheme.placeholderText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
             }
         }
 
-        MouseArea {
+        IconButton {
             id: clearButton
             objectName: "clearButton"
-            width: clearIcon.width + 8
+            width: clearButton.iconSize + 8
             height: parent.height
             visible: input.text.length > 0
-            onClicked: input.clear()
-
-            Icon {
-                id: clearIcon
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                name: "xmark.circle.fill"
-                color: TarvoTheme.placeholderText
-                mirrored: true
+            text: Localized.tr("accessibilityClearTextButton", "Clear text")
+            iconName: "xmark.circle.fill"
+            iconColor: TarvoTheme.placeholderText
+            rightPadding: 8
+            onClicked: {
+                // The button goes with the text: keep the keyboard in the bar.
+                if (clearButton.activeFocus)
+                    input.forceActiveFocus()
+                input.clear()
             }
         }
     }

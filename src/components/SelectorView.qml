@@ -1,10 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // A compact one-line selector: a semibold caption, the current value and a down chevron.
-AbstractButton {
+ButtonBase {
     id: root
 
     property string label
@@ -13,10 +12,14 @@ AbstractButton {
     implicitWidth: contentRow.implicitWidth
     implicitHeight: contentRow.implicitHeight
     padding: 0
-    focusPolicy: Qt.TabFocus
+    Accessible.name: root.label
+    Accessible.description: root.value
 
     background: null
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: contentRow
+
+    Row {
         id: contentRow
         spacing: 6
         opacity: root.pressed ? 0.4 : 1

@@ -60,7 +60,7 @@ FocusScope {
     onActiveChanged: root._settle()
     onFocusedChanged: {
         root.editingChanged(root.focused)
-        Qt.callLater(() => { root._lastFocused = root.focused })
+        Qt.callLater(() => { root._lastFocused = root.focused }) // qmllint disable type
     }
 
     NumberAnimation {
@@ -121,8 +121,12 @@ FocusScope {
             opacity: root._progress
             font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
             color: TarvoTheme.text
+            horizontalAlignment: TextInput.AlignLeft
             clip: true
             selectByMouse: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.placeholder
+            Accessible.description: root.errorMessage
             onAccepted: root.commit()
         }
 
@@ -147,6 +151,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 width: errorRow.width - 22
                 height: 14
+                horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 text: root.errorMessage
                 textFormat: Text.PlainText

@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // The kit's check box row: a 20-point box, an optional label and an optional trailing text.
 // A tap flips `checked` and then emits toggled(). `isEnabled: false` only greys the label: the
 // row still flips. To make the row inert, set `enabled: false`.
-AbstractButton {
+ButtonBase {
     id: root
 
     property bool isEnabled: true
@@ -20,10 +19,15 @@ AbstractButton {
     implicitHeight: Math.max(root.boxSize, contentRow.implicitHeight)
     padding: 0
     checkable: true
-    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.label
+    Accessible.description: root.trailing
 
     background: null
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: contentRow
+
+    Row {
         id: contentRow
         spacing: 10
         opacity: root.pressed ? 0.7 : 1

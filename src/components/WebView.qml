@@ -20,7 +20,7 @@ Item {
     }
 
     function _load() {
-        if (request.url.toString().length === 0)
+        if (String(request.url).length === 0)
             return
         web.url = request.url
         timeout.restart()

@@ -1,6 +1,7 @@
 # The shared UI kit: controls and views the screens are built from, the document viewers and
 # the loading placeholders (shimmer/).
 target_sources(tarvo PRIVATE
+    components/Corners.h
     components/DocumentAddress.cpp components/DocumentAddress.h
     components/Hyphenation.cpp components/Hyphenation.h
     components/MapProjection.cpp components/MapProjection.h
@@ -21,8 +22,11 @@ set_source_files_properties(components/TileMapItem.cpp PROPERTIES
 qt_target_qml_sources(tarvo
     QML_FILES
         components/BottomSheetView.qml
+        components/ButtonBase.qml
+        components/FocusRing.qml
         components/HyphenableText.qml
         components/Icon.qml
+        components/IconButton.qml
         components/LabelInputView.qml
         components/MirroredImageModifier.qml
         components/OutlinedButton.qml

@@ -1,7 +1,10 @@
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
 
+#include "features/search/DateCalendarModel.h"
 #include "shell/UserDefaultsService.h"
+
+#include <QAccessible>
 
 #include <QFile>
 #include <QQmlProperty>
@@ -39,6 +42,35 @@ void type(QuickHarness &harness, const QString &text)
 QColor colorOf(QObject *object, const char *property = "color")
 {
     return object->property(property).value<QColor>();
+}
+
+QByteArray galleryQml()
+{
+    QFile file(QStringLiteral(COMPONENTS_TEST_DIR "/gallery/ComponentGallery.qml"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What assistive technology reads from an item.
+struct Announced
+{
+    QString name;
+    QAccessible::Role role = QAccessible::NoRole;
+    bool checked = false;
+};
+
+Announced announced(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!face)
+        return {};
+    return {face->text(QAccessible::Name), face->role(), bool(face->state().checked)};
+}
+
+// The window's pixels around `item`, a few points beyond its edges (where a focus ring goes).
+QImage around(QQuickWindow &window, QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return window.grabWindow().copy(box.adjusted(-6, -6, 6, 6).toAlignedRect());
 }
 
 } // namespace
@@ -331,11 +363,13 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 2);
         QCOMPARE(row->property("isSelected").toBool(), true);
         QCOMPARE(row->property("animate").toBool(), false);
-        QCOMPARE(child(row, u"indicator"_s)->scale(), 1.1);
+        QCOMPARE(child(row, u"ring"_s)->width(), 22.0);
+        QVERIFY(qAbs(child(row, u"dot"_s)->width() - 13.2) < 0.01);
+        QCOMPARE(child(row, u"indicator"_s)->width(), 20.0); // the layout keeps its size
 
         row->setProperty("isSelected", false);
         QCOMPARE(row->property("animate").toBool(), false);
-        QCOMPARE(child(row, u"indicator"_s)->scale(), 1.0);
+        QCOMPARE(child(row, u"ring"_s)->width(), 20.0);
         row->setProperty("isSelected", true);
         QCOMPARE(row->property("animate").toBool(), true);
     }
@@ -409,6 +443,11 @@ private Q_SLOTS:
         QCOMPARE(content->objectName(), u"sheetContent"_s);
         if (pragma.isEmpty())
             harness.screenshot(u"components-bottom-sheet"_s);
+        // Only the top corners are round (flags from C++: compiled QML misreads QML enums).
+        auto *panel = sheet->property("background").value<QObject *>();
+        QCOMPARE(panel->property("corners").toInt(), 3);
+        QCOMPARE(panel->property("_bl").toReal(), 0.0);
+        QCOMPARE(panel->property("_tl").toReal(), 16.0);
 
         // A tap on the panel keeps it.
         tap(harness, content);
@@ -524,6 +563,275 @@ private Q_SLOTS:
                  u"Failed: offline"_s);
     }
 
+    // Tab walks the gallery in this order; every stop shows that it has the focus, is announced
+    // by its caption, and a button or row is pressed by Return, Enter and Space alike.
+    void keyboardWalk_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("presses");
+        const int text = QAccessible::EditableText;
+        const int button = QAccessible::Button;
+        // Qt 6.4 takes a button's role from the control itself (Button, or CheckBox when
+        // checkable): the radio rows report themselves through their checked state.
+        const int radio = QAccessible::Button;
+        const int box = QAccessible::CheckBox;
+        const struct
+        {
+            const char *name;
+            int role;
+            bool checked;
+            bool presses;
+        } stops[] = {
+            {"First name", text, false, false},
+            {"Last name", text, false, false},
+            {"E-mail", text, false, false},
+            {"Phone", text, false, false},
+            {"Flight", text, false, false},
+            {"City", text, false, false},
+            {"Back", button, false, true},
+            {"Search", text, false, false},
+            {"Clear text", button, false, false},
+            {"Driver's age", text, false, false},
+            {"Residence", button, false, true},
+            {"Pick-up & drop-off location", button, false, true},
+            {"Pick-up date", button, false, true},
+            {"Time", button, false, true},
+            {"Driver aged between 30 and 65", box, true, true},
+            {"Disabled label, the box still works", box, false, true},
+            {"Internationalization of accommodation regulations", box, false, true},
+            {"Full protection", radio, true, true},
+            {"Basic protection with a long explanation that wraps below its first line", radio,
+             false, true},
+            {"Continue", button, false, true},
+            {"Back", button, false, true},
+            {"Close", button, false, true},
+            {"Minimum price", QAccessible::Slider, false, false},
+            {"Maximum price", QAccessible::Slider, false, false},
+        };
+        int tabs = 1;
+        for (const auto &stop : stops) {
+            QTest::addRow("%d %s", tabs, stop.name) << tabs << QString::fromUtf8(stop.name)
+                                                    << stop.role << stop.checked << stop.presses;
+            ++tabs;
+        }
+    }
+    void keyboardWalk()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, role);
+        QFETCH(bool, presses);
+        QuickHarness harness(QSize(390, 1200));
+        auto *gallery = harness.create<QQuickItem>(galleryQml());
+        QVERIFY(gallery);
+        QVERIFY(harness.showAndSettle());
+        // The search bar takes the focus when shown; start the walk from the page itself.
+        QTest::qWait(50);
+        gallery->forceActiveFocus();
+        QTest::qWait(300);
+
+        QQuickItem *stop = nullptr;
+        QImage unfocused;
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(&harness.window(), Qt::Key_Tab);
+            stop = harness.window().activeFocusItem();
+            QVERIFY(stop);
+            if (i == tabs - 1) {
+                // The same pixels without the focus, for the comparison below.
+                gallery->forceActiveFocus();
+                QTest::qWait(300); // the text fields' label animation
+                unfocused = around(harness.window(), stop);
+                stop->forceActiveFocus(Qt::TabFocusReason);
+                QTest::qWait(300);
+            }
+        }
+        QCOMPARE(harness.window().activeFocusItem(), stop);
+        const Announced seen = announced(stop);
+        QTEST(seen.name, "name");
+        QCOMPARE(int(seen.role), role);
+        QTEST(seen.checked, "checked");
+        QVERIFY2(around(harness.window(), stop) != unfocused, "no sign of the focus");
+
+        if (!presses)
+            return;
+        QSignalSpy clicks(stop, SIGNAL(clicked()));
+        const bool checkable = stop->property("checkable").toBool();
+        const bool wasChecked = stop->property("checked").toBool();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(&harness.window(), key);
+        QCOMPARE(clicks.count(), 3);
+        if (checkable)
+            QCOMPARE(stop->property("checked").toBool(), !wasChecked);
+        QCOMPARE(harness.window().activeFocusItem(), stop);
+    }
+
+    // Each knob of the price slider takes the keyboard; the arrows move it a whole price, and
+    // right to left the arrows follow the mirrored track.
+    void sliderKnobsFollowTheArrows_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+    void sliderKnobsFollowTheArrows()
+    {
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias slider: slider
+                property bool rightToLeft: false
+                LayoutMirroring.enabled: rightToLeft
+                LayoutMirroring.childrenInherit: true
+                RangedSliderView {
+                    id: slider
+                    x: 20; y: 20; width: 300
+                    lowerBound: 0; upperBound: 100; lowerValue: 20; upperValue: 80
+                    onRangeEdited: (lower, upper) => { lowerValue = lower; upperValue = upper }
+                }
+            })qml"),
+                                                {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *slider = root->property("slider").value<QQuickItem *>();
+        auto *lower = child(slider, u"lowerKnob"_s);
+        auto *upper = child(slider, u"upperKnob"_s);
+        // The lower price sits at the track's start: the left, or the right when mirrored.
+        QCOMPARE(lower->x() < upper->x(), !rightToLeft);
+
+        const Qt::Key up = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key down = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        root->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        QCOMPARE(harness.window().activeFocusItem(), lower);
+        QVERIFY(child(lower, u"focusRing"_s)->isVisible());
+        QTest::keyClick(&harness.window(), up);
+        QTest::keyClick(&harness.window(), up);
+        QTest::keyClick(&harness.window(), down);
+        QCOMPARE(slider->property("lowerValue").toDouble(), 21.0);
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        QCOMPARE(harness.window().activeFocusItem(), upper);
+        QTest::keyClick(&harness.window(), Qt::Key_Down);
+        QCOMPARE(slider->property("upperValue").toDouble(), 79.0);
+        QCOMPARE(announced(upper).name, u"Maximum price"_s);
+        QCOMPARE(upper->property("value").toDouble(), 79.0);
+    }
+
+    // Open, a sheet holds the keyboard: Tab reaches its content, Return presses a button in
+    // it, and Escape closes it as a tap on the dimmed area does.
+    void bottomSheetTakesTheKeyboardAndClosesOnEscape()
+    {
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias sheet: sheet
+                property int presses: 0
+                PrimaryButton { objectName: "under"; text: "Under the sheet" }
+                BottomSheetView {
+                    id: sheet
+                    content: Component {
+                        PrimaryButton { objectName: "inSheet"; text: "Apply"; onClicked: presses++ }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        QCOMPARE(harness.window().activeFocusItem()->objectName(), u"inSheet"_s);
+        QTest::keyClick(&harness.window(), Qt::Key_Return);
+        QCOMPARE(root->property("presses").toInt(), 1);
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(sheet->property("isShowing").toBool(), false);
+    }
+
+    // A range from a Friday to the next Wednesday: the band runs from disc to disc, and the
+    // week row's end stops where a disc would, short of the screen's edge.
+    void calendarBandAcrossAWeek()
+    {
+        tarvo::DateCalendarModel calendar;
+        calendar.setNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        calendar.setFirstDayOfWeek(Qt::Monday);
+        calendar.setSelectedStartDate(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        calendar.setSelectedEndDate(QDateTime(QDate(2026, 12, 23), QTime(10, 0)));
+        QuickHarness harness;
+        auto *view = harness.create<QQuickItem>(qml(R"qml(
+            DateCalendarView {
+                property int dismissals: 0
+                focus: true
+                onDismissRequested: dismissals++
+            })qml"),
+                                                {{u"calendar"_s, QVariant::fromValue(&calendar)}});
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QTest::qWait(100);
+        harness.screenshot(u"components-calendar-band"_s);
+
+        auto day = [&](int d) {
+            return QuickHarness::findItem(view, u"day_2026_12_"_s + QString::number(d));
+        };
+        auto bandBox = [&](int d) {
+            auto *band = child(day(d), u"band"_s);
+            return band->mapRectToScene(QRectF(0, 0, band->width(), band->height()));
+        };
+        auto discBox = [&](QQuickItem *cell) {
+            const qreal r = std::min(cell->width(), cell->height()) / 2;
+            const QPointF c = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+            return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+        };
+        for (int d : {18, 19, 20, 21, 22, 23})
+            QVERIFY2(child(day(d), u"band"_s)->isVisible(), qPrintable(QString::number(d)));
+        auto near = [](qreal a, qreal b) { return qAbs(a - b) < 0.01; };
+        // The ends go no further than the discs.
+        QVERIFY(near(bandBox(18).left(), discBox(day(18)).left()));
+        QVERIFY(near(bandBox(23).right(), discBox(day(23)).right()));
+        QVERIFY(near(bandBox(22).right(), bandBox(23).left())); // no notch before the end
+        // Sunday closes the row at the disc's edge, not at the window's.
+        QVERIFY(near(bandBox(20).right(), discBox(day(20)).right()));
+        QVERIFY(bandBox(20).right() < harness.window().width() - 4);
+        QVERIFY(near(bandBox(21).left(), discBox(day(21)).left()));
+
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QCOMPARE(view->property("dismissals").toInt(), 1);
+    }
+
+    // Right to left, text with room to spare starts at the right edge, as its row does.
+    void textsFollowTheReadingDirection_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("text");
+        // Where the text's box ends: the row's right edge, or left of the indicator there.
+        QTest::addColumn<qreal>("end");
+        QTest::newRow("pressable field value")
+            << "PressableFieldView { width: 300; label: \"Time\"; value: \"10:00\" }"_ba
+            << u"valueText"_s << 300.0;
+        QTest::newRow("check-box label")
+            << "ToggleView { width: 300; label: \"Driver aged 30 to 65\" }"_ba << u"label"_s
+            << 270.0;
+        QTest::newRow("radio label")
+            << "RadioButtonView { width: 300; label: \"Full\" }"_ba << u"label"_s << 270.0;
+    }
+    void textsFollowTheReadingDirection()
+    {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, text);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(
+            qml("Item { LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n")
+            + control + "\n}");
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *label = child(root, text);
+        QVERIFY(label);
+        QCOMPARE(label->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        QTEST(label->mapToScene(QPointF(label->width(), 0)).x(), "end");
+    }
+
     void gallery_data()
     {
         QTest::addColumn<bool>("rightToLeft");
@@ -534,11 +842,8 @@ private Q_SLOTS:
     void gallery()
     {
         QFETCH(bool, rightToLeft);
-        QFile file(QStringLiteral(COMPONENTS_TEST_DIR "/gallery/ComponentGallery.qml"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
         QuickHarness harness(QSize(390, 1200));
-        auto *gallery =
-            harness.create<QQuickItem>(file.readAll(), {{u"rightToLeft"_s, rightToLeft}});
+        auto *gallery = harness.create<QQuickItem>(galleryQml(), {{u"rightToLeft"_s, rightToLeft}});
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
         auto *focused = child(gallery, u"focusedField"_s);
@@ -546,6 +851,11 @@ private Q_SLOTS:
         focused->forceActiveFocus();
         QTest::qWait(400);
         harness.screenshot(rightToLeft ? u"components-gallery-rtl"_s : u"components-gallery-ltr"_s);
+        // The focus ring, as Tab leaves it on a button.
+        child(gallery, u"continueButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::qWait(300);
+        harness.screenshot(rightToLeft ? u"components-gallery-focus-rtl"_s
+                                       : u"components-gallery-focus-ltr"_s);
     }
 };
 

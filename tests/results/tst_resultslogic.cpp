@@ -150,6 +150,38 @@ private Q_SLOTS:
         QCOMPARE(logic.upperAfterDrag(100, 20, 40), 40.0);
     }
 
+    // Arrow keys move a knob to the next price point, or by one whole price without points.
+    void keyboardSteps_data()
+    {
+        QTest::addColumn<QList<qreal>>("points");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("stepped");
+        const QList<qreal> points{20, 10, 40, -5};
+        QTest::newRow("next point up, unsorted points") << points << 10.0 << 1 << 20.0;
+        QTest::newRow("next point down") << points << 20.0 << -1 << 10.0;
+        QTest::newRow("between points") << points << 15.0 << 1 << 20.0;
+        QTest::newRow("point below the bounds is the bound") << points << 10.0 << -1 << 0.0;
+        QTest::newRow("no point beyond the last") << points << 40.0 << 1 << 40.0;
+        QTest::newRow("whole step up") << QList<qreal>{} << 12.0 << 1 << 13.0;
+        QTest::newRow("fraction up to the next whole") << QList<qreal>{} << 12.4 << 1 << 13.0;
+        QTest::newRow("fraction down to the whole below") << QList<qreal>{} << 12.4 << -1 << 12.0;
+        QTest::newRow("held at the lower bound") << QList<qreal>{} << 0.0 << -1 << 0.0;
+        QTest::newRow("held at the upper bound") << QList<qreal>{} << 40.0 << 1 << 40.0;
+    }
+    void keyboardSteps()
+    {
+        QFETCH(QList<qreal>, points);
+        QFETCH(double, value);
+        QFETCH(int, direction);
+        RangeSliderLogic logic;
+        logic.setLowerBound(0);
+        logic.setUpperBound(40);
+        logic.setPricePoints(points);
+        logic.setWidth(400);
+        QTEST(logic.steppedValue(value, direction), "stepped");
+    }
+
     void zeroSpanKeepsTheRange()
     {
         RangeSliderLogic logic;
@@ -164,6 +196,7 @@ private Q_SLOTS:
         QCOMPARE(logic.lowerAfterDrag(150, 55, 55), 55.0);
         QVERIFY(logic.pricePointPositions().isEmpty());
         QVERIFY(!logic.hasSpan());
+        QCOMPARE(logic.steppedValue(55, 1), 55.0);
     }
 
     void cardTexts_data()

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -48,6 +47,7 @@ Item {
                 RedactableText {
                     objectName: "carName"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     redacted: root.redacted
                     text: root.vehicle.name
                     wrapMode: Text.Wrap
@@ -56,6 +56,7 @@ Item {
                 RedactableText {
                     objectName: "orSimilarLine"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     redacted: root.redacted
                     text: ResultsDisplay.orSimilarLine(root.vehicle)
                     wrapMode: Text.Wrap
@@ -63,22 +64,15 @@ Item {
                     textColor: TarvoTheme.secondaryText
                 }
             }
-            AbstractButton {
-                id: infoButton
+            IconButton {
                 objectName: "importantInfoButton"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 32
                 implicitHeight: 32
                 enabled: !root.redacted
-                Accessible.name: Localized.tr("termsAndConditionsLinkTitle", "Important info")
-                contentItem: Icon {
-                    name: "info.circle"
-                    size: 24
-                    color: TarvoTheme.secondaryText
-                    opacity: infoButton.pressed ? 0.5 : 1
-                    mirrored: true
-                }
-                background: null
+                text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
+                iconName: "info.circle"
+                iconSize: 24
                 onClicked: root.getImportantInfo()
             }
         }
@@ -139,7 +133,7 @@ Item {
                     objectName: "daysText"
                     Layout.alignment: Qt.AlignRight
                     redacted: root.redacted
-                    text: Localized.resultsFromPriceLabel(root.vehicle.duration)
+                    text: Localized.resultsFromPriceLabel(root.vehicle.duration) // qmllint disable type
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
                     textColor: TarvoTheme.secondaryText
                 }

@@ -21,7 +21,7 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollIndicator.vertical: ScrollIndicator {}
 
-    delegate: ItemDelegate {
+    delegate: ButtonBase {
         id: row
 
         required property currency currency
@@ -34,6 +34,11 @@ ListView {
         rightPadding: TarvoTheme.spacingL
         topPadding: TarvoTheme.spacingM
         bottomPadding: TarvoTheme.spacingM
+        // The list clips: the ring goes inside the row.
+        focusOffset: -2
+        focusRadius: 0
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.label
         background: Rectangle {
             color: row.pressed ? TarvoTheme.groupedBackground : "transparent"
             Rectangle {
@@ -50,6 +55,7 @@ ListView {
             text: row.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Headline, Font.Medium)
             color: TarvoTheme.text
         }

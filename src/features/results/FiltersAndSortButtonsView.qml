@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -39,7 +38,7 @@ Item {
         onClicked: root.currencyCodeAction()
     }
 
-    component HeaderButton: AbstractButton {
+    component HeaderButton: ButtonBase {
         id: button
 
         property string label
@@ -49,7 +48,11 @@ Item {
         implicitHeight: Math.max(44, row.implicitHeight)
         padding: 0
         background: null
-        contentItem: RowLayout {
+        Accessible.name: button.label
+        // By id: what is declared inside the deferred contentItem cannot hold ids.
+        contentItem: row
+
+        RowLayout {
             id: row
             spacing: TarvoTheme.spacingS
             opacity: button.pressed ? 0.5 : 1

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tarvo {
 
@@ -152,6 +153,26 @@ double RangeSliderLogic::upperAfterDrag(double x, double lowerValue, double uppe
         candidate = std::min(float(m_upperBound), float(m_lowerBound) + float(held / stepWidth()));
     }
     return candidate >= float(lowerValue) ? double(candidate) : upperValue;
+}
+
+double RangeSliderLogic::steppedValue(double value, int direction) const
+{
+    if (!hasSpan() || direction == 0 || std::isnan(value))
+        return value;
+    const float from = float(value);
+    if (!m_pricePoints.isEmpty()) {
+        std::optional<float> next;
+        for (const qreal point : m_pricePoints) {
+            const float p = clampedPoint(point);
+            if (direction > 0 && p > from && (!next || p < *next))
+                next = p;
+            else if (direction < 0 && p < from && (!next || p > *next))
+                next = p;
+        }
+        return next ? double(*next) : value;
+    }
+    const double whole = direction > 0 ? std::floor(value) + 1 : std::ceil(value) - 1;
+    return std::clamp(whole, double(m_lowerBound), double(m_upperBound));
 }
 
 } // namespace tarvo

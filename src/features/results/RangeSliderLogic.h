@@ -59,6 +59,9 @@ public:
     // The range's new lower (upper) value after the lower (upper) knob was dragged to x.
     Q_INVOKABLE double lowerAfterDrag(double x, double lowerValue, double upperValue) const;
     Q_INVOKABLE double upperAfterDrag(double x, double lowerValue, double upperValue) const;
+    // The price one key press away from `value` in `direction` (+1 up, -1 down): the next
+    // price point, or the next whole price without points; `value` itself at the end.
+    Q_INVOKABLE double steppedValue(double value, int direction) const;
 
 Q_SIGNALS:
     void changed();

@@ -4,7 +4,9 @@ import Tarvo
 
 // A two-knob slider over the whole-number prices `lowerBound` to `upperBound`. The knobs show
 // `lowerValue` and `upperValue`; dragging one reports the new range through rangeEdited(),
-// snapped to the nearest of `pricePoints` when there are any. The owner stores the range.
+// snapped to the nearest of `pricePoints` when there are any. The owner stores the range. Tab
+// reaches each knob; the arrow keys move it to the next price (point). Right to left, the
+// lower price sits at the right end.
 Item {
     id: root
 
@@ -20,13 +22,20 @@ Item {
     readonly property real rightX: logic.upperX
 
     property bool _hasAppeared: false
+    readonly property bool _mirrored: root.LayoutMirroring.enabled
+
+    // A position along the track counted from its start (the left, the right when mirrored),
+    // to the item's own x and back: the flip is its own inverse.
+    function _trackX(x) {
+        return root._mirrored ? root.width - x : x
+    }
 
     signal rangeEdited(real lower, real upper)
 
     implicitWidth: 300
     implicitHeight: root.knobSize + 8
 
-    Component.onCompleted: Qt.callLater(() => root._hasAppeared = true)
+    Component.onCompleted: Qt.callLater(() => root._hasAppeared = true) // qmllint disable type
 
     RangeSliderLogic {
         id: logic
@@ -49,7 +58,8 @@ Item {
     Rectangle {
         objectName: "segment"
         anchors.verticalCenter: parent.verticalCenter
-        x: Math.min(root.leftX, root.rightX)
+        x: root._mirrored ? root.width - Math.max(root.leftX, root.rightX)
+                          : Math.min(root.leftX, root.rightX)
         width: Math.abs(root.rightX - root.leftX)
         height: root.sliderHeight
         color: TarvoTheme.tint
@@ -68,9 +78,16 @@ Item {
         id: lowerKnob
         objectName: "lowerKnob"
         centreX: root.leftX
+        value: root.lowerValue
+        Accessible.name: Localized.tr("accessibilityMinimumPriceSlider", "Minimum price")
         onDraggedTo: (x) => {
             const lower = logic.lowerAfterDrag(x, root.lowerValue, root.upperValue)
             if (lower !== root.lowerValue)
+                root.rangeEdited(lower, root.upperValue)
+        }
+        onStepped: (direction) => {
+            const lower = logic.steppedValue(root.lowerValue, direction)
+            if (lower !== root.lowerValue && lower <= root.upperValue)
                 root.rangeEdited(lower, root.upperValue)
         }
     }
@@ -79,9 +96,16 @@ Item {
         id: upperKnob
         objectName: "upperKnob"
         centreX: root.rightX
+        value: root.upperValue
+        Accessible.name: Localized.tr("accessibilityMaximumPriceSlider", "Maximum price")
         onDraggedTo: (x) => {
             const upper = logic.upperAfterDrag(x, root.lowerValue, root.upperValue)
             if (upper !== root.upperValue)
+                root.rangeEdited(root.lowerValue, upper)
+        }
+        onStepped: (direction) => {
+            const upper = logic.steppedValue(root.upperValue, direction)
+            if (upper !== root.upperValue && upper >= root.lowerValue)
                 root.rangeEdited(root.lowerValue, upper)
         }
     }
@@ -91,10 +115,30 @@ Item {
 
         property real centreX
         readonly property bool dragging: area.dragging
+        // For assistive technology, which reads a slider's value and range from these.
+        property real value
+        readonly property real from: root.lowerBound
+        readonly property real to: root.upperBound
 
         signal draggedTo(real x)
+        // An arrow key: +1 towards the higher prices, -1 towards the lower.
+        signal stepped(int direction)
 
-        x: knob.centreX - width / 2
+        x: root._trackX(knob.centreX) - width / 2
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Slider
+        Keys.onPressed: (event) => {
+            const towardsEnd = root._mirrored ? Qt.Key_Left : Qt.Key_Right
+            const towardsStart = root._mirrored ? Qt.Key_Right : Qt.Key_Left
+            if (event.key === towardsEnd || event.key === Qt.Key_Up) {
+                knob.stepped(1)
+            } else if (event.key === towardsStart || event.key === Qt.Key_Down) {
+                knob.stepped(-1)
+            } else {
+                return
+            }
+            event.accepted = true
+        }
         anchors.verticalCenter: parent.verticalCenter
         width: root.knobSize
         height: root.knobSize
@@ -113,6 +157,11 @@ Item {
             radius: width / 2
             color: TarvoTheme.tint
         }
+        FocusRing {
+            objectName: "focusRing"
+            shown: knob.activeFocus
+            controlRadius: width / 2
+        }
 
         MouseArea {
             id: area
@@ -123,16 +172,16 @@ Item {
             anchors.fill: parent
             preventStealing: true
             onPressed: (mouse) => {
-                area.pressAt = mapToItem(root, mouse.x, mouse.y)
+                area.pressAt = area.mapToItem(root, mouse.x, mouse.y)
                 area.dragging = false
             }
             onPositionChanged: (mouse) => {
-                const at = mapToItem(root, mouse.x, mouse.y)
+                const at = area.mapToItem(root, mouse.x, mouse.y)
                 // A drag starts after 10 points of movement.
                 if (!area.dragging && Math.hypot(at.x - area.pressAt.x, at.y - area.pressAt.y) < 10)
                     return
                 area.dragging = true
-                knob.draggedTo(at.x)
+                knob.draggedTo(root._trackX(at.x))
             }
             onReleased: area.dragging = false
             onCanceled: area.dragging = false

@@ -37,21 +37,18 @@ Flickable {
                 text: Localized.tr("sortDisclosureModalLabel", "How we pick our recommended cars")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title2, Font.DemiBold)
                 color: TarvoTheme.text
             }
-            AbstractButton {
+            IconButton {
                 objectName: "disclaimerCloseButton"
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 32
                 implicitHeight: 32
-                background: null
-                contentItem: Icon {
-                    name: "xmark"
-                    size: 24
-                    color: TarvoTheme.secondaryText
-                    mirrored: true
-                }
+                text: Localized.tr("accessibilityCloseButton", "Close")
+                iconName: "xmark"
+                iconSize: 24
                 onClicked: root.dismissRequested()
             }
         }

@@ -19,7 +19,7 @@ Text {
         readonly property real shownWidth: root.text.length > 0 ? root.contentWidth : probe.contentWidth
         visible: root.redacted
         anchors.verticalCenter: parent.verticalCenter
-        x: root.horizontalAlignment === Text.AlignRight ? root.width - width : 0
+        x: root.effectiveHorizontalAlignment === Text.AlignRight ? root.width - width : 0
         width: root.width > 0 ? Math.min(root.width, shownWidth) : shownWidth
         height: Math.max(8, root.font.pixelSize > 0 ? root.font.pixelSize : 12)
         radius: TarvoTheme.radiusS

@@ -1,9 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Tarvo
 
 // The spec chips of a car: doors, seats, mileage (when known), transmission, fuel (when known).
-Column {
+// A layout rather than a Column, so that right to left the chips line up at the right.
+ColumnLayout {
     id: root
 
     required property vehicle vehicle

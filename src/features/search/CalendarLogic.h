@@ -79,7 +79,7 @@ struct Selection
 // any other tap ends the range (the start day itself gives a one-day range).
 bool applyTap(Selection &selection, QDate day, QDate today);
 
-// Corners as RoundedCorner numbers them.
+// Corners as RoundedCorner takes them (components/Corners.h).
 enum Corner { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
 
 enum class BandRadius {

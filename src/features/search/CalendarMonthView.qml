@@ -20,6 +20,7 @@ Column {
         topPadding: TarvoTheme.spacingL
         text: root.month.title
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
         color: TarvoTheme.text
     }

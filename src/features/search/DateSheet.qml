@@ -25,7 +25,10 @@ Popup {
     modal: true
     dim: false
     padding: 0
-    closePolicy: Popup.NoAutoClose
+    // Open, it holds the keyboard focus so that Escape reaches it; Escape closes it without
+    // taking the dates over, as dragging it down does.
+    focus: true
+    closePolicy: Popup.CloseOnEscape
 
     onIsShowingChanged: {
         if (root.isShowing) {
@@ -86,6 +89,8 @@ Popup {
             width: parent.width
             calendar: root.calendar
             bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
+            focus: true
+            onDismissRequested: root.isShowing = false
         }
 
         PrimaryButton {

@@ -65,15 +65,34 @@ Rectangle {
         RowLayout {
             width: page.width
             spacing: 8
-            PrimaryButton { text: "Continue"; fullWidth: true }
+            PrimaryButton { objectName: "continueButton"; text: "Continue"; fullWidth: true }
             OutlinedButton { text: "Back"; fullWidth: false }
+        }
+
+        Caption { text: "IconButton · RangedSliderView" }
+        Row {
+            spacing: 16
+            IconButton { objectName: "closeButton"; width: 32; height: 32; iconName: "xmark"; iconSize: 24; text: "Close" }
+            RangedSliderView {
+                objectName: "priceSlider"
+                anchors.verticalCenter: parent.verticalCenter
+                width: page.width - 80
+                lowerBound: 10
+                upperBound: 90
+                lowerValue: 30
+                upperValue: 70
+                onRangeEdited: (lower, upper) => {
+                    lowerValue = lower
+                    upperValue = upper
+                }
+            }
         }
 
         Caption { text: "RoundedCorner · Icon (arrows mirror) · PriceText" }
         Row {
             spacing: 8
-            RoundedCorner { width: 44; height: 36; radius: 16; corners: RoundedCorner.TopLeft | RoundedCorner.TopRight; color: TarvoTheme.tint }
-            RoundedCorner { width: 44; height: 36; radius: 12; corners: RoundedCorner.BottomRight; color: TarvoTheme.tint }
+            RoundedCorner { width: 44; height: 36; radius: 16; corners: Corners.TopLeft | Corners.TopRight; color: TarvoTheme.tint }
+            RoundedCorner { width: 44; height: 36; radius: 12; corners: Corners.BottomRight; color: TarvoTheme.tint }
             RoundedCorner { width: 44; height: 36; radius: 0; color: TarvoTheme.tint }
             Repeater {
                 model: ["arrow.forward", "chevron.left", "info.circle", "car", "fuelpump.fill"]
