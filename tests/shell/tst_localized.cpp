@@ -77,8 +77,8 @@ private Q_SLOTS:
         // Two keys share one English default but are translated apart.
         QCOMPARE(l.resultsFromPriceLabel(3), u"Preis für 3 Tage"_s);
         QCOMPARE(l.summaryTotalFromPriceLabel(3), u"Gesamtpreis für 3 Tage"_s);
+        QCOMPARE(l.vendorBookedApp(u"Rhea"_s), u"Rhea App herunterladen"_s);
         // A key the table lacks falls back to English, never to the key.
-        QCOMPARE(l.vendorBookedApp(u"Rhea"_s), u"Download the Rheaapp"_s);
         QCOMPARE(Localized::text("noSuchKey", "Fallback"), u"Fallback"_s);
     }
 
