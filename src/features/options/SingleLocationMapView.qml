@@ -57,7 +57,7 @@ Rectangle {
                 objectName: "mapCloseButton"
                 implicitWidth: 44
                 implicitHeight: 44
-                Accessible.name: Localized.tr("closeButtonTitle", "Close")
+                Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
                 background: Rectangle {
                     radius: width / 2
                     color: "transparent"

@@ -4,6 +4,31 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>accessibilityBackButton</source>
+        <extracomment>Back</extracomment>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>accessibilityClearTextButton</source>
+        <extracomment>Clear text</extracomment>
+        <translation>Text löschen</translation>
+    </message>
+    <message>
+        <source>accessibilityCloseButton</source>
+        <extracomment>Close</extracomment>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>accessibilityMaximumPriceSlider</source>
+        <extracomment>Maximum price</extracomment>
+        <translation>Höchstpreis</translation>
+    </message>
+    <message>
+        <source>accessibilityMinimumPriceSlider</source>
+        <extracomment>Minimum price</extracomment>
+        <translation>Mindestpreis</translation>
+    </message>
+    <message>
         <source>bookedVendorLinksHeading</source>
         <extracomment>More options</extracomment>
         <translation>Weitere Optionen</translation>
@@ -342,6 +367,11 @@
         <source>showMapModalTitle</source>
         <extracomment>Map</extracomment>
         <translation>Karte</translation>
+    </message>
+    <message>
+        <source>showMapModalUnavailable</source>
+        <extracomment>Map not available</extracomment>
+        <translation>Karte nicht verfügbar</translation>
     </message>
     <message>
         <source>sortDisclosureLinkText</source>
