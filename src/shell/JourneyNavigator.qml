@@ -43,8 +43,7 @@ Item {
     }
 
     function showRental(resultsScreen) {
-        // "Your rental" is pushed here, with root.push(resultsScreen, rentalPage), once the
-        // screen exists; the chosen car waits in environment.selection.
+        root.push(resultsScreen, rentalPage)
     }
 
     function showOptions(rentalScreen) {
@@ -78,6 +77,15 @@ Item {
                 if (root.environment.results)
                     root.environment.results.isPresentingResultsScreen = false
             }
+        }
+    }
+
+    Component {
+        id: rentalPage
+        YourRentalScreen {
+            id: rentalScreen
+            onContinueRequested: root.showOptions(rentalScreen)
+            onBackRequested: root.pop(rentalScreen)
         }
     }
 }

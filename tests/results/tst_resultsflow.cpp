@@ -246,8 +246,7 @@ private Q_SLOTS:
         settle();
 
         // "View deal" stores the car in the screen's selection, published for the next screens,
-        // and asks nothing of the service; "Your rental" is not built yet, so nothing is pushed.
-        standin.redirect->clearSent();
+        // and the navigator shows "Your rental"; back from there, the results are as they were.
         SelectionViewModel *selection = environment->selection();
         QVERIFY(selection);
         QSignalSpy chosen(screen, signalNamed(screen, "vehicleChosen"));
@@ -255,8 +254,12 @@ private Q_SLOTS:
         QTRY_VERIFY(selection->hasVehicle());
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(selection->vehicle()->id, shown.first().id.value_or(QString()));
-        QVERIFY(standin.redirect->sent().isEmpty());
-        QCOMPARE(stack->property("depth").toInt(), 2);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(tap(u"rentalBackButton"_s));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(environment->selection(), selection);
 
         // Another currency: the header names it at once, and the search runs again in it.
         standin.redirect->clearSent();

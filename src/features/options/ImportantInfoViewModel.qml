@@ -5,16 +5,17 @@ import QtQuick.Layouts
 import Tarvo
 
 // The important information of an offer (despite its name, a sheet): one row per entry under
-// the heading "Important info"; while there is nothing to show, five loading rows.
+// the heading "Important info"; while the list is not there yet, five loading rows. A list
+// that came empty shows the heading alone: the offer has nothing to add.
 Flickable {
     id: root
 
-    // ImportantInfo entries of the offer's costs; empty while the costs are not there.
-    property var importantInfo: []
+    // ImportantInfo entries of the offer's costs; null while the costs are not there.
+    property var importantInfo: null
 
     signal dismissRequested
 
-    readonly property bool hasEntries: root.importantInfo && root.importantInfo.length > 0
+    readonly property bool hasList: root.importantInfo !== null && root.importantInfo !== undefined
 
     implicitWidth: 390
     implicitHeight: 600
@@ -40,6 +41,8 @@ Flickable {
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                // Set, so that a right-to-left layout mirrors it.
+                horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title, Font.Bold)
                 color: TarvoTheme.text
             }
@@ -59,11 +62,11 @@ Flickable {
         }
 
         Repeater {
-            model: root.hasEntries ? root.importantInfo : 5
+            model: root.hasList ? root.importantInfo : 5
             delegate: RowLayout {
                 id: entry
                 required property var modelData
-                readonly property bool placeholder: !root.hasEntries
+                readonly property bool placeholder: !root.hasList
 
                 objectName: placeholder ? "importantInfoPlaceholder" : "importantInfoRow"
                 Layout.fillWidth: true
@@ -88,6 +91,7 @@ Flickable {
                         text: entry.placeholder ? "" : entry.modelData.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
                         color: TarvoTheme.text
                     }
@@ -97,6 +101,7 @@ Flickable {
                         text: entry.placeholder ? "" : entry.modelData.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.defaultFont()
                         color: TarvoTheme.text
                     }

@@ -34,6 +34,9 @@ Page {
     signal backRequested
 
     function selectVehicle(vehicle) {
+        // A second tap while "Your rental" slides in would start the selection over.
+        if (root.StackView.view && root.StackView.status !== StackView.Active)
+            return
         root.selectionViewModel.selectVehicle(vehicle, root.config)
         root.vehicleChosen(vehicle)
     }
@@ -269,7 +272,7 @@ Page {
         sheetHeight: (root.height + root.header.height) * 0.6
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
-            importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : []
+            importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : null
             onDismissRequested: root.isPresentingImportantInfo = false
         }
     }

@@ -17,6 +17,8 @@ ColumnLayout {
     signal mapRequested
 
     spacing: 16
+    // The stops keep their height while hidden, so showing them changes no height.
+    onHasSummaryChanged: if (root.hasSummary) stops.lastHeight = stops.height
 
     RowLayout {
         Layout.fillWidth: true

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -108,12 +109,15 @@ struct FreeInclusionText
     Q_GADGET
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(QString desc READ descText)
+    // A description that is there but empty still counts.
+    Q_PROPERTY(bool hasDesc READ hasDesc)
 
 public:
     QString name;
     std::optional<QString> desc;
 
     QString descText() const { return desc.value_or(QString()); }
+    bool hasDesc() const { return desc.has_value(); }
 
     static FreeInclusionText fromJson(const json::Object &object);
     QJsonObject toJson() const;
@@ -123,6 +127,7 @@ public:
 struct FreeInclusion
 {
     Q_GADGET
+    QML_VALUE_TYPE(freeInclusion)
     Q_PROPERTY(QString code READ codeText)
     Q_PROPERTY(tarvo::FreeInclusionText text MEMBER text)
 

@@ -1,0 +1,44 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// A tinted symbol and a bold tinted label that act as a link.
+AbstractButton {
+    id: root
+
+    property string symbol
+    property real symbolSize: 24
+
+    focusPolicy: Qt.StrongFocus
+    padding: TarvoTheme.spacingXS
+    Accessible.name: root.text.trim()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+
+    contentItem: Row {
+        spacing: 4
+        opacity: root.down ? 0.5 : 1
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.symbol
+            size: root.symbolSize
+            color: TarvoTheme.tint
+            mirrored: true
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            textFormat: Text.PlainText
+            font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+            color: TarvoTheme.tint
+        }
+    }
+    background: Rectangle {
+        color: "transparent"
+        radius: TarvoTheme.radiusS
+        border.width: root.visualFocus ? 2 : 0
+        border.color: TarvoTheme.tint
+    }
+}

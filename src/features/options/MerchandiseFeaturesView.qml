@@ -1,0 +1,74 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// What the offer includes, under a divider: the vendor header, the first four features, the
+// "Important info" link (its sheet lists the costs' important information) and, from four
+// features on, "Show more", which asks the owner to list them all. Without a car: the divider.
+ColumnLayout {
+    id: root
+
+    required property vehicle vehicle
+    property bool hasVehicle: true
+    // The costs whose important information the sheet lists; absent while not fetched.
+    property CostsViewModel costsViewModel
+    property alias isPresentingImportantInfo: infoSheet.isShowing
+
+    // "Show more": the owner shows every feature.
+    signal showMoreRequested
+
+    spacing: 20
+
+    Rectangle {
+        objectName: "featuresDivider"
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: TarvoTheme.separator
+    }
+
+    MerchandiseFeaturesSectionView {
+        objectName: "featuresSection"
+        Layout.fillWidth: true
+        visible: root.hasVehicle
+        vehicle: root.vehicle
+        merchandiseFeaturesToShow: 4
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: root.hasVehicle
+        spacing: TarvoTheme.spacingS
+
+        FeatureLinkButton {
+            objectName: "importantInfoLink"
+            text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
+            symbol: "info.circle"
+            symbolSize: 24
+            onClicked: root.isPresentingImportantInfo = true
+        }
+        Item { Layout.fillWidth: true }
+        FeatureLinkButton {
+            objectName: "showMoreButton"
+            visible: root.vehicle.freeInclusions.length >= 4
+            // The text begins with a blank of its own.
+            text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
+            symbol: "plus"
+            symbolSize: 12
+            onClicked: root.showMoreRequested()
+        }
+    }
+
+    BottomSheetView {
+        id: infoSheet
+        sheetHeight: infoSheet.parent ? infoSheet.parent.height * 0.6 : 500
+        content: ImportantInfoViewModel {
+            objectName: "importantInfoSheet"
+            // Null, not empty, while the costs are not there: only then the loading rows show.
+            importantInfo: root.costsViewModel && root.costsViewModel.hasCosts
+                           ? root.costsViewModel.costs.importantInfo : null
+            onDismissRequested: root.isPresentingImportantInfo = false
+        }
+    }
+}

@@ -1,0 +1,101 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The offer's mileage plans as bordered cards with a radio each: a tap on a card or on its
+// radio chooses that plan in the selection. A single plan is no choice, so fewer than two
+// draw nothing; an empty entry of the list gets no card.
+Column {
+    id: root
+
+    // MileagePlan values, empty entries as null.
+    required property var mileagePlans
+    required property SelectionViewModel selectionViewModel
+
+    spacing: TarvoTheme.spacingS
+
+    Repeater {
+        model: root.mileagePlans.length >= 2 ? root.mileagePlans : []
+
+        AbstractButton {
+            id: card
+            required property var modelData
+            required property int index
+            readonly property bool isPlan: card.modelData !== null && card.modelData !== undefined
+            readonly property bool chosen: card.isPlan && card.modelData.selected
+            readonly property string priceText: card.isPlan
+                ? PriceFormatter.twoDecimalPrice(card.modelData.cost.symbol, card.modelData.cost.amount)
+                : ""
+
+            function choose() {
+                root.selectionViewModel.selectMileagePlan(card.modelData.code)
+            }
+
+            objectName: "mileagePlan_" + index
+            width: root.width
+            visible: card.isPlan
+            padding: TarvoTheme.spacingL
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.RadioButton
+            Accessible.checkable: true
+            Accessible.checked: card.chosen
+            Accessible.name: card.isPlan ? card.modelData.name + ", " + card.priceText : ""
+            Keys.onReturnPressed: card.choose()
+            Keys.onEnterPressed: card.choose()
+            onClicked: card.choose()
+
+            background: Rectangle {
+                radius: 12
+                color: "transparent"
+                border.width: card.visualFocus ? 2 : 1
+                border.color: card.visualFocus ? TarvoTheme.tint : TarvoTheme.fieldBorder
+            }
+            contentItem: RowLayout {
+                spacing: TarvoTheme.spacingS
+                opacity: card.down ? 0.6 : 1
+
+                Icon {
+                    Layout.alignment: Qt.AlignTop
+                    name: "gauge.medium"
+                    size: 32
+                    color: TarvoTheme.fieldBorder
+                    mirrored: true
+                }
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    spacing: TarvoTheme.spacingXS
+
+                    Text {
+                        objectName: "planName"
+                        Layout.fillWidth: true
+                        text: card.isPlan ? card.modelData.name : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font: TarvoTheme.font(TarvoFont.Body, Font.Medium, 16)
+                        color: TarvoTheme.text
+                    }
+                    Text {
+                        objectName: "planPrice"
+                        Layout.fillWidth: true
+                        text: card.priceText
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+                        color: TarvoTheme.text
+                    }
+                }
+                RadioButtonView {
+                    objectName: "planRadio"
+                    Layout.alignment: Qt.AlignTop
+                    isSelected: card.chosen
+                    Accessible.name: card.Accessible.name
+                    onClicked: card.choose()
+                }
+            }
+        }
+    }
+}

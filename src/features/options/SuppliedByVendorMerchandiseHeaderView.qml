@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// Who supplies the car: the vendor's logo, a close button when the owner can be closed, and
+// "Supplied by <vendor> for you".
+ColumnLayout {
+    id: root
+
+    required property vehicle vehicle
+    // Shows the close button, which emits dismissRequested().
+    property bool dismissible: false
+
+    signal dismissRequested
+
+    spacing: TarvoTheme.spacingS
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: TarvoTheme.spacingS
+
+        RemoteImageSlot {
+            objectName: "vendorLogo"
+            Layout.alignment: Qt.AlignBottom
+            Layout.preferredWidth: 100
+            Layout.preferredHeight: 40
+            source: root.vehicle.vendorImageUrl
+            Accessible.role: Accessible.Graphic
+            Accessible.name: root.vehicle.vendorName
+        }
+        Item { Layout.fillWidth: true }
+        AbstractButton {
+            id: closeButton
+            objectName: "featuresCloseButton"
+            Layout.alignment: Qt.AlignBottom
+            visible: root.dismissible
+            implicitWidth: 44
+            implicitHeight: 44
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: Localized.tr("closeButtonTitle", "Close")
+            Keys.onReturnPressed: closeButton.clicked()
+            Keys.onEnterPressed: closeButton.clicked()
+            onClicked: root.dismissRequested()
+            background: Rectangle {
+                radius: width / 2
+                color: "transparent"
+                border.width: closeButton.visualFocus ? 2 : 0
+                border.color: TarvoTheme.tint
+            }
+            contentItem: Icon {
+                name: "xmark"
+                size: 24
+                color: TarvoTheme.secondaryText
+                mirrored: true
+            }
+        }
+    }
+    Text {
+        objectName: "vendorTitle"
+        Layout.fillWidth: true
+        text: Localized.vendorSelectedTitle(root.vehicle.vendorName)
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        font: TarvoTheme.font(TarvoFont.Title2, Font.Normal)
+        color: TarvoTheme.text
+        Accessible.role: Accessible.Heading
+    }
+}

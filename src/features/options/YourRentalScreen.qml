@@ -1,0 +1,235 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// "Your Rental": the search, the chosen car, what its offer includes, its mileage plans and
+// "Continue to protection". The screen owns the costs of the chosen offer, which the screens
+// after it share: it fetches them while it has none, shows the page dimmed meanwhile, and a
+// message with a retry when the fetch failed. Going on needs the costs.
+Page {
+    id: root
+
+    required property JourneyEnvironment environment
+    readonly property ResultsViewModel results: root.environment.results
+    readonly property SelectionViewModel selectionViewModel: root.environment.selection
+    readonly property bool hasVehicle: root.selectionViewModel !== null
+                                       && root.selectionViewModel.hasVehicle
+    readonly property vehicle chosenVehicle: root.hasVehicle ? root.selectionViewModel.vehicle
+                                                             : ResultsDisplay.sampleVehicle
+
+    // The costs of the chosen offer, for this screen and the ones after it.
+    readonly property CostsViewModel costsViewModel: CostsViewModel {}
+    readonly property bool costsLoaded: root.costsViewModel.hasCosts
+    readonly property bool costsFailed: root.costsViewModel.status === CostsViewModel.Failed
+
+    property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
+
+    // "Continue to protection", once the chosen plan is among the extras.
+    signal continueRequested
+    // The back button: the navigator takes this screen off the stack.
+    signal backRequested
+
+    // Asks for the costs unless they are here or on their way. Without a car, a rate reference
+    // or an availability answer there is nothing to ask for: the costs view model then reports
+    // a failure instead of leaving the page dimmed.
+    function loadCosts() {
+        if (root.costsViewModel.hasCosts || root.costsViewModel.isFetching)
+            return
+        const askable = root.hasVehicle && root.results.hasAvailResponse
+        root.costsViewModel.loadCosts(askable ? ResultsDisplay.referenceAvail(root.results) : "",
+                                      askable ? ResultsDisplay.costId(root.chosenVehicle) : "")
+    }
+
+    function continueToProtection() {
+        if (!root.costsLoaded || !root.selectionViewModel)
+            return
+        root.selectionViewModel.addSelectedMileagePlanToExtras()
+        root.continueRequested()
+    }
+
+    Component.onCompleted: {
+        root.environment.costs = root.costsViewModel
+        root.loadCosts()
+    }
+    StackView.onActivating: root.loadCosts()
+
+    // The choices start from the costs of this car each time they arrive; coming back to the
+    // screen with the costs here keeps what was chosen after them.
+    Connections {
+        target: root.costsViewModel
+        function onCostsChanged() {
+            if (root.costsViewModel.hasCosts && root.selectionViewModel)
+                root.selectionViewModel.updateCosts(root.costsViewModel)
+        }
+    }
+
+    background: Rectangle { color: TarvoTheme.background }
+
+    header: Column {
+        AbstractButton {
+            id: backButton
+            objectName: "rentalBackButton"
+            x: TarvoTheme.spacingS
+            height: 44
+            padding: TarvoTheme.spacingS
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: Localized.tr("backButtonTitle", "Back")
+            Keys.onReturnPressed: backButton.clicked()
+            Keys.onEnterPressed: backButton.clicked()
+            onClicked: root.backRequested()
+            contentItem: Icon {
+                name: "chevron.left"
+                size: 22
+                color: TarvoTheme.tint
+                mirrored: true
+            }
+            background: Rectangle {
+                color: "transparent"
+                radius: TarvoTheme.radiusS
+                border.width: backButton.visualFocus ? 2 : 0
+                border.color: TarvoTheme.tint
+            }
+        }
+        Text {
+            objectName: "rentalTitle"
+            x: TarvoTheme.spacingL
+            width: root.width - 2 * TarvoTheme.spacingL
+            bottomPadding: TarvoTheme.spacingS
+            text: Localized.tr("rentalScreenTitle", "Your Rental")
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
+            color: TarvoTheme.text
+            Accessible.role: Accessible.Heading
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "rentalContent"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        ColumnLayout {
+            id: content
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingS
+            width: scroller.width - 2 * TarvoTheme.spacingL
+            spacing: 20
+
+            // First, so it is seen without scrolling.
+            ColumnLayout {
+                objectName: "costsFailure"
+                Layout.fillWidth: true
+                visible: root.costsFailed
+                spacing: TarvoTheme.spacingS
+
+                Text {
+                    objectName: "costsErrorMessage"
+                    Layout.fillWidth: true
+                    text: root.costsViewModel.errorMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.error
+                }
+                OutlinedButton {
+                    objectName: "costsRetryButton"
+                    text: Localized.tr("costsRetryButtonLabel", "Try again")
+                    Accessible.name: text
+                    onClicked: root.loadCosts()
+                }
+            }
+
+            // The page as far as it is known, dimmed with a shimmer until the costs are here.
+            ColumnLayout {
+                id: known
+                objectName: "rentalDetails"
+                readonly property bool redacted: !root.costsLoaded && !root.costsFailed
+
+                Layout.fillWidth: true
+                spacing: 20
+                opacity: known.redacted ? 0.4 : 1
+
+                LocationSummaryView {
+                    objectName: "locationSummary"
+                    Layout.fillWidth: true
+                    visible: root.results.hasSearchCriteria
+                    searchCriteria: root.results.searchCriteria
+                    isCardEditable: true
+                }
+                SelectedCarView {
+                    objectName: "selectedCar"
+                    Layout.fillWidth: true
+                    vehicle: root.chosenVehicle
+                    hasVehicle: root.hasVehicle
+                }
+                MerchandiseFeaturesView {
+                    objectName: "merchandiseFeatures"
+                    Layout.fillWidth: true
+                    vehicle: root.chosenVehicle
+                    hasVehicle: root.hasVehicle
+                    costsViewModel: root.costsViewModel
+                    onShowMoreRequested: root.isPresentingMerchandiseFeatures = true
+                }
+                MileagePlansView {
+                    objectName: "mileagePlans"
+                    Layout.fillWidth: true
+                    visible: root.selectionViewModel !== null
+                             && root.selectionViewModel.mileagePlans.length >= 2
+                    mileagePlans: root.selectionViewModel ? root.selectionViewModel.mileagePlans
+                                                          : []
+                    selectionViewModel: root.selectionViewModel
+                }
+            }
+
+            PrimaryButton {
+                objectName: "continueToProtectionButton"
+                enabled: root.costsLoaded
+                opacity: enabled ? 1 : 0.4
+                text: Localized.tr("yourRentalScreenContinueButtonLabel", "Continue to protection")
+                Accessible.name: text
+                onClicked: root.continueToProtection()
+            }
+        }
+
+        ShimmerModifier {
+            x: content.x
+            y: content.y + known.y
+            width: content.width
+            height: known.height
+            visible: known.redacted
+            running: known.redacted
+        }
+    }
+
+    BottomSheetView {
+        id: featuresSheet
+        coversScreen: true
+        content: Flickable {
+            objectName: "featuresSheet"
+            contentWidth: width
+            contentHeight: allFeatures.implicitHeight + 2 * TarvoTheme.spacingL
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+            MerchandiseFeaturesSectionView {
+                id: allFeatures
+                x: TarvoTheme.spacingL
+                width: parent.width - 2 * TarvoTheme.spacingL
+                vehicle: root.chosenVehicle
+                dismissible: true
+                onDismissRequested: root.isPresentingMerchandiseFeatures = false
+            }
+        }
+    }
+}

@@ -1,0 +1,364 @@
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+#include "VisibleItems.h"
+
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/search/SearchViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlExpression>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The "/costs" bodies the kit sent.
+QList<QJsonObject> costsBodies(const test::StandinFixture &standin)
+{
+    QList<QJsonObject> bodies;
+    for (const auto &request : standin.redirect->sent()) {
+        if (request.url.path().endsWith(u"/costs"_s))
+            bodies.append(QJsonDocument::fromJson(request.body).object());
+    }
+    return bodies;
+}
+
+// A fresh installation with the stand-in behind it and a window.
+struct Scene
+{
+    Scene()
+    {
+        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
+        UserDefaultsService::shared().setPtid(u"rental-tests"_s);
+    }
+    test::IsolatedSettings settings;
+    test::StandinFixture standin;
+    test::QuickHarness harness;
+};
+
+} // namespace
+
+class TestRentalFlow : public QObject
+{
+    Q_OBJECT
+
+    test::QuickHarness *m_harness = nullptr;
+    QObject *m_stack = nullptr;
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
+    }
+    bool tap(const QString &name) { return m_harness->tap(name); }
+    void settle(int ms = 400) { QTest::qWait(ms); }
+    int depth() const { return m_stack->property("depth").toInt(); }
+    QQuickItem *currentScreen() const
+    {
+        return m_stack->property("currentItem").value<QQuickItem *>();
+    }
+    QString textOf(const QString &name)
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // Every window content mirrored, sheets included, as in a right-to-left language.
+    void setRightToLeft(bool on)
+    {
+        QQmlProperty(m_harness->window().contentItem(), u"LayoutMirroring.enabled"_s,
+                     qmlContext(m_stack))
+            .write(on);
+        QQmlProperty(m_harness->window().contentItem(), u"LayoutMirroring.childrenInherit"_s,
+                     qmlContext(m_stack))
+            .write(on);
+        settle(200);
+    }
+    // Brings the card of the offer at `row` into view and returns its "View deal" button.
+    QQuickItem *viewDealOf(int row)
+    {
+        QQuickItem *list = item(u"resultsList"_s);
+        if (!list)
+            return nullptr;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+        settle(200);
+        QQuickItem *card = nullptr;
+        [&] { QTRY_VERIFY((card = item(u"carCard_%1"_s.arg(row)))); }();
+        QQuickItem *button =
+            card ? test::QuickHarness::findItem(card, u"viewDealButton"_s) : nullptr;
+        if (button)
+            test::QuickHarness::scrollIntoView(button);
+        settle(400);
+        return button;
+    }
+    // Runs `script` in the StackView's own scope.
+    void evaluate(const QString &script)
+    {
+        QQmlExpression expression(qmlContext(m_stack), m_stack, script);
+        expression.evaluate();
+        QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+    }
+    void click(QQuickItem *target)
+    {
+        const QPoint at = test::QuickHarness::centreOf(target);
+        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {}, at);
+    }
+
+    // Puts the journey on screen and lists the offers for Dublin Airport.
+    void searchDublin(Scene &scene, JourneyEnvironment *&environment)
+    {
+        test::QuickHarness &harness = scene.harness;
+        test::StandinFixture &standin = scene.standin;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        m_stack = harness.create(test::searchPanelInStack);
+        QVERIFY(m_stack);
+        QVERIFY(harness.showAndSettle());
+        environment = test::journeyEnvironment(harness);
+        QVERIFY(environment);
+        QTRY_COMPARE_WITH_TIMEOUT(environment->config()->status(), u"SUCCESS"_s, 5000);
+        SearchViewModel *search = environment->search();
+        QVERIFY(tap(u"pickupLocationField"_s));
+        settle();
+        for (const QChar c : u"Dub"_s)
+            QTest::keyClick(&harness.window(), c.toLatin1());
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        QVERIFY(tap(u"location_1"_s));
+        QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
+        settle();
+        QVERIFY(tap(u"searchButton"_s));
+        ResultsViewModel *results = environment->results();
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->hasAvailResponse(), 10000);
+        QVERIFY(item(u"resultsList"_s));
+        QCOMPARE(depth(), 2);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    void resultsToYourRentalAndBack()
+    {
+        Scene scene;
+        test::StandinFixture &standin = scene.standin;
+        test::QuickHarness &harness = scene.harness;
+        JourneyEnvironment *environment = nullptr;
+        searchDublin(scene, environment);
+        if (QTest::currentTestFailed())
+            return;
+        ResultsViewModel *results = environment->results();
+        QQuickItem *resultsScreen = currentScreen();
+
+        // An offer with limited mileage: it comes with two mileage plans.
+        const QList<VehicleResponse> offers = results->filteredVehicles()->vehicles();
+        int row = -1;
+        for (int i = 0; i < offers.size() && row < 0; ++i)
+            row = offers.at(i).limitedMileage.value_or(false) ? i : -1;
+        QVERIFY(row >= 0);
+        const Vehicle chosen(offers.at(row));
+        const QString referenceAvail = results->availResponse()->selection.referenceAvail;
+
+        // "View deal" tapped twice in a row: one "Your rental", one costs request, with the
+        // search's reference and the offer's rate reference. The answer is held back a little
+        // so the loading look can be seen.
+        standin.redirect->clearSent();
+        standin.server.setDelay(1500ms);
+        QQuickItem *viewDeal = viewDealOf(row);
+        QVERIFY(viewDeal);
+        click(viewDeal);
+        click(viewDeal);
+        QTRY_COMPARE(depth(), 3);
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        settle(300);
+        QCOMPARE(depth(), 3);
+        QQuickItem *rental = currentScreen();
+        QVERIFY(rental && rental != resultsScreen);
+        SelectionViewModel *selection = environment->selection();
+        QVERIFY(selection && selection->hasVehicle());
+        QCOMPARE(selection->vehicle()->id, chosen.id);
+        auto *costs = rental->property("costsViewModel").value<CostsViewModel *>();
+        QVERIFY(costs);
+        QCOMPARE(environment->costs(), costs);
+        QCOMPARE(costs->status(), CostsViewModel::Status::Loading);
+        QVERIFY(!item(u"continueToProtectionButton"_s)->isEnabled());
+        QVERIFY(item(u"rentalDetails"_s)->property("redacted").toBool());
+        QCOMPARE(textOf(u"carName"_s), chosen.name);
+        harness.screenshot(u"rental_loading"_s);
+
+        // Something pushed on top while the costs are on their way does not stop them.
+        evaluate(
+            u"push(Qt.createQmlObject('import QtQuick; Rectangle { color: \"white\" }', this))"_s);
+        QTRY_COMPARE(depth(), 4);
+        QCOMPARE(costs->status(), CostsViewModel::Status::Loading);
+        QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
+        standin.server.setDelay(0ms);
+        const QList<QJsonObject> sent = costsBodies(standin);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first(),
+                 (QJsonObject{{u"referenceAvail"_s, referenceAvail},
+                              {u"reference"_s, chosen.prices->first().reference.value()}}));
+        // The costs filled the selection.
+        QCOMPARE(selection->mileagePlans().size(), 2);
+        QVERIFY(selection->hasRentalSummary());
+        QCOMPARE(selection->selectedMileagePlan()->code, u"STD"_s);
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        evaluate(u"pop()"_s);
+        QTRY_COMPARE(depth(), 3);
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        QCOMPARE(costsBodies(standin).size(), 1);
+
+        // The screen: the search, the car, what the offer includes, the plans, and going on.
+        QVERIFY(item(u"locationSummary"_s));
+        QCOMPARE(textOf(u"summaryPickupName"_s), u"Dublin Airport"_s);
+        QVERIFY(item(u"selectedCar"_s));
+        QCOMPARE(textOf(u"vendorTitle"_s), u"Supplied by %1for you"_s.arg(chosen.vendorName));
+        QCOMPARE(test::countVisible(rental, u"featureRow"_s), 4);
+        QVERIFY(item(u"showMoreButton"_s));
+        QVERIFY(item(u"mileagePlan_0"_s) && item(u"mileagePlan_1"_s));
+        QVERIFY(!item(u"costsFailure"_s));
+        QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
+        QVERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
+        settle(1000); // pictures
+        harness.screenshot(u"rental_loaded"_s);
+
+        // The second plan, chosen on its card.
+        QVERIFY(tap(u"mileagePlan_1"_s));
+        QTRY_COMPARE(selection->selectedMileagePlan()->code, u"UNL"_s);
+        QVERIFY(item(u"mileagePlan_1"_s)->property("chosen").toBool());
+        QVERIFY(!item(u"mileagePlan_0"_s)->property("chosen").toBool());
+        settle();
+        harness.screenshot(u"rental_plan_chosen"_s);
+
+        // Every feature in the sheet, with its close button.
+        QVERIFY(tap(u"showMoreButton"_s));
+        QVERIFY(harness.waitFor(u"featuresSheet"_s));
+        settle();
+        QCOMPARE(test::countVisible(item(u"featuresSheet"_s), u"featureRow"_s),
+                 int(chosen.freeInclusions->size()));
+        harness.screenshot(u"rental_features_sheet"_s);
+        QVERIFY(tap(u"featuresCloseButton"_s));
+        QTRY_VERIFY(!item(u"featuresSheet"_s));
+        settle();
+
+        // The important information of the costs.
+        QVERIFY(tap(u"importantInfoLink"_s));
+        QVERIFY(harness.waitFor(u"importantInfoSheet"_s));
+        settle();
+        QCOMPARE(test::countVisible(item(u"importantInfoSheet"_s), u"importantInfoRow"_s),
+                 int(costs->costs()->importantInfo.size()));
+        QCOMPARE(test::countVisible(item(u"importantInfoSheet"_s), u"importantInfoPlaceholder"_s),
+                 0);
+        harness.screenshot(u"rental_important_info"_s);
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        settle();
+
+        // Right to left: the screen and its sheets mirrored.
+        setRightToLeft(true);
+        harness.screenshot(u"rental_loaded_rtl"_s);
+        QVERIFY(tap(u"showMoreButton"_s));
+        QVERIFY(harness.waitFor(u"featuresSheet"_s));
+        settle();
+        harness.screenshot(u"rental_features_sheet_rtl"_s);
+        QVERIFY(tap(u"featuresCloseButton"_s));
+        QTRY_VERIFY(!item(u"featuresSheet"_s));
+        QVERIFY(tap(u"importantInfoLink"_s));
+        QVERIFY(harness.waitFor(u"importantInfoSheet"_s));
+        settle();
+        harness.screenshot(u"rental_important_info_rtl"_s);
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        setRightToLeft(false);
+
+        // "Continue to protection", twice with a return in between: the chosen plan joins the
+        // extras once, and each time the screen asks the navigator for the next one.
+        QSignalSpy continued(rental, SIGNAL(continueRequested()));
+        for (int round = 1; round <= 2; ++round) {
+            QVERIFY(tap(u"continueToProtectionButton"_s));
+            QTRY_COMPARE(continued.size(), round);
+            QTRY_VERIFY(!m_stack->property("busy").toBool());
+            if (depth() > 3) {
+                evaluate(u"pop()"_s);
+                QTRY_COMPARE(depth(), 3);
+                QTRY_VERIFY(!m_stack->property("busy").toBool());
+            }
+        }
+        // Coming back asked for nothing more.
+        QCOMPARE(costsBodies(standin).size(), 1);
+        int planExtras = 0;
+        for (const Extra &extra : selection->extras())
+            planExtras += extra.isMileagePlanValue() ? 1 : 0;
+        QCOMPARE(planExtras, 1);
+        QCOMPARE(selection->extras().last().code, u"UNL"_s);
+
+        // Back: the screen goes, and its costs leave the environment with it.
+        QVERIFY(tap(u"rentalBackButton"_s));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!environment->costs());
+        m_harness = nullptr;
+    }
+
+    void failedCostsShowAMessageAndRetry()
+    {
+        Scene scene;
+        test::StandinFixture &standin = scene.standin;
+        test::QuickHarness &harness = scene.harness;
+        JourneyEnvironment *environment = nullptr;
+        searchDublin(scene, environment);
+        if (QTest::currentTestFailed())
+            return;
+
+        QQuickItem *viewDeal = viewDealOf(0);
+        QVERIFY(viewDeal);
+        // The session has run out, as far as the service knows: it refuses the costs.
+        standin.redirect->clearSent();
+        const QString session = UserDefaultsService::shared().tarvoSessionId();
+        UserDefaultsService::shared().setTarvoSessionId(u"expired-session"_s);
+        click(viewDeal);
+        QTRY_COMPARE(depth(), 3);
+        QQuickItem *rental = currentScreen();
+        auto *costs = rental->property("costsViewModel").value<CostsViewModel *>();
+        QTRY_COMPARE_WITH_TIMEOUT(costs->status(), CostsViewModel::Status::Failed, 10000);
+        QTRY_VERIFY(item(u"costsFailure"_s));
+        QCOMPARE(textOf(u"costsErrorMessage"_s), u"An unexpected error occurred."_s);
+        QVERIFY(!item(u"continueToProtectionButton"_s)->isEnabled());
+        QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        settle(800);
+        harness.screenshot(u"rental_costs_failed"_s);
+        setRightToLeft(true);
+        harness.screenshot(u"rental_costs_failed_rtl"_s);
+        setRightToLeft(false);
+
+        // A tap on the retry: the same offer is asked for again, and the page comes.
+        UserDefaultsService::shared().setTarvoSessionId(session);
+        QVERIFY(tap(u"costsRetryButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
+        QTRY_VERIFY(!item(u"costsFailure"_s));
+        QVERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
+        const QList<QJsonObject> sent = costsBodies(standin);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0), sent.at(1));
+        QVERIFY(environment->selection()->hasRentalSummary());
+        m_harness = nullptr;
+    }
+};
+
+QTEST_MAIN(TestRentalFlow)
+#include "tst_rentalflow.moc"
