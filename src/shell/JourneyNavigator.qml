@@ -48,7 +48,7 @@ Item {
     }
 
     function showOptions(rentalScreen) {
-        // The rental-options screen is pushed here once it exists.
+        root.push(rentalScreen, optionsPage)
     }
 
     function showCheckout(optionsScreen) {
@@ -78,6 +78,15 @@ Item {
                 if (root.environment.results)
                     root.environment.results.isPresentingResultsScreen = false
             }
+        }
+    }
+
+    Component {
+        id: optionsPage
+        RentalOptionsScreen {
+            id: optionsScreen
+            onCheckoutRequested: root.showCheckout(optionsScreen)
+            onBackRequested: root.pop(optionsScreen)
         }
     }
 }

@@ -5,16 +5,20 @@ import QtQuick.Layouts
 import Tarvo
 
 // The important information of an offer (despite its name, a sheet): one row per entry under
-// the heading "Important info"; while there is nothing to show, five loading rows.
+// the heading "Important info"; five loading rows while the list has not arrived, none when it
+// arrived empty.
 Flickable {
     id: root
 
     // ImportantInfo entries of the offer's costs; empty while the costs are not there.
     property var importantInfo: []
+    // The list has arrived (it may be empty).
+    property bool isLoaded: false
 
     signal dismissRequested
 
     readonly property bool hasEntries: root.importantInfo && root.importantInfo.length > 0
+    readonly property bool showsPlaceholders: !root.hasEntries && !root.isLoaded
 
     implicitWidth: 390
     implicitHeight: 600
@@ -40,6 +44,8 @@ Flickable {
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                // Set, so that a right-to-left layout mirrors it.
+                horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title, Font.Bold)
                 color: TarvoTheme.text
             }
@@ -59,7 +65,7 @@ Flickable {
         }
 
         Repeater {
-            model: root.hasEntries ? root.importantInfo : 5
+            model: root.hasEntries ? root.importantInfo : root.showsPlaceholders ? 5 : 0
             delegate: RowLayout {
                 id: entry
                 required property var modelData
@@ -88,6 +94,7 @@ Flickable {
                         text: entry.placeholder ? "" : entry.modelData.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
                         color: TarvoTheme.text
                     }
@@ -97,6 +104,7 @@ Flickable {
                         text: entry.placeholder ? "" : entry.modelData.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.defaultFont()
                         color: TarvoTheme.text
                     }

@@ -8,6 +8,13 @@ target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/op
 
 qt_target_qml_sources(tarvo
     QML_FILES
+        features/options/BundleExclusivesListView.qml
+        features/options/ExtraProtectionCellView.qml
+        features/options/ExtraProtectionOptionsListView.qml
+        features/options/ExtrasOptionsView.qml
         features/options/ImportantInfoViewModel.qml
+        features/options/ProtectionOptionsView.qml
+        features/options/RentalOptionsScreen.qml
+        features/options/SelectedProtectionView.qml
         features/options/SingleLocationMapView.qml
 )

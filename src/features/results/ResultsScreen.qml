@@ -270,6 +270,7 @@ Page {
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
             importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : []
+            isLoaded: root.costsViewModel.hasCosts
             onDismissRequested: root.isPresentingImportantInfo = false
         }
     }
