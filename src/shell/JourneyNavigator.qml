@@ -47,7 +47,7 @@ Item {
     }
 
     function showOptions(rentalScreen) {
-        // The rental-options screen is pushed here once it exists.
+        root.push(rentalScreen, optionsPage)
     }
 
     function showCheckout(optionsScreen) {
@@ -86,6 +86,15 @@ Item {
             id: rentalScreen
             onContinueRequested: root.showOptions(rentalScreen)
             onBackRequested: root.pop(rentalScreen)
+        }
+    }
+
+    Component {
+        id: optionsPage
+        RentalOptionsScreen {
+            id: optionsScreen
+            onCheckoutRequested: root.showCheckout(optionsScreen)
+            onBackRequested: root.pop(optionsScreen)
         }
     }
 }

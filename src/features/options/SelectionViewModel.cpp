@@ -66,6 +66,7 @@ void SelectionViewModel::setVehicle(std::optional<Vehicle> vehicle)
     clearChoices();
     m_vehicle = std::move(vehicle);
     Q_EMIT vehicleChanged();
+    Q_EMIT totalsChanged();
 }
 
 void SelectionViewModel::clearChoices()
@@ -278,6 +279,19 @@ void SelectionViewModel::addSelectedMileagePlanToExtras()
     updated.append(Extra::fromMileagePlan(*plan));
     setExtras(updated);
     setInterimExtras(updated);
+}
+
+RentalCostsSummary SelectionViewModel::rentalCostsSummary() const
+{
+    RentalCostsSummary summary;
+    summary.vehicle = m_vehicle;
+    summary.rentalSummary = m_rentalSummary;
+    if (m_rentalSummary && m_rentalSummary->basePrice)
+        summary.vehiclePrice = m_rentalSummary->basePrice->cost;
+    summary.selectedBundle = selectedBundle();
+    summary.selectedExtras = selectedExtras();
+    summary.currentTotalCost = totalCost();
+    return summary;
 }
 
 void SelectionViewModel::setBundleCode(std::optional<QString> code)

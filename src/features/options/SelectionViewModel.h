@@ -2,6 +2,7 @@
 
 #include "ExtrasListModel.h"
 #include "features/summary/CostsViewModel.h"
+#include "features/summary/SummaryRecords.h"
 #include "models/availability/Vehicle.h"
 #include "models/booking/CostsSummary.h"
 #include "shell/ConfigRecords.h"
@@ -64,6 +65,8 @@ class SelectionViewModel : public QObject
     Q_PROPERTY(tarvo::Cost extrasCost READ extrasCost NOTIFY totalsChanged)
     Q_PROPERTY(bool hasTotalCost READ hasTotalCost NOTIFY totalsChanged)
     Q_PROPERTY(tarvo::Cost totalCost READ totalCostValue NOTIFY totalsChanged)
+    Q_PROPERTY(
+        tarvo::RentalCostsSummary rentalCostsSummary READ rentalCostsSummary NOTIFY totalsChanged)
 
 public:
     // A selection's status; it never leaves `Initial` ("INITIAL").
@@ -152,6 +155,8 @@ public:
     std::optional<Cost> totalCost() const;
     bool hasTotalCost() const { return totalCost().has_value(); }
     Cost totalCostValue() const { return totalCost().value_or(Cost()); }
+    // The price breakdown of the choice as it stands: car, summary, bundle, extras and total.
+    RentalCostsSummary rentalCostsSummary() const;
 
     // The quantity of `extra` may still go up by one.
     static bool canIncrease(const Extra &extra);

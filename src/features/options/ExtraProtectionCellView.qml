@@ -1,0 +1,131 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// One extra as a bordered card: its name, unit price and description beside a quantity
+// stepper. It keeps no quantity of its own: a step asks the owner for the new quantity, and the
+// owner's list comes back with it. Minus stops at 0 and plus at the extra's maximum.
+Rectangle {
+    id: root
+
+    // The roles of an ExtrasListModel row; unitPrice is the Cost of one unit.
+    required property string name
+    required property string description
+    required property var unitPrice
+    required property int quantity
+    required property bool canIncrease
+
+    // Minus or plus was tapped: the quantity the owner should store.
+    signal quantityRequested(int quantity)
+
+    implicitHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
+    radius: 12
+    color: "transparent"
+    border.color: TarvoTheme.fieldBorder
+    border.width: 1
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: TarvoTheme.spacingL
+        spacing: TarvoTheme.spacingS
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: TarvoTheme.spacingS
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: TarvoTheme.spacingXS
+
+                Text {
+                    objectName: "extraName"
+                    Layout.fillWidth: true
+                    text: root.name
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+                    color: TarvoTheme.text
+                }
+                Text {
+                    objectName: "extraUnitPrice"
+                    Layout.fillWidth: true
+                    text: PriceFormatter.twoDecimalPrice(root.unitPrice.symbol, root.unitPrice.amount)
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+                    color: TarvoTheme.text
+                }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignTop
+                spacing: TarvoTheme.spacingXS
+
+                StepButton {
+                    objectName: "extraDecrease"
+                    symbol: "minus.rectangle"
+                    accessibleName: Localized.tr("decreaseQuantityLabel", "Decrease") + " " + root.name
+                    enabled: root.quantity > 0
+                    onClicked: root.quantityRequested(root.quantity - 1)
+                }
+                Text {
+                    objectName: "extraQuantity"
+                    Layout.preferredWidth: 30
+                    text: String(root.quantity)
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.text
+                }
+                StepButton {
+                    objectName: "extraIncrease"
+                    symbol: "plus.rectangle"
+                    accessibleName: Localized.tr("increaseQuantityLabel", "Increase") + " " + root.name
+                    enabled: root.canIncrease
+                    onClicked: root.quantityRequested(root.quantity + 1)
+                }
+            }
+        }
+        Text {
+            objectName: "extraDescription"
+            Layout.fillWidth: true
+            visible: root.description.length > 0
+            text: root.description
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+        }
+    }
+
+    component StepButton: AbstractButton {
+        id: step
+
+        property string symbol
+        property string accessibleName
+
+        implicitWidth: 36
+        implicitHeight: 36
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: step.accessibleName
+        Keys.onReturnPressed: step.clicked()
+        Keys.onEnterPressed: step.clicked()
+        background: Rectangle {
+            radius: TarvoTheme.radiusS
+            color: "transparent"
+            border.color: TarvoTheme.tint
+            border.width: step.visualFocus ? 2 : 0
+        }
+        contentItem: Icon {
+            name: step.symbol
+            size: 30
+            color: step.enabled ? TarvoTheme.tint : TarvoTheme.fieldBorder
+            mirrored: true
+        }
+    }
+}

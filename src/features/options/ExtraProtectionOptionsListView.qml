@@ -1,0 +1,125 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The extras sheet: every extra of the offer with a stepper, edited in the selection's working
+// copy so the totals stay put until "Add" commits it; "Cancel" and the close button throw the
+// changes away. Either closes the sheet; closed any other way, the changes wait for the next
+// opening.
+Item {
+    id: root
+
+    required property SelectionViewModel selection
+
+    signal dismissRequested
+
+    implicitWidth: 390
+    implicitHeight: 700
+
+    Flickable {
+        id: list
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + panel.height + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        ColumnLayout {
+            id: column
+            x: TarvoTheme.spacingL
+            y: 0
+            width: list.width - 2 * TarvoTheme.spacingL
+            spacing: TarvoTheme.spacingS
+
+            RowLayout {
+                Layout.fillWidth: true
+
+                Item { Layout.fillWidth: true }
+                AbstractButton {
+                    id: close
+                    objectName: "extrasSheetCloseButton"
+                    implicitWidth: 44
+                    implicitHeight: 44
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: Localized.tr("closeButtonTitle", "Close")
+                    Keys.onReturnPressed: close.clicked()
+                    Keys.onEnterPressed: close.clicked()
+                    onClicked: {
+                        root.selection.discardInterimExtras()
+                        root.dismissRequested()
+                    }
+                    background: Rectangle {
+                        radius: TarvoTheme.radiusS
+                        color: "transparent"
+                        border.color: TarvoTheme.tint
+                        border.width: close.visualFocus ? 2 : 0
+                    }
+                    contentItem: Icon {
+                        name: "xmark"
+                        size: 24
+                        color: TarvoTheme.secondaryText
+                        mirrored: true
+                    }
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                Repeater {
+                    model: root.selection.interimExtras
+                    delegate: ExtraProtectionCellView {
+                        required property int index
+                        required property string code
+
+                        objectName: "sheetExtraRow_" + index
+                        Layout.fillWidth: true
+                        onQuantityRequested: q => root.selection.setInterimExtraQuantity(code, q)
+                    }
+                }
+            }
+        }
+    }
+
+    // Rests on the lower edge over the list while it scrolls.
+    Rectangle {
+        id: panel
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: buttons.implicitHeight + 2 * TarvoTheme.spacingL
+        radius: 30
+        color: TarvoTheme.background
+        border.color: TarvoTheme.separator
+        border.width: 1
+
+        RowLayout {
+            id: buttons
+            anchors.fill: parent
+            anchors.margins: TarvoTheme.spacingL
+            spacing: TarvoTheme.spacingS
+
+            OutlinedButton {
+                objectName: "extrasCancelButton"
+                Layout.preferredWidth: 1
+                text: Localized.tr("optionsExtrasButtonCancel", "Cancel")
+                onClicked: {
+                    root.selection.discardInterimExtras()
+                    root.dismissRequested()
+                }
+            }
+            PrimaryButton {
+                objectName: "extrasAddButton"
+                Layout.preferredWidth: 1
+                text: Localized.tr("optionsExtrasButtonAdd", "Add")
+                onClicked: {
+                    root.selection.commitInterimExtras()
+                    root.dismissRequested()
+                }
+            }
+        }
+    }
+}

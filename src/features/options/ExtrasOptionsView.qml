@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The "Add-ons" section: a title, the show-more button that opens every extra in a sheet, and
+// the first two committed extras with steppers whose changes count at once.
+ColumnLayout {
+    id: root
+
+    required property SelectionViewModel selection
+
+    // " + Show more" was tapped: the owner opens the extras sheet.
+    signal showMoreRequested
+
+    spacing: 20
+
+    Text {
+        objectName: "extrasTitle"
+        Layout.fillWidth: true
+        text: Localized.tr("optionsExtrasTitle", "Add-ons")
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        font: TarvoTheme.font(TarvoFont.Title, Font.Normal)
+        color: TarvoTheme.text
+        Accessible.role: Accessible.Heading
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: TarvoTheme.spacingS
+
+        Text {
+            Layout.fillWidth: true
+            text: Localized.tr("optionsExtrasSubTitle", "GPS, booster seat, and more.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+        }
+        AbstractButton {
+            id: showMore
+            objectName: "showMoreExtrasButton"
+            text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
+            implicitWidth: showMore.implicitContentWidth + showMore.leftPadding + showMore.rightPadding
+            implicitHeight: showMore.implicitContentHeight + showMore.topPadding
+                            + showMore.bottomPadding
+            padding: TarvoTheme.spacingXS
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: showMore.text.trim()
+            Keys.onReturnPressed: showMore.clicked()
+            Keys.onEnterPressed: showMore.clicked()
+            onClicked: root.showMoreRequested()
+            background: Rectangle {
+                radius: TarvoTheme.radiusS
+                color: "transparent"
+                border.color: TarvoTheme.tint
+                border.width: showMore.visualFocus ? 2 : 0
+            }
+            contentItem: Row {
+                spacing: TarvoTheme.spacingXS
+                opacity: showMore.down ? 0.7 : 1
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow.forward"
+                    size: 24
+                    color: TarvoTheme.tint
+                    mirrored: true
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: showMore.text
+                    textFormat: Text.PlainText
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.tint
+                }
+            }
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        Repeater {
+            model: root.selection.extras
+            delegate: ExtraProtectionCellView {
+                required property int index
+                required property string code
+
+                objectName: "extraRow_" + index
+                Layout.fillWidth: true
+                // Only the first two; the sheet has them all.
+                visible: index < 2
+                onQuantityRequested: q => root.selection.setExtraQuantity(code, q)
+            }
+        }
+    }
+}

@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The protection bundles of the car's costs as cards, in the answer's order; the card of the
+// chosen bundle has its radio on. A tap chooses that bundle in the selection and nothing else.
+ColumnLayout {
+    id: root
+
+    required property SelectionViewModel selection
+    required property CostsViewModel costs
+
+    spacing: TarvoTheme.spacingS
+
+    Repeater {
+        model: root.costs && root.costs.hasCosts ? root.costs.costs.bundles : []
+        delegate: AbstractButton {
+            id: card
+            required property extrasBundle modelData
+            required property int index
+            readonly property bool isSelected: root.selection.bundleCode.length > 0
+                                               && root.selection.bundleCode === card.modelData.code
+
+            objectName: "bundleCard_" + card.index
+            Layout.fillWidth: true
+            implicitWidth: card.implicitContentWidth + card.leftPadding + card.rightPadding
+            implicitHeight: card.implicitContentHeight + card.topPadding + card.bottomPadding
+            padding: TarvoTheme.spacingL
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: card.modelData.text.name
+            Accessible.checkable: true
+            Accessible.checked: card.isSelected
+            Keys.onReturnPressed: card.clicked()
+            Keys.onEnterPressed: card.clicked()
+            onClicked: root.selection.selectBundle(card.modelData)
+
+            background: Rectangle {
+                radius: 12
+                color: card.down ? TarvoTheme.groupedBackground : "transparent"
+                border.color: card.visualFocus ? TarvoTheme.tint : TarvoTheme.fieldBorder
+                border.width: card.visualFocus ? 2 : 1
+            }
+            contentItem: ColumnLayout {
+                spacing: 20
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: TarvoTheme.spacingS
+
+                    Icon {
+                        name: "star.circle"
+                        size: 30
+                        color: TarvoTheme.tint
+                        mirrored: true
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: TarvoTheme.spacingXS
+
+                        Text {
+                            objectName: "bundleName"
+                            Layout.fillWidth: true
+                            text: card.modelData.text.name
+                            textFormat: Text.PlainText
+                            // One line: a wrapping name here upsets the card's layout in Qt 6.4.
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignLeft
+                            font: TarvoTheme.font(TarvoFont.Headline, Font.Bold)
+                            color: TarvoTheme.text
+                        }
+                        PriceText {
+                            objectName: "bundlePrice"
+                            Layout.fillWidth: true
+                            symbol: card.modelData.bundlePrice.cost.symbol
+                            amount: card.modelData.bundlePrice.cost.amount
+                            horizontalAlignment: Text.AlignLeft
+                            font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
+                            color: TarvoTheme.text
+                        }
+                    }
+                    RadioButtonView {
+                        objectName: "bundleRadio"
+                        Layout.alignment: Qt.AlignTop
+                        isSelected: card.isSelected
+                        // The whole card chooses; the radio only shows the choice.
+                        enabled: false
+                    }
+                }
+                BundleExclusivesListView {
+                    Layout.fillWidth: true
+                    visible: card.modelData.exclusiveNames.length > 0
+                    bundleExclusives: card.modelData.exclusiveNames
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,263 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// "Protection options": the protection bundles, the add-ons, where and when, and the price
+// breakdown of the choice; "Continue to checkout" makes the pre-reservation and, once it
+// succeeded, asks for the checkout. Until the car's costs are here the content shimmers and the
+// button waits.
+Page {
+    id: root
+
+    required property JourneyEnvironment environment
+    readonly property SelectionViewModel selection: root.environment.selection
+    readonly property CostsViewModel costs: root.environment.costs
+
+    // The checkout of the rest of the journey: made anew with each rental-options screen and
+    // published in the environment.
+    readonly property CheckoutViewModel checkout: CheckoutViewModel {
+        costsViewModel: root.costs
+        vendorName: root.selection && root.selection.hasVehicle ? root.selection.vehicle.vendorName
+                                                                : ""
+    }
+
+    // The costs of the chosen car, not of one chosen before it.
+    readonly property bool costsLoaded: root.costs !== null && root.selection !== null
+                                        && root.costs.status === CostsViewModel.Loaded
+                                        && root.selection.hasRentalSummary
+                                        && root.costs.currentCostId === root.selection.costsId
+    // A pre-reservation is on its way; no second one goes out meanwhile.
+    property bool isPreReserving: false
+    // Why the last pre-reservation failed; empty otherwise.
+    property string preReservationMessage: ""
+
+    property alias isPresentingMap: mapSheet.isShowing
+    property alias isPresentingSelectedProtection: protectionSheet.isShowing
+    property alias isPresentingExtras: extrasSheet.isShowing
+
+    // The pre-reservation succeeded: the navigator shows the checkout.
+    signal checkoutRequested
+    // The back button: the navigator takes this screen off the stack.
+    signal backRequested
+
+    function continueToCheckout() {
+        if (root.isPreReserving || !root.costsLoaded)
+            return
+        const results = root.environment.results
+        if (!results || !results.hasAvailResponse || !root.selection.hasTotalCost)
+            return
+        root.preReservationMessage = ""
+        root.isPreReserving = true
+        root.checkout.continueToCheckout(ResultsDisplay.referenceAvail(results),
+                                         root.selection.bundlePriceId,
+                                         root.selection.selectedExtras,
+                                         root.selection.totalCost.amount)
+    }
+
+    Component.onCompleted: root.environment.checkout = root.checkout
+
+    Connections {
+        target: root.checkout
+        function onPreReservationFinished(succeeded) {
+            root.isPreReserving = false
+            if (succeeded)
+                root.checkoutRequested()
+            else
+                root.preReservationMessage = "An unexpected error occurred."
+        }
+    }
+
+    background: Rectangle { color: TarvoTheme.background }
+
+    header: Column {
+        width: parent ? parent.width : 0
+
+        Item {
+            width: parent.width
+            height: 44
+
+            AbstractButton {
+                id: back
+                objectName: "optionsBackButton"
+                anchors.left: parent.left
+                anchors.leftMargin: TarvoTheme.spacingS
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: back.implicitContentWidth + back.leftPadding + back.rightPadding
+                implicitHeight: back.implicitContentHeight + back.topPadding + back.bottomPadding
+                padding: TarvoTheme.spacingS
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: Localized.tr("backButtonTitle", "Back")
+                Keys.onReturnPressed: back.clicked()
+                Keys.onEnterPressed: back.clicked()
+                onClicked: root.backRequested()
+                contentItem: Icon {
+                    name: "chevron.left"
+                    size: 22
+                    color: TarvoTheme.tint
+                    mirrored: true
+                }
+                background: Rectangle {
+                    radius: TarvoTheme.radiusS
+                    color: "transparent"
+                    border.color: TarvoTheme.tint
+                    border.width: back.visualFocus ? 2 : 0
+                }
+            }
+        }
+        Text {
+            objectName: "optionsTitle"
+            x: TarvoTheme.spacingL
+            width: parent.width - 2 * TarvoTheme.spacingL
+            bottomPadding: TarvoTheme.spacingS
+            text: Localized.tr("optionsBundleTitle", "Protection options")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideRight
+            font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
+            color: TarvoTheme.text
+            Accessible.role: Accessible.Heading
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "optionsScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        ColumnLayout {
+            id: content
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingL
+            width: scroller.width - 2 * TarvoTheme.spacingL
+            spacing: 20
+
+            ColumnLayout {
+                id: options
+                Layout.fillWidth: true
+                spacing: 20
+                // Placeholders until the costs are here: the same layout, shimmering, untouchable.
+                enabled: root.costsLoaded
+
+                ProtectionOptionsView {
+                    Layout.fillWidth: true
+                    selection: root.selection
+                    costs: root.costs
+                }
+                ExtrasOptionsView {
+                    Layout.fillWidth: true
+                    selection: root.selection
+                    onShowMoreRequested: root.isPresentingExtras = true
+                }
+                PickupDropoffSummaryView {
+                    Layout.fillWidth: true
+                    visible: root.costsLoaded
+                    hasSummary: root.costsLoaded
+                    Binding on summary {
+                        when: root.costsLoaded
+                        value: SummaryDisplay.locationSummaryFromCosts(root.costs.costs)
+                    }
+                    onMapRequested: root.isPresentingMap = true
+                }
+                RentalCostsSummaryView {
+                    objectName: "optionsCostsSummary"
+                    Layout.fillWidth: true
+                    rentalCostsSumary: root.selection.rentalCostsSummary
+                    onSelectedProtectionAction: {
+                        if (root.selection.hasSelectedBundle)
+                            root.isPresentingSelectedProtection = true
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "costsFailure"
+                Layout.fillWidth: true
+                visible: root.costs !== null && root.costs.status === CostsViewModel.Failed
+                spacing: TarvoTheme.spacingS
+
+                Text {
+                    Layout.fillWidth: true
+                    text: root.costs ? root.costs.errorMessage : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.error
+                }
+                OutlinedButton {
+                    objectName: "costsRetryButton"
+                    text: Localized.tr("retryButtonTitle", "Try again")
+                    onClicked: root.costs.retry()
+                }
+            }
+
+            Text {
+                objectName: "preReservationMessage"
+                Layout.fillWidth: true
+                visible: root.preReservationMessage.length > 0
+                text: root.preReservationMessage
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.defaultFont()
+                color: TarvoTheme.error
+                Accessible.role: Accessible.AlertMessage
+            }
+
+            PrimaryButton {
+                id: continueButton
+                objectName: "continueToCheckoutButton"
+                Layout.fillWidth: true
+                text: Localized.tr("optionsPageContinueToCheckoutButtonLabel", "Continue to checkout")
+                enabled: root.costsLoaded && !root.isPreReserving
+                opacity: enabled ? 1 : 0.5
+                onClicked: root.continueToCheckout()
+            }
+        }
+
+        ShimmerModifier {
+            x: content.x + options.x
+            y: content.y + options.y
+            width: options.width
+            height: options.height
+            visible: !root.costsLoaded
+            running: visible
+        }
+    }
+
+    BottomSheetView {
+        id: protectionSheet
+        content: SelectedProtectionView {
+            objectName: "selectedProtectionSheet"
+            bundle: root.selection.selectedBundle
+            onDismissRequested: root.isPresentingSelectedProtection = false
+        }
+    }
+
+    BottomSheetView {
+        id: extrasSheet
+        coversScreen: true
+        content: ExtraProtectionOptionsListView {
+            objectName: "extrasSheet"
+            selection: root.selection
+            onDismissRequested: root.isPresentingExtras = false
+        }
+    }
+
+    BottomSheetView {
+        id: mapSheet
+        coversScreen: true
+        content: SingleLocationMapView {
+            objectName: "optionsMapSheet"
+            vehicle: root.selection.vehicle
+            onDismissRequested: root.isPresentingMap = false
+        }
+    }
+}

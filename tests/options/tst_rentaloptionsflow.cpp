@@ -1,0 +1,492 @@
+#include "Await.h"
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "components/PriceFormatter.h"
+#include "features/checkout/CheckoutViewModel.h"
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsDisplay.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "models/availability/SearchServices.h"
+#include "network/ApiEnvironment.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPtid = u"options-tests"_s;
+
+QList<tarvo::standin::SentRequest> sentTo(const test::StandinFixture &standin,
+                                          const QString &endpoint)
+{
+    QList<tarvo::standin::SentRequest> found;
+    for (const auto &request : standin.redirect->sent()) {
+        if (request.url.path().endsWith(endpoint))
+            found.append(request);
+    }
+    return found;
+}
+
+QJsonObject decodedReference(const QString &reference)
+{
+    return QJsonDocument::fromJson(QByteArray::fromBase64(reference.toLatin1())).object();
+}
+
+QStringList headerNames(const tarvo::standin::SentRequest &request)
+{
+    QStringList names;
+    for (const auto &[name, value] : request.headers)
+        names.append(QString::fromLatin1(name).toLower());
+    names.sort();
+    return names;
+}
+
+QByteArray headerValue(const tarvo::standin::SentRequest &request, QByteArrayView name)
+{
+    for (const auto &[key, value] : request.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+// The sheet of important information as a presenter shows it, in either direction.
+const QByteArray importantInfoHost = R"(
+import QtQuick
+import Tarvo
+
+Item {
+    id: host
+    property var entries: []
+    property bool loaded: false
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: host.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Rectangle { anchors.fill: parent; color: "white" }
+    ImportantInfoViewModel {
+        anchors.fill: parent
+        // null until the list has arrived
+        importantInfo: host.loaded ? host.entries : null
+    }
+}
+)";
+
+int countVisible(const QQuickItem *root, const QString &objectName)
+{
+    int count = 0;
+    for (const QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        count += child->objectName() == objectName ? 1 : 0;
+        count += countVisible(child, objectName);
+    }
+    return count;
+}
+
+// The journey as far as the search: the navigator on its stack with the stand-in's
+// configuration and the answer of a search at Dublin in its environment.
+struct Journey
+{
+    Journey()
+    {
+        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
+        UserDefaultsService::shared().setPtid(kPtid);
+        standin.routeEngine(harness.engine());
+    }
+
+    bool searched()
+    {
+        stack = harness.create(test::searchPanelInStack);
+        if (!stack || !harness.showAndSettle())
+            return false;
+        navigator = harness.waitFor(u"navigator"_s);
+        environment = test::journeyEnvironment(harness);
+        if (!navigator || !environment)
+            return false;
+        if (!QTest::qWaitFor([this] { return environment->config()->status() == u"SUCCESS"_s; }))
+            return false;
+        const QString session = UserDefaultsService::shared().tarvoSessionId();
+        const QList<Location> places =
+            test::await(SearchServices::shared().searchLocations(u"Dublin"_s, session, kPtid));
+        if (places.isEmpty())
+            return false;
+        SearchCriteria criteria;
+        criteria.pickupLocation = places.first();
+        test::await(environment->results()->searchAvailability(criteria));
+        return environment->results()->hasAvailResponse();
+    }
+
+    // "Continue to protection": the rental options pushed from the top of the stack.
+    bool showOptions()
+    {
+        auto *top = stack->property("currentItem").value<QQuickItem *>();
+        if (!QMetaObject::invokeMethod(navigator, "showOptions",
+                                       Q_ARG(QVariant, QVariant::fromValue(top))))
+            return false;
+        return QTest::qWaitFor([this] {
+            return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool();
+        });
+    }
+
+    test::IsolatedSettings settings;
+    test::StandinFixture standin;
+    // As the results and "Your rental" screens would publish them; they outlive the screens.
+    SelectionViewModel selection;
+    CostsViewModel costs;
+    test::QuickHarness harness;
+    QObject *stack = nullptr;
+    QQuickItem *navigator = nullptr;
+    JourneyEnvironment *environment = nullptr;
+};
+
+} // namespace
+
+class TestRentalOptionsFlow : public QObject
+{
+    Q_OBJECT
+
+    test::QuickHarness *m_harness = nullptr;
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
+    }
+    QQuickItem *within(const QString &parent, const QString &name)
+    {
+        QQuickItem *outer = item(parent);
+        return outer ? test::QuickHarness::findItem(outer, name) : nullptr;
+    }
+    bool tapItem(QQuickItem *target)
+    {
+        if (!target)
+            return false;
+        test::QuickHarness::scrollIntoView(target);
+        QTest::qWait(50);
+        QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(target));
+        return true;
+    }
+    void settle(int ms = 400) { QTest::qWait(ms); }
+
+    // Mirrors the whole window, sheets included (they live in the window's overlay).
+    void setRightToLeft(QObject *qmlRoot, bool on)
+    {
+        QQuickItem *content = m_harness->window().contentItem();
+        QQmlProperty(content, u"LayoutMirroring.enabled"_s, qmlContext(qmlRoot)).write(on);
+        QQmlProperty(content, u"LayoutMirroring.childrenInherit"_s, qmlContext(qmlRoot)).write(on);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    void continueToCheckout_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left-to-right") << false;
+        QTest::newRow("right-to-left") << true;
+    }
+
+    // The journey up to the rental options, built as "Your rental" leaves it: the search's
+    // answer, a car with mileage plans, its costs and the chosen plan among the extras.
+    void continueToCheckout()
+    {
+        QFETCH(bool, rightToLeft);
+        const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
+        Journey journey;
+        m_harness = &journey.harness;
+        QVERIFY(journey.searched());
+        test::QuickHarness &harness = journey.harness;
+        test::StandinFixture &standin = journey.standin;
+        QObject *stack = journey.stack;
+        JourneyEnvironment *environment = journey.environment;
+        ResultsViewModel *results = environment->results();
+        const QString session = UserDefaultsService::shared().tarvoSessionId();
+        const QString referenceAvail = ResultsDisplay::referenceAvail(results);
+
+        // A car whose costs offer mileage plans, bundles and at least three extras.
+        SelectionViewModel &selection = journey.selection;
+        CostsViewModel &costs = journey.costs;
+        environment->setSelection(&selection);
+        environment->setCosts(&costs);
+        bool found = false;
+        for (int row = 0; row < results->filteredVehicles()->count() && !found; ++row) {
+            const Vehicle car = results->filteredVehicles()->vehicleAt(row).value<Vehicle>();
+            selection.selectVehicle(car, environment->config());
+            const QString costId =
+                car.prices.value_or(QList<Price>()).value(0).reference.value_or(QString());
+            test::await(costs.fetchCosts(referenceAvail, costId));
+            const CostsSummary &summary = *costs.costs();
+            found = !summary.mileagePlans.isEmpty() && summary.bundles.size() >= 2
+                    && summary.extras.size() >= 3;
+        }
+        QVERIFY(found);
+        selection.updateCosts(&costs);
+        QVERIFY(selection.hasTotalCost());
+        const QString otherPlan = [&] {
+            for (const auto &plan : selection.mileagePlans())
+                if (plan && !plan->selected.value_or(false))
+                    return plan->code;
+            return QString();
+        }();
+        QVERIFY(!otherPlan.isEmpty());
+        selection.selectMileagePlan(otherPlan);
+        selection.addSelectedMileagePlanToExtras();
+        const qsizetype extrasWithPlan = selection.extras().size();
+        QVERIFY(selection.extras().last().isMileagePlanValue());
+
+        // "Continue to protection" pushes the rental options.
+        QVERIFY(journey.showOptions());
+        auto *screen = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(screen);
+        QSignalSpy checkoutAsked(screen, SIGNAL(checkoutRequested()));
+        // The screen's own checkout view model is the journey's.
+        auto *checkout = screen->property("checkout").value<CheckoutViewModel *>();
+        QVERIFY(checkout);
+        QCOMPARE(environment->checkout(), checkout);
+        setRightToLeft(stack, rightToLeft);
+        QVERIFY(harness.waitFor(u"bundleCard_1"_s));
+        QVERIFY(item(u"continueToCheckoutButton"_s)->isEnabled());
+        settle(800);
+        harness.screenshot(u"options_screen"_s + suffix);
+
+        // A bundle other than the one in the rate.
+        const QString chosenBundle = costs.costs()->bundles.at(1).code;
+        QVERIFY(chosenBundle != selection.bundleCode().value_or(QString()));
+        QVERIFY(tapItem(item(u"bundleCard_1"_s)));
+        QTRY_COMPARE(selection.bundleCode().value_or(QString()), chosenBundle);
+
+        // The first extra on the screen, once.
+        QVERIFY(tapItem(within(u"extraRow_0"_s, u"extraIncrease"_s)));
+        QTRY_COMPARE(selection.extras().at(0).quantityValue(), 1);
+
+        // The sheet: its working copy holds the mileage plan too.
+        QVERIFY(tapItem(item(u"showMoreExtrasButton"_s)));
+        QVERIFY(harness.waitFor(u"extrasSheet"_s));
+        settle();
+        QCOMPARE(selection.interimExtras().size(), extrasWithPlan);
+        QVERIFY(item(u"sheetExtraRow_%1"_s.arg(extrasWithPlan - 1)));
+        // The third extra up to its maximum: plus then turns off and the quantity stays.
+        const qint64 maximum = selection.interimExtras().at(2).maxQuantityValue();
+        QVERIFY(maximum >= 1);
+        QQuickItem *increase = within(u"sheetExtraRow_2"_s, u"extraIncrease"_s);
+        QVERIFY(increase);
+        for (qint64 i = 0; i < maximum; ++i) {
+            QVERIFY(increase->isEnabled());
+            QVERIFY(tapItem(increase));
+        }
+        QTRY_COMPARE(selection.interimExtras().at(2).quantityValue(), maximum);
+        QVERIFY(!increase->isEnabled());
+        tapItem(increase);
+        settle(100);
+        QCOMPARE(selection.interimExtras().at(2).quantityValue(), maximum);
+        // Nothing counts before "Add".
+        QCOMPARE(selection.extras().at(2).quantityValue(), 0);
+        QVERIFY(harness.waitFor(u"extrasSheet"_s));
+        harness.screenshot(u"options_extras_sheet"_s + suffix);
+        QVERIFY(tapItem(item(u"extrasAddButton"_s)));
+        QTRY_VERIFY(!item(u"extrasSheet"_s));
+        QCOMPARE(selection.extras().at(2).quantityValue(), maximum);
+        QCOMPARE(selection.extras().size(), extrasWithPlan);
+        QVERIFY(selection.extras().last().isMileagePlanValue());
+
+        // The chosen protection's sheet.
+        QQuickItem *summaryCard = item(u"optionsCostsSummary"_s);
+        QVERIFY(summaryCard);
+        QVERIFY(QMetaObject::invokeMethod(summaryCard, "selectedProtectionAction"));
+        QVERIFY(harness.waitFor(u"selectedProtectionSheet"_s));
+        settle();
+        QCOMPARE(item(u"selectedProtectionName"_s)->property("text").toString(),
+                 costs.costs()->bundles.at(1).text.name);
+        harness.screenshot(u"options_protection_sheet"_s + suffix);
+        QVERIFY(tapItem(item(u"selectedProtectionCloseButton"_s)));
+        QTRY_VERIFY(!item(u"selectedProtectionSheet"_s));
+
+        // Continue, tapped twice while the answer is held back: one pre-reservation.
+        QQuickItem *total = item(u"totalAmount"_s);
+        QVERIFY(total);
+        const QString totalOnScreen = total->property("text").toString();
+        const Cost totalCost = *selection.totalCost();
+        QCOMPARE(totalOnScreen, twoDecimalPrice(totalCost.symbol, totalCost.amount));
+        QList<Extra> chosen = selection.selectedExtras();
+        QCOMPARE(chosen.size(), 3); // the first extra, the third, the mileage plan
+        standin.redirect->clearSent();
+        standin.server.setDelay(800ms);
+        QQuickItem *button = item(u"continueToCheckoutButton"_s);
+        QVERIFY(tapItem(button));
+        QVERIFY(tapItem(button));
+        QVERIFY(QMetaObject::invokeMethod(screen, "continueToCheckout"));
+        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(checkoutAsked.size(), 1, 10000);
+        settle(1000);
+        QCOMPARE(checkoutAsked.size(), 1);
+        standin.server.setDelay(0ms);
+
+        const auto preRes = sentTo(standin, u"/preRes"_s);
+        QCOMPARE(preRes.size(), 1);
+        QCOMPARE(preRes[0].url.toString(), preResURL());
+        QCOMPARE(preRes[0].method, "POST");
+        QCOMPARE(headerNames(preRes[0]),
+                 (QStringList{u"content-type"_s, u"ptid"_s, u"tarvosessionid"_s}));
+        QCOMPARE(headerValue(preRes[0], "ptid"), kPtid.toUtf8());
+        QCOMPARE(headerValue(preRes[0], "tarvoSessionId"), session.toUtf8());
+        const QJsonObject body = QJsonDocument::fromJson(preRes[0].body).object();
+        QStringList keys = body.keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{u"reference"_s, u"referenceAvail"_s, u"totalAmount"_s}));
+        QCOMPARE(body.value(u"referenceAvail"_s).toString(), referenceAvail);
+        QCOMPARE(body.value(u"totalAmount"_s).toDouble(), totalCost.amount);
+        QCOMPARE(twoDecimalPrice(totalCost.symbol, body.value(u"totalAmount"_s).toDouble()),
+                 totalOnScreen);
+        // The chosen bundle's offer, carrying exactly the extras with a quantity.
+        QJsonObject reference = decodedReference(body.value(u"reference"_s).toString());
+        QJsonArray expected;
+        for (const Extra &extra : chosen)
+            expected.append(QJsonObject{{u"quantity"_s, extra.quantityValue()},
+                                        {u"reference"_s, extra.reference.value_or(QString())}});
+        QCOMPARE(reference.value(u"extraReferences"_s).toArray(), expected);
+        reference.remove(u"extraReferences"_s);
+        QCOMPARE(reference, decodedReference(selection.bundlePriceId().value_or(QString())));
+        QVERIFY(checkout->hasVendorTermsAndConditions());
+
+        // A failed pre-reservation: its message, and the button works again.
+        standin.redirect->clearSent();
+        standin.server.setNextStatus(500, R"({"message":"down"})");
+        QVERIFY(tapItem(button));
+        QQuickItem *message = harness.waitFor(u"preReservationMessage"_s);
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), u"An unexpected error occurred."_s);
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(checkoutAsked.size(), 1);
+        settle();
+        harness.screenshot(u"options_prereservation_failed"_s + suffix);
+        QVERIFY(tapItem(button));
+        QTRY_COMPARE_WITH_TIMEOUT(checkoutAsked.size(), 2, 10000);
+        QTRY_VERIFY(!item(u"preReservationMessage"_s));
+        QCOMPARE(sentTo(standin, u"/preRes"_s).size(), 2);
+
+        // Back and forward again: a new checkout view model.
+        QVERIFY(QMetaObject::invokeMethod(screen, "backRequested"));
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!environment->checkout());
+        QVERIFY(journey.showOptions());
+        auto *again = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(again && again != screen);
+        QVERIFY(environment->checkout());
+        QVERIFY(!environment->checkout()->hasVendorTermsAndConditions());
+        m_harness = nullptr;
+    }
+
+    // Until the car's costs are here the button waits; a failed fetch offers a retry.
+    void continueWaitsForTheCosts()
+    {
+        Journey journey;
+        m_harness = &journey.harness;
+        QVERIFY(journey.searched());
+        test::QuickHarness &harness = journey.harness;
+        test::StandinFixture &standin = journey.standin;
+        QObject *stack = journey.stack;
+        JourneyEnvironment *environment = journey.environment;
+        ResultsViewModel *results = environment->results();
+        const Vehicle car = results->filteredVehicles()->vehicleAt(0).value<Vehicle>();
+
+        SelectionViewModel &selection = journey.selection;
+        CostsViewModel &costs = journey.costs;
+        selection.selectVehicle(car, environment->config());
+        environment->setSelection(&selection);
+        environment->setCosts(&costs);
+        QVERIFY(journey.showOptions());
+        auto *screen = stack->property("currentItem").value<QQuickItem *>();
+        QQuickItem *button = harness.waitFor(u"continueToCheckoutButton"_s);
+        QVERIFY(button);
+        QVERIFY(!button->isEnabled());
+        standin.redirect->clearSent();
+        QVERIFY(QMetaObject::invokeMethod(screen, "continueToCheckout"));
+
+        standin.server.setNextStatus(500, R"({"message":"down"})");
+        const QString costId =
+            car.prices.value_or(QList<Price>()).value(0).reference.value_or(QString());
+        costs.loadCosts(ResultsDisplay::referenceAvail(results), costId);
+        QVERIFY(harness.waitFor(u"costsRetryButton"_s));
+        QVERIFY(!button->isEnabled());
+        harness.screenshot(u"options_costs_failed"_s);
+        QVERIFY(tapItem(item(u"costsRetryButton"_s)));
+        QTRY_COMPARE_WITH_TIMEOUT(costs.status(), CostsViewModel::Status::Loaded, 10000);
+        selection.updateCosts(&costs);
+        QTRY_VERIFY(button->isEnabled());
+        QVERIFY(!item(u"costsRetryButton"_s));
+        QCOMPARE(sentTo(standin, u"/preRes"_s).size(), 0);
+        m_harness = nullptr;
+    }
+
+    void importantInfoSheet_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("placeholders");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("not there yet") << false << 0 << 0 << 5 << false;
+        QTest::newRow("arrived empty") << true << 0 << 0 << 0 << false;
+        QTest::newRow("three entries") << true << 3 << 3 << 0 << false;
+        QTest::newRow("three entries, right-to-left") << true << 3 << 3 << 0 << true;
+    }
+
+    void importantInfoSheet()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(int, entries);
+        QFETCH(int, rows);
+        QFETCH(int, placeholders);
+        QFETCH(bool, rightToLeft);
+        test::IsolatedSettings settings;
+        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
+        test::QuickHarness harness;
+        QVariantList list;
+        const QStringList titles{u"Fuel policy: Full to full"_s, u"Deposit"_s,
+                                 u"<b>Driver</b> requirements"_s};
+        for (int i = 0; i < entries; ++i) {
+            ImportantInfo info;
+            info.title = titles.at(i);
+            info.text = u"Bring a full driving licence held for at least one year, a passport "
+                        "and a credit card in the main driver's name."_s;
+            info.category = u"C%1"_s.arg(i);
+            list.append(QVariant::fromValue(info));
+        }
+        QObject *host = harness.create(
+            importantInfoHost,
+            {{u"entries"_s, list}, {u"loaded"_s, loaded}, {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(countVisible(harness.window().contentItem(), u"importantInfoRow"_s), rows);
+        QCOMPARE(countVisible(harness.window().contentItem(), u"importantInfoPlaceholder"_s),
+                 placeholders);
+        if (entries > 0) {
+            harness.screenshot(u"options_important_info_"_s + (rightToLeft ? u"rtl"_s : u"ltr"_s));
+        }
+    }
+};
+
+QTEST_MAIN(TestRentalOptionsFlow)
+#include "tst_rentaloptionsflow.moc"
