@@ -52,7 +52,7 @@ Item {
     }
 
     function showCheckout(optionsScreen) {
-        // The checkout screen is pushed here once it exists, after the pre-reservation.
+        root.push(optionsScreen, checkoutPage)
     }
 
     function showConfirmation(checkoutScreen) {
@@ -78,6 +78,15 @@ Item {
                 if (root.environment.results)
                     root.environment.results.isPresentingResultsScreen = false
             }
+        }
+    }
+
+    Component {
+        id: checkoutPage
+        CheckoutScreen {
+            id: checkoutScreen
+            onBooked: root.showConfirmation(checkoutScreen)
+            onBackRequested: root.pop(checkoutScreen)
         }
     }
 }
