@@ -239,7 +239,6 @@ private Q_SLOTS:
         QCOMPARE(journey.errorOf(DriverDetailsField::DialingCode), QString());
         journey.consent();
         QVERIFY(!journey.bookEnabled());
-        journey.harness.findItem(journey.harness.window().contentItem(), u"driverForm"_s);
         test::QuickHarness::scrollIntoView(journey.field(DriverDetailsField::FirstName));
         QTest::qWait(300);
         journey.harness.screenshot(u"checkout_errors"_s + suffix);
@@ -340,12 +339,7 @@ private Q_SLOTS:
     }
 
     // Each sheet and each document viewer, opened as a traveller would.
-    void sheetsAndDocuments_data()
-    {
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("left to right") << false;
-        QTest::newRow("right to left") << true;
-    }
+    void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }
     void sheetsAndDocuments()
     {
         QFETCH(bool, rightToLeft);
