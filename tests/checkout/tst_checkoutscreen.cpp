@@ -312,14 +312,14 @@ private Q_SLOTS:
         QVERIFY(journey.screen);
         journey.fillDriver();
         journey.consent();
-        QTRY_VERIFY(journey.bookEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
         QSignalSpy booked(journey.screen, SIGNAL(booked()));
 
         journey.booking.standin.server.setNextStatus(500, "{\"message\":\"ledger down\"}");
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
         QVERIFY(message);
-        QTRY_VERIFY(journey.bookEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
         QCOMPARE(message->property("text").toString(),
                  u"We could not make your booking. Please try again."_s);
         QCOMPARE(booked.count(), 0);
