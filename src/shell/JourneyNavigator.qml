@@ -51,7 +51,7 @@ Item {
     }
 
     function showCheckout(optionsScreen) {
-        // The checkout screen is pushed here once it exists, after the pre-reservation.
+        root.push(optionsScreen, checkoutPage)
     }
 
     function showConfirmation(checkoutScreen) {
@@ -95,6 +95,15 @@ Item {
             id: optionsScreen
             onCheckoutRequested: root.showCheckout(optionsScreen)
             onBackRequested: root.pop(optionsScreen)
+        }
+    }
+
+    Component {
+        id: checkoutPage
+        CheckoutScreen {
+            id: checkoutScreen
+            onBooked: root.showConfirmation(checkoutScreen)
+            onBackRequested: root.pop(checkoutScreen)
         }
     }
 }

@@ -1,0 +1,46 @@
+#include "CheckoutDisplay.h"
+
+#include "components/PriceFormatter.h"
+#include "shell/Localized.h"
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+RentalCostsSummary checkoutCostsSummary(const SelectionViewModel &selection)
+{
+    RentalCostsSummary summary;
+    summary.vehicle = selection.vehicle();
+    summary.rentalSummary = selection.rentalSummary();
+    if (selection.rentalSummary() && selection.rentalSummary()->basePrice)
+        summary.vehiclePrice = selection.rentalSummary()->basePrice->cost;
+    summary.selectedBundle = selection.selectedBundle();
+    summary.selectedExtras = selection.selectedExtras();
+    return summary;
+}
+
+CheckoutDisplay *CheckoutDisplay::create(QQmlEngine *, QJSEngine *)
+{
+    auto *display = new CheckoutDisplay;
+    QQmlEngine::setObjectOwnership(display, QQmlEngine::JavaScriptOwnership);
+    return display;
+}
+
+RentalCostsSummary CheckoutDisplay::rentalCostsSummary(SelectionViewModel *selection) const
+{
+    return selection ? checkoutCostsSummary(*selection) : RentalCostsSummary();
+}
+
+QString CheckoutDisplay::payLaterLabel(SelectionViewModel *selection) const
+{
+    const qint64 days = selection && selection->vehicle() ? selection->vehicle()->duration : 0;
+    return Localized::instance()->checkoutPageTotalPriceLabelPostpay(days);
+}
+
+QString CheckoutDisplay::totalPriceText(SelectionViewModel *selection) const
+{
+    const std::optional<Cost> total = selection ? selection->totalCost() : std::nullopt;
+    return total ? formattedPrice(total->symbol, total->amount) : QString();
+}
+
+} // namespace tarvo

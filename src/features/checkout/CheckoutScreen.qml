@@ -1,0 +1,233 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The checkout: the chosen car, the driver's details, loyalty numbers, the pay-on-arrival note,
+// the price breakdown, the consent, the price to pay later and "Book and pay later". The view
+// models come from the environment: the rental-options screen has made the pre-reservation on
+// the checkout view model. Showing the screen starts no request. Booking goes through the
+// checkout view model; once the service has taken the booking the screen says so and emits
+// booked(). A failed booking shows its message here and the button works again.
+Page {
+    id: root
+
+    required property JourneyEnvironment environment
+    readonly property CheckoutViewModel checkout: root.environment.checkout
+    readonly property SelectionViewModel selection: root.environment.selection
+    readonly property CostsViewModel costs: root.environment.costs
+    readonly property bool hasVehicle: root.selection !== null && root.selection.hasVehicle
+
+    property alias isPresentingPayLaterDisclaimer: payLaterSheet.isShowing
+    property alias isPresentingSelectedProtection: protectionSheet.isShowing
+    property alias isPresentingVendorLinks: vendorLinksSheet.isShowing
+    property alias isPresentingTermsModal: documentSheet.isShowing
+    // The document the terms sheet shows, while it shows one.
+    property privacyTerms selectedTermsToShow
+
+    // The service took the booking: the navigator shows the confirmation.
+    signal booked
+    // The back button: the navigator takes this screen off the stack.
+    signal backRequested
+
+    function selectTerms(document) {
+        root.selectedTermsToShow = document
+        root.isPresentingTermsModal = true
+    }
+
+    // A tap outside the fields ends the editing, which checks the field that was left.
+    function dismissKeyboard() {
+        contentTapArea.forceActiveFocus()
+    }
+
+    background: Rectangle { color: TarvoTheme.background }
+
+    // The consent sentences name the car's vendor; its documents come from the costs.
+    Binding {
+        target: root.checkout
+        property: "vendorName"
+        value: root.hasVehicle ? root.selection.vehicle.vendorName : ""
+        when: root.checkout !== null
+    }
+    Binding {
+        target: root.checkout
+        property: "costsViewModel"
+        value: root.costs
+        when: root.checkout !== null
+    }
+    Connections {
+        target: root.checkout
+        function onDocumentRequested(document) { root.selectTerms(document) }
+        function onVendorLinksRequested() { root.isPresentingVendorLinks = true }
+        function onReservationMade() { root.booked() }
+    }
+
+    header: CheckoutHeader {
+        onBackRequested: root.backRequested()
+    }
+
+    Flickable {
+        id: flick
+        objectName: "checkoutContent"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: sections.implicitHeight + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        MouseArea {
+            id: contentTapArea
+            objectName: "checkoutBackground"
+            width: flick.contentWidth
+            height: flick.contentHeight
+            onClicked: root.dismissKeyboard()
+        }
+
+        FocusScope {
+            id: sections
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingL
+            width: flick.width - 2 * TarvoTheme.spacingL
+            implicitHeight: column.implicitHeight
+
+            ColumnLayout {
+                id: column
+                width: parent.width
+                spacing: 20
+
+                SelectedCarView {
+                    Layout.fillWidth: true
+                    vehicle: root.hasVehicle ? root.selection.vehicle : ResultsDisplay.sampleVehicle
+                    hasVehicle: root.hasVehicle
+                }
+                DriverDetailsFormView {
+                    objectName: "driverForm"
+                    Layout.fillWidth: true
+                    checkout: root.checkout
+                }
+                LoyaltySectionView {
+                    Layout.fillWidth: true
+                    checkout: root.checkout
+                }
+                PayOnArrivalRow {
+                    objectName: "payOnArrivalRow"
+                    Layout.fillWidth: true
+                    onClicked: root.isPresentingPayLaterDisclaimer = true
+                }
+                RentalCostsSummaryView {
+                    objectName: "costsSummary"
+                    Layout.fillWidth: true
+                    hasSummary: root.selection !== null
+                    rentalCostsSumary: {
+                        const selection = root.selection
+                        if (!selection)
+                            return CheckoutDisplay.rentalCostsSummary(null)
+                        // Rebuilt whenever the car, the totals or the choices change.
+                        selection.vehicle; selection.rentalSummary; selection.selectedExtras
+                        return CheckoutDisplay.rentalCostsSummary(selection)
+                    }
+                    onSelectedProtectionAction: {
+                        if (root.selection && root.selection.hasSelectedBundle)
+                            root.isPresentingSelectedProtection = true
+                    }
+                }
+                TermsAndConditionsSectionView {
+                    objectName: "consentSection"
+                    Layout.fillWidth: true
+                    checkout: root.checkout
+                    hasVehicle: root.hasVehicle
+                }
+                RowLayout {
+                    objectName: "priceSummary"
+                    Layout.fillWidth: true
+
+                    Text {
+                        objectName: "payLaterDays"
+                        Layout.fillWidth: true
+                        text: {
+                            root.selection && root.selection.vehicle
+                            return CheckoutDisplay.payLaterLabel(root.selection)
+                        }
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignLeft
+                        font: TarvoTheme.font(TarvoFont.Headline, Font.Medium)
+                        color: TarvoTheme.secondaryText
+                    }
+                    Text {
+                        objectName: "totalPrice"
+                        text: {
+                            root.selection && root.selection.totalCost
+                            return CheckoutDisplay.totalPriceText(root.selection)
+                        }
+                        textFormat: Text.PlainText
+                        font: TarvoTheme.font(TarvoFont.Title3, Font.Bold)
+                        color: TarvoTheme.text
+                    }
+                }
+                Text {
+                    objectName: "bookingMessage"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: root.checkout.bookingMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                    color: root.checkout.bookingState === CheckoutViewModel.Failed
+                           ? TarvoTheme.error : TarvoTheme.text
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                PrimaryButton {
+                    objectName: "bookButton"
+                    Layout.fillWidth: true
+                    text: Localized.tr("checkoutPageGoToConfirmationButtonPostpay",
+                                       "Book and pay later")
+                    enabled: root.checkout.canBook
+                    opacity: enabled ? 1 : 0.4
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: root.checkout.book()
+                }
+            }
+        }
+    }
+
+    BottomSheetView {
+        id: vendorLinksSheet
+        content: VendorTermsLinksListView {
+            objectName: "vendorTermsSheet"
+            checkout: root.checkout
+        }
+    }
+
+    BottomSheetView {
+        id: payLaterSheet
+        content: PayLaterDisclaimerView {
+            objectName: "payLaterSheet"
+        }
+    }
+
+    BottomSheetView {
+        id: protectionSheet
+        content: RentalProtectionView {
+            objectName: "protectionSheet"
+            // Built only while shown, and shown only with a bundle chosen.
+            bundle: root.selection.selectedBundle
+            onDismissRequested: root.isPresentingSelectedProtection = false
+        }
+    }
+
+    BottomSheetView {
+        id: documentSheet
+        coversScreen: true
+        content: TermsDocumentView {
+            objectName: "termsDocumentSheet"
+            document: root.selectedTermsToShow
+            onDismissRequested: root.isPresentingTermsModal = false
+        }
+    }
+}

@@ -1,0 +1,423 @@
+#include "BookingStandin.h"
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "TestEnvironment.h"
+
+#include "features/checkout/CheckoutViewModel.h"
+#include "features/options/SelectionViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/availability/VehicleResponse.h"
+#include "network/Json.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/TarvoKit.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace tarvo;
+
+namespace {
+
+// The journey as a host shows it, with the search panel kept off screen: it would fetch the
+// configuration, and with it a new session, when shown.
+const QByteArray journeyInStack = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    initialItem: JourneyNavigator {
+        objectName: "navigator"
+        stack: stack
+    }
+}
+)";
+
+Vehicle offer(const test::BookingStandin &booking, int index)
+{
+    const QJsonObject json = booking.avail[u"vehicles"_s][index].toObject();
+    return Vehicle(
+        json::decode<VehicleResponse>(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+}
+
+// The journey up to the checkout: a car chosen, its costs fetched, the pre-reservation made
+// against the stand-in, and the checkout screen pushed by the navigator.
+struct CheckoutJourney
+{
+    explicit CheckoutJourney(bool rightToLeft = false)
+    {
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        UserDefaultsService::shared().setPtid(booking.ptid);
+        selection.selectVehicle(offer(booking, index), nullptr);
+        test::await(costs.fetchCosts(booking.referenceAvail, booking.offerReference(index)));
+        selection.updateCosts(&costs);
+        test::await(checkout.preReservation(booking.referenceAvail, selection.bundlePriceId(),
+                                            selection.selectedExtras(),
+                                            selection.totalCost()->amount));
+
+        root = harness.create(journeyInStack);
+        if (rightToLeft) {
+            QQmlProperty mirroring(harness.window().contentItem(), u"LayoutMirroring.enabled"_s,
+                                   qmlContext(root));
+            mirroring.write(true);
+            QQmlProperty(harness.window().contentItem(), u"LayoutMirroring.childrenInherit"_s,
+                         qmlContext(root))
+                .write(true);
+        }
+        JourneyEnvironment *environment = test::journeyEnvironment(harness);
+        environment->setSelection(&selection);
+        environment->setCosts(&costs);
+        environment->setCheckout(&checkout);
+        harness.showAndSettle();
+        QObject *navigator = harness.findItem(harness.window().contentItem(), u"navigator"_s);
+        QMetaObject::invokeMethod(navigator, "showCheckout",
+                                  Q_ARG(QVariant, QVariant::fromValue(navigator)));
+        screen = harness.waitFor(u"driverForm"_s) ? stackTop() : nullptr;
+        QTest::qWait(400);
+    }
+
+    QQuickItem *stackTop() const { return root->property("currentItem").value<QQuickItem *>(); }
+    QQuickItem *item(const QString &name)
+    {
+        return test::QuickHarness::findItem(harness.window().contentItem(), name);
+    }
+    QQuickItem *field(DriverDetailsField which)
+    {
+        return item(u"driverField_"_s + QString::number(int(which)));
+    }
+    QString errorOf(DriverDetailsField which)
+    {
+        return field(which)->property("errorMessage").toString();
+    }
+    bool bookEnabled() { return item(u"bookButton"_s)->isEnabled(); }
+
+    void tapField(DriverDetailsField which)
+    {
+        QQuickItem *target = field(which);
+        test::QuickHarness::scrollIntoView(target);
+        QTest::qWait(30);
+        const QPoint at = test::QuickHarness::centreOf(target);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at);
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&harness.window(), c.toLatin1());
+    }
+    void key(Qt::Key key) { QTest::keyClick(&harness.window(), key); }
+    // A tap on the screen beside the fields, which ends the editing.
+    void tapBeside()
+    {
+        QQuickItem *title = item(u"driverDetailsTitle"_s);
+        test::QuickHarness::scrollIntoView(title);
+        QTest::qWait(30);
+        const QPointF at = title->mapToScene(QPointF(title->width() - 2, title->height() / 2));
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at.toPoint());
+    }
+
+    // Types the driver as a traveller would: Return through the names and the e-mail, a tap
+    // into the dialing code and the flight, and a tap beside the form at the end.
+    void fillDriver()
+    {
+        tapField(DriverDetailsField::FirstName);
+        type(u"Anne"_s);
+        key(Qt::Key_Return);
+        type(u"Byrne"_s);
+        key(Qt::Key_Return);
+        type(u"anne@example.ie"_s);
+        key(Qt::Key_Return);
+        type(u"871234567"_s);
+        tapField(DriverDetailsField::DialingCode);
+        type(u"353"_s);
+        tapField(DriverDetailsField::FlightDetail);
+        type(u"EI 123"_s);
+        tapBeside();
+    }
+    void consent()
+    {
+        harness.tap(u"termsBox"_s);
+        if (checkout.showsPrivacyConsent())
+            harness.tap(u"privacyBox"_s);
+    }
+    QList<standin::RecordedRequest> reservations() const
+    {
+        return booking.requestsTo(u"/makeRes"_s);
+    }
+
+    // A point of `text` whose link is `address`, in window coordinates.
+    std::optional<QPoint> linkPoint(const QString &textName, const QString &address)
+    {
+        QQuickItem *text = item(textName);
+        test::QuickHarness::scrollIntoView(text);
+        QTest::qWait(50);
+        for (int y = 2; y < text->height(); y += 4) {
+            for (int x = 2; x < text->width(); x += 4) {
+                QString link;
+                QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link),
+                                          Q_ARG(qreal, x), Q_ARG(qreal, y));
+                if (link == address)
+                    return text->mapToScene(QPointF(x, y)).toPoint();
+            }
+        }
+        return std::nullopt;
+    }
+    bool tapLink(const QString &textName, const QString &address)
+    {
+        const auto at = linkPoint(textName, address);
+        if (!at)
+            return false;
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, *at);
+        return true;
+    }
+
+    test::BookingStandin booking;
+    const int index = 1;
+    SelectionViewModel selection;
+    CostsViewModel costs;
+    CheckoutService service;
+    CheckoutViewModel checkout{service};
+    test::QuickHarness harness;
+    QObject *root = nullptr;
+    QQuickItem *screen = nullptr;
+};
+
+} // namespace
+
+class TestCheckoutScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The traveller fills the form with keys and focus changes; each field's message shows
+    // once it is left, and the book button follows the messages and the consent.
+    void fillValidateConsentAndBookOnce_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void fillValidateConsentAndBookOnce()
+    {
+        QFETCH(bool, rightToLeft);
+        const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
+        CheckoutJourney journey(rightToLeft);
+        QVERIFY(journey.screen);
+        for (DriverDetailsField f : allDriverDetailsFields()) {
+            if (QQuickItem *row = journey.field(f))
+                QCOMPARE(row->property("text").toString(), QString());
+        }
+        QVERIFY(!journey.field(DriverDetailsField::City));
+        QVERIFY(!journey.bookEnabled());
+        journey.harness.screenshot(u"checkout_empty"_s + suffix);
+
+        // Leaving fields empty or wrong shows their messages.
+        journey.tapField(DriverDetailsField::FirstName);
+        journey.key(Qt::Key_Return);
+        journey.key(Qt::Key_Return);
+        journey.type(u"anne@"_s);
+        journey.key(Qt::Key_Return);
+        journey.type(u"87a"_s);
+        journey.tapBeside();
+        QTRY_COMPARE(journey.errorOf(DriverDetailsField::FirstName),
+                     localizedMessage(DriverDetailsFormErrorMessage::FirstNameRequired));
+        QCOMPARE(journey.errorOf(DriverDetailsField::LastName),
+                 localizedMessage(DriverDetailsFormErrorMessage::LastNameRequired));
+        QCOMPARE(journey.errorOf(DriverDetailsField::Email),
+                 localizedMessage(DriverDetailsFormErrorMessage::InvalidEmail));
+        QCOMPARE(journey.errorOf(DriverDetailsField::PhoneNo),
+                 localizedMessage(DriverDetailsFormErrorMessage::InvalidPhoneNo));
+        QCOMPARE(journey.errorOf(DriverDetailsField::DialingCode), QString());
+        journey.consent();
+        QVERIFY(!journey.bookEnabled());
+        test::QuickHarness::scrollIntoView(journey.field(DriverDetailsField::FirstName));
+        QTest::qWait(300);
+        journey.harness.screenshot(u"checkout_errors"_s + suffix);
+
+        // Mended field by field.
+        journey.tapField(DriverDetailsField::FirstName);
+        journey.type(u"Anne"_s);
+        journey.key(Qt::Key_Return);
+        journey.type(u"Byrne"_s);
+        journey.key(Qt::Key_Return);
+        journey.key(Qt::Key_End);
+        journey.type(u"example.ie"_s);
+        journey.key(Qt::Key_Return);
+        journey.key(Qt::Key_End);
+        journey.key(Qt::Key_Backspace);
+        journey.type(u"1234567"_s);
+        journey.tapField(DriverDetailsField::DialingCode);
+        journey.type(u"353"_s);
+        journey.tapField(DriverDetailsField::FlightDetail);
+        journey.type(u"EI 123"_s);
+        QVERIFY(journey.bookEnabled()); // consent given above; the last field not left yet
+        journey.tapBeside();
+        QTRY_COMPARE(journey.checkout.errorState()->count(), 0);
+        QVERIFY(journey.checkout.isDriverFormValid());
+        QVERIFY(journey.bookEnabled());
+
+        // Loyalty numbers are kept as typed and never sent.
+        QVERIFY(journey.harness.tap(u"partnerLoyaltyField"_s));
+        journey.type(u" ff-12 "_s);
+        QCOMPARE(journey.checkout.partnerLoyaltyNumber(), u" ff-12 "_s);
+        journey.tapBeside();
+        QTest::qWait(300);
+        journey.harness.screenshot(u"checkout_valid"_s + suffix);
+        test::QuickHarness::scrollIntoView(journey.item(u"bookButton"_s));
+        QTest::qWait(300);
+        journey.harness.screenshot(u"checkout_valid_bottom"_s + suffix);
+
+        // Two taps while the answer is on its way book once.
+        journey.booking.standin.server.setDelay(300ms);
+        QSignalSpy booked(journey.screen, SIGNAL(booked()));
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QVERIFY(!journey.bookEnabled());
+        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(journey.item(u"bookButton"_s)));
+        QVERIFY(booked.wait(20'000));
+        QTest::qWait(400);
+        QCOMPARE(booked.count(), 1);
+        const auto sent = journey.reservations();
+        QCOMPARE(sent.size(), 1);
+        const QString preReserved =
+            test::bodyOf(journey.booking.requestsTo(u"/preRes"_s).at(0))[u"reference"_s].toString();
+        const QJsonObject expected{
+            {u"referenceAvail"_s, journey.booking.referenceAvail},
+            {u"reference"_s, preReserved},
+            {u"firstName"_s, u"Anne"_s},
+            {u"lastName"_s, u"Byrne"_s},
+            {u"email"_s, u"anne@example.ie"_s},
+            {u"dialingCode"_s, u"353"_s},
+            {u"phoneNo"_s, u"871234567"_s},
+            {u"flightDetail"_s, u"EI 123"_s},
+        };
+        QCOMPARE(test::bodyOf(sent[0]), expected);
+        QVERIFY(!journey.bookEnabled());
+    }
+
+    // A refused reservation says so on the screen and the button books again; an answer that
+    // cannot be read after a 2xx shows the booking as made and never books again.
+    void failedAndUnreadableAnswers()
+    {
+        CheckoutJourney journey;
+        QVERIFY(journey.screen);
+        journey.fillDriver();
+        journey.consent();
+        QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
+        QSignalSpy booked(journey.screen, SIGNAL(booked()));
+
+        journey.booking.standin.server.setNextStatus(500, "{\"message\":\"ledger down\"}");
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
+        QVERIFY(message);
+        QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
+        QCOMPARE(message->property("text").toString(),
+                 u"We could not make your booking. Please try again."_s);
+        QCOMPARE(booked.count(), 0);
+        test::QuickHarness::scrollIntoView(journey.item(u"bookButton"_s));
+        QTest::qWait(300);
+        journey.harness.screenshot(u"checkout_failed"_s);
+
+        journey.booking.standin.server.setNextStatus(200, "<html>ok</html>");
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QVERIFY(booked.wait(20'000));
+        QTRY_VERIFY(
+            message->property("text").toString().startsWith(u"Your booking has been made"_s));
+        QVERIFY(!journey.bookEnabled());
+        QCOMPARE(journey.reservations().size(), 2);
+        QTest::qWait(300);
+        journey.harness.screenshot(u"checkout_booked_unreadable"_s);
+    }
+
+    // Each sheet and each document viewer, opened as a traveller would.
+    void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }
+    void sheetsAndDocuments()
+    {
+        QFETCH(bool, rightToLeft);
+        const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
+        CheckoutJourney journey(rightToLeft);
+        QVERIFY(journey.screen);
+        QTest::qWait(300);
+
+        QVERIFY(journey.harness.tap(u"payOnArrivalRow"_s));
+        QVERIFY(journey.harness.waitFor(u"payLaterSheet"_s));
+        QTest::qWait(400);
+        journey.harness.screenshot(u"checkout_paylater_sheet"_s + suffix);
+        journey.key(Qt::Key_Escape);
+        QTRY_VERIFY(!journey.item(u"payLaterSheet"_s));
+
+        QVERIFY(journey.selection.hasSelectedBundle());
+        QVERIFY(journey.harness.tap(u"bundleInfoButton"_s));
+        QVERIFY(journey.harness.waitFor(u"protectionSheet"_s));
+        QCOMPARE(journey.item(u"protectionBundleName"_s)->property("text").toString(),
+                 journey.selection.selectedBundle()->text.name);
+        QTest::qWait(400);
+        journey.harness.screenshot(u"checkout_protection_sheet"_s + suffix);
+        QVERIFY(journey.harness.tap(u"protectionCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"protectionSheet"_s));
+
+        // The vendor's terms: two documents, so their list.
+        QSignalSpy shown(&journey.checkout, &CheckoutViewModel::documentRequested);
+        QVERIFY(journey.tapLink(u"termsText"_s, u"VendorTC://"_s));
+        QVERIFY(journey.harness.waitFor(u"vendorTermsSheet"_s));
+        QTest::qWait(400);
+        journey.harness.screenshot(u"checkout_vendor_terms_sheet"_s + suffix);
+        QCOMPARE(shown.count(), 0);
+
+        // The PDF among them opens in the PDF viewer, above the list.
+        const QList<PrivacyTerms> documents = journey.costs.costs()->referredTerms;
+        QCOMPARE(documents.at(0).content, u"PDF"_s);
+        QVERIFY(journey.harness.tap(u"vendorTermsRow_0"_s));
+        QQuickItem *pdf = journey.harness.waitFor(u"pdfDocument"_s);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->property("url").toString(), documents.at(0).url);
+        QTRY_VERIFY_WITH_TIMEOUT(pdf->property("pageCount").toInt() > 0, 10'000);
+        QTest::qWait(500);
+        journey.harness.screenshot(u"checkout_document_pdf"_s + suffix);
+        QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+        QVERIFY(journey.item(u"vendorTermsSheet"_s));
+
+        // The web page among them opens in the web view.
+        QVERIFY(journey.harness.tap(u"vendorTermsRow_1"_s));
+        QQuickItem *web = journey.harness.waitFor(u"webDocument"_s);
+        QVERIFY(web);
+        QCOMPARE(web->property("url").toString(), documents.at(1).url);
+        QTest::qWait(800);
+        journey.harness.screenshot(u"checkout_document_web"_s + suffix);
+        QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+        journey.key(Qt::Key_Escape);
+        QTRY_VERIFY(!journey.item(u"vendorTermsSheet"_s));
+
+        // The platform's terms of use: a page on the document host, in the web view.
+        QVERIFY(journey.tapLink(u"termsText"_s, u"TarvoTU://"_s));
+        web = journey.harness.waitFor(u"webDocument"_s);
+        QVERIFY(web);
+        QVERIFY(web->property("url").toString().startsWith(
+            u"https://docs.booking.tarvo.test/tncs/TermsAndConditionsPlatform-"_s));
+        QTest::qWait(300);
+        QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    tarvo::test::IsolatedSettings settings;
+    tarvo::TarvoKit::initialize();
+    QGuiApplication app(argc, argv);
+    TestCheckoutScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_checkoutscreen.moc"
