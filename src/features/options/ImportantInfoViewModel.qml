@@ -39,21 +39,18 @@ Flickable {
                 Layout.fillWidth: true
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 font: TarvoTheme.font(TarvoFont.Title, Font.Bold)
                 color: TarvoTheme.text
             }
-            AbstractButton {
+            IconButton {
                 objectName: "importantInfoCloseButton"
                 implicitWidth: 32
                 implicitHeight: 32
-                background: null
-                contentItem: Icon {
-                    name: "xmark"
-                    size: 24
-                    color: TarvoTheme.secondaryText
-                    mirrored: true
-                }
+                text: Localized.tr("accessibilityCloseButton", "Close")
+                iconName: "xmark"
+                iconSize: 24
                 onClicked: root.dismissRequested()
             }
         }
@@ -87,6 +84,7 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.title
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
                         color: TarvoTheme.text
@@ -96,6 +94,7 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.text
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         font: TarvoTheme.defaultFont()
                         color: TarvoTheme.text
