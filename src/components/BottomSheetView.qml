@@ -130,6 +130,10 @@ Popup {
     // declared inside it and so cannot hold an id.
     property Item _holder: Item {
         id: holder
+        // The sheet lives in the window's overlay, outside the journey's items, so it mirrors
+        // by itself.
+        LayoutMirroring.enabled: TarvoTheme.rightToLeft
+        LayoutMirroring.childrenInherit: true
         implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
         implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0
 

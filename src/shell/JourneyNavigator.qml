@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Tarvo
 
 // The booking journey of both flows. It shows the search panel and does every push and pop on
@@ -11,13 +12,16 @@ Item {
     id: root
 
     // The host's navigation stack; without one the journey stays on the search panel.
-    property StackView stack: null
+    property T.StackView stack: null
     // The item the stack holds for the search panel (the TarvoView, or this item).
     property Item page: root
     // True while the traveller sees the search panel.
-    property bool onScreen: false
+    property bool isOnScreen: false
 
     readonly property JourneyEnvironment environment: JourneyEnvironment {}
+
+    LayoutMirroring.enabled: TarvoTheme.rightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // Pushes `component` with the environment if `from` is the stack's top page and no other
     // push is under way; returns the pushed screen or null.
@@ -28,7 +32,14 @@ Item {
         }
         if (root.stack.busy || root.stack.currentItem !== from)
             return null
-        return root.stack.push(component, {environment: root.environment})
+        const screen = root.stack.push(component, {environment: root.environment})
+        // A pushed screen is a child of the host's stack, not of this item, so it does not
+        // inherit the mirroring: each one follows the application's direction itself.
+        if (screen) {
+            screen.LayoutMirroring.enabled = Qt.binding(() => TarvoTheme.rightToLeft)
+            screen.LayoutMirroring.childrenInherit = true
+        }
+        return screen
     }
 
     // Takes `screen` off the stack if it is on top and no push or pop is under way.
@@ -63,7 +74,7 @@ Item {
         objectName: "panel"
         anchors.fill: parent
         environment: root.environment
-        onScreen: root.onScreen
+        isOnScreen: root.isOnScreen
         onSearchRequested: root.showResults()
     }
 

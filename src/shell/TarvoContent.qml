@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tarvo
@@ -13,7 +14,7 @@ Control {
 
     // The traveller sees the journey when the view is in a window, visible and, inside a
     // stack, on top. A view that is only constructed is not on screen and fetches nothing.
-    readonly property bool onScreen: viewItem.Window.window !== null && viewItem.visible
+    readonly property bool isOnScreen: viewItem.Window.window !== null && viewItem.visible
         && (viewItem.StackView.view === null || viewItem.StackView.status === StackView.Active)
 
     font: TarvoTheme.defaultFont()
@@ -21,17 +22,28 @@ Control {
 
     // Both flows show the same journey; a change of flow builds it anew.
     onFlowChanged: {
-        journey.active = false
-        journey.active = true
+        journey.model = 0
+        journey.model = 1
     }
 
-    contentItem: Loader {
-        id: journey
-        sourceComponent: Component {
-            JourneyNavigator {
+    contentItem: holder
+
+    // Declared here and handed to contentItem, which defers what is declared inside it and so
+    // cannot hold an id. A Repeater builds the journey: in Qt 6.4 a Loader refuses components
+    // declared in files with bound behaviour.
+    property Item _holder: Item {
+        id: holder
+
+        Repeater {
+            id: journey
+            model: 1
+            delegate: JourneyNavigator {
+                objectName: "navigator"
+                width: holder.width
+                height: holder.height
                 stack: root.viewItem.StackView.view
                 page: root.viewItem
-                onScreen: root.onScreen
+                isOnScreen: root.isOnScreen
             }
         }
     }

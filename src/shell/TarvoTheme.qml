@@ -5,6 +5,10 @@ import Tarvo
 // Spacing, radii, semantic colours and type of the kit's screens. Colours and pixel constants
 // live here, not in the screens.
 QtObject {
+    // The journey mirrors by itself when the application runs right to left; the host sets no
+    // LayoutMirroring.
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft // qmllint disable type
+
     // The journey's tint: the host's brand colour.
     readonly property color tint: BrandColor.primary
 

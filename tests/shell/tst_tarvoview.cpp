@@ -152,9 +152,8 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QTRY_COMPARE(configRequests(standin), 1);
         auto *view = host->property("view").value<TarvoView *>();
-        auto *loader = view->content()->findChild<QQuickItem *>();
-        QVERIFY(loader);
-        QPointer<QObject> firstPanel = loader->property("item").value<QObject *>();
+        QPointer<QObject> firstPanel =
+            test::QuickHarness::findItem(view->content(), QStringLiteral("navigator"));
         QVERIFY(firstPanel);
         host->setProperty("flow", int(TarvoView::Connect));
         QTRY_VERIFY(!firstPanel);

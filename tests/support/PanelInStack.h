@@ -21,7 +21,7 @@ StackView {
     initialItem: JourneyNavigator {
         objectName: "navigator"
         stack: stack
-        onScreen: StackView.status === StackView.Active
+        isOnScreen: StackView.status === StackView.Active
     }
 }
 )";

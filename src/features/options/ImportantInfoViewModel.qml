@@ -40,23 +40,20 @@ Flickable {
                 Layout.fillWidth: true
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 // Set, so that a right-to-left layout mirrors it.
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title, Font.Bold)
                 color: TarvoTheme.text
             }
-            AbstractButton {
+            IconButton {
                 objectName: "importantInfoCloseButton"
                 implicitWidth: 32
                 implicitHeight: 32
-                background: null
-                contentItem: Icon {
-                    name: "xmark"
-                    size: 24
-                    color: TarvoTheme.secondaryText
-                    mirrored: true
-                }
+                text: Localized.tr("accessibilityCloseButton", "Close")
+                iconName: "xmark"
+                iconSize: 24
                 onClicked: root.dismissRequested()
             }
         }
@@ -90,6 +87,7 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.title
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
@@ -100,6 +98,7 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.text
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.defaultFont()

@@ -16,7 +16,7 @@ Rectangle {
 
     function showOpeningRegion() {
         if (places.hasCentre && mapView.item)
-            mapView.item.showRegion(places.centreLatitude, places.centreLongitude,
+            mapView.item.showRegion(places.centreLatitude, places.centreLongitude, // qmllint disable type
                                     places.openingSpan, places.openingSpan)
     }
 
@@ -61,7 +61,7 @@ Rectangle {
                 background: Rectangle {
                     radius: width / 2
                     color: "transparent"
-                    border.width: parent.visualFocus ? 2 : 0
+                    border.width: parent.visualFocus ? 2 : 0 // qmllint disable type
                     border.color: TarvoTheme.tint
                 }
                 contentItem: Icon {

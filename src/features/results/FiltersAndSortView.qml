@@ -47,22 +47,19 @@ Item {
                     Layout.fillWidth: true
                     text: Localized.tr("showFiltersModalTitle", "Filter & sort")
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                     font: TarvoTheme.font(TarvoFont.Title, Font.Normal)
                     color: TarvoTheme.text
                 }
-                AbstractButton {
+                IconButton {
                     objectName: "filtersCloseButton"
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 32
                     implicitHeight: 32
-                    background: null
-                    contentItem: Icon {
-                        name: "xmark"
-                        size: 22
-                        color: TarvoTheme.secondaryText
-                        mirrored: true
-                    }
+                    text: Localized.tr("accessibilityCloseButton", "Close")
+                    iconName: "xmark"
+                    iconSize: 22
                     onClicked: root.dismissRequested()
                 }
             }
@@ -149,7 +146,7 @@ Item {
                         required property bool available
                         required property bool ticked
 
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         topPadding: row.index === 0 ? 0 : row.position === 0 ? 20 : TarvoTheme.spacingM
                         spacing: TarvoTheme.spacingM
 
@@ -159,6 +156,7 @@ Item {
                             visible: row.position === 0
                             text: row.categoryTitle
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
                             font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
                             color: TarvoTheme.text
@@ -212,32 +210,34 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: TarvoTheme.spacingL
-            spacing: 0
+            spacing: TarvoTheme.spacingM
 
+            // The count takes the room beside the button and wraps only when that runs out.
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
+                Layout.fillWidth: true
                 visible: root.results.hasActiveFilters
                 spacing: TarvoTheme.spacingXS
 
                 Text {
                     objectName: "filteredCount"
-                    Layout.maximumWidth: 140
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: Localized.totalFilteredResults(root.results.filteredResultsCount)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: TarvoTheme.defaultFont()
                     color: TarvoTheme.text
                 }
-                AbstractButton {
+                ButtonBase {
                     id: resetButton
                     objectName: "resetFiltersButton"
-                    implicitWidth: resetLabel.implicitWidth
-                    implicitHeight: Math.max(32, resetLabel.implicitHeight)
+                    implicitHeight: Math.max(32, implicitContentHeight)
                     padding: 0
                     background: null
+                    text: Localized.tr("resultsFilterResetButton", "Reset filters")
                     contentItem: Text {
-                        id: resetLabel
-                        text: Localized.tr("resultsFilterResetButton", "Reset filters")
+                        text: resetButton.text
                         textFormat: Text.PlainText
                         verticalAlignment: Text.AlignVCenter
                         font: TarvoTheme.defaultFont()
@@ -247,7 +247,10 @@ Item {
                     onClicked: root.results.resetFilters()
                 }
             }
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+                visible: !root.results.hasActiveFilters
+            }
             PrimaryButton {
                 objectName: "showResultsButton"
                 Layout.alignment: Qt.AlignBottom

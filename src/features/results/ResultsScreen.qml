@@ -64,18 +64,17 @@ Page {
                 width: parent.width
                 height: 44
 
-                AbstractButton {
+                IconButton {
                     objectName: "resultsBackButton"
-                    x: TarvoTheme.spacingS
+                    // Anchored, so that it moves to the right edge right to left.
+                    anchors.left: parent.left
+                    anchors.leftMargin: TarvoTheme.spacingS
                     anchors.verticalCenter: parent.verticalCenter
                     padding: TarvoTheme.spacingS
-                    contentItem: Icon {
-                        name: "chevron.left"
-                        size: 22
-                        color: TarvoTheme.tint
-                        mirrored: true
-                    }
-                    background: null
+                    text: Localized.tr("accessibilityBackButton", "Back")
+                    iconName: "chevron.left"
+                    iconSize: 22
+                    iconColor: TarvoTheme.tint
                     onClicked: root.backRequested()
                 }
             }
@@ -86,6 +85,7 @@ Page {
                 bottomPadding: TarvoTheme.spacingS
                 text: Localized.tr("resultsPageHeading", "Choose your car")
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
                 color: TarvoTheme.text
@@ -149,9 +149,12 @@ Page {
                 onCurrencyCodeAction: root.isPresentingCurrency = true
             }
 
-            AbstractButton {
+            ButtonBase {
                 id: recommendedBox
                 objectName: "recommendedCarsBox"
+                text: Localized.tr("sortDisclosureText", "Read more about ")
+                      + Localized.tr("sortDisclosureLinkText", "how we recommend cars.")
+                focusRadius: TarvoTheme.radiusL
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL

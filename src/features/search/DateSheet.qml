@@ -52,7 +52,16 @@ Popup {
         color: TarvoTheme.background
     }
 
-    contentItem: Item {
+    contentItem: content
+
+    // Declared here and handed to contentItem, which defers what is declared inside it and so
+    // cannot hold an id.
+    property Item _content: Item {
+        id: content
+        // The overlay is outside the journey's items: the cover mirrors by itself.
+        LayoutMirroring.enabled: TarvoTheme.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
         Item {
             id: grabber
             objectName: "dateSheetGrabber"

@@ -111,6 +111,7 @@ Item {
             y: TarvoTheme.spacingL
             width: parent.width
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
             color: TarvoTheme.text
         }

@@ -48,7 +48,7 @@ Item {
         // Scrolling the list puts the keyboard away.
         onMovementStarted: {
             list.forceActiveFocus()
-            Qt.inputMethod.hide()
+            Qt.inputMethod.hide() // qmllint disable type
         }
 
         delegate: ItemDelegate {

@@ -13,7 +13,7 @@ Page {
 
     required property JourneyEnvironment environment
     // True while the traveller sees this screen; every change to true fetches the configuration.
-    property bool onScreen: false
+    property bool isOnScreen: false
 
     property bool showDropOffField: false
     // Whether the location list and the time picker work on the drop-off leg.
@@ -79,7 +79,7 @@ Page {
     }
     function searchTapped() {
         // A second tap while the results slide in searches no more.
-        if (!root.onScreen)
+        if (!root.isOnScreen)
             return
         root.resultsViewModel.search(root.searchViewModel.searchCriteria)
         root.searchRequested()
@@ -98,20 +98,20 @@ Page {
     }
     function hideKeyboard() {
         root.forceActiveFocus()
-        Qt.inputMethod.hide()
+        Qt.inputMethod.hide() // qmllint disable type
     }
 
-    // Bindings may turn onScreen true while the screen is still being built: the first fetch
+    // Bindings may turn isOnScreen true while the screen is still being built: the first fetch
     // waits for completion, so one appearance fetches once.
     property bool completed: false
-    onOnScreenChanged: if (onScreen && completed) configViewModel.fetchConfig()
+    onIsOnScreenChanged: if (isOnScreen && completed) configViewModel.fetchConfig()
     onIsDriverAgeBetween30To60Changed: driverAgeCheckboxChanged(isDriverAgeBetween30To60)
     Component.onCompleted: {
         root.environment.config = root.configViewModel
         root.environment.search = root.searchViewModel
         root.environment.results = root.resultsViewModel
         completed = true
-        if (onScreen)
+        if (isOnScreen)
             configViewModel.fetchConfig()
     }
 

@@ -29,8 +29,12 @@ Item {
     implicitHeight: row.implicitHeight + 2 * root.padding
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: [pickup.text, dropoff.visible ? dropoff.text : "", dates.text]
-                     .filter(text => text.length > 0).join(", ")
+    Accessible.name: root._spoken([pickup.text, dropoff.visible ? dropoff.text : "", dates.text])
+
+    // The shown parts, as one line for assistive technology.
+    function _spoken(parts) {
+        return parts.filter(text => text.length > 0).join(", ")
+    }
 
     RowLayout {
         id: row

@@ -15,7 +15,7 @@ Column {
 
     spacing: 5
     Accessible.role: Accessible.StaticText
-    Accessible.name: [root.dateTime, root.name, root.phone].join(", ")
+    Accessible.name: root.dateTime + ", " + root.name + ", " + root.phone
 
     Text {
         objectName: "stopDateTime"

@@ -105,16 +105,16 @@ ColumnLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 maximumWidth: stops.availableWidth
                 dateTime: root.summary.pickupDateTime
-                name: root.summary.pickupLocation.name
-                phone: root.summary.pickupLocation.phone
+                name: root.summary.pickupLocation.name // qmllint disable type
+                phone: root.summary.pickupLocation.phone // qmllint disable type
             }
             PickupDropoffStop {
                 objectName: "dropoffStop"
                 anchors.horizontalCenter: parent.horizontalCenter
                 maximumWidth: stops.availableWidth
                 dateTime: root.summary.dropoffDateTime
-                name: root.summary.dropoffLocation.name
-                phone: root.summary.dropoffLocation.phone
+                name: root.summary.dropoffLocation.name // qmllint disable type
+                phone: root.summary.dropoffLocation.phone // qmllint disable type
             }
         }
         Item {

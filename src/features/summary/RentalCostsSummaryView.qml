@@ -74,7 +74,7 @@ ColumnLayout {
                     objectName: "comparisonPrice"
                     Layout.alignment: Qt.AlignRight
                     visible: root.hasSummary && root.rentalCostsSumary.hasComparisonPrice
-                    text: visible ? SummaryDisplay.priceText(root.rentalCostsSumary.comparisonPrice)
+                    text: visible ? SummaryDisplay.priceText(root.rentalCostsSumary.comparisonPrice) // qmllint disable type
                                   : ""
                     textFormat: Text.PlainText
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
@@ -87,7 +87,7 @@ ColumnLayout {
                     objectName: "vehiclePrice"
                     Layout.alignment: Qt.AlignRight
                     text: root.hasSummary && root.rentalCostsSumary.hasVehiclePrice
-                          ? SummaryDisplay.priceText(root.rentalCostsSumary.vehiclePrice) : "0.00"
+                          ? SummaryDisplay.priceText(root.rentalCostsSumary.vehiclePrice) : "0.00" // qmllint disable type
                     textFormat: Text.PlainText
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
                     color: TarvoTheme.text
@@ -99,7 +99,7 @@ ColumnLayout {
             objectName: "rentalDays"
             Layout.fillWidth: true
             visible: root.hasVehicle
-            text: Localized.summaryTotalFromPriceLabel(root.rentalCostsSumary.vehicle.duration)
+            text: Localized.summaryTotalFromPriceLabel(root.rentalCostsSumary.vehicle.duration) // qmllint disable type
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
@@ -142,7 +142,7 @@ ColumnLayout {
                         objectName: "feeAmount"
                         text: feeRow.modelData.includedInRate
                               ? Localized.tr("summaryTotalIncludedLabel", "Included")
-                              : SummaryDisplay.priceText(feeRow.modelData.amount)
+                              : SummaryDisplay.priceText(feeRow.modelData.amount) // qmllint disable type
                         textFormat: Text.PlainText
                         font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
                         color: feeRow.modelData.includedInRate ? root.includedColor : TarvoTheme.text
@@ -210,7 +210,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "bundlePrice"
-                text: SummaryDisplay.priceText(root.rentalCostsSumary.selectedBundle.bundlePrice.cost)
+                text: SummaryDisplay.priceText(root.rentalCostsSumary.selectedBundle.bundlePrice.cost) // qmllint disable type
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
                 color: TarvoTheme.text
@@ -265,7 +265,7 @@ ColumnLayout {
             Text {
                 id: totalAmount
                 objectName: "totalAmount"
-                text: SummaryDisplay.priceText(root.rentalCostsSumary.currentTotalCost)
+                text: SummaryDisplay.priceText(root.rentalCostsSumary.currentTotalCost) // qmllint disable type
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Headline, Font.DemiBold)
                 color: TarvoTheme.text

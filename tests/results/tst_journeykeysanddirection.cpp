@@ -1,0 +1,392 @@
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "ResultsTestData.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "features/results/ResultsViewModel.h"
+#include "features/search/SearchViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/Localized.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <functional>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// The left and right edges of `item` in window coordinates.
+QRectF inWindow(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+// The journey as a keyboard user and a right-to-left reader meet it: the search panel, the
+// results and their sheets in the navigator's StackView, with the stand-in behind them.
+class TestJourneyKeysAndDirection : public QObject
+{
+    Q_OBJECT
+
+    test::QuickHarness *m_harness = nullptr;
+    // Every control the keyboard walk passed, with its accessible name.
+    QStringList m_passed;
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
+    }
+    QQuickItem *waitForItem(const QString &name, int ms = 5000)
+    {
+        QQuickItem *found = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = item(name)), ms); }();
+        return found;
+    }
+    void settle(int ms = 400) { QTest::qWait(ms); }
+    void key(Qt::Key key) { QTest::keyClick(&m_harness->window(), key); }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&m_harness->window(), c.toLatin1());
+    }
+
+    // Presses Tab until the focus reaches a control that `wanted` accepts; every control on the
+    // way must have an accessible name. Returns the control, or null after `limit` presses.
+    QQuickItem *tabUntil(const std::function<bool(QQuickItem *)> &wanted, int limit = 60)
+    {
+        for (int i = 0; i < limit; ++i) {
+            key(Qt::Key_Tab);
+            QQuickItem *focused = m_harness->window().activeFocusItem();
+            if (!focused)
+                continue;
+            const QString name = accessibleName(focused);
+            m_passed.append(focused->objectName() + u": "_s + name);
+            if (name.isEmpty()) {
+                qWarning() << "no accessible name on" << focused;
+                return nullptr;
+            }
+            if (wanted(focused))
+                return focused;
+        }
+        return nullptr;
+    }
+    // Tabs to the row named `prefix`... whose caption is `label`; true when it is announced by
+    // that caption.
+    bool tabToRow(const QString &prefix, const QString &label)
+    {
+        QQuickItem *row = tabUntil([&](QQuickItem *focused) {
+            return focused->objectName().startsWith(prefix)
+                   && focused->property("label").toString() == label;
+        });
+        return row && accessibleName(row) == label;
+    }
+
+    // The journey as a host shows it, on the stand-in.
+    struct Journey
+    {
+        test::IsolatedSettings settings;
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        JourneyEnvironment *environment = nullptr;
+    };
+    // Shows the search panel with its configuration fetched; false when it fails.
+    bool start(Journey &journey)
+    {
+        test::useHostFont();
+        UserDefaultsService::shared().setPtid(u"journey-tests"_s);
+        m_harness = &journey.harness;
+        journey.standin.routeEngine(journey.harness.engine());
+        if (!journey.harness.create(tarvo::test::searchPanelInStack)
+            || !journey.harness.showAndSettle() || !waitForItem(u"panel"_s))
+            return false;
+        journey.environment = test::journeyEnvironment(journey.harness);
+        if (!journey.environment)
+            return false;
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(journey.environment->config()->status(), u"SUCCESS"_s, 5000);
+        }();
+        return !QTest::currentTestFailed();
+    }
+
+    QQuickItem *tabTo(const QString &objectName)
+    {
+        return tabUntil([&](QQuickItem *focused) { return focused->objectName() == objectName; });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+    void cleanup()
+    {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_harness = nullptr;
+    }
+
+    // From the search panel to the filtered results with Tab, Space, Return and Escape alone;
+    // each control on the way is named for assistive technology.
+    void keyboardOnlyJourney()
+    {
+        Journey journey;
+        QVERIFY(start(journey));
+        test::QuickHarness &harness = journey.harness;
+        SearchViewModel *search = journey.environment->search();
+        ResultsViewModel *results = journey.environment->results();
+        m_passed.clear();
+
+        // The pick-up place: Return opens the list, whose search field takes the typing.
+        QQuickItem *field = tabTo(u"pickupLocationField"_s);
+        QVERIFY2(field, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(field), u"Pick-up & drop-off location"_s);
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"locationSearchBar"_s));
+        settle();
+        QTRY_VERIFY(harness.window().activeFocusItem()
+                    && harness.window().activeFocusItem()->objectName()
+                           != u"pickupLocationField"_s);
+        type(u"Dub"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        settle();
+        QVERIFY2(tabToRow(u"location_"_s, u"Dublin Airport"_s), qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
+        QTRY_VERIFY(!item(u"locationSearchBar"_s));
+        settle();
+
+        // Search: Return pushes the results.
+        QQuickItem *searchButton = tabTo(u"searchButton"_s);
+        QVERIFY2(searchButton, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(searchButton), u"Search"_s);
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"resultsList"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        settle(800);
+        const int offered = results->filteredVehicles()->count();
+        QVERIFY(offered > 0);
+
+        // The filters-and-sort sheet: Return opens it, Space sorts by price and ticks the
+        // manual cars, Return on "Show results" applies them and closes it.
+        QQuickItem *filterButton = tabTo(u"filterButton"_s);
+        QVERIFY2(filterButton, qPrintable(m_passed.join(u'\n')));
+        QVERIFY(!accessibleName(filterButton).isEmpty());
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        QQuickItem *close = tabTo(u"filtersCloseButton"_s);
+        QVERIFY2(close, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(close), u"Close"_s);
+        QQuickItem *byPrice = tabTo(u"sort_Price"_s);
+        QVERIFY2(byPrice, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(byPrice), u"Price"_s);
+        key(Qt::Key_Space);
+        QCOMPARE(results->selectedSortOption(), u"Price"_s);
+        QVERIFY2(tabToRow(u"option_transmissionType_"_s, u"Manual"_s),
+                 qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            results->filteredResultsCount() > 0 && results->filteredResultsCount() < offered, 5000);
+        const int expected = results->filteredResultsCount();
+        QQuickItem *show = tabTo(u"showResultsButton"_s);
+        QVERIFY2(show, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(show), u"Show results"_s);
+        // "Reset filters" came on the way, once a filter was ticked.
+        QVERIFY2(m_passed.contains(u"resetFiltersButton: Reset filters"_s),
+                 qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        QTRY_COMPARE(results->filteredVehicles()->count(), expected);
+        settle();
+
+        // Opened again, Escape closes it without changing the list.
+        QVERIFY(tabTo(u"filterButton"_s));
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        QCOMPARE(results->filteredVehicles()->count(), expected);
+        settle();
+
+        // Back, by keyboard, to the search panel.
+        QQuickItem *back = tabTo(u"resultsBackButton"_s);
+        QVERIFY2(back, qPrintable(m_passed.join(u'\n')));
+        QCOMPARE(accessibleName(back), u"Back"_s);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item(u"resultsList"_s));
+        QVERIFY(item(u"panel"_s));
+    }
+
+    // The journey's screens in both directions (and the filter sheet in German): right to left,
+    // set only on the application, the panel, the results and their sheets mirror.
+    void screensInBothDirections_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("ltr") << false << false;
+        QTest::newRow("rtl") << true << false;
+        QTest::newRow("ltr-de") << false << true;
+    }
+    void screensInBothDirections()
+    {
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, german);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (german)
+            Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
+        const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+        Journey journey;
+        QVERIFY(start(journey));
+        test::QuickHarness &harness = journey.harness;
+        SearchViewModel *search = journey.environment->search();
+        ResultsViewModel *results = journey.environment->results();
+        const qreal width = harness.window().width();
+        // Whether `item` hugs the edge where lines start: the left, or the right when mirrored.
+        const auto atStartEdge = [&](QQuickItem *item) {
+            const QRectF rect = inWindow(item);
+            return rightToLeft ? rect.right() > width - 60 : rect.left() < 60;
+        };
+        const int startAlignment = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        const auto alignmentOf = [](QQuickItem *text) {
+            return text->property("effectiveHorizontalAlignment").toInt();
+        };
+        settle();
+
+        // The panel: the toggles' boxes sit at the start of their rows.
+        QQuickItem *toggle = item(u"differentLocationToggle"_s);
+        QVERIFY(toggle);
+        QQuickItem *box = test::QuickHarness::findItem(toggle, u"box"_s);
+        QVERIFY(box);
+        QCOMPARE(atStartEdge(box), true);
+        harness.screenshot(u"direction_panel_"_s + suffix);
+
+        // The calendar and the time picker.
+        QVERIFY(harness.tap(u"pickupDateField"_s));
+        QVERIFY(waitForItem(u"dateCalendar"_s));
+        settle(600);
+        harness.screenshot(u"direction_calendar_"_s + suffix);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"dateCalendar"_s));
+        settle();
+        QVERIFY(harness.tap(u"pickupTimeField"_s));
+        settle(600);
+        harness.screenshot(u"direction_time_picker_"_s + suffix);
+        key(Qt::Key_Escape);
+        settle(600);
+
+        // The location list: its section titles start where its rows do.
+        QVERIFY(harness.tap(u"pickupLocationField"_s));
+        QVERIFY(waitForItem(u"locationSearchBar"_s));
+        settle();
+        type(u"Dub"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        QQuickItem *title = waitForItem(u"sectionTitle"_s);
+        QVERIFY(title);
+        QCOMPARE(alignmentOf(title), startAlignment);
+        QQuickItem *back = item(u"backButton"_s);
+        QVERIFY(back);
+        QCOMPARE(atStartEdge(back), true);
+        settle();
+        harness.screenshot(u"direction_location_list_"_s + suffix);
+        QVERIFY(harness.tap(u"location_1"_s));
+        QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
+        settle();
+
+        // The results: the back button at the start edge, the heading aligned with it.
+        QVERIFY(harness.tap(u"searchButton"_s));
+        QVERIFY(waitForItem(u"resultsList"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        settle(1200);
+        QQuickItem *resultsBack = item(u"resultsBackButton"_s);
+        QVERIFY(resultsBack);
+        QCOMPARE(atStartEdge(resultsBack), true);
+        QCOMPARE(alignmentOf(item(u"resultsTitle"_s)), startAlignment);
+        harness.screenshot(u"direction_results_"_s + suffix);
+
+        // The filter sheet: group titles aligned with their rows; the count of a ticked filter
+        // stays on one line beside "Show results".
+        QVERIFY(harness.tap(u"filterButton"_s));
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        QQuickItem *group = waitForItem(u"group_transmissionType"_s);
+        QVERIFY(group);
+        QCOMPARE(alignmentOf(group), startAlignment);
+        QQuickItem *tick = item(u"option_transmissionType_0"_s);
+        QVERIFY(tick);
+        QQuickItem *tickBox = test::QuickHarness::findItem(tick, u"box"_s);
+        QVERIFY(tickBox);
+        QCOMPARE(atStartEdge(tickBox), true);
+        QVERIFY(harness.tap(u"option_transmissionType_0"_s));
+        QTRY_VERIFY(item(u"filteredCount"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(results->filteredResultsCount() > 0, 5000);
+        settle();
+        QQuickItem *count = item(u"filteredCount"_s);
+        if (german)
+            QVERIFY2(count->property("text").toString().contains(u"Fahrzeuge verfügbar"_s),
+                     qPrintable(count->property("text").toString()));
+        QCOMPARE(count->property("lineCount").toInt(), 1);
+        QCOMPARE(atStartEdge(count), true);
+        QCOMPARE(atStartEdge(item(u"showResultsButton"_s)), false);
+        harness.scrollIntoView(group);
+        settle();
+        harness.screenshot(u"direction_filter_sheet_"_s + suffix);
+        QVERIFY(harness.tap(u"filtersCloseButton"_s));
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        settle();
+        if (german)
+            return;
+
+        // The currency list.
+        QVERIFY(harness.tap(u"currencyButton"_s));
+        QVERIFY(waitForItem(u"currency_USD"_s));
+        settle();
+        harness.screenshot(u"direction_currency_list_"_s + suffix);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"currencyList"_s));
+        settle();
+
+        // The important information: its texts start where its icons are.
+        QVERIFY(harness.tap(u"importantInfoButton"_s));
+        QQuickItem *row = waitForItem(u"importantInfoRow"_s, 8000);
+        QVERIFY(row);
+        settle();
+        int aligned = 0;
+        std::function<void(QQuickItem *)> check = [&](QQuickItem *parent) {
+            for (QQuickItem *child : parent->childItems()) {
+                // Symbols (an Icon is a text with a `name`) stay centred in their box.
+                if (child->inherits("QQuickText") && child->isVisible()
+                    && !child->property("name").isValid()) {
+                    QCOMPARE(alignmentOf(child), startAlignment);
+                    ++aligned;
+                }
+                check(child);
+            }
+        };
+        check(row);
+        QVERIFY(aligned >= 2);
+        harness.screenshot(u"direction_important_info_"_s + suffix);
+    }
+};
+
+QTEST_MAIN(TestJourneyKeysAndDirection)
+#include "tst_journeykeysanddirection.moc"
