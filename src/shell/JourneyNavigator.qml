@@ -55,8 +55,9 @@ Item {
         // The checkout screen is pushed here once it exists, after the pre-reservation.
     }
 
+    // The end of the journey: nothing on the confirmation pops it.
     function showConfirmation(checkoutScreen) {
-        // The confirmation is pushed here once it exists, after the reservation.
+        root.push(checkoutScreen, confirmationPage)
     }
 
     SearchPanelScreen {
@@ -79,5 +80,10 @@ Item {
                     root.environment.results.isPresentingResultsScreen = false
             }
         }
+    }
+
+    Component {
+        id: confirmationPage
+        ConfirmationScreen {}
     }
 }
