@@ -65,8 +65,9 @@ Item {
         root.push(optionsScreen, checkoutPage)
     }
 
+    // The end of the journey: nothing on the confirmation pops it.
     function showConfirmation(checkoutScreen) {
-        // The confirmation is pushed here once it exists, after the reservation.
+        root.push(checkoutScreen, confirmationPage)
     }
 
     SearchPanelScreen {
@@ -116,5 +117,10 @@ Item {
             onBooked: root.showConfirmation(checkoutScreen)
             onBackRequested: root.pop(checkoutScreen)
         }
+    }
+
+    Component {
+        id: confirmationPage
+        ConfirmationScreen {}
     }
 }

@@ -20,6 +20,8 @@ QtObject {
     readonly property color background: "white"
     readonly property color groupedBackground: "#f2f2f7"
     readonly property color error: "#d70015"
+    // The green of a booking made and paid at the desk.
+    readonly property color confirmed: "#248a3d"
     readonly property color textOnTint: "white"
     readonly property color dimmer: Qt.rgba(0, 0, 0, 0.4)
     readonly property color shimmerBase: "#e5e5ea"

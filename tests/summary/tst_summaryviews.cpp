@@ -43,19 +43,9 @@ QByteArray page(const char *view)
            + view + "\n}";
 }
 
-// The visible items called `name` below `root` in the item tree (a Repeater's rows are no
-// QObject children of the view), in the order they are drawn.
 QList<QQuickItem *> shown(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> found;
-    for (QQuickItem *item : root->childItems()) {
-        if (!item->isVisible())
-            continue;
-        if (item->objectName() == name)
-            found.append(item);
-        found.append(shown(item, name));
-    }
-    return found;
+    return QuickHarness::findAll(root, name);
 }
 
 QString textOf(QQuickItem *root, const QString &name)

@@ -79,6 +79,20 @@ QQuickItem *QuickHarness::findItem(QQuickItem *root, const QString &objectName)
     return nullptr;
 }
 
+QList<QQuickItem *> QuickHarness::findAll(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found.append(child);
+        found.append(findAll(child, objectName));
+    }
+    return found;
+}
+
 QQuickItem *QuickHarness::waitFor(const QString &objectName, int timeout)
 {
     QQuickItem *found = nullptr;

@@ -41,6 +41,9 @@ public:
 
     // The visible item called `objectName` below `root` (popups included), or null.
     static QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+    // Every visible item called `objectName` below `root` in the item tree (a Repeater's rows
+    // are no QObject children of their view), in the order they are drawn.
+    static QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName);
     // The same in the window, waiting up to `timeout` for it to appear.
     QQuickItem *waitFor(const QString &objectName, int timeout = 5000);
     // Scrolls the Flickable around `target` until all of it is on screen.

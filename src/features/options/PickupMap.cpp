@@ -6,9 +6,7 @@
 
 namespace tarvo {
 
-namespace {
-
-std::optional<map::Coordinate> coordinateOf(const std::optional<VehicleLocationSummary> &place)
+std::optional<map::Coordinate> placeCoordinate(const std::optional<VehicleLocationSummary> &place)
 {
     if (!place || !place->latitude || !place->longitude)
         return std::nullopt;
@@ -23,13 +21,11 @@ std::optional<map::Coordinate> coordinateOf(const std::optional<VehicleLocationS
     return map::Coordinate{latitude, longitude};
 }
 
-} // namespace
-
 QList<MapPin> mapPinsFor(const Vehicle &vehicle)
 {
     QList<MapPin> pins;
     for (const auto *place : {&vehicle.pickupLocation, &vehicle.dropoffLocation}) {
-        const std::optional<map::Coordinate> at = coordinateOf(*place);
+        const std::optional<map::Coordinate> at = placeCoordinate(*place);
         if (!at)
             continue;
         pins.append({(*place)->idText(), (*place)->name, at->latitude, at->longitude,
@@ -40,9 +36,9 @@ QList<MapPin> mapPinsFor(const Vehicle &vehicle)
 
 std::optional<map::Coordinate> mapOpeningCentre(const Vehicle &vehicle)
 {
-    if (const auto pickup = coordinateOf(vehicle.pickupLocation))
+    if (const auto pickup = placeCoordinate(vehicle.pickupLocation))
         return pickup;
-    return coordinateOf(vehicle.dropoffLocation);
+    return placeCoordinate(vehicle.dropoffLocation);
 }
 
 PickupMapPlaces::PickupMapPlaces(QObject *parent)

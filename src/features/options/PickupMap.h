@@ -33,6 +33,8 @@ public:
     friend bool operator==(const MapPin &, const MapPin &) = default;
 };
 
+// Where a place stands, when it has both coordinates and they name a real place (not 0, 0).
+std::optional<map::Coordinate> placeCoordinate(const std::optional<VehicleLocationSummary> &place);
 // The pins of an offer's pick-up and drop-off, pick-up first. A location without both
 // coordinates gets none: a pin at 0, 0 would stand in the ocean off Africa.
 QList<MapPin> mapPinsFor(const Vehicle &vehicle);

@@ -98,6 +98,8 @@ ColumnLayout {
             visible: root.hasSummary
             spacing: 50
             onHeightChanged: if (root.hasSummary) stops.lastHeight = stops.height
+            // A summary that arrives later leaves the height as it was: measure it then too.
+            onVisibleChanged: if (root.hasSummary) stops.lastHeight = stops.height
             Component.onCompleted: if (root.hasSummary) stops.lastHeight = stops.height
 
             PickupDropoffStop {

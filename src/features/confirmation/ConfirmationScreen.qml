@@ -1,0 +1,157 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tarvo
+
+// The end of the journey: the booking as the service confirmed it, with the car, the driver,
+// the payment at the desk, the pick-up and drop-off with their map, and the price. It reads
+// only the checkout's reservation, starts nothing and has no way back: the booking is made.
+Page {
+    id: root
+
+    required property JourneyEnvironment environment
+    readonly property CheckoutViewModel checkout: root.environment.checkout
+    readonly property bool hasReservation: root.checkout !== null && root.checkout.hasReservation
+    readonly property reservationResponse reservation: root.checkout
+                                                       ? root.checkout.reservation
+                                                       : ConfirmationDisplay.noReservation
+    // The service took the booking but its answer could not be read: the traveller still
+    // learns that it is made, and its identifier when the answer named one.
+    readonly property bool isBookedUnread: root.checkout !== null && !root.hasReservation
+                                           && root.checkout.bookingState
+                                              === CheckoutViewModel.Booked
+
+    property alias isPresentingMap: mapSheet.isShowing
+
+    background: Rectangle { color: TarvoTheme.background }
+
+    Flickable {
+        id: scroller
+        objectName: "confirmationScroll"
+        anchors.fill: parent
+        visible: root.hasReservation
+        clip: true
+        contentWidth: width
+        contentHeight: content.implicitHeight + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator { active: scroller.visible }
+
+        ColumnLayout {
+            id: content
+            x: TarvoTheme.spacingL
+            y: TarvoTheme.spacingL
+            width: scroller.width - 2 * TarvoTheme.spacingL
+            spacing: TarvoTheme.spacingXL
+
+            ConfirmationHeaderCard {
+                objectName: "confirmationHeader"
+                Layout.fillWidth: true
+                reservation: root.reservation
+            }
+            PayOnArrivalBox {
+                objectName: "payOnArrivalBox"
+                Layout.fillWidth: true
+                visible: !root.reservation.isPrepaid
+            }
+            SelectedCarView {
+                objectName: "confirmationCar"
+                Layout.fillWidth: true
+                vehicle: root.reservation.vehicle
+            }
+            ConfirmationDriverSection {
+                objectName: "driverSection"
+                Layout.fillWidth: true
+                reservation: root.reservation
+            }
+            MoreOptionsSection {
+                objectName: "moreOptions"
+                Layout.fillWidth: true
+                vendorName: root.reservation.vehicle.vendorName
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: TarvoTheme.separator
+            }
+            PickupDropoffSummaryView {
+                objectName: "confirmationPickupDropoff"
+                Layout.fillWidth: true
+                summary: SummaryDisplay.locationSummaryFromReservation(root.reservation)
+                hasSummary: true
+                onMapRequested: root.isPresentingMap = true
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: TarvoTheme.separator
+            }
+            // The booked price: the extras taken, not every extra the answer lists. The
+            // protection's information button has no details to show here.
+            RentalCostsSummaryView {
+                objectName: "confirmationCosts"
+                Layout.fillWidth: true
+                rentalCostsSumary: SummaryDisplay.rentalCostsSummaryFromReservation(
+                                       root.reservation)
+                chosenExtrasOnly: true
+            }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "bookedUnreadNote"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: TarvoTheme.spacingXL
+        visible: root.isBookedUnread
+        spacing: TarvoTheme.spacingL
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "checkmark.circle"
+            size: TarvoTheme.font(TarvoFont.Body, Font.Normal, 32).pixelSize
+            color: TarvoTheme.confirmed
+            mirrored: true
+        }
+        Text {
+            objectName: "bookedUnreadText"
+            Layout.fillWidth: true
+            text: root.checkout ? root.checkout.bookingMessage : ""
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+        }
+        TextEdit {
+            objectName: "bookedUnreadId"
+            Layout.fillWidth: true
+            visible: root.checkout !== null && root.checkout.confirmationId.length > 0
+            text: Localized.tr("confirmationPageBookingIDLabel", "Booking ID: ")
+                  + (root.checkout ? root.checkout.confirmationId : "")
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            horizontalAlignment: TextEdit.AlignHCenter
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    // The map of the pick-up, over the whole screen but a strip at the top.
+    BottomSheetView {
+        id: mapSheet
+        objectName: "confirmationMapSheet"
+        coversScreen: true
+        content: Component {
+            SingleLocationMapView {
+                vehicle: ConfirmationDisplay.mapVehicle(root.reservation)
+                onDismissRequested: root.isPresentingMap = false
+            }
+        }
+    }
+}

@@ -1,0 +1,437 @@
+#include "BookingStandin.h"
+#include "BookingTestData.h"
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "TestEnvironment.h"
+
+#include "components/PriceFormatter.h"
+
+#include "features/checkout/CheckoutViewModel.h"
+#include "features/confirmation/ConfirmationDisplay.h"
+#include "features/summary/CostsViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+using test::QuickHarness;
+
+namespace {
+
+// The journey's stack as the checkout leaves it: the navigator below and a checkout screen on
+// top, which asks the navigator for the confirmation.
+const QByteArray journeyAtCheckout = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: stack.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    initialItem: JourneyNavigator {
+        objectName: "navigator"
+        stack: stack
+    }
+    function pushCheckout() { return stack.push(checkoutScreen) }
+    Component {
+        id: checkoutScreen
+        Rectangle { objectName: "checkoutScreen"; color: "white" }
+    }
+}
+)";
+
+// The confirmation alone, for the answers the service may give.
+const QByteArray confirmationAlone = R"(
+import QtQuick
+import Tarvo
+
+Item {
+    id: host
+    required property JourneyEnvironment environment
+    ConfirmationScreen {
+        objectName: "confirmationScreen"
+        anchors.fill: parent
+        environment: host.environment
+    }
+}
+)";
+
+// A traveller's booking against the stand-in: offer 1 with its second protection and its third
+// extra taken twice, for Anne Byrne. A forced answer stands in for the service's own.
+struct Booking
+{
+    Booking()
+    {
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        UserDefaultsService::shared().setPtid(booking.ptid);
+    }
+
+    void book(const QByteArray &forcedAnswer = {})
+    {
+        CostsViewModel costs;
+        test::await(costs.fetchCosts(booking.referenceAvail, booking.offerReference(1)));
+        QVERIFY(costs.hasCosts() && costs.costs()->extras.size() >= 3
+                && costs.costs()->bundles.size() >= 2);
+        Extra seats = costs.costs()->extras[2];
+        seats.quantity = 2;
+        test::await(checkout.preReservation(
+            booking.referenceAvail, costs.costs()->bundles[1].rateReference(), {seats}, 100));
+        const QList<std::pair<DriverDetailsField, QString>> typed{
+            {DriverDetailsField::FirstName, u"Anne"_s},
+            {DriverDetailsField::LastName, u"Byrne"_s},
+            {DriverDetailsField::Email, u"anne&co@example.ie"_s},
+            {DriverDetailsField::DialingCode, u"353"_s},
+            {DriverDetailsField::PhoneNo, u"871234567"_s}};
+        for (const auto &[field, text] : typed)
+            checkout.setFieldText(field, text);
+        if (!forcedAnswer.isEmpty())
+            booking.standin.server.setNextStatus(200, forcedAnswer);
+        test::await(checkout.makeReservation());
+    }
+
+    test::IsolatedSettings settings;
+    test::BookingStandin booking;
+    CheckoutService service;
+    CheckoutViewModel checkout{service};
+};
+
+// The answer of a real booking, as JSON to vary.
+QJsonObject bookedAnswer()
+{
+    Booking booked;
+    booked.book();
+    return booked.checkout.reservation() ? booked.checkout.reservation()->toJson() : QJsonObject();
+}
+
+// The answer with `changes` applied: dotted paths to new values, null removing the member.
+QJsonObject changed(QJsonObject answer, const QJsonObject &changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        answer = test::mutated(
+            answer, it.key(), it.value().isNull() ? QJsonValue(QJsonValue::Undefined) : it.value());
+    return answer;
+}
+
+// The confirmation alone on screen, reading `checkout`.
+struct OnScreen
+{
+    explicit OnScreen(CheckoutViewModel &checkout)
+    {
+        environment.setCheckout(&checkout);
+        host = harness.create<QQuickItem>(confirmationAlone,
+                                          {{u"environment"_s, QVariant::fromValue(&environment)}});
+    }
+    bool show() { return host && harness.showAndSettle(); }
+
+    JourneyEnvironment environment; // outlives the screens that read it
+    QuickHarness harness;
+    QQuickItem *host = nullptr;
+};
+
+QString textOf(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = QuickHarness::findItem(root, name);
+    return item ? item->property("text").toString() : u"<missing>"_s;
+}
+
+// Every button on the screen, by the accessible names they carry.
+QList<QQuickItem *> buttonsBelow(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *item : root->childItems()) {
+        if (!item->isVisible())
+            continue;
+        if (item->inherits("QQuickAbstractButton"))
+            found.append(item);
+        found.append(buttonsBelow(item));
+    }
+    return found;
+}
+
+void scrollTo(QQuickItem *screen, double fraction)
+{
+    auto *scroll = QuickHarness::findItem(screen, u"confirmationScroll"_s);
+    QVERIFY(scroll);
+    const double end = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+    scroll->setProperty("contentY", end * fraction);
+}
+
+} // namespace
+
+class TestConfirmationScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_answer = bookedAnswer();
+        QVERIFY(!m_answer.isEmpty());
+        QVERIFY(!m_answer[u"extras"_s].toArray().isEmpty());
+        QVERIFY(m_answer[u"vehicle"_s][u"pickupLocation"_s][u"latitude"_s].isDouble());
+    }
+
+    // The checkout asks for the confirmation once; it shows the booking as the service took it
+    // and nothing on it leads back.
+    void pushedAfterTheBooking()
+    {
+        Booking booked;
+        booked.book();
+        const ReservationResponse &reservation = *booked.checkout.reservation();
+        QVERIFY(!reservation.confirmationID.isEmpty());
+
+        QuickHarness harness;
+        QQuickItem *stack = harness.create<QQuickItem>(journeyAtCheckout);
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        JourneyEnvironment *environment = test::journeyEnvironment(harness);
+        QVERIFY(environment);
+        environment->setCheckout(&booked.checkout);
+        QQuickItem *navigator = QuickHarness::findItem(stack, u"navigator"_s);
+        QVERIFY(navigator);
+        QVariant checkoutScreen;
+        QVERIFY(QMetaObject::invokeMethod(stack, "pushCheckout",
+                                          Q_RETURN_ARG(QVariant, checkoutScreen)));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        for (int asked = 0; asked < 2; ++asked)
+            QVERIFY(QMetaObject::invokeMethod(navigator, "showConfirmation",
+                                              Q_ARG(QVariant, checkoutScreen)));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(stack->property("depth").toInt(), 3);
+        auto *screen = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(screen);
+        QVERIFY(QString::fromLatin1(screen->metaObject()->className())
+                    .startsWith(u"ConfirmationScreen"_s));
+        QVERIFY(harness.showAndSettle());
+
+        QCOMPARE(textOf(screen, u"confirmationTitle"_s), u"You're all set"_s);
+        QCOMPARE(textOf(screen, u"confirmationEmailLine"_s),
+                 u"We\u2019re sending your confirmation email to "
+                 "<strong>anne&amp;co@example.ie</strong>"_s);
+        QCOMPARE(textOf(screen, u"bookingIdText"_s),
+                 u"Booking ID: "_s + reservation.confirmationID);
+        QCOMPARE(textOf(screen, u"driverNameText"_s), u"Anne Byrne"_s);
+        QCOMPARE(textOf(screen, u"driverEmailText"_s), u"anne&co@example.ie"_s);
+        QCOMPARE(textOf(screen, u"carName"_s), reservation.vehicle.name);
+        QCOMPARE(textOf(screen, u"payOnArrivalText"_s),
+                 u"You will pay on arrival when you pick up your vehicle."_s);
+        QCOMPARE(textOf(screen, u"downloadAppRow"_s),
+                 u"Download the "_s + reservation.vehicle.vendorName + u"app"_s);
+        const Cost &total = reservation.rentalSummary.totalPrice.cost;
+        QCOMPARE(textOf(screen, u"totalAmount"_s), twoDecimalPrice(total.symbol, total.amount));
+        const QList<QQuickItem *> extras = QuickHarness::findAll(screen, u"extraRow"_s);
+        QCOMPARE(extras.size(), 1);
+        QVERIFY(extras.first()->property("extra").value<Extra>().quantity == 2);
+
+        // The page has no header, so no back button, and nothing on it leaves it or asks the
+        // service for anything: not its buttons (but the map's), not Escape.
+        QCOMPARE(screen->property("header").value<QQuickItem *>(), nullptr);
+        const qsizetype requestsBefore = booked.booking.standin.server.requests().size();
+        const QList<QQuickItem *> buttons = buttonsBelow(screen);
+        QStringList names;
+        for (QQuickItem *button : buttons) {
+            if (button->objectName() == u"mapButton"_s)
+                continue;
+            names.append(button->objectName());
+            QuickHarness::scrollIntoView(button);
+            QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                              QuickHarness::centreOf(button));
+        }
+        QVERIFY2(names.contains(u"payOnArrivalMoreInfo"_s), qPrintable(names.join(u',')));
+        QVERIFY(names.contains(u"editBookingRow"_s));
+        QVERIFY(names.contains(u"bundleInfoButton"_s));
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QTest::keyClick(&harness.window(), Qt::Key_Back);
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(stack->property("depth").toInt(), 3);
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>(), screen);
+        QCOMPARE(booked.booking.standin.server.requests().size(), requestsBefore);
+
+        for (const bool rightToLeft : {false, true}) {
+            stack->setProperty("rightToLeft", rightToLeft);
+            const QString direction = rightToLeft ? u"rtl"_s : u"ltr"_s;
+            for (const double at : {0.0, 0.5, 1.0}) {
+                scrollTo(screen, at);
+                QVERIFY(harness.showAndSettle());
+                harness.screenshot(u"confirmation-%1-%2"_s.arg(direction).arg(int(at * 100)));
+            }
+        }
+    }
+
+    // What the answer holds decides what the column shows: the first driver, the pay-on-arrival
+    // box unless prepaid, and only the extras that were taken.
+    void showsTheAnswer_data()
+    {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<bool>("payOnArrival");
+        QTest::addColumn<int>("extraRows");
+
+        const QJsonObject taken = m_answer[u"extras"_s][0].toObject();
+        QJsonObject untouched = taken;
+        untouched.insert(u"code"_s, u"NOTTAKEN"_s);
+        untouched.insert(u"quantity"_s, 0);
+        QJsonObject unknown = taken;
+        unknown.insert(u"code"_s, u"NOQUANTITY"_s);
+        unknown.remove(u"quantity"_s);
+
+        QTest::newRow("as booked") << QJsonObject() << u"Anne Byrne"_s << true << 1;
+        QTest::newRow("extras not taken")
+            << QJsonObject{{u"extras"_s, QJsonArray{untouched, taken, unknown}}} << u"Anne Byrne"_s
+            << true << 1;
+        QTest::newRow("no extras")
+            << QJsonObject{{u"extras"_s, QJsonValue::Null}} << u"Anne Byrne"_s << true << 0;
+        QTest::newRow("prepaid") << QJsonObject{{u"isPrepaid"_s, true}} << u"Anne Byrne"_s << false
+                                 << 1;
+        const QJsonObject second{{u"firstName"_s, u"Cara"_s},
+                                 {u"lastName"_s, u"Doyle"_s},
+                                 {u"email"_s, u"cara@example.ie"_s},
+                                 {u"dialingCode"_s, u"353"_s},
+                                 {u"phoneNo"_s, u"1"_s}};
+        QTest::newRow("two drivers")
+            << QJsonObject{{u"drivers"_s, QJsonArray{second, m_answer[u"drivers"_s][0]}}}
+            << u"Cara Doyle"_s << true << 1;
+        QTest::newRow("no driver")
+            << QJsonObject{{u"drivers"_s, QJsonArray()}} << u" "_s << true << 1;
+    }
+
+    void showsTheAnswer()
+    {
+        QFETCH(QJsonObject, changes);
+        QFETCH(QString, driver);
+        QFETCH(bool, payOnArrival);
+        QFETCH(int, extraRows);
+        const QJsonObject answer = changed(m_answer, changes);
+
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        QVERIFY(booked.checkout.hasReservation());
+        OnScreen on(booked.checkout);
+        QVERIFY(on.show());
+        QQuickItem *host = on.host;
+
+        QCOMPARE(textOf(host, u"driverNameText"_s), driver);
+        QCOMPARE(QuickHarness::findItem(host, u"payOnArrivalBox"_s) != nullptr, payOnArrival);
+        QCOMPARE(QuickHarness::findAll(host, u"extraRow"_s).size(), extraRows);
+    }
+
+    // The map opens on the booked car's pick-up, else on the reservation's own pick-up, and
+    // says that the place is unknown rather than open at 0, 0 or on the drop-off.
+    void mapCentring_data()
+    {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<bool>("hasMap");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+
+        const QJsonObject vehiclePickup = m_answer[u"vehicle"_s][u"pickupLocation"_s].toObject();
+        const double carLatitude = vehiclePickup[u"latitude"_s].toDouble();
+        const double carLongitude = vehiclePickup[u"longitude"_s].toDouble();
+        const QJsonObject elsewhere{{u"pickupLocation.latitude"_s, 48.3538},
+                                    {u"pickupLocation.longitude"_s, 11.7861}};
+        auto with = [&](QJsonObject changes) {
+            for (auto it = elsewhere.begin(); it != elsewhere.end(); ++it)
+                changes.insert(it.key(), it.value());
+            return changes;
+        };
+
+        QTest::newRow("the car's pick-up") << with({}) << true << carLatitude << carLongitude;
+        QTest::newRow("car's pick-up without latitude")
+            << with({{u"vehicle.pickupLocation.latitude"_s, QJsonValue::Null}}) << true << 48.3538
+            << 11.7861;
+        QTest::newRow("car's pick-up at 0, 0") << with(
+            {{u"vehicle.pickupLocation.latitude"_s, 0}, {u"vehicle.pickupLocation.longitude"_s, 0}})
+                                               << true << 48.3538 << 11.7861;
+        QTest::newRow("car without pick-up")
+            << with({{u"vehicle.pickupLocation"_s, QJsonValue::Null}}) << true << 48.3538
+            << 11.7861;
+        QTest::newRow("neither") << QJsonObject{{u"vehicle.pickupLocation"_s, QJsonValue::Null},
+                                                {u"pickupLocation.longitude"_s, QJsonValue::Null}}
+                                 << false << 0.0 << 0.0;
+    }
+
+    void mapCentring()
+    {
+        QFETCH(QJsonObject, changes);
+        QFETCH(bool, hasMap);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        const QJsonObject answer = changed(m_answer, changes);
+        // The drop-off keeps its place, so a fall-back to it would show.
+        QVERIFY(answer[u"vehicle"_s][u"dropoffLocation"_s][u"latitude"_s].isDouble());
+
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        QVERIFY(booked.checkout.hasReservation());
+        OnScreen on(booked.checkout);
+        QVERIFY(on.show());
+        QuickHarness &harness = on.harness;
+        QQuickItem *host = on.host;
+        QVERIFY(harness.tap(u"mapButton"_s));
+        // Settled in place, so that its close button is where a tap finds it.
+        QObject *sheet = host->findChild<QObject *>(u"confirmationMapSheet"_s);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        if (hasMap) {
+            QQuickItem *map = harness.waitFor(u"pickupMap"_s);
+            QVERIFY(map);
+            QCOMPARE(map->property("centerLatitude").toDouble(), latitude);
+            QCOMPARE(map->property("centerLongitude").toDouble(), longitude);
+            QVERIFY(
+                !QuickHarness::findItem(harness.window().contentItem(), u"mapUnavailableText"_s));
+        } else {
+            QVERIFY(harness.waitFor(u"mapUnavailableText"_s));
+            QVERIFY(!QuickHarness::findItem(harness.window().contentItem(), u"pickupMap"_s));
+        }
+        QVERIFY(harness.showAndSettle());
+        harness.screenshot(u"confirmation-map-"_s
+                           + QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(u' ', u'-')
+                                 .remove(u',')
+                                 .remove(u'\''));
+        // Its close button takes the sheet away and leaves the confirmation.
+        QVERIFY(harness.tap(u"mapCloseButton"_s));
+        QTRY_VERIFY(!host->findChild<QObject *>(u"confirmationScreen"_s)
+                         ->property("isPresentingMap")
+                         .toBool());
+    }
+
+    // The service took the booking but its answer could not be read: the screen says that the
+    // booking is made and names it, rather than stand empty.
+    void bookedButUnreadable()
+    {
+        Booking booked;
+        booked.book(R"({"confirmationId":"TRV-55501234","vehicle":7})");
+        QVERIFY(!booked.checkout.hasReservation());
+        QCOMPARE(booked.checkout.bookingState(), CheckoutViewModel::BookingState::Booked);
+        OnScreen on(booked.checkout);
+        QVERIFY(on.show());
+        QuickHarness &harness = on.harness;
+        QQuickItem *host = on.host;
+        QVERIFY(!QuickHarness::findItem(host, u"confirmationScroll"_s));
+        QCOMPARE(textOf(host, u"bookedUnreadText"_s), booked.checkout.bookingMessage());
+        QVERIFY(!booked.checkout.bookingMessage().isEmpty());
+        QCOMPARE(textOf(host, u"bookedUnreadId"_s), u"Booking ID: TRV-55501234"_s);
+        harness.screenshot(u"confirmation-unreadable"_s);
+
+        // Without a checkout at all the screen is empty, and does not fail.
+        on.environment.setCheckout(nullptr);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(!QuickHarness::findItem(host, u"bookedUnreadNote"_s));
+        QVERIFY(!QuickHarness::findItem(host, u"confirmationScroll"_s));
+    }
+
+private:
+    QJsonObject m_answer;
+};
+
+QTEST_MAIN(TestConfirmationScreen)
+#include "tst_confirmationscreen.moc"
