@@ -25,7 +25,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 padding: TarvoTheme.spacingS
                 focusPolicy: Qt.TabFocus
-                Accessible.name: Localized.tr("backButtonTitle", "Back")
+                Accessible.name: Localized.tr("accessibilityBackButton", "Back")
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 contentItem: Icon {

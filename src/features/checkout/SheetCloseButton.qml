@@ -9,7 +9,7 @@ AbstractButton {
 
     padding: TarvoTheme.spacingXS
     focusPolicy: Qt.TabFocus
-    Accessible.name: Localized.tr("closeButtonTitle", "Close")
+    Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
 

@@ -44,7 +44,7 @@ Item {
                     implicitWidth: 44
                     implicitHeight: 44
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: Localized.tr("closeButtonTitle", "Close")
+                    Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
                     Keys.onReturnPressed: close.clicked()
                     Keys.onEnterPressed: close.clicked()
                     onClicked: {

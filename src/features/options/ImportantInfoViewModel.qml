@@ -40,7 +40,6 @@ Flickable {
                 Layout.fillWidth: true
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 // Set, so that a right-to-left layout mirrors it.
                 horizontalAlignment: Text.AlignLeft
@@ -87,7 +86,6 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.title
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
@@ -98,7 +96,6 @@ Flickable {
                         visible: !entry.placeholder
                         text: entry.placeholder ? "" : entry.modelData.text
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.defaultFont()

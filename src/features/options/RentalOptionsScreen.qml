@@ -88,7 +88,7 @@ Page {
                 implicitHeight: back.implicitContentHeight + back.topPadding + back.bottomPadding
                 padding: TarvoTheme.spacingS
                 focusPolicy: Qt.StrongFocus
-                Accessible.name: Localized.tr("backButtonTitle", "Back")
+                Accessible.name: Localized.tr("accessibilityBackButton", "Back")
                 Keys.onReturnPressed: back.clicked()
                 Keys.onEnterPressed: back.clicked()
                 onClicked: root.backRequested()

@@ -35,7 +35,7 @@ ColumnLayout {
             implicitWidth: 44
             implicitHeight: 44
             focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("closeButtonTitle", "Close")
+            Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
             Keys.onReturnPressed: close.clicked()
             Keys.onEnterPressed: close.clicked()
             onClicked: root.dismissRequested()

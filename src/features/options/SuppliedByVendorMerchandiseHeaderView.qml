@@ -39,7 +39,7 @@ ColumnLayout {
             implicitWidth: 44
             implicitHeight: 44
             focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("closeButtonTitle", "Close")
+            Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
             Keys.onReturnPressed: closeButton.clicked()
             Keys.onEnterPressed: closeButton.clicked()
             onClicked: root.dismissRequested()

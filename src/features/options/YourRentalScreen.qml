@@ -75,7 +75,7 @@ Page {
             height: 44
             padding: TarvoTheme.spacingS
             focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("backButtonTitle", "Back")
+            Accessible.name: Localized.tr("accessibilityBackButton", "Back")
             Keys.onReturnPressed: backButton.clicked()
             Keys.onEnterPressed: backButton.clicked()
             onClicked: root.backRequested()
@@ -143,7 +143,7 @@ Page {
                 }
                 OutlinedButton {
                     objectName: "costsRetryButton"
-                    text: Localized.tr("costsRetryButtonLabel", "Try again")
+                    text: Localized.tr("retryButtonTitle", "Try again")
                     Accessible.name: text
                     onClicked: root.loadCosts()
                 }

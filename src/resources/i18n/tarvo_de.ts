@@ -159,9 +159,19 @@
         <translation>Wir senden Ihre Bestätigung per E-Mail an &lt;strong&gt;%@&lt;/strong&gt;</translation>
     </message>
     <message>
+        <source>decreaseQuantityLabel</source>
+        <extracomment>Decrease</extracomment>
+        <translation>Weniger</translation>
+    </message>
+    <message>
         <source>driverDetailsLabelName</source>
         <extracomment>Name</extracomment>
         <translation>Name</translation>
+    </message>
+    <message>
+        <source>increaseQuantityLabel</source>
+        <extracomment>Increase</extracomment>
+        <translation>Mehr</translation>
     </message>
     <message>
         <source>locationDropDownSubheadingAirport</source>
@@ -302,6 +312,11 @@
         <source>resultsShowResultsButton</source>
         <extracomment>Show results</extracomment>
         <translation>Ergebnisse anzeigen</translation>
+    </message>
+    <message>
+        <source>retryButtonTitle</source>
+        <extracomment>Try again</extracomment>
+        <translation>Erneut versuchen</translation>
     </message>
     <message>
         <source>searchBarDifferentLocationLabel</source>
