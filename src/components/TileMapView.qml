@@ -93,10 +93,11 @@ FocusScope {
         delegate: Item {
             id: pin
             required property mapPin modelData
-            readonly property point at: {
-                map.viewRevision
-                return map.pointFor(pin.modelData.latitude, pin.modelData.longitude)
-            }
+            // The revision is read in the expression itself: a bare read of it is dropped when
+            // the binding is compiled, and the pin would stop following the view.
+            readonly property point at: map.viewRevision >= 0
+                ? map.pointFor(pin.modelData.latitude, pin.modelData.longitude)
+                : Qt.point(0, 0)
             objectName: "mapPin_" + pin.modelData.pinId
             // The pin's point is at the tip of the marker.
             x: pin.at.x - width / 2

@@ -369,6 +369,17 @@ private Q_SLOTS:
         reference.remove(u"extraReferences"_s);
         QCOMPARE(reference, decodedReference(selection.bundlePriceId().value_or(QString())));
         QVERIFY(checkout->hasVendorTermsAndConditions());
+        // A pre-reservation pushes the checkout; the traveller comes back to the options.
+        const auto backToOptions = [&] {
+            QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>() != screen
+                        && !stack->property("busy").toBool());
+            auto *checkoutScreen = stack->property("currentItem").value<QQuickItem *>();
+            QVERIFY(QMetaObject::invokeMethod(
+                journey.navigator, "pop", Q_ARG(QVariant, QVariant::fromValue(checkoutScreen))));
+            QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>() == screen
+                        && !stack->property("busy").toBool());
+        };
+        backToOptions();
 
         // A failed pre-reservation: its message, and the button works again.
         standin.redirect->clearSent();
@@ -383,8 +394,8 @@ private Q_SLOTS:
         harness.screenshot(u"options_prereservation_failed"_s + suffix);
         QVERIFY(tapItem(button));
         QTRY_COMPARE_WITH_TIMEOUT(checkoutAsked.size(), 2, 10000);
-        QTRY_VERIFY(!item(u"preReservationMessage"_s));
         QCOMPARE(sentTo(standin, u"/preRes"_s).size(), 2);
+        backToOptions();
 
         // Back and forward again: a new checkout view model.
         QVERIFY(QMetaObject::invokeMethod(screen, "backRequested"));

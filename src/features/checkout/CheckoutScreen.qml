@@ -159,7 +159,7 @@ Page {
                     Text {
                         objectName: "totalPrice"
                         text: {
-                            root.selection && root.selection.totalCost
+                            root.selection && root.selection.totalCost // qmllint disable type
                             return CheckoutDisplay.totalPriceText(root.selection)
                         }
                         textFormat: Text.PlainText

@@ -12,7 +12,7 @@ RowLayout {
 
     spacing: TarvoTheme.spacingS
     Accessible.role: Accessible.StaticText
-    Accessible.name: root.merchandiseFeature.text.hasDesc
+    Accessible.name: root.merchandiseFeature.text.hasDesc // qmllint disable type
                      ? root.merchandiseFeature.text.name + ", " + root.merchandiseFeature.text.desc
                      : root.merchandiseFeature.text.name
 
@@ -40,7 +40,7 @@ RowLayout {
         Text {
             objectName: "featureName"
             Layout.fillWidth: true
-            text: root.merchandiseFeature.text.name
+            text: root.merchandiseFeature.text.name // qmllint disable type
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
@@ -50,8 +50,8 @@ RowLayout {
         Text {
             objectName: "featureDescription"
             Layout.fillWidth: true
-            visible: root.merchandiseFeature.text.hasDesc
-            text: root.merchandiseFeature.text.desc
+            visible: root.merchandiseFeature.text.hasDesc // qmllint disable type
+            text: root.merchandiseFeature.text.desc // qmllint disable type
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

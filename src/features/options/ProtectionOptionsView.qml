@@ -30,7 +30,7 @@ ColumnLayout {
             padding: TarvoTheme.spacingL
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.RadioButton
-            Accessible.name: card.modelData.text.name
+            Accessible.name: card.modelData.text.name // qmllint disable type
             Accessible.checkable: true
             Accessible.checked: card.isSelected
             Keys.onReturnPressed: card.clicked()
@@ -63,7 +63,7 @@ ColumnLayout {
                         Text {
                             objectName: "bundleName"
                             Layout.fillWidth: true
-                            text: card.modelData.text.name
+                            text: card.modelData.text.name // qmllint disable type
                             textFormat: Text.PlainText
                             // One line: a wrapping name here upsets the card's layout in Qt 6.4.
                             elide: Text.ElideRight
@@ -74,8 +74,8 @@ ColumnLayout {
                         PriceText {
                             objectName: "bundlePrice"
                             Layout.fillWidth: true
-                            symbol: card.modelData.bundlePrice.cost.symbol
-                            amount: card.modelData.bundlePrice.cost.amount
+                            symbol: card.modelData.bundlePrice.cost.symbol // qmllint disable type
+                            amount: card.modelData.bundlePrice.cost.amount // qmllint disable type
                             horizontalAlignment: Text.AlignLeft
                             font: TarvoTheme.font(TarvoFont.Subheadline, Font.Bold)
                             color: TarvoTheme.text

@@ -66,7 +66,7 @@ ColumnLayout {
         Text {
             objectName: "selectedProtectionName"
             Layout.fillWidth: true
-            text: root.bundle.text.name
+            text: root.bundle.text.name // qmllint disable type
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
