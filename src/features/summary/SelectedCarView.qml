@@ -3,10 +3,10 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvo
 
-// The chosen car: its name with the "or similar" note, its specification rows beside its
-// picture, and the vendor's logo with the fuel policy. Without a car it shows nothing and takes
-// no space. Pictures come only from https addresses; each shows a spinner while it loads and a
-// note when it cannot be loaded.
+// The chosen car: its name with the "or similar" note, its detail rows (doors, seats, mileage,
+// gears, fuel) beside its picture, and the vendor's logo with the fuel policy. Without a car it
+// shows nothing and takes no space. Pictures come only from https addresses; each shows a
+// spinner while it loads and a note when it cannot be loaded.
 ColumnLayout {
     id: root
 
