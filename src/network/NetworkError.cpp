@@ -113,4 +113,46 @@ QString NetworkError::message() const
     return {};
 }
 
+namespace {
+
+QString networkErrorKind(const NetworkError &error)
+{
+    switch (error.kind()) {
+    case NetworkError::Kind::urlError:
+        return u"urlError %1"_s.arg(error.urlError() ? int(error.urlError()->code()) : -1);
+    case NetworkError::Kind::serverError:
+        return u"serverError, status %1"_s.arg(error.statusCode());
+    case NetworkError::Kind::decodingError:
+        return u"decodingError"_s;
+    case NetworkError::Kind::missingRequiredField:
+        return u"missingRequiredField"_s;
+    case NetworkError::Kind::unknownError:
+        return u"unknownError"_s;
+    case NetworkError::Kind::invalidResponse:
+        return u"invalidResponse"_s;
+    }
+    return u"networkError"_s;
+}
+
+} // namespace
+
+QString failureKind(const std::exception_ptr &error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError &e) {
+        return networkErrorKind(e);
+    } catch (const UrlError &e) {
+        return u"urlError %1"_s.arg(int(e.code()));
+    } catch (const Error &) {
+        return u"kit error"_s;
+    } catch (const std::exception &) {
+        return u"standard exception"_s;
+    } catch (...) {
+        return u"unknown exception"_s;
+    }
+}
+
 } // namespace tarvo

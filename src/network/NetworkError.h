@@ -109,4 +109,8 @@ struct APIError
     QString userMessage;
 };
 
+// What a log line may say about any thrown failure: its kind, and a server error's status;
+// never its text, which may quote the answer's body.
+QString failureKind(const std::exception_ptr &error);
+
 } // namespace tarvo

@@ -26,25 +26,6 @@ DriverDetails emptyDriver()
     return driver;
 }
 
-QString networkErrorKind(const NetworkError &error)
-{
-    switch (error.kind()) {
-    case NetworkError::Kind::urlError:
-        return u"urlError %1"_s.arg(error.urlError() ? int(error.urlError()->code()) : -1);
-    case NetworkError::Kind::serverError:
-        return u"serverError, status %1"_s.arg(error.statusCode());
-    case NetworkError::Kind::decodingError:
-        return u"decodingError"_s;
-    case NetworkError::Kind::missingRequiredField:
-        return u"missingRequiredField"_s;
-    case NetworkError::Kind::unknownError:
-        return u"unknownError"_s;
-    case NetworkError::Kind::invalidResponse:
-        return u"invalidResponse"_s;
-    }
-    return u"networkError"_s;
-}
-
 QString checkoutErrorKind(const CheckoutError &error)
 {
     switch (error.kind()) {
@@ -68,16 +49,12 @@ QString errorKind(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const NetworkError &e) {
-        return networkErrorKind(e);
-    } catch (const UrlError &e) {
-        return u"urlError %1"_s.arg(int(e.code()));
     } catch (const CheckoutError &e) {
         return checkoutErrorKind(e);
     } catch (const RateReferenceError &) {
         return u"rateReferenceError"_s;
     } catch (...) {
-        return u"unknown"_s;
+        return failureKind(failure);
     }
 }
 

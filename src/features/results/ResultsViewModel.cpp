@@ -20,22 +20,6 @@ const QString pickupRequiredMessage = u"Pick-up location is required."_s;
 const QString unexpectedErrorMessage = u"An unexpected error occurred."_s;
 const QString priceSortOption = u"Price"_s;
 
-// The kind of a failure, for the log: never its text, which may quote the answer.
-QString failureKind(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &e) {
-        return u"network error of kind %1"_s.arg(int(e.kind()));
-    } catch (const Error &) {
-        return u"kit error"_s;
-    } catch (const std::exception &) {
-        return u"standard exception"_s;
-    } catch (...) {
-        return u"unknown exception"_s;
-    }
-}
-
 QList<VehicleResponse> vehiclesOf(const std::optional<AvailResponse> &response)
 {
     return response && response->vehicles ? *response->vehicles : QList<VehicleResponse>();
@@ -356,7 +340,7 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
     } catch (...) {
         if (self && generation == m_searchGeneration) {
             qCDebug(lcAvailability)
-                << "availability search failed:" << describe(std::current_exception());
+                << "availability search failed:" << failureKind(std::current_exception());
             setErrorMessage(unexpectedErrorMessage);
             setLoading(false);
         }

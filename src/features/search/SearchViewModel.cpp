@@ -4,6 +4,7 @@
 #include "models/availability/SearchServices.h"
 #include "network/Error.h"
 #include "network/Logging.h"
+#include "network/NetworkError.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/UserDefaultsService.h"
 
@@ -87,9 +88,10 @@ QCoro::Task<> SearchViewModel::fetchLocations(QString text)
         setLocations(found);
     } catch (...) {
         const QString message = describe(std::current_exception());
+        const QString kind = failureKind(std::current_exception());
         if (!self || search < m_shownSearch)
             co_return;
-        qCDebug(lcAvailability) << "location search failed:" << message;
+        qCDebug(lcAvailability) << "location search failed:" << kind;
         m_errorMessage = message;
         Q_EMIT errorMessageChanged();
     }
