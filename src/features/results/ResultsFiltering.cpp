@@ -122,17 +122,28 @@ QList<VehicleResponse> pick(const QList<VehicleResponse> &vehicles,
 
 } // namespace
 
+namespace {
+
+QList<qsizetype> matchingPositions(const QList<VehicleResponse> &vehicles,
+                                   const FilterSelection &selection, PriceRange range)
+{
+    const TickedCategories ticked = tickedCategories(selection);
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < vehicles.size(); ++i)
+        if (matches(vehicles[i], ticked, range))
+            positions.append(i);
+    return positions;
+}
+
+} // namespace
+
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
                                      const std::optional<QString> &sortOption,
                                      const FilterSelection &selection, PriceRange range)
 {
     // Filtering first and sorting what is left gives the same list as the other way round,
     // since the sort is stable, and touches far fewer offers.
-    const TickedCategories ticked = tickedCategories(selection);
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < vehicles.size(); ++i)
-        if (matches(vehicles[i], ticked, range))
-            positions.append(i);
+    QList<qsizetype> positions = matchingPositions(vehicles, selection, range);
     if (sortOption)
         sortPositions(positions, vehicles, *sortOption);
     return pick(vehicles, positions);
@@ -234,10 +245,17 @@ allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &
 
 FilterPass filterPass(const QList<VehicleResponse> &vehicles,
                       const std::optional<QString> &sortOption, const FilterSelection &selection,
-                      PriceRange range, const std::optional<QString> &currencySymbol)
+                      PriceRange range, const std::optional<QString> &currencySymbol, bool withList)
 {
-    return {sortAndFilter(vehicles, sortOption, selection, range),
-            allFilterOptions(vehicles, selection, range, currencySymbol)};
+    FilterPass pass;
+    if (withList) {
+        pass.vehicles = sortAndFilter(vehicles, sortOption, selection, range);
+        pass.count = pass.vehicles.size();
+    } else {
+        pass.count = matchingPositions(vehicles, selection, range).size();
+    }
+    pass.rows = allFilterOptions(vehicles, selection, range, currencySymbol);
+    return pass;
 }
 
 QString sortOptionDisplayName(const QString &name)

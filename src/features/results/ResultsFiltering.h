@@ -77,16 +77,20 @@ QHash<QString, QList<FilterOptionRow>>
 allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
                  PriceRange range, const std::optional<QString> &currencySymbol);
 
-// What one pass over the offers gives the results: the list "Show results" shows (its size is
-// the count the sheet shows) and the rows of every filter group.
+// What one pass over the offers gives the results: the number of offers that pass (the count
+// the sheet shows), the list "Show results" shows when asked for, and the rows of every
+// filter group. A pass for the sheet alone leaves the list empty: the caller would only drop
+// it, and dropping thousands of offers on the GUI thread is what the pass exists to avoid.
 struct FilterPass
 {
+    qsizetype count = 0;
     QList<VehicleResponse> vehicles;
     QHash<QString, QList<FilterOptionRow>> rows;
 };
 FilterPass filterPass(const QList<VehicleResponse> &vehicles,
                       const std::optional<QString> &sortOption, const FilterSelection &selection,
-                      PriceRange range, const std::optional<QString> &currencySymbol);
+                      PriceRange range, const std::optional<QString> &currencySymbol,
+                      bool withList);
 
 // "Capitalised" under the current locale, spaces removed: "distance to location" gives
 // "DistanceToLocation".

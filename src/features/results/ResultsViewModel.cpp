@@ -211,8 +211,9 @@ void ResultsViewModel::launchFilterPass(bool publishList)
     watcher->setFuture(QtConcurrent::run(
         [vehicles = vehiclesOf(m_availResponse),
          sortOption = keepServerOrder ? std::nullopt : std::optional(m_selectedSortOption),
-         selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol] {
-            return filtering::filterPass(vehicles, sortOption, selection, range, symbol);
+         selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol, publishList] {
+            return filtering::filterPass(vehicles, sortOption, selection, range, symbol,
+                                         publishList);
         }));
 }
 
@@ -228,7 +229,7 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
         // Rows and count of choices since changed would only flicker by.
         if (stamp.revision == m_choicesRevision) {
             m_filterOptions->setRows(pass.rows);
-            m_filteredResultsCount = int(pass.vehicles.size());
+            m_filteredResultsCount = int(pass.count);
             Q_EMIT filterOptionsRefreshed();
         }
     }
