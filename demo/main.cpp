@@ -1,6 +1,7 @@
 // A small host application that embeds the kit the way a real host would, and talks to the
 // stand-in booking service instead of the real one.
 
+#include "FirstFrame.h"
 #include "LoopbackRedirect.h"
 #include "components/TileMapItem.h"
 #include "network/ApiEnvironment.h"
@@ -44,7 +45,10 @@ int main(int argc, char **argv)
     const QCommandLineOption screenshotOption(
         u"screenshot"_s, u"Save the first screen to this file once it has settled, then quit."_s,
         u"file"_s);
-    parser.addOptions({standinOption, screenshotOption});
+    const QCommandLineOption firstFrameOption(
+        u"first-frame"_s,
+        u"Print \"first frame\" once the window has shown its first frame, then quit."_s);
+    parser.addOptions({standinOption, screenshotOption, firstFrameOption});
     parser.process(app);
 
     registerDemoFont();
@@ -62,6 +66,9 @@ int main(int argc, char **argv)
         tarvo::TileMapItem::setDefaultTileUrlTemplate(tarvo::baseURL()
                                                       + u"/tiles/{z}/{x}/{y}.png"_s);
     }
+
+    if (parser.isSet(firstFrameOption))
+        tarvo::demo::quitAtFirstFrame(engine);
 
     engine.load(QUrl(u"qrc:/Main.qml"_s));
     if (engine.rootObjects().isEmpty())

@@ -10,6 +10,8 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -149,7 +151,17 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
             return; // the body of a redirect, which nobody reads
         const bool success = status >= 200 && status <= 299;
         const qint64 room = (success ? limits.maxBody : limits.maxErrorBody) - answer.body.size();
-        answer.body += raw->read(std::max<qint64>(room, 0));
+        // Straight into the body, and no more than has arrived: a read sized by the cap would
+        // set aside the whole cap (64 MB) each time, and a second copy of a large answer would
+        // hold the GUI thread.
+        const qint64 wanted =
+            std::clamp<qint64>(raw->bytesAvailable(), 0, std::max<qint64>(room, 0));
+        if (wanted > 0) {
+            const qsizetype had = answer.body.size();
+            answer.body.resize(had + wanted);
+            const qint64 got = raw->read(answer.body.data() + had, wanted);
+            answer.body.resize(had + std::max<qint64>(got, 0));
+        }
         if (raw->bytesAvailable() > 0)
             end(success ? Ending::tooLarge : Ending::errorBodyCut);
     };

@@ -59,7 +59,12 @@ qreal TarvoFont::baseSizeFor(int textStyle, qreal size) const
 
 QString TarvoFont::familyName() const
 {
-    return UserDefaultsService::shared().fontFamilyName();
+    const UserDefaultsService &store = UserDefaultsService::shared();
+    if (!m_familyName || m_familyNameWrites != store.fontFamilyWrites()) {
+        m_familyNameWrites = store.fontFamilyWrites();
+        m_familyName = store.fontFamilyName();
+    }
+    return *m_familyName;
 }
 
 void TarvoFont::setTextScale(qreal scale)

@@ -68,6 +68,10 @@ private:
     TarvoFont() = default;
 
     qreal m_textScale = 1.0;
+    // Every text's font asks for the family: it is read from the store once, and again only
+    // after a write, not on each of the hundreds of texts a screen creates.
+    mutable std::optional<QString> m_familyName;
+    mutable quint64 m_familyNameWrites = 0;
 };
 
 } // namespace tarvo

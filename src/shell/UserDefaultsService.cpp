@@ -92,6 +92,7 @@ QString UserDefaultsService::fontFamilyName() const
 void UserDefaultsService::setFontFamilyName(const QString &value)
 {
     write(standardStore(), fontFamilyKey, value);
+    ++m_fontFamilyWrites;
 }
 
 } // namespace tarvo

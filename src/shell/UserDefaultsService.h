@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 namespace tarvo {
 
 // The two identifiers every request carries. Each read goes to the store and each write goes
@@ -23,6 +25,8 @@ public:
     // The font family name lives beside the session identifier.
     QString fontFamilyName() const;
     void setFontFamilyName(const QString &value);
+    // Counts the family name's writes, so that a reader may keep the name until it changes.
+    quint64 fontFamilyWrites() const { return m_fontFamilyWrites; }
 
     static constexpr auto sessionIdKey = "tarvoSessionId";
     static constexpr auto ptidKey = "tarvoPTID";
@@ -38,6 +42,8 @@ public:
 
 private:
     UserDefaultsService() = default;
+
+    std::atomic<quint64> m_fontFamilyWrites = 0;
 };
 
 } // namespace tarvo
