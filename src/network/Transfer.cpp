@@ -11,6 +11,7 @@
 #include <QCoroTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -142,28 +143,49 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
         if (success && length.isValid() && length.toLongLong() > limits.maxBody)
             end(Ending::tooLarge);
     });
-    // The body is taken as it arrives, so that its cap holds before the bytes pile up.
-    auto collect = [&answer, &ending, &end, &limits, raw] {
+    // The body is taken as it arrives, so that its cap holds before the bytes pile up. Over a
+    // fast link a large answer arrives in pieces of many megabytes: each is taken a slice per
+    // turn of the event loop, so that copying it never holds the GUI thread for long.
+    constexpr qint64 sliceBytes = 512 * 1024;
+    bool slicePending = false;
+    // Whether part of an arrived piece still waits to be taken.
+    std::function<bool()> collect;
+    collect = [&answer, &ending, &end, &limits, &slicePending, &collect, &wake, raw] {
         if (ending != Ending::none)
-            return;
+            return false;
         const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 300 && status <= 399 && raw->hasRawHeader("Location"))
-            return; // the body of a redirect, which nobody reads
+            return false; // the body of a redirect, which nobody reads
         const bool success = status >= 200 && status <= 299;
-        const qint64 room = (success ? limits.maxBody : limits.maxErrorBody) - answer.body.size();
-        // Straight into the body, and no more than has arrived: a read sized by the cap would
-        // set aside the whole cap (64 MB) each time, and a second copy of a large answer would
-        // hold the GUI thread.
-        const qint64 wanted =
-            std::clamp<qint64>(raw->bytesAvailable(), 0, std::max<qint64>(room, 0));
+        const qint64 cap = success ? limits.maxBody : limits.maxErrorBody;
+        if (answer.body.capacity() == 0) {
+            // A declared length within the cap is set aside once, not grown into piece by piece.
+            const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (declared > 0 && declared <= cap)
+                answer.body.reserve(declared);
+        }
+        const qint64 room = std::max<qint64>(cap - answer.body.size(), 0);
+        const qint64 wanted = std::min({raw->bytesAvailable(), room, sliceBytes});
         if (wanted > 0) {
             const qsizetype had = answer.body.size();
             answer.body.resize(had + wanted);
             const qint64 got = raw->read(answer.body.data() + had, wanted);
             answer.body.resize(had + std::max<qint64>(got, 0));
         }
-        if (raw->bytesAvailable() > 0)
+        if (raw->bytesAvailable() == 0)
+            return false;
+        if (wanted >= room) {
             end(success ? Ending::tooLarge : Ending::errorBodyCut);
+            return false;
+        }
+        if (!slicePending) {
+            slicePending = true;
+            QTimer::singleShot(0, &wake, [&slicePending, &collect] {
+                slicePending = false;
+                collect();
+            });
+        }
+        return true;
     };
     QObject::connect(raw, &QNetworkReply::readyRead, &wake, collect);
     QObject::connect(raw, &QNetworkReply::finished, &wake, [&wake] { wake.start(0); });
@@ -175,8 +197,11 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
 
     if (ending == Ending::none && handle.reply && !handle.reply->isFinished())
         end(Ending::timedOut);
-    if (handle.reply)
-        collect();
+    // What arrived with the last piece, in slices as well.
+    while (handle.reply && collect()) {
+        wake.start(0);
+        co_await wake;
+    }
     using Code = UrlError::Code;
     switch (ending) {
     case Ending::timedOut:

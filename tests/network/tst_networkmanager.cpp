@@ -297,6 +297,20 @@ private Q_SLOTS:
             << 0 << 0 << 1024 << int(C::dataLengthExceedsMaximum) << 0 << QByteArray();
         QTest::newRow("answer at the cap")
             << QList{P::answer(200, big)} << "GET"_ba << 0 << 0 << 4096 << -1 << 200 << big;
+        // Many megabytes at once over the loopback are taken in slices: every byte in its
+        // place, and the cap still counted over all of them.
+        QByteArray large(3'000'007, Qt::Uninitialized);
+        for (qsizetype i = 0; i < large.size(); ++i)
+            large[i] = char('a' + i % 23);
+        QTest::newRow("large answer, declared")
+            << QList{P::answer(200, large)} << "GET"_ba << 0 << 0 << 0 << -1 << 200 << large;
+        QTest::newRow("large answer, undeclared")
+            << QList<QByteArray>{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + large} << "GET"_ba
+            << 0 << 0 << 0 << -1 << 200 << large;
+        QTest::newRow("large answer one byte over the cap, undeclared")
+            << QList<QByteArray>{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + large} << "GET"_ba
+            << 0 << 0 << int(large.size() - 1) << int(C::dataLengthExceedsMaximum) << 0
+            << QByteArray();
         // The production caps: the error text keeps its beginning only.
         QTest::newRow("oversize error body")
             << QList{P::answer(500, QByteArray(5'000'000, 'e'))} << "GET"_ba << 0 << 0 << 0 << -1
