@@ -183,7 +183,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(QLocale::system());
+        Localized::setLocale(QLocale::system());
         m_harness = nullptr;
     }
 
@@ -202,8 +203,11 @@ private Q_SLOTS:
         QFETCH(bool, german);
         QFETCH(bool, rightToLeft);
         QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        Localized::setLocale(german ? QLocale(QLocale::German, QLocale::Germany)
-                                    : QLocale(QLocale::English, QLocale::UnitedStates));
+        // As on a device set to that language: the kit's texts and the names of days and months.
+        const QLocale language = german ? QLocale(QLocale::German, QLocale::Germany)
+                                        : QLocale(QLocale::English, QLocale::UnitedStates);
+        QLocale::setDefault(language);
+        Localized::setLocale(language);
         m_screens = QStringLiteral(TARVO_JOURNEY_SCREENS "/")
                     + QString::fromLatin1(QTest::currentDataTag());
         QDir(m_screens).removeRecursively();
@@ -290,6 +294,7 @@ private Q_SLOTS:
         QVERIFY(tap(u"driverAgeToggle"_s));
         QQuickItem *age = harness.waitFor(u"driverAgeInput"_s);
         QVERIFY(age);
+        stillFrame(); // laid out where it shows, not where it was made
         QVERIFY(tapItem(age));
         QTest::keySequence(&harness.window(), QKeySequence::SelectAll);
         type(u"45"_s);
@@ -306,6 +311,7 @@ private Q_SLOTS:
         screenshot(u"residency-list"_s);
         QVERIFY(tap(u"country_FR"_s));
         QTRY_VERIFY(!item(u"residencySearchBar"_s));
+        QCOMPARE(item(u"differentLocationToggle"_s)->property("checked").toBool(), false);
         screenshot(u"panel-filled"_s);
 
         // Search: the offers in euros.
@@ -418,6 +424,10 @@ private Q_SLOTS:
         QVERIFY(harness.waitFor(u"driverForm"_s));
         auto *checkout = environment->checkout();
         QVERIFY(checkout);
+        // The form speaks the traveller's language, whichever the kit spoke before.
+        QCOMPARE(item(u"driverField_0"_s)->property("placeholder").toString(),
+                 german ? u"Vorname"_s : u"First name"_s);
+        QCOMPARE(textOf(item(u"totalPrice"_s)), totalOnScreen);
         screenshot(u"checkout"_s);
         test::typeDriver(harness);
         QTRY_VERIFY(checkout->isDriverFormValid());
@@ -448,6 +458,8 @@ private Q_SLOTS:
         QStringList extrasBooked{taken.text.name, plan.text.name};
         extrasBooked.sort();
         QCOMPARE(extrasShown, extrasBooked);
+        // The price booked is the price the options and the checkout showed.
+        QCOMPARE(textOf(within(bookedCosts, u"totalAmount"_s)), totalOnScreen);
         screenshot(u"confirmation"_s);
         test::QuickHarness::scrollIntoView(bookedCosts);
         screenshot(u"confirmation-costs"_s);
