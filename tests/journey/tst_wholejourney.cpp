@@ -245,11 +245,14 @@ private Q_SLOTS:
                     && harness.window().activeFocusItem()->inherits("QQuickTextInput"));
         type(u"Dub"_s);
         QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 20'000);
+        // Picked by its name, as the traveller reads it.
         QQuickItem *dublin = nullptr;
         QTRY_VERIFY([&] {
-            for (QQuickItem *row :
-                 test::QuickHarness::findAll(harness.window().contentItem(), u"location_1"_s))
-                dublin = row;
+            for (int row = 0; row < search->groupedLocations()->count() && !dublin; ++row) {
+                QQuickItem *place = item(u"location_%1"_s.arg(row));
+                if (place && place->property("label").toString() == u"Dublin Airport"_s)
+                    dublin = place;
+            }
             return dublin != nullptr;
         }());
         screenshot(u"location-list"_s);
