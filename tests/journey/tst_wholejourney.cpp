@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTest>
 #include <QUrlQuery>
@@ -180,6 +181,8 @@ private Q_SLOTS:
         QGuiApplication::styleHints()->setCursorFlashTime(0);
     }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
+    // A binding loop leaves a screen laid out by whichever pass ran last.
+    void init() { QTest::failOnWarning(QRegularExpression(u"Binding loop detected"_s)); }
     void cleanup()
     {
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
