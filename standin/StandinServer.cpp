@@ -181,14 +181,15 @@ Reply StandinServer::decide(const QHttpServerRequest &request)
     return match->handler(request, *this);
 }
 
-void StandinServer::record(const QHttpServerRequest &request, int status)
+void StandinServer::record(const QHttpServerRequest &request, const Reply &reply)
 {
     RecordedRequest recorded{methodName(request.method()),
                              request.url().path(),
                              request.query(),
                              request.headers(),
                              request.body(),
-                             status};
+                             reply.status,
+                             reply.body};
     if (m_logFile.isOpen()) {
         m_logFile.write(QJsonDocument(toJson(recorded)).toJson(QJsonDocument::Compact) + '\n');
         m_logFile.flush();
@@ -200,7 +201,7 @@ void StandinServer::record(const QHttpServerRequest &request, int status)
 void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const Reply reply = decide(request);
-    record(request, reply.status);
+    record(request, reply);
 
     if (m_delay <= std::chrono::milliseconds::zero()) {
         writeReply(responder, reply);

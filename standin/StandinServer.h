@@ -30,6 +30,7 @@ struct RecordedRequest
     QList<QPair<QByteArray, QByteArray>> headers; // names as sent by the client
     QByteArray body;
     int status = 0;
+    QByteArray answer; // the body it was answered with
 };
 
 // A loopback HTTP peer that answers like the booking service, so that the kit, its tests and
@@ -87,7 +88,7 @@ private:
 
     void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     Reply decide(const QHttpServerRequest &request);
-    void record(const QHttpServerRequest &request, int status);
+    void record(const QHttpServerRequest &request, const Reply &reply);
     void answerPending(quint64 id);
 
     std::unique_ptr<QHttpServer> m_http;

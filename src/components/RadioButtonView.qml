@@ -16,7 +16,7 @@ ButtonBase {
     property bool _wasSelected: false
     property bool _ready: false
 
-    implicitWidth: 20 + (labelText.visible ? 10 + labelText.implicitWidth : 0)
+    implicitWidth: 20 + (labelText.visible ? 10 + labelText.naturalWidth : 0)
     implicitHeight: Math.max(20, contentRow.implicitHeight)
     padding: 0
     Accessible.role: Accessible.RadioButton
@@ -80,14 +80,24 @@ ButtonBase {
         Text {
             id: labelText
             objectName: "label"
+            // The label on one line, measured apart: a wrapping text's own implicit width
+            // follows the width it is given, which would feed back into this one.
+            readonly property real naturalWidth: Math.ceil(naturalLine.advanceWidth)
             visible: root.label.length > 0
-            width: Math.max(0, Math.min(implicitWidth, root.availableWidth - indicator.width - contentRow.spacing))
+            width: Math.max(0, Math.min(labelText.naturalWidth,
+                                        root.availableWidth - indicator.width - contentRow.spacing))
             text: root.label
             textFormat: Text.PlainText
             font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
+
+            TextMetrics {
+                id: naturalLine
+                text: root.label
+                font: labelText.font
+            }
         }
     }
 }

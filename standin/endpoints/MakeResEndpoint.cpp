@@ -85,12 +85,20 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     }
     QJsonObject vehicle = offer.vehicle;
     vehicle.remove(u"sortBy"_s);
+    // The booking's price is the one held: the rate with its protection and extras, not the
+    // bare rate the costs answer starts from.
+    QJsonObject summary = booking::rentalSummary(offer);
+    QJsonObject totalPrice = summary.value(u"totalPrice"_s).toObject();
+    QJsonObject totalCost = totalPrice.value(u"cost"_s).toObject();
+    totalCost.insert(u"amount"_s, it->amount);
+    totalPrice.insert(u"cost"_s, totalCost);
+    summary.insert(u"totalPrice"_s, totalPrice);
 
     QJsonObject answer{
         {u"confirmationId"_s,
          u"TRV-%1"_s.arg(QRandomGenerator::global()->bounded(10000000, 99999999))},
         {u"status"_s, u"CONFIRMED"_s},
-        {u"rentalSummary"_s, booking::rentalSummary(offer)},
+        {u"rentalSummary"_s, summary},
         {u"isPrepaid"_s, false},
         {u"pickupLocation"_s, offer.vehicle.value(u"pickupLocation"_s)},
         {u"dropoffLocation"_s, offer.vehicle.value(u"dropoffLocation"_s)},

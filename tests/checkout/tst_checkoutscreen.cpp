@@ -1,4 +1,5 @@
 #include "BookingStandin.h"
+#include "DriverTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -116,33 +117,8 @@ struct CheckoutJourney
     }
     void key(Qt::Key key) { QTest::keyClick(&harness.window(), key); }
     // A tap on the screen beside the fields, which ends the editing.
-    void tapBeside()
-    {
-        QQuickItem *title = item(u"driverDetailsTitle"_s);
-        test::QuickHarness::scrollIntoView(title);
-        QTest::qWait(30);
-        const QPointF at = title->mapToScene(QPointF(title->width() - 2, title->height() / 2));
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at.toPoint());
-    }
-
-    // Types the driver as a traveller would: Return through the names and the e-mail, a tap
-    // into the dialing code and the flight, and a tap beside the form at the end.
-    void fillDriver()
-    {
-        tapField(DriverDetailsField::FirstName);
-        type(u"Anne"_s);
-        key(Qt::Key_Return);
-        type(u"Byrne"_s);
-        key(Qt::Key_Return);
-        type(u"anne@example.ie"_s);
-        key(Qt::Key_Return);
-        type(u"871234567"_s);
-        tapField(DriverDetailsField::DialingCode);
-        type(u"353"_s);
-        tapField(DriverDetailsField::FlightDetail);
-        type(u"EI 123"_s);
-        tapBeside();
-    }
+    void tapBeside() { test::tapBesideDriverForm(harness); }
+    void fillDriver() { test::typeDriver(harness); }
     void consent()
     {
         harness.tap(u"termsBox"_s);

@@ -107,18 +107,12 @@ const QList<DriverDetailsField> &allDriverDetailsFields()
 
 QString label(DriverDetailsField field)
 {
-    // Used from the GUI thread only, like the form that asks.
-    static std::array<std::optional<QString>, kLabels.size()> cache;
+    // Looked up at every ask, not kept: the kit's language may change while it runs.
     const auto index = std::size_t(field);
     if (index >= kLabels.size())
         return {};
-    std::optional<QString> &cached = cache[index];
-    if (!cached) {
-        const LocalizedText &text = kLabels[index];
-        cached =
-            text.key ? Localized::text(text.key, text.english) : QString::fromLatin1(text.english);
-    }
-    return *cached;
+    const LocalizedText &text = kLabels[index];
+    return text.key ? Localized::text(text.key, text.english) : QString::fromLatin1(text.english);
 }
 
 QString fieldText(const DriverDetails &driver, DriverDetailsField field)

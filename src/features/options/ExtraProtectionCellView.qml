@@ -36,14 +36,16 @@ Rectangle {
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
-            ColumnLayout {
+            // A plain column: each wrapped text takes its height from the width it ends up with,
+            // where a layout could keep the height of a narrower first pass.
+            Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: TarvoTheme.spacingXS
 
                 Text {
                     objectName: "extraName"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: root.name
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -53,7 +55,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "extraUnitPrice"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: PriceFormatter.twoDecimalPrice(root.unitPrice.symbol, root.unitPrice.amount)
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
