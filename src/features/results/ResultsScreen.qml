@@ -107,8 +107,10 @@ Page {
         spacing: TarvoTheme.spacingL
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator { active: true }
-        // Cards are made as they scroll into view, whatever the number of offers.
+        // Cards are made as they scroll into view, whatever the number of offers, and a card
+        // that leaves the view takes the next offer instead of being made anew.
         cacheBuffer: 400
+        reuseItems: true
         model: root.listState === ResultsViewModel.Cars ? root.results.filteredVehicles : null
         topMargin: topContent.height
         bottomMargin: TarvoTheme.spacingXL
