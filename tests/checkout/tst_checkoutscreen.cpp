@@ -1,4 +1,5 @@
 #include "BookingStandin.h"
+#include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -91,58 +92,18 @@ struct CheckoutJourney
     {
         return test::QuickHarness::findItem(harness.window().contentItem(), name);
     }
-    QQuickItem *field(DriverDetailsField which)
-    {
-        return item(u"driverField_"_s + QString::number(int(which)));
-    }
+    QQuickItem *field(DriverDetailsField which) { return typing.field(which); }
     QString errorOf(DriverDetailsField which)
     {
         return field(which)->property("errorMessage").toString();
     }
     bool bookEnabled() { return item(u"bookButton"_s)->isEnabled(); }
 
-    void tapField(DriverDetailsField which)
-    {
-        QQuickItem *target = field(which);
-        test::QuickHarness::scrollIntoView(target);
-        QTest::qWait(30);
-        const QPoint at = test::QuickHarness::centreOf(target);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at);
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(&harness.window(), c.toLatin1());
-    }
-    void key(Qt::Key key) { QTest::keyClick(&harness.window(), key); }
-    // A tap on the screen beside the fields, which ends the editing.
-    void tapBeside()
-    {
-        QQuickItem *title = item(u"driverDetailsTitle"_s);
-        test::QuickHarness::scrollIntoView(title);
-        QTest::qWait(30);
-        const QPointF at = title->mapToScene(QPointF(title->width() - 2, title->height() / 2));
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at.toPoint());
-    }
-
-    // Types the driver as a traveller would: Return through the names and the e-mail, a tap
-    // into the dialing code and the flight, and a tap beside the form at the end.
-    void fillDriver()
-    {
-        tapField(DriverDetailsField::FirstName);
-        type(u"Anne"_s);
-        key(Qt::Key_Return);
-        type(u"Byrne"_s);
-        key(Qt::Key_Return);
-        type(u"anne@example.ie"_s);
-        key(Qt::Key_Return);
-        type(u"871234567"_s);
-        tapField(DriverDetailsField::DialingCode);
-        type(u"353"_s);
-        tapField(DriverDetailsField::FlightDetail);
-        type(u"EI 123"_s);
-        tapBeside();
-    }
+    void tapField(DriverDetailsField which) { typing.tapField(which); }
+    void type(const QString &text) { typing.type(text); }
+    void key(Qt::Key key) { typing.key(key); }
+    void tapBeside() { typing.tapBeside(); }
+    void fillDriver() { typing.fillDriver(); }
     void consent()
     {
         harness.tap(u"termsBox"_s);
@@ -187,6 +148,7 @@ struct CheckoutJourney
     CheckoutService service;
     CheckoutViewModel checkout{service};
     test::QuickHarness harness;
+    test::DriverFormTyping typing{harness};
     QObject *root = nullptr;
     QQuickItem *screen = nullptr;
 };
