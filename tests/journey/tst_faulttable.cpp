@@ -66,7 +66,7 @@ constexpr ModeName kModes[] = {
 
 QString fileName(QString text)
 {
-    return text.replace(u' ', u'_').replace(u'"', u'_').replace(u'-', u'_').toLower();
+    return text.remove(u'/').replace(u' ', u'_').replace(u'-', u'_').toLower();
 }
 
 QQuickItem *textInputIn(QQuickItem *root)
