@@ -72,6 +72,49 @@ QJsonObject toJson(const RecordedRequest &request)
     return line;
 }
 
+// The reply a fault turns `reply` into, for the faults that still send an HTTP answer.
+Reply faultyReply(const Fault &fault, Reply reply)
+{
+    switch (fault.mode) {
+    case FaultMode::clientError:
+        return errorReply(400, QStringLiteral("The request was refused"));
+    case FaultMode::clientErrorBare:
+        return Reply{400, {}, {}, {}};
+    case FaultMode::serverError:
+        return errorReply(503, QStringLiteral("The service is unavailable"));
+    case FaultMode::serverErrorBare:
+        return Reply{502,
+                     QByteArrayLiteral("<html><head><title>502 Bad Gateway</title></head><body>"
+                                       "<h1>502 Bad Gateway</h1></body></html>"),
+                     QByteArrayLiteral("text/html"),
+                     {}};
+    case FaultMode::malformedJson:
+        reply.body.truncate(reply.body.size() / 2);
+        return reply;
+    case FaultMode::invalidUtf8: {
+        // Inside the first string value, so that only the text decoding can refuse it.
+        const qsizetype value = reply.body.indexOf(":\"");
+        if (value >= 0)
+            reply.body.insert(value + 2, "\xff\xfe\xc3(");
+        else
+            reply.body = QByteArrayLiteral("{\"name\":\"\xff\xfe\xc3(\"}");
+        return reply;
+    }
+    case FaultMode::oversize:
+        // Still the normal answer, so only its size can refuse it.
+        if (reply.body.size() < fault.size)
+            reply.body.append(QByteArray(fault.size - reply.body.size(), ' '));
+        return reply;
+    case FaultMode::none:
+    case FaultMode::slow:
+    case FaultMode::noAnswer:
+    case FaultMode::truncated:
+    case FaultMode::reset:
+        break;
+    }
+    return reply;
+}
+
 } // namespace
 
 struct StandinServer::PendingAnswer
@@ -126,6 +169,21 @@ void StandinServer::setNextStatus(int status, QByteArray body, QByteArray conten
         return;
     }
     m_forced.append(Reply{status, std::move(body), std::move(contentType), {}});
+}
+
+void StandinServer::setFault(const QString &endpoint, Fault fault)
+{
+    if (fault.mode == FaultMode::none)
+        m_faults.remove(endpoint);
+    else
+        m_faults.insert(endpoint, fault);
+}
+
+Fault StandinServer::faultFor(const QHttpServerRequest &request) const
+{
+    const QString path = request.url().path();
+    const QString prefix = QLatin1StringView(kPathPrefix);
+    return m_faults.value(path.startsWith(prefix) ? path.mid(prefix.size()) : path);
 }
 
 QString StandinServer::issueSession()
@@ -200,20 +258,80 @@ void StandinServer::record(const QHttpServerRequest &request, const Reply &reply
 
 void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
-    const Reply reply = decide(request);
-    record(request, reply);
+    const bool forced = !m_forced.isEmpty();
+    const Fault fault = forced ? Fault{} : faultFor(request);
+    // A fault without a 2xx stands for a request the service never acted on: the endpoint
+    // is not run, so that a pre-reservation, say, can still be booked once the fault is gone.
+    const bool acted = fault.mode == FaultMode::none || fault.mode == FaultMode::slow
+                       || fault.mode == FaultMode::malformedJson
+                       || fault.mode == FaultMode::truncated || fault.mode == FaultMode::invalidUtf8
+                       || fault.mode == FaultMode::oversize;
+    const Reply reply = faultyReply(fault, acted ? decide(request) : Reply{});
+    const bool answers = fault.mode != FaultMode::noAnswer && fault.mode != FaultMode::reset;
+    // A request left unanswered is recorded with status 0 and no answer.
+    record(request, answers ? reply : Reply{0, {}, {}, {}});
 
-    if (m_delay <= std::chrono::milliseconds::zero()) {
+    if (misbehave(fault, reply, responder))
+        return;
+    const std::chrono::milliseconds delay = fault.mode == FaultMode::slow ? fault.delay : m_delay;
+    if (delay <= std::chrono::milliseconds::zero()) {
         writeReply(responder, reply);
         return;
     }
+    holdBack(std::move(responder), reply, delay);
+}
+
+bool StandinServer::misbehave(const Fault &fault, const Reply &reply,
+                              QHttpServerResponder &responder)
+{
+    QPointer<QTcpSocket> socket = responder.socket();
+    switch (fault.mode) {
+    case FaultMode::noAnswer:
+        // Held until the client gives up or the server goes.
+        holdBack(std::move(responder), reply, std::chrono::milliseconds::max());
+        return true;
+    case FaultMode::reset:
+        // Closed once the server has finished with the request it is reading.
+        QTimer::singleShot(0, this, [socket] {
+            if (socket)
+                socket->abort();
+        });
+        return true;
+    case FaultMode::truncated: {
+        // The responder cannot announce more than it writes, so the answer goes out raw.
+        QByteArray head = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: ") + reply.contentType
+                          + QByteArrayLiteral("\r\nContent-Length: ")
+                          + QByteArray::number(reply.body.size() + 1024)
+                          + QByteArrayLiteral("\r\n\r\n");
+        socket->write(head + reply.body.left(reply.body.size() / 2));
+        QTimer::singleShot(0, this, [socket] {
+            if (socket)
+                socket->disconnectFromHost();
+        });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void StandinServer::holdBack(QHttpServerResponder &&responder, const Reply &reply,
+                             std::chrono::milliseconds delay)
+{
     // The responder may outlive this call, so the answer is written from a timer while the
     // event loop keeps serving other connections.
     QPointer<QTcpSocket> socket = responder.socket();
     const quint64 id = ++m_lastPendingId;
     m_pending.emplace(
         id, std::unique_ptr<PendingAnswer>(new PendingAnswer{std::move(responder), reply, socket}));
-    QTimer::singleShot(m_delay, Qt::PreciseTimer, this, [this, id] { answerPending(id); });
+    if (delay == std::chrono::milliseconds::max()) {
+        // Let go of it once the client has gone, so that waiting clients do not pile up.
+        if (socket) {
+            connect(socket, &QTcpSocket::disconnected, this, [this, id] { m_pending.erase(id); });
+        }
+        return;
+    }
+    QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, id] { answerPending(id); });
 }
 
 void StandinServer::answerPending(quint64 id)

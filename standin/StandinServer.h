@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -31,6 +32,29 @@ struct RecordedRequest
     QByteArray body;
     int status = 0;
     QByteArray answer; // the body it was answered with
+};
+
+// How the stand-in misbehaves on one endpoint, to show what the kit does on a bad network.
+enum class FaultMode {
+    none,
+    slow,            // the normal answer, after `Fault::delay`
+    noAnswer,        // the connection stays open and nothing comes
+    clientError,     // 400 with the service's JSON error body
+    clientErrorBare, // 400 without a body
+    serverError,     // 503 with the service's JSON error body
+    serverErrorBare, // 502 with a proxy's HTML page
+    malformedJson,   // 200 with the first half of the normal body
+    truncated,       // 200 announcing more bytes than it sends, then the connection closes
+    invalidUtf8,     // 200 with bytes that are not UTF-8 inside a JSON string
+    reset,           // the connection closes without an answer
+    oversize,        // 200 with the normal body padded to `Fault::size` bytes
+};
+
+struct Fault
+{
+    FaultMode mode = FaultMode::none;
+    std::chrono::milliseconds delay{1500};
+    qsizetype size = 256 * 1024;
 };
 
 // A loopback HTTP peer that answers like the booking service, so that the kit, its tests and
@@ -67,6 +91,15 @@ public:
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     std::chrono::milliseconds delay() const { return m_delay; }
 
+    // Every request to `endpoint` (its path below the service's prefix, such as "/avail")
+    // meets `fault` until it is changed; FaultMode::none restores the normal answers. Forced
+    // statuses (setNextStatus) go first. The endpoint itself runs only for the faults that
+    // still answer 200, as a service that acted and whose answer went wrong on the way.
+    void setFault(const QString &endpoint, Fault fault);
+    void setFault(const QString &endpoint, FaultMode mode) { setFault(endpoint, Fault{mode}); }
+    void clearFaults() { m_faults.clear(); }
+    Fault fault(const QString &endpoint) const { return m_faults.value(endpoint); }
+
     // How many offers "/avail" answers with (40 by default; e.g. 2000 for benchmarks).
     void setOfferCount(int count) { m_offerCount = qMax(0, count); }
     int offerCount() const { return m_offerCount; }
@@ -90,12 +123,19 @@ private:
     Reply decide(const QHttpServerRequest &request);
     void record(const QHttpServerRequest &request, const Reply &reply);
     void answerPending(quint64 id);
+    void holdBack(QHttpServerResponder &&responder, const Reply &reply,
+                  std::chrono::milliseconds delay);
+    // The fault set for the endpoint `request` is addressed to.
+    Fault faultFor(const QHttpServerRequest &request) const;
+    // Answers `request` as `fault` says; false when the fault leaves the answer as it is.
+    bool misbehave(const Fault &fault, const Reply &reply, QHttpServerResponder &responder);
 
     std::unique_ptr<QHttpServer> m_http;
     quint16 m_port = 0;
     QList<RecordedRequest> m_requests;
     QFile m_logFile;
     QList<Reply> m_forced;
+    QHash<QString, Fault> m_faults;
     std::chrono::milliseconds m_delay{0};
     QSet<QString> m_sessions;
     int m_offerCount = 40;

@@ -37,9 +37,16 @@ public:
     QString detail() const { return m_detail; }
     QString message() const override;
 
+    // The status of an HTTP answer that had begun when the transfer failed (its body cut off,
+    // over its cap or past its time); none when no answer came. A 2xx here means the service
+    // acted on the request.
+    std::optional<int> answerStatus() const { return m_answerStatus; }
+    void setAnswerStatus(std::optional<int> status) { m_answerStatus = status; }
+
 private:
     Code m_code;
     QString m_detail;
+    std::optional<int> m_answerStatus;
 };
 
 class NetworkError : public Error

@@ -202,14 +202,24 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
         wake.start(0);
         co_await wake;
     }
+    // An answer that began before the transfer failed: the caller may need to know that the
+    // service got as far as answering.
+    const QVariant status = handle.reply
+                                ? handle.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)
+                                : QVariant();
+    const auto failure = [&status](UrlError error) {
+        if (status.isValid())
+            error.setAnswerStatus(status.toInt());
+        return error;
+    };
     using Code = UrlError::Code;
     switch (ending) {
     case Ending::timedOut:
-        throw UrlError(Code::timedOut);
+        throw failure(UrlError(Code::timedOut));
     case Ending::redirectRefused:
         throw UrlError(Code::redirectRefused);
     case Ending::tooLarge:
-        throw UrlError(Code::dataLengthExceedsMaximum);
+        throw failure(UrlError(Code::dataLengthExceedsMaximum));
     case Ending::managerGone:
         throw UrlError(Code::cancelled, u"the network access manager went away"_s);
     case Ending::errorBodyCut:
@@ -219,7 +229,6 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
         break;
     }
 
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();
     if (ending != Ending::errorBodyCut) {
         // Qt numbers network-layer and proxy errors below 200; content, protocol and server
@@ -229,7 +238,7 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
             if (error == QNetworkReply::NoError)
                 co_return std::nullopt;
             qCDebug(lcNetwork) << "transport failure" << error;
-            throw urlErrorFor(error, certificateRejected, raw->errorString());
+            throw failure(urlErrorFor(error, certificateRejected, raw->errorString()));
         }
     }
     answer.status = status.toInt();

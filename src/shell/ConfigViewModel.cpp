@@ -3,6 +3,7 @@
 #include "ConfigService.h"
 #include "UserDefaultsService.h"
 #include "network/Logging.h"
+#include "network/NetworkError.h"
 
 #include <QPointer>
 
@@ -77,7 +78,7 @@ QCoro::Task<> ConfigViewModel::fetchConfigAsync()
         if (!self)
             co_return;
         m_error = std::current_exception();
-        qCDebug(lcConfig) << "configuration fetch failed:" << describe(m_error);
+        qCDebug(lcConfig) << "configuration fetch failed:" << failureKind(m_error);
         Q_EMIT errorChanged();
         setStatus(QString::fromLatin1(statusFailed));
     }

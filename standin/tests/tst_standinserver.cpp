@@ -22,6 +22,8 @@
 #include <memory>
 
 using namespace std::chrono_literals;
+using tarvo::standin::Fault;
+using tarvo::standin::FaultMode;
 using tarvo::standin::LoopbackRedirect;
 using tarvo::standin::RecordedRequest;
 using tarvo::standin::SentRequest;
@@ -121,6 +123,9 @@ private Q_SLOTS:
     void delayDoesNotBlockServer();
     void clientGivesUpWhileDelayed();
     void executableRunsAndKeepsIdentifiersOutOfItsOutput();
+    void faultModes_data();
+    void faultModes();
+    void faultsStayOnTheirEndpoint();
 
 private:
     std::unique_ptr<StandinServer> m_server;
@@ -677,6 +682,109 @@ void TestStandinServer::executableRunsAndKeepsIdentifiersOutOfItsOutput()
     const QByteArray logged = log.readAll();
     QCOMPARE(logged.count('\n'), 2);
     QVERIFY(logged.contains(ptid)); // the request log is for tests and keeps everything
+}
+
+void TestStandinServer::faultModes_data()
+{
+    QTest::addColumn<FaultMode>("mode");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("transportError");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("slow") << FaultMode::slow << 200 << false << "config";
+    QTest::newRow("4xx with JSON") << FaultMode::clientError << 400 << false << "error";
+    QTest::newRow("4xx bare") << FaultMode::clientErrorBare << 400 << false << "empty";
+    QTest::newRow("5xx with JSON") << FaultMode::serverError << 503 << false << "error";
+    QTest::newRow("5xx bare") << FaultMode::serverErrorBare << 502 << false << "html";
+    QTest::newRow("malformed JSON") << FaultMode::malformedJson << 200 << false << "malformed";
+    QTest::newRow("invalid UTF-8") << FaultMode::invalidUtf8 << 200 << false << "not utf-8";
+    QTest::newRow("oversize") << FaultMode::oversize << 200 << false << "padded";
+    QTest::newRow("truncated") << FaultMode::truncated << 200 << true << "";
+    QTest::newRow("reset") << FaultMode::reset << 0 << true << "";
+}
+
+void TestStandinServer::faultModes()
+{
+    QFETCH(FaultMode, mode);
+    QFETCH(int, status);
+    QFETCH(bool, transportError);
+    QFETCH(QString, body);
+
+    const auto delay = 600ms;
+    m_server->setFault(QStringLiteral("/config"), Fault{mode, delay, 100000});
+    std::unique_ptr<QNetworkReply> reply(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QTRY_VERIFY(!m_server->requests().isEmpty());
+    if (mode == FaultMode::slow)
+        QVERIFY(!reply->isFinished());
+    const Outcome outcome = await(reply.release());
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.status, status);
+    if (transportError) {
+        QVERIFY2(outcome.error == QNetworkReply::RemoteHostClosedError
+                     || outcome.error == QNetworkReply::ConnectionRefusedError
+                     || outcome.error == QNetworkReply::UnknownNetworkError,
+                 QByteArray::number(int(outcome.error)).constData());
+    }
+
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(outcome.body, &parse);
+    if (body == u"config") {
+        QVERIFY(parseObject(outcome.body).contains(QStringLiteral("tarvoSessionId")));
+    } else if (body == u"error") {
+        const QJsonObject error = parseObject(outcome.body);
+        QVERIFY(!error.value(QStringLiteral("name")).toString().isEmpty());
+        QVERIFY(!error.value(QStringLiteral("userMessage")).toString().isEmpty());
+        QCOMPARE(outcome.contentType, "application/json");
+    } else if (body == u"empty") {
+        QVERIFY(outcome.body.isEmpty());
+    } else if (body == u"html") {
+        QVERIFY(outcome.body.startsWith("<html>"));
+        QCOMPARE(outcome.contentType, "text/html");
+    } else if (body == u"malformed") {
+        QVERIFY(!outcome.body.isEmpty());
+        QVERIFY(parse.error != QJsonParseError::NoError);
+    } else if (body == u"not utf-8") {
+        QCOMPARE(parse.error, QJsonParseError::IllegalUTF8String);
+        // The rest of the answer is the normal one.
+        QVERIFY(outcome.body.contains("tarvoSessionId"));
+    } else if (body == u"padded") {
+        QCOMPARE(outcome.body.size(), 100000);
+        QVERIFY(document.object().contains(QStringLiteral("tarvoSessionId")));
+    }
+    Q_UNUSED(document);
+
+    // A fault stays until it is cleared.
+    m_server->setFault(QStringLiteral("/config"), FaultMode::none);
+    const Outcome normal = await(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QCOMPARE(normal.status, 200);
+    QVERIFY(parseObject(normal.body).contains(QStringLiteral("tarvoSessionId")));
+}
+
+void TestStandinServer::faultsStayOnTheirEndpoint()
+{
+    // No answer: the connection stays open while other endpoints answer as usual.
+    m_server->setFault(QStringLiteral("/config"), FaultMode::noAnswer);
+    QScopedPointer<QNetworkReply> waiting(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().status, 0);
+    const Outcome other =
+        await(m_client->get(serviceRequest(QStringLiteral("/locations?searchTerm=Dub"))));
+    QVERIFY(other.status != 0);
+    QVERIFY(!waiting->isFinished());
+    QCOMPARE(m_server->fault(QStringLiteral("/config")).mode, FaultMode::noAnswer);
+    QCOMPARE(m_server->fault(QStringLiteral("/locations")).mode, FaultMode::none);
+    // The client giving up lets the held connection go.
+    waiting->abort();
+    QVERIFY(waiting->isFinished());
+
+    // A forced answer goes first, then the fault applies again.
+    m_server->clearFaults();
+    m_server->setFault(QStringLiteral("/config"), FaultMode::clientErrorBare);
+    m_server->setNextStatus(500);
+    QCOMPARE(await(m_client->get(serviceRequest(QStringLiteral("/config")))).status, 500);
+    QCOMPARE(await(m_client->get(serviceRequest(QStringLiteral("/config")))).status, 400);
+    m_server->clearFaults();
+    QCOMPARE(await(m_client->get(serviceRequest(QStringLiteral("/config")))).status, 200);
 }
 
 QTEST_GUILESS_MAIN(TestStandinServer)

@@ -5,6 +5,7 @@
 #include "models/booking/CostsSummary.h"
 #include "models/booking/RateReference.h"
 #include "network/NetworkError.h"
+#include "network/NetworkManager.h"
 
 #include <QTest>
 
@@ -248,13 +249,30 @@ private Q_SLOTS:
         QCOMPARE(test::bodyOf(made[0]), test::bodyOf(made[1]));
     }
 
+    void unreadableConfirmationSaysTheBookingMayExist_data()
+    {
+        QTest::addColumn<standin::FaultMode>("mode");
+        QTest::newRow("fields missing") << standin::FaultMode::none;
+        QTest::newRow("malformed JSON") << standin::FaultMode::malformedJson;
+        QTest::newRow("invalid UTF-8") << standin::FaultMode::invalidUtf8;
+        // The 2xx status came, so the service took the booking.
+        QTest::newRow("cut off") << standin::FaultMode::truncated;
+        QTest::newRow("over the cap") << standin::FaultMode::oversize;
+    }
+
     void unreadableConfirmationSaysTheBookingMayExist()
     {
+        QFETCH(standin::FaultMode, mode);
         test::BookingStandin booking;
         CheckoutService service;
         test::await(service.preReservation(booking.referenceAvail, booking.offerReference(1), {},
                                            50, booking.session, booking.ptid));
-        booking.standin.server.setNextStatus(200, "{\"confirmationId\":\"TRV-1\"}");
+        if (mode == standin::FaultMode::none)
+            booking.standin.server.setNextStatus(200, "{\"confirmationId\":\"TRV-1\"}");
+        TransferLimits limits = NetworkManager::defaultLimits;
+        limits.maxBody = 64 << 10;
+        NetworkManager::shared().setLimits(limits);
+        booking.standin.server.setFault(u"/makeRes"_s, standin::Fault{mode, {}, 100 << 10});
         const auto error = failure<CheckoutError>(
             service.makeReservation(driver(), booking.session, booking.ptid));
         QVERIFY(error);

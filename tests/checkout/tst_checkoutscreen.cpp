@@ -1,5 +1,5 @@
 #include "BookingStandin.h"
-#include "DriverTyping.h"
+#include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -92,33 +92,18 @@ struct CheckoutJourney
     {
         return test::QuickHarness::findItem(harness.window().contentItem(), name);
     }
-    QQuickItem *field(DriverDetailsField which)
-    {
-        return item(u"driverField_"_s + QString::number(int(which)));
-    }
+    QQuickItem *field(DriverDetailsField which) { return typing.field(which); }
     QString errorOf(DriverDetailsField which)
     {
         return field(which)->property("errorMessage").toString();
     }
     bool bookEnabled() { return item(u"bookButton"_s)->isEnabled(); }
 
-    void tapField(DriverDetailsField which)
-    {
-        QQuickItem *target = field(which);
-        test::QuickHarness::scrollIntoView(target);
-        QTest::qWait(30);
-        const QPoint at = test::QuickHarness::centreOf(target);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at);
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(&harness.window(), c.toLatin1());
-    }
-    void key(Qt::Key key) { QTest::keyClick(&harness.window(), key); }
-    // A tap on the screen beside the fields, which ends the editing.
-    void tapBeside() { test::tapBesideDriverForm(harness); }
-    void fillDriver() { test::typeDriver(harness); }
+    void tapField(DriverDetailsField which) { typing.tapField(which); }
+    void type(const QString &text) { typing.type(text); }
+    void key(Qt::Key key) { typing.key(key); }
+    void tapBeside() { typing.tapBeside(); }
+    void fillDriver() { typing.fillDriver(); }
     void consent()
     {
         harness.tap(u"termsBox"_s);
@@ -163,6 +148,7 @@ struct CheckoutJourney
     CheckoutService service;
     CheckoutViewModel checkout{service};
     test::QuickHarness harness;
+    test::DriverFormTyping typing{harness};
     QObject *root = nullptr;
     QQuickItem *screen = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "DriverTyping.h"
+#include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
@@ -435,7 +435,7 @@ private Q_SLOTS:
                  german ? u"Vorname"_s : u"First name"_s);
         QCOMPARE(textOf(item(u"totalPrice"_s)), totalOnScreen);
         screenshot(u"checkout"_s);
-        test::typeDriver(harness);
+        test::DriverFormTyping(harness).fillDriver();
         QTRY_VERIFY(checkout->isDriverFormValid());
         QVERIFY(tap(u"termsBox"_s));
         if (checkout->showsPrivacyConsent())

@@ -260,6 +260,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("deadlineMs");   // 0: production deadline
         QTest::addColumn<int>("maxBody");      // 0: production cap
         QTest::addColumn<int>("expectedCode"); // -1: success, else a UrlError::Code
+        // The answer's status; for a UrlError, the status of the answer it cut short (0: none).
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QByteArray>("expectedBody");
         using P = test::RawHttpPeer;
@@ -288,13 +289,13 @@ private Q_SLOTS:
             << "GET"_ba << 0 << 0 << 0 << int(C::redirectRefused) << 0 << QByteArray();
         QTest::newRow("slow drip within the idle timeout")
             << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{"} << "GET"_ba
-            << 50 << 600 << 0 << int(C::timedOut) << 0 << QByteArray();
+            << 50 << 600 << 0 << int(C::timedOut) << 200 << QByteArray();
         QTest::newRow("oversize answer, declared")
             << QList{P::answer(200, big)} << "GET"_ba << 0 << 0 << 1024
-            << int(C::dataLengthExceedsMaximum) << 0 << QByteArray();
+            << int(C::dataLengthExceedsMaximum) << 200 << QByteArray();
         QTest::newRow("oversize answer, undeclared")
             << QList<QByteArray>{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big} << "GET"_ba
-            << 0 << 0 << 1024 << int(C::dataLengthExceedsMaximum) << 0 << QByteArray();
+            << 0 << 0 << 1024 << int(C::dataLengthExceedsMaximum) << 200 << QByteArray();
         QTest::newRow("answer at the cap")
             << QList{P::answer(200, big)} << "GET"_ba << 0 << 0 << 4096 << -1 << 200 << big;
         // Many megabytes at once over the loopback are taken in slices: every byte in its
@@ -309,7 +310,7 @@ private Q_SLOTS:
             << 0 << 0 << 0 << -1 << 200 << large;
         QTest::newRow("large answer one byte over the cap, undeclared")
             << QList<QByteArray>{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + large} << "GET"_ba
-            << 0 << 0 << int(large.size() - 1) << int(C::dataLengthExceedsMaximum) << 0
+            << 0 << 0 << int(large.size() - 1) << int(C::dataLengthExceedsMaximum) << 200
             << QByteArray();
         // The production caps: the error text keeps its beginning only.
         QTest::newRow("oversize error body")
@@ -357,6 +358,7 @@ private Q_SLOTS:
             QCOMPARE(body, expectedBody);
         } catch (const UrlError &e) {
             QCOMPARE(int(e.code()), expectedCode);
+            QCOMPARE(e.answerStatus().value_or(0), expectedStatus);
         } catch (const NetworkError &e) {
             QCOMPARE(e.kind(), NetworkError::Kind::serverError);
             QCOMPARE(e.statusCode(), expectedStatus);

@@ -163,12 +163,25 @@ QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails 
     const InFlight inFlight(m_reservationInFlight);
     Headers headers = identityHeaders(sessionId, ptid);
     QByteArray method("POST");
-    QByteArray bytes =
-        co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers, body);
+    QByteArray bytes;
+    std::exception_ptr cutOff;
+    try {
+        bytes = co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers,
+                                                                  body);
+    } catch (const UrlError &error) {
+        // A 2xx whose body was cut off or over its cap is a booking made all the same: told
+        // "failed", the traveller would book a second time.
+        const int status = error.answerStatus().value_or(0);
+        if (status < 200 || status > 299)
+            throw;
+        cutOff = std::current_exception();
+    }
 
     // A 2xx answer means the service took the booking, whatever its body holds.
     m_bookedGeneration = generation;
     qCInfo(lcBooking) << "reservation accepted";
+    if (cutOff)
+        throw CheckoutError(Kind::BookingOutcomeUnknown, cutOff, std::nullopt);
 
     std::exception_ptr unreadable;
     const QByteArray answer = bytes;

@@ -1,0 +1,556 @@
+// The journey on a bad network: every screen meets every way its requests can go wrong, and
+// keeps a clear state, the traveller's input and a single request each time.
+
+#include "DriverFormTyping.h"
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "features/checkout/CheckoutViewModel.h"
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/search/LocationGroupsModel.h"
+#include "features/search/SearchViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "network/NetworkManager.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using standin::Fault;
+using standin::FaultMode;
+
+namespace {
+
+// Short enough that "no answer" ends within seconds; the cap well above every normal answer.
+constexpr TransferLimits kLimits{2s, 6s, 512 << 10, 16 << 10};
+// Held back less than the idle timeout, so a slow answer still arrives.
+constexpr auto kSlow = 900ms;
+constexpr qsizetype kOversize = 640 << 10;
+
+const QString kUnexpected = u"An unexpected error occurred."_s;
+const QString kBookingFailed = u"We could not make your booking. Please try again."_s;
+const QString kBookedUnread = u"Your booking has been made, but its details could not be shown. "
+                              "Your confirmation email has them."_s;
+
+struct ModeName
+{
+    FaultMode mode;
+    const char *name;
+};
+
+constexpr ModeName kModes[] = {
+    {FaultMode::slow, "slow"},
+    {FaultMode::noAnswer, "no answer"},
+    {FaultMode::clientError, "4xx JSON"},
+    {FaultMode::clientErrorBare, "4xx bare"},
+    {FaultMode::serverError, "5xx JSON"},
+    {FaultMode::serverErrorBare, "5xx HTML"},
+    {FaultMode::malformedJson, "malformed JSON"},
+    {FaultMode::truncated, "truncated"},
+    {FaultMode::invalidUtf8, "invalid UTF-8"},
+    {FaultMode::reset, "reset"},
+    {FaultMode::oversize, "oversize"},
+};
+
+QString fileName(QString text)
+{
+    return text.remove(u'/').replace(u' ', u'_').replace(u'-', u'_').toLower();
+}
+
+QQuickItem *textInputIn(QQuickItem *root)
+{
+    if (!root || root->inherits("QQuickTextInput"))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = textInputIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The journey of one traveller, driven through the window, kept for every row of one screen.
+struct Journey
+{
+    Journey()
+    {
+        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
+        UserDefaultsService::shared().setPtid(u"fault-table"_s);
+        NetworkManager::shared().setLimits(kLimits);
+        standin.routeEngine(harness.engine());
+    }
+
+    QQuickItem *item(const QString &name)
+    {
+        return test::QuickHarness::findItem(harness.window().contentItem(), name);
+    }
+    bool waitForItem(const QString &name, int ms = 8000)
+    {
+        return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+    }
+    QQuickItem *top() const { return stack->property("currentItem").value<QQuickItem *>(); }
+    int depth() const { return stack->property("depth").toInt(); }
+    bool settled(int wantedDepth)
+    {
+        return QTest::qWaitFor(
+            [&] { return depth() == wantedDepth && !stack->property("busy").toBool(); }, 8000);
+    }
+    // Back to the screen at `wantedDepth`, as the navigator pops.
+    bool popTo(int wantedDepth)
+    {
+        while (depth() > wantedDepth) {
+            const int before = depth();
+            QMetaObject::invokeMethod(navigator, "pop",
+                                      Q_ARG(QVariant, QVariant::fromValue(top())));
+            if (!settled(before - 1))
+                return false;
+        }
+        return true;
+    }
+
+    // What the kit asked for, and what reached the stand-in, at one endpoint.
+    int asked(const QString &endpoint) const
+    {
+        int count = 0;
+        for (const auto &request : standin.redirect->sent())
+            count += request.url.path().endsWith(endpoint) ? 1 : 0;
+        return count;
+    }
+    int arrived(const QString &endpoint) const
+    {
+        int count = 0;
+        for (const auto &request : standin.server.requests())
+            count += request.path.endsWith(endpoint) ? 1 : 0;
+        return count;
+    }
+
+    bool open()
+    {
+        stack = harness.create(test::searchPanelInStack);
+        if (!stack || !harness.showAndSettle())
+            return false;
+        navigator = item(u"navigator"_s);
+        environment = test::journeyEnvironment(harness);
+        return navigator && environment
+               && QTest::qWaitFor([&] { return config()->status() == u"SUCCESS"_s; }, 8000);
+    }
+    // Opens the pick-up location sheet unless it is open.
+    bool openLocations()
+    {
+        if (item(u"locationSearchBar"_s))
+            return true;
+        return harness.tap(u"pickupLocationField"_s) && waitForItem(u"locationSearchBar"_s)
+               && (QTest::qWait(400), true);
+    }
+    // Replaces the text of the location search as typed.
+    void typeLocation(const QString &text)
+    {
+        QQuickItem *input = textInputIn(item(u"locationSearchBar"_s));
+        input->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&harness.window(), Qt::Key_Backspace);
+        typing.type(text);
+    }
+    bool pickDublinAirport()
+    {
+        if (!openLocations())
+            return false;
+        typeLocation(u"Dub"_s);
+        if (!QTest::qWaitFor([&] { return search()->groupedLocations()->count() > 0; }, 8000))
+            return false;
+        return harness.tap(u"location_1"_s)
+               && QTest::qWaitFor([&] { return search()->pickupLocationName() == dublin; })
+               && QTest::qWaitFor([&] { return !item(u"locationSearchBar"_s); });
+    }
+    bool searchCars()
+    {
+        return harness.tap(u"searchButton"_s) && settled(2)
+               && QTest::qWaitFor([&] { return item(u"carCard_0"_s) != nullptr; }, 10000);
+    }
+    bool viewDeal()
+    {
+        return harness.tap(u"viewDealButton"_s) && settled(3)
+               && QTest::qWaitFor([&] { return costs() && costs()->hasCosts(); }, 10000);
+    }
+    bool continueToProtection()
+    {
+        return harness.tap(u"continueToProtectionButton"_s) && settled(4)
+               && waitForItem(u"bundleCard_1"_s);
+    }
+    // A protection other than the rate's and one extra, as the traveller chooses them.
+    bool chooseOptions()
+    {
+        if (!harness.tap(u"bundleCard_1"_s))
+            return false;
+        QQuickItem *row = item(u"extraRow_0"_s);
+        QQuickItem *increase =
+            row ? test::QuickHarness::findItem(row, u"extraIncrease"_s) : nullptr;
+        if (!increase)
+            return false;
+        test::QuickHarness::scrollIntoView(increase);
+        QTest::qWait(50);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(increase));
+        return QTest::qWaitFor([&] {
+            return selection()->extras().size() > 0
+                   && selection()->extras().at(0).quantityValue() == 1;
+        });
+    }
+    bool continueToCheckout()
+    {
+        return harness.tap(u"continueToCheckoutButton"_s) && settled(5)
+               && waitForItem(u"driverForm"_s) && (QTest::qWait(400), true);
+    }
+    bool fillDriverAndConsent()
+    {
+        typing.fillDriver();
+        harness.tap(u"termsBox"_s);
+        if (checkout()->showsPrivacyConsent())
+            harness.tap(u"privacyBox"_s);
+        return QTest::qWaitFor([&] { return checkout()->canBook(); });
+    }
+
+    ConfigViewModel *config() const { return environment->config(); }
+    SearchViewModel *search() const { return environment->search(); }
+    ResultsViewModel *results() const { return environment->results(); }
+    SelectionViewModel *selection() const { return environment->selection(); }
+    CostsViewModel *costs() const { return environment->costs(); }
+    CheckoutViewModel *checkout() const { return environment->checkout(); }
+
+    const QString dublin = u"Dublin Airport"_s;
+    test::IsolatedSettings settings;
+    test::StandinFixture standin;
+    test::QuickHarness harness;
+    test::DriverFormTyping typing{harness};
+    QObject *stack = nullptr;
+    QQuickItem *navigator = nullptr;
+    JourneyEnvironment *environment = nullptr;
+};
+
+} // namespace
+
+class TestFaultTable : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Journey> m_journey;
+    QString m_stage;
+
+    // The journey for `stage`, kept from the row before when it is the same stage.
+    Journey *journeyFor(const QString &stage)
+    {
+        if (m_journey && m_stage == stage)
+            return m_journey.get();
+        m_journey.reset();
+        auto journey = std::make_unique<Journey>();
+        bool ready = journey->open();
+        if (ready && stage != u"panel")
+            ready = journey->pickDublinAirport();
+        if (ready && stage != u"panel" && stage != u"results")
+            ready = journey->searchCars();
+        if (ready && (stage == u"options" || stage == u"checkout"))
+            ready =
+                journey->viewDeal() && journey->continueToProtection() && journey->chooseOptions();
+        if (ready && stage == u"checkout")
+            ready = journey->continueToCheckout() && journey->fillDriverAndConsent();
+        if (!ready)
+            return nullptr;
+        m_journey = std::move(journey);
+        m_stage = stage;
+        return m_journey.get();
+    }
+
+    void screenshot(Journey &journey, const QString &name)
+    {
+        QTest::qWait(300);
+        journey.harness.screenshot(u"faults_"_s + fileName(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase()
+    {
+        m_journey.reset();
+        SearchCriteria::setClock({});
+    }
+
+    void faultTable_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<FaultMode>("mode");
+
+        const auto rows = [](const char *screen, const char *endpoint,
+                             const QList<ModeName> &modes) {
+            for (const ModeName &mode : modes)
+                QTest::addRow("%s %s %s", screen, endpoint, mode.name)
+                    << QString::fromLatin1(screen) << QString::fromLatin1(endpoint) << mode.mode;
+        };
+        const QList<ModeName> all(std::begin(kModes), std::end(kModes));
+        rows("panel", "/config", all);
+        rows("panel", "/locations", all);
+        rows("results", "/avail", all);
+        rows("rental", "/costs", all);
+        rows("options", "/preRes", all);
+        // A reservation the service answered with a 2xx is a booking made, even when its answer
+        // cannot be read: the confirmation says so. Every other fault leaves the traveller on
+        // the checkout, free to try again.
+        rows("checkout", "/makeRes",
+             QList{kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5], kModes[9]});
+        rows("confirmation", "/makeRes", QList{kModes[6], kModes[7], kModes[8], kModes[10]});
+    }
+
+    void faultTable()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, endpoint);
+        QFETCH(FaultMode, mode);
+        const QString stage = screen == u"confirmation" ? u"checkout"_s : screen;
+        Journey *journey = journeyFor(stage);
+        QVERIFY2(journey, "the journey did not reach the screen");
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        const bool fails = mode != FaultMode::slow;
+        const int askedBefore = journey->asked(endpoint);
+        const int arrivedBefore = journey->arrived(endpoint);
+        // No request is sent twice: the kit asks once, and once reaches the stand-in. Only
+        // Qt 6.4's HTTP stack sends a request again, once, when its connection closes before
+        // any byte of an answer, whatever the method (left to Qt; see the closing notes).
+        const int mayArrive = mode == FaultMode::reset ? 2 : 1;
+        const auto sentOnce = [&] {
+            const int asked = journey->asked(endpoint) - askedBefore;
+            const int arrived = journey->arrived(endpoint) - arrivedBefore;
+            if (asked == 1 && arrived >= 1 && arrived <= mayArrive)
+                return true;
+            qWarning("%s: asked %d, arrived %d", qPrintable(endpoint), asked, arrived);
+            return false;
+        };
+        journey->standin.server.setFault(endpoint, Fault{mode, kSlow, kOversize});
+
+        if (endpoint == u"/config") {
+            // The panel asks each time it comes on screen; nothing on it depends on the answer
+            // but the session of the later requests.
+            ConfigViewModel *config = journey->config();
+            const auto showPanelAgain = [&] {
+                QSignalSpy answered(config, &ConfigViewModel::statusChanged);
+                journey->navigator->setProperty("isOnScreen", false);
+                journey->navigator->setProperty("isOnScreen", true);
+                return answered.wait(10000) && answered.size() == 1;
+            };
+            QVERIFY(showPanelAgain());
+            QCOMPARE(config->status(), fails ? u"FAILED"_s : u"SUCCESS"_s);
+            QVERIFY(journey->item(u"searchButton"_s)->isEnabled());
+            screenshot(*journey, row);
+            QVERIFY(sentOnce());
+            journey->standin.server.clearFaults();
+            QVERIFY(showPanelAgain());
+            QCOMPARE(config->status(), u"SUCCESS"_s);
+            return;
+        }
+
+        if (endpoint == u"/locations") {
+            QVERIFY(journey->openLocations());
+            SearchViewModel *search = journey->search();
+            const int shown = search->groupedLocations()->count();
+            QSignalSpy failed(search, &SearchViewModel::errorMessageChanged);
+            QSignalSpy found(search, &SearchViewModel::locationsChanged);
+            journey->typeLocation(u"Dub"_s);
+            if (fails) {
+                QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+                // The list keeps what it showed; the location search offers no retry.
+                QCOMPARE(found.size(), 0);
+                QCOMPARE(search->groupedLocations()->count(), shown);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 10000);
+                QVERIFY(search->groupedLocations()->count() > 0);
+                QCOMPARE(failed.size(), 0);
+            }
+            QCOMPARE(search->searchedLocationText(), u"Dub"_s);
+            QCOMPARE(journey->item(u"locationSearchBar"_s)->property("text").toString(), u"Dub"_s);
+            screenshot(*journey, row);
+            QVERIFY(sentOnce());
+            // Typing on, with the service back, finds the places.
+            journey->standin.server.clearFaults();
+            found.clear();
+            journey->typing.type(u"l"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 10000);
+            QVERIFY(search->groupedLocations()->count() > 0);
+            QCOMPARE(search->searchedLocationText(), u"Dubl"_s);
+            return;
+        }
+
+        if (endpoint == u"/avail") {
+            QVERIFY(journey->popTo(1));
+            const QString pickupDate = journey->search()->pickupDateText();
+            ResultsViewModel *results = journey->results();
+            QVERIFY(journey->harness.tap(u"searchButton"_s));
+            QVERIFY(journey->settled(2));
+            if (!fails) {
+                QVERIFY(results->isLoading());
+                QVERIFY(journey->waitForItem(u"placeholderCard"_s));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+            if (fails) {
+                QVERIFY(journey->waitForItem(u"resultsMessage"_s));
+                QCOMPARE(journey->item(u"resultsMessage"_s)->property("text").toString(),
+                         kUnexpected);
+                QVERIFY(!journey->item(u"carCard_0"_s));
+            } else {
+                QVERIFY(journey->waitForItem(u"carCard_0"_s));
+            }
+            QVERIFY(!journey->item(u"placeholderCard"_s));
+            screenshot(*journey, row);
+            QVERIFY(sentOnce());
+            // The search as the traveller set it; back and search again once the service is.
+            QCOMPARE(journey->search()->pickupLocationName(), journey->dublin);
+            QCOMPARE(journey->search()->pickupDateText(), pickupDate);
+            journey->standin.server.clearFaults();
+            QVERIFY(journey->harness.tap(u"resultsBackButton"_s));
+            QVERIFY(journey->settled(1));
+            QVERIFY(journey->searchCars());
+            return;
+        }
+
+        if (endpoint == u"/costs") {
+            QVERIFY(journey->popTo(2));
+            QVERIFY(journey->waitForItem(u"carCard_0"_s));
+            QVERIFY(journey->harness.tap(u"viewDealButton"_s));
+            QVERIFY(journey->settled(3));
+            QVERIFY(journey->selection()->hasVehicle());
+            const QString chosenCar = journey->selection()->vehicle()->id;
+            CostsViewModel *costs = journey->costs();
+            QVERIFY(costs);
+            if (!fails) {
+                QVERIFY(costs->isFetching());
+                QVERIFY(journey->item(u"rentalDetails"_s)->property("redacted").toBool());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!costs->isFetching(), 10000);
+            QCOMPARE(costs->status(),
+                     fails ? CostsViewModel::Status::Failed : CostsViewModel::Status::Loaded);
+            QCOMPARE(bool(journey->item(u"costsRetryButton"_s)), fails);
+            QCOMPARE(journey->item(u"continueToProtectionButton"_s)->isEnabled(), !fails);
+            if (fails) {
+                QCOMPARE(journey->item(u"costsErrorMessage"_s)->property("text").toString(),
+                         kUnexpected);
+            }
+            QVERIFY(!journey->item(u"rentalDetails"_s)->property("redacted").toBool());
+            screenshot(*journey, row);
+            QVERIFY(sentOnce());
+            QCOMPARE(journey->selection()->vehicle()->id, chosenCar);
+            QVERIFY(journey->item(u"selectedCar"_s));
+            journey->standin.server.clearFaults();
+            if (fails) {
+                QVERIFY(journey->harness.tap(u"costsRetryButton"_s));
+                QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
+                QTRY_VERIFY(journey->item(u"continueToProtectionButton"_s)->isEnabled());
+                QVERIFY(!journey->item(u"costsRetryButton"_s));
+                QCOMPARE(journey->asked(endpoint) - askedBefore, 2);
+            }
+            return;
+        }
+
+        if (endpoint == u"/preRes") {
+            QVERIFY(journey->popTo(4));
+            SelectionViewModel *selection = journey->selection();
+            const QString bundle = selection->bundleCodeText();
+            const QList<Extra> extras = selection->selectedExtras();
+            QQuickItem *button = journey->item(u"continueToCheckoutButton"_s);
+            QVERIFY(journey->harness.tap(u"continueToCheckoutButton"_s));
+            // One pre-reservation at a time: the button waits for it.
+            if (!fails)
+                QVERIFY(!button->isEnabled());
+            if (fails) {
+                QVERIFY(journey->waitForItem(u"preReservationMessage"_s, 10000));
+                QCOMPARE(journey->item(u"preReservationMessage"_s)->property("text").toString(),
+                         kUnexpected);
+                QTRY_VERIFY(button->isEnabled());
+                QCOMPARE(journey->depth(), 4);
+            } else {
+                QVERIFY(journey->settled(5));
+                QVERIFY(journey->waitForItem(u"driverForm"_s));
+            }
+            screenshot(*journey, row);
+            QVERIFY(sentOnce());
+            QCOMPARE(selection->bundleCodeText(), bundle);
+            QCOMPARE(selection->selectedExtras().size(), extras.size());
+            for (qsizetype i = 0; i < extras.size(); ++i)
+                QCOMPARE(selection->selectedExtras().at(i).quantityValue(),
+                         extras.at(i).quantityValue());
+            journey->standin.server.clearFaults();
+            if (fails) {
+                QVERIFY(journey->continueToCheckout());
+                QVERIFY(!journey->item(u"preReservationMessage"_s));
+            }
+            return;
+        }
+
+        // "/makeRes": the checkout, then the confirmation.
+        if (journey->depth() == 6) {
+            // Booked in the row before: back to the options for a new pre-reservation.
+            QVERIFY(journey->popTo(4));
+            QVERIFY(journey->continueToCheckout());
+        }
+        QVERIFY(journey->settled(5));
+        CheckoutViewModel *checkout = journey->checkout();
+        const DriverDetails driver = checkout->driver();
+        QVERIFY(!driver.firstName.isEmpty());
+        QVERIFY(checkout->canBook());
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        if (!fails) {
+            QVERIFY(checkout->isLoading());
+            QVERIFY(!journey->item(u"bookButton"_s)->isEnabled());
+        }
+        const bool booked = mode == FaultMode::slow || screen == u"confirmation";
+        if (booked) {
+            QVERIFY(journey->settled(6));
+            // An answer that cannot be read still says the booking was made, and how to find it.
+            const bool unreadable = screen == u"confirmation";
+            QVERIFY(
+                journey->waitForItem(unreadable ? u"bookedUnreadNote"_s : u"confirmationHeader"_s));
+            QCOMPARE(bool(journey->item(u"confirmationHeader"_s)), !unreadable);
+            if (unreadable) {
+                QCOMPARE(journey->item(u"bookedUnreadText"_s)->property("text").toString(),
+                         kBookedUnread);
+            }
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                      CheckoutViewModel::BookingState::Failed, 10000);
+            QVERIFY(journey->waitForItem(u"bookingMessage"_s));
+            QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
+                     kBookingFailed);
+            QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
+            QCOMPARE(journey->depth(), 5);
+        }
+        screenshot(*journey, row);
+        QVERIFY(sentOnce());
+        QCOMPARE(checkout->driver(), driver);
+        journey->standin.server.clearFaults();
+        if (!booked) {
+            // The fields on screen still show what was typed.
+            for (const DriverDetailsField field : allDriverDetailsFields()) {
+                if (QQuickItem *shown = journey->typing.field(field))
+                    QCOMPARE(shown->property("text").toString(), checkout->fieldText(field));
+            }
+            QVERIFY(journey->harness.tap(u"bookButton"_s));
+            QVERIFY(journey->settled(6));
+            QVERIFY(journey->waitForItem(u"confirmationHeader"_s));
+            QCOMPARE(journey->asked(endpoint) - askedBefore, 2);
+        }
+    }
+};
+
+QTEST_MAIN(TestFaultTable)
+#include "tst_faulttable.moc"
