@@ -123,6 +123,8 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
 
     QNetworkRequest forwarded(request);
     forwarded.setUrl(redirected(request.url()));
+    if (m_target.scheme() == QLatin1StringView("https"))
+        forwarded.setPeerVerifyName(request.url().host());
     QBuffer *upload = nullptr;
     if (outgoingData) {
         // The kit's device has been drained for the record; send the same bytes from a copy

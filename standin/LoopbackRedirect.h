@@ -19,8 +19,9 @@ struct SentRequest
     bool hasBody = false; // an upload device was given (it may still be empty)
 };
 
-// Sends the booking service's https requests to a plain-http loopback peer (the stand-in),
-// leaving path, query, headers and body exactly as the kit built them, and records each one.
+// Sends the booking service's https requests to a loopback peer (the stand-in), leaving path,
+// query, headers and body exactly as the kit built them, and records each one. An https target
+// must prove the service's own host name, as the real host would.
 // Requests to any other http(s) host fail with HostNotFoundError without touching the
 // network; local schemes (file:, qrc:, data:) are served as usual.
 class LoopbackRedirect : public QNetworkAccessManager
@@ -29,7 +30,8 @@ class LoopbackRedirect : public QNetworkAccessManager
 
 public:
     // serviceHostSuffix: e.g. "booking.tarvo.test"; it matches that host and any host ending
-    // in "-booking.tarvo.test" or ".booking.tarvo.test". target: e.g. "http://127.0.0.1:PORT".
+    // in "-booking.tarvo.test" or ".booking.tarvo.test". target: e.g. "http://127.0.0.1:PORT"
+    // or "https://127.0.0.1:PORT".
     LoopbackRedirect(QString serviceHostSuffix, QUrl target, QObject *parent = nullptr);
 
     QList<SentRequest> sent() const { return m_sent; }

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
@@ -149,10 +151,19 @@ quint16 StandinServer::listen(quint16 port)
 QUrl StandinServer::baseUrl() const
 {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_port);
     return url;
+}
+
+void StandinServer::useTls(const QList<QSslCertificate> &chain, const QSslKey &key)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    m_http->sslSetup(tls);
+    m_tls = true;
 }
 
 bool StandinServer::setLogFile(const QString &path)

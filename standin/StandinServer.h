@@ -19,6 +19,8 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QSslCertificate;
+class QSslKey;
 
 namespace tarvo::standin {
 
@@ -71,7 +73,11 @@ public:
     // Once listening, further calls just return the port.
     quint16 listen(quint16 port = 0);
     quint16 port() const { return m_port; }
-    QUrl baseUrl() const; // "http://127.0.0.1:PORT"
+    QUrl baseUrl() const; // "http://127.0.0.1:PORT", "https://..." once serving TLS
+
+    // Serves HTTPS with this certificate chain (the server's first) and key instead of plain
+    // HTTP. Call before listen().
+    void useTls(const QList<QSslCertificate> &chain, const QSslKey &key);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -132,6 +138,7 @@ private:
 
     std::unique_ptr<QHttpServer> m_http;
     quint16 m_port = 0;
+    bool m_tls = false;
     QList<RecordedRequest> m_requests;
     QFile m_logFile;
     QList<Reply> m_forced;

@@ -286,7 +286,9 @@ Parsed::Parsed(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     m_size = bytes.size();
     simdjson::dom::parser &parser = threadParser();
-    auto error = parser.parse(bytes.data(), size_t(bytes.size()), true).get(m_root);
+    // An empty view may hold a null pointer, which simdjson would copy from.
+    const char *data = bytes.isEmpty() ? "" : bytes.data();
+    auto error = parser.parse(data, size_t(bytes.size()), true).get(m_root);
     if (error == simdjson::NUMBER_ERROR) {
         // simdjson refuses integers beyond 64 bits; written as decimals they parse as doubles.
         const QByteArray widened = widenBigIntegers(bytes);

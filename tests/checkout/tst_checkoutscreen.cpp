@@ -83,8 +83,12 @@ struct CheckoutJourney
         QObject *navigator = harness.findItem(harness.window().contentItem(), u"navigator"_s);
         QMetaObject::invokeMethod(navigator, "showCheckout",
                                   Q_ARG(QVariant, QVariant::fromValue(navigator)));
-        screen = harness.waitFor(u"driverForm"_s) ? stackTop() : nullptr;
-        QTest::qWait(400);
+        // The stack takes no taps while its push transition runs, and a slow machine (or a
+        // sanitized build) can still be running it long after any fixed wait.
+        const bool settled =
+            harness.waitFor(u"driverForm"_s)
+            && QTest::qWaitFor([this] { return !root->property("busy").toBool(); }, 20'000);
+        screen = settled ? stackTop() : nullptr;
     }
 
     QQuickItem *stackTop() const { return root->property("currentItem").value<QQuickItem *>(); }

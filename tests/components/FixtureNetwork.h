@@ -51,7 +51,8 @@ protected:
         if (!isFinished())
             return 0;
         const qint64 n = qMin(maxSize, qint64(m_body.size() - m_offset));
-        memcpy(data, m_body.constData() + m_offset, size_t(n));
+        if (n > 0) // data may be null when nothing is asked for
+            memcpy(data, m_body.constData() + m_offset, size_t(n));
         m_offset += n;
         return n;
     }

@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using namespace tarvo;
 
@@ -131,17 +133,28 @@ private Q_SLOTS:
     void bothFlowsShowTheSameJourney()
     {
         test::StandinFixture standin;
-        QImage images[2];
+        QImage direct;
         for (int flow : {int(TarvoView::Direct), int(TarvoView::Connect)}) {
             test::QuickHarness harness;
             QObject *host = harness.create(hostQml, {{u"flow"_s, flow}});
             QVERIFY(host);
             QVERIFY(harness.showAndSettle());
             QTRY_VERIFY(host->property("view").value<TarvoView *>()->content());
-            QTest::qWait(300);
-            images[flow] = harness.window().grabWindow();
+            if (flow == int(TarvoView::Connect)) {
+                // Pictures load from the stand-in at their own pace.
+                QTRY_COMPARE_WITH_TIMEOUT(harness.window().grabWindow(), direct, 20'000);
+                continue;
+            }
+            // The screen has settled once two frames 300 ms apart agree.
+            direct = harness.window().grabWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QTest::qWait(300);
+                    const QImage next = harness.window().grabWindow();
+                    return std::exchange(direct, next) == next;
+                }(),
+                20'000);
         }
-        QCOMPARE(images[0], images[1]);
     }
 
     void changingTheFlowStartsTheJourneyAfresh()

@@ -2,6 +2,7 @@
 
 #include "shell/TarvoKit.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
@@ -21,6 +22,13 @@ QuickHarness::QuickHarness(QSize size)
 QuickHarness::~QuickHarness()
 {
     qDeleteAll(m_created);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The pictures the scene showed stay in Qt Quick's pixmap cache, and the render context
+    // frees a picture's texture only in a frame after the cache has let the picture go. Let
+    // them go and render that frame while the window exists: once it has gone, nothing would.
+    m_window->releaseResources();
+    if (m_window->isExposed())
+        m_window->grabWindow();
 }
 
 QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properties)

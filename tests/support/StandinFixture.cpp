@@ -4,6 +4,7 @@
 #include "network/NetworkManager.h"
 #include "shell/TarvoKit.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,6 +12,17 @@
 namespace tarvo::test {
 
 StandinFixture::StandinFixture()
+{
+    route();
+}
+
+StandinFixture::StandinFixture(const QList<QSslCertificate> &chain, const QSslKey &key)
+{
+    server.useTls(chain, key);
+    route();
+}
+
+void StandinFixture::route()
 {
     server.listen();
     redirect = std::make_unique<standin::LoopbackRedirect>(serviceHost(), server.baseUrl());
@@ -21,6 +33,10 @@ StandinFixture::~StandinFixture()
 {
     NetworkManager::shared().setAccessManager(nullptr);
     NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
+    // Requests still in flight end with their access manager; one turn of the event loop lets
+    // the kit's coroutines see that and finish, so that none outlives the test suspended.
+    redirect.reset();
+    QCoreApplication::processEvents();
 }
 
 void StandinFixture::routeEngine(QQmlEngine &engine)

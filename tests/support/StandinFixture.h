@@ -12,6 +12,8 @@
 #include <memory>
 
 class QQmlEngine;
+class QSslCertificate;
+class QSslKey;
 class QTcpSocket;
 
 namespace tarvo::test {
@@ -23,6 +25,9 @@ class StandinFixture
 {
 public:
     StandinFixture();
+    // Serves HTTPS with this certificate chain and key; the kit's requests reach it under the
+    // service's host name, which the certificate must prove.
+    StandinFixture(const QList<QSslCertificate> &chain, const QSslKey &key);
     ~StandinFixture();
 
     // Routes the QML engine's own loads (images and the like) to the stand-in as well.
@@ -30,6 +35,9 @@ public:
 
     standin::StandinServer server;
     std::unique_ptr<standin::LoopbackRedirect> redirect;
+
+private:
+    void route();
 };
 
 // A bare HTTP peer for answers the stand-in would not give: any status line, bytes that are

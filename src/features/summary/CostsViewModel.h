@@ -42,7 +42,13 @@ public:
 
     const std::optional<CostsSummary> &costs() const { return m_costs; }
     bool hasCosts() const { return m_costs.has_value(); }
-    CostsSummary costsValue() const { return m_costs.value_or(CostsSummary()); }
+    CostsSummary costsValue() const
+    {
+        // An explicit branch: GCC 12 sees value_or's temporary as maybe uninitialized.
+        if (m_costs)
+            return *m_costs;
+        return CostsSummary();
+    }
     QString currentCostId() const { return m_currentCostId; }
     bool isFetching() const { return m_fetching > 0; }
     Status status() const { return m_status; }
