@@ -7,6 +7,8 @@
 #include "features/results/ResultsViewModel.h"
 #include "shell/TarvoKit.h"
 
+#include "TimedApplication.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -23,6 +25,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
+using bench::threadCpuMs;
+using bench::TimedApplication;
 
 namespace {
 
@@ -77,43 +81,6 @@ double largest(const std::vector<double> &values)
     return *std::max_element(values.begin(), values.end());
 }
 
-// The processor time this thread has used: unlike the wall clock, it leaves out the time
-// other processes on a busy machine take from it.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Times every event the GUI thread handles at the top level.
-class TimedApplication : public QGuiApplication
-{
-public:
-    using QGuiApplication::QGuiApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth > 0)
-            return QGuiApplication::notify(receiver, event);
-        ++m_depth;
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuMs();
-        const bool handled = QGuiApplication::notify(receiver, event);
-        longestEventMs = std::max(longestEventMs, timer.nsecsElapsed() / 1e6);
-        longestEventCpuMs = std::max(longestEventCpuMs, threadCpuMs() - cpuStart);
-        --m_depth;
-        return handled;
-    }
-
-    double longestEventMs = 0;
-    double longestEventCpuMs = 0;
-
-private:
-    int m_depth = 0;
-};
-
 struct Block
 {
     std::vector<double> wall;
@@ -126,8 +93,7 @@ void measureChange(TimedApplication &app, ResultsViewModel &vm, const std::funct
                    Block &block)
 {
     QSignalSpy refreshed(&vm, &ResultsViewModel::filterOptionsRefreshed);
-    app.longestEventMs = 0;
-    app.longestEventCpuMs = 0;
+    app.reset();
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMs();
@@ -136,7 +102,7 @@ void measureChange(TimedApplication &app, ResultsViewModel &vm, const std::funct
     const double changeCpuMs = threadCpuMs() - cpuStart;
     if (!refreshed.wait(5000))
         std::printf("no rows published\n");
-    block.wall.push_back(std::max(changeMs, app.longestEventMs));
+    block.wall.push_back(std::max(changeMs, app.longestEventNs / 1e6));
     block.cpu.push_back(std::max(changeCpuMs, app.longestEventCpuMs));
 }
 

@@ -25,6 +25,8 @@
 #include "shell/TarvoKit.h"
 #include "shell/UserDefaultsService.h"
 
+#include "TimedApplication.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,23 +52,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
+using bench::monotonicSeconds;
+using bench::threadCpuMs;
+using bench::TimedApplication;
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// The clock `perf record -k mono` stamps its samples with, to find a block in a profile.
-double monotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 double quantile(std::vector<double> values, double q)
 {
@@ -75,67 +65,6 @@ double quantile(std::vector<double> values, double q)
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(q * values.size()))];
 }
-
-// Times every event the GUI thread handles at the top level, and remembers the longest.
-class TimedApplication : public QGuiApplication
-{
-public:
-    using QGuiApplication::QGuiApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth > 0)
-            return QGuiApplication::notify(receiver, event);
-        ++m_depth;
-        // What is delivered to whom, taken now: the receiver may be gone afterwards.
-        const QEvent::Type type = event->type();
-        const QMetaObject *receiverClass = receiver->metaObject();
-        const QString receiverName = receiver->objectName();
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = threadCpuMs();
-        const double monotonicStart = monotonicSeconds();
-        const int beatsBefore = beats;
-        const bool handled = QGuiApplication::notify(receiver, event);
-        const qint64 elapsed = timer.nsecsElapsed();
-        busyNs += elapsed;
-        // An event during which the heartbeat ran held a nested event loop, not the thread.
-        const bool nested = beats != beatsBefore && receiver != heartbeat;
-        if (!nested && elapsed > longestEventNs) {
-            longestEventNs = elapsed;
-            longestEventCpuMs = threadCpuMs() - cpuStart;
-            longestEventAt = monotonicStart;
-            const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
-            longestEvent = typeName ? QString::fromLatin1(typeName) : QString::number(type);
-            longestReceiver =
-                QString::fromLatin1(receiverClass->className())
-                + (receiverName.isEmpty() ? QString() : u" \""_s + receiverName + u'"');
-        }
-        --m_depth;
-        return handled;
-    }
-
-    void reset()
-    {
-        busyNs = 0;
-        longestEventNs = 0;
-        longestEventCpuMs = 0;
-        longestEvent.clear();
-        longestReceiver.clear();
-    }
-
-    qint64 busyNs = 0;
-    int beats = 0;
-    const QObject *heartbeat = nullptr;
-    qint64 longestEventNs = 0;
-    double longestEventCpuMs = 0; // the thread's processor time in that event
-    double longestEventAt = 0;    // when it began, in seconds of CLOCK_MONOTONIC
-    QString longestEvent;
-    QString longestReceiver;
-
-private:
-    int m_depth = 0;
-};
 
 TimedApplication *application()
 {
