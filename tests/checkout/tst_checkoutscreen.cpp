@@ -86,7 +86,7 @@ struct CheckoutJourney
         // The stack takes no taps while its push transition runs, and a slow machine (or a
         // sanitized build) can still be running it long after any fixed wait.
         const bool settled =
-            harness.waitFor(u"driverForm"_s)
+            harness.waitFor(u"driverForm"_s) && harness.waitFor(u"bookButton"_s)
             && QTest::qWaitFor([this] { return !root->property("busy").toBool(); }, 20'000);
         screen = settled ? stackTop() : nullptr;
     }
@@ -101,7 +101,13 @@ struct CheckoutJourney
     {
         return field(which)->property("errorMessage").toString();
     }
-    bool bookEnabled() { return item(u"bookButton"_s)->isEnabled(); }
+    bool bookEnabled()
+    {
+        QQuickItem *book = item(u"bookButton"_s);
+        if (!book)
+            qWarning("no visible Book button");
+        return book && book->isEnabled();
+    }
 
     void tapField(DriverDetailsField which) { typing.tapField(which); }
     void type(const QString &text) { typing.type(text); }
