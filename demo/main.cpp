@@ -3,6 +3,7 @@
 
 #include "FirstFrame.h"
 #include "LoopbackRedirect.h"
+#include "StandinWebEngine.h"
 #include "components/TileMapItem.h"
 #include "network/ApiEnvironment.h"
 #include "shell/TarvoKit.h"
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,23 +36,63 @@ void registerDemoFont()
 
 int main(int argc, char **argv)
 {
-    tarvo::TarvoKit::initialize();
-    QGuiApplication app(argc, argv);
-    app.setOrganizationName(u"Tarvo"_s);
-    app.setApplicationName(u"tarvo-demo"_s);
-
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption standinOption(u"standin"_s, u"Base address of the stand-in service."_s,
                                            u"url"_s);
+    const QCommandLineOption authorityOption(
+        u"standin-authority"_s,
+        u"The authority (PEM) that issued the stand-in's certificate, trusted by the kit."_s,
+        u"file"_s);
+    const QCommandLineOption keyPinOption(
+        u"standin-key-pin"_s,
+        u"The stand-in's public key (base64 SHA-256), accepted by the web engine."_s, u"hash"_s);
     const QCommandLineOption screenshotOption(
         u"screenshot"_s, u"Save the first screen to this file once it has settled, then quit."_s,
         u"file"_s);
     const QCommandLineOption firstFrameOption(
         u"first-frame"_s,
         u"Print \"first frame\" once the window has shown its first frame, then quit."_s);
-    parser.addOptions({standinOption, screenshotOption, firstFrameOption});
+    parser.addOptions(
+        {standinOption, authorityOption, keyPinOption, screenshotOption, firstFrameOption});
+
+    // The web engine takes its switches as it starts, so they are settled before the application
+    // object exists; mistakes in the arguments are reported once it does.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QByteArray webEngineFlags;
+    if (parser.parse(arguments) && parser.isSet(standinOption) && parser.isSet(keyPinOption)) {
+        webEngineFlags =
+            tarvo::demo::standinWebEngineFlags(quint16(QUrl(parser.value(standinOption)).port(0)),
+                                               parser.value(keyPinOption).toLatin1());
+    }
+    tarvo::demo::prepareWebEngine(webEngineFlags);
+
+    tarvo::TarvoKit::initialize();
+    QGuiApplication app(argc, argv);
+    app.setOrganizationName(u"Tarvo"_s);
+    app.setApplicationName(u"tarvo-demo"_s);
     parser.process(app);
+    if (parser.isSet(keyPinOption) && webEngineFlags.isEmpty()) {
+        std::fprintf(stderr, "tarvo-demo: --standin-key-pin needs a base64 SHA-256 and --standin "
+                             "with a port\n");
+        return 2;
+    }
+    if (parser.isSet(authorityOption)) {
+        // As any host with an authority of its own: added to the default configuration, which
+        // the kit's requests start from.
+        const QList<QSslCertificate> authority =
+            QSslCertificate::fromPath(parser.value(authorityOption));
+        if (authority.isEmpty()) {
+            std::fprintf(stderr, "tarvo-demo: no certificate in %s\n",
+                         qPrintable(parser.value(authorityOption)));
+            return 2;
+        }
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(authority);
+        QSslConfiguration::setDefaultConfiguration(tls);
+    }
 
     registerDemoFont();
 

@@ -4,7 +4,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -38,6 +41,23 @@ bool quitOnTerminationSignals(QCoreApplication &app)
            && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+// The certificate chain (the server's own first) and the key in PEM files, or false.
+bool readTls(const QString &chainFile, const QString &keyFile, QList<QSslCertificate> &chain,
+             QSslKey &key)
+{
+    chain = QSslCertificate::fromPath(chainFile);
+    QFile file(keyFile);
+    if (chain.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pem = file.readAll();
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Ec, QSsl::Rsa}) {
+        key = QSslKey(pem, algorithm);
+        if (!key.isNull())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,9 +78,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption offersOption(QStringLiteral("offers"),
                                           QStringLiteral("Offers per availability answer."),
                                           QStringLiteral("N"), QStringLiteral("40"));
+    const QCommandLineOption certificateOption(
+        QStringLiteral("tls-certificate"),
+        QStringLiteral("Serve HTTPS with the certificate chain in FILE (PEM, its own first)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption keyOption(QStringLiteral("tls-key"),
+                                       QStringLiteral("The private key of that certificate (PEM)."),
+                                       QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(offersOption);
     parser.addOption(logOption);
+    parser.addOption(certificateOption);
+    parser.addOption(keyOption);
     parser.process(app);
 
     bool portOk = false;
@@ -90,6 +119,21 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarvo-standin: cannot open log file %s\n",
                      qPrintable(parser.value(logOption)));
         return 1;
+    }
+    if (parser.isSet(certificateOption) != parser.isSet(keyOption)) {
+        std::fprintf(stderr, "tarvo-standin: --tls-certificate and --tls-key go together\n");
+        return 2;
+    }
+    if (parser.isSet(certificateOption)) {
+        QList<QSslCertificate> chain;
+        QSslKey key;
+        if (!readTls(parser.value(certificateOption), parser.value(keyOption), chain, key)) {
+            std::fprintf(stderr, "tarvo-standin: cannot read the certificate %s or the key %s\n",
+                         qPrintable(parser.value(certificateOption)),
+                         qPrintable(parser.value(keyOption)));
+            return 1;
+        }
+        server.useTls(chain, key);
     }
     if (server.listen(quint16(port)) == 0) {
         std::fprintf(stderr, "tarvo-standin: cannot listen on 127.0.0.1:%u\n", port);

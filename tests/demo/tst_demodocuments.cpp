@@ -1,0 +1,216 @@
+// The checkout's documents as the demo opens them: from the stand-in, over HTTPS under the
+// service's own host names, with the certificate scripts/demo makes and the web engine switches
+// the demo sets.
+
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "StandinWebEngine.h"
+#include "TestEnvironment.h"
+
+#include "features/checkout/ConsentLinks.h"
+#include "network/ApiEnvironment.h"
+#include "shell/TarvoKit.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The web view the kit's WebView wraps, which knows the title of the page it shows.
+QQuickItem *platformWebView(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->inherits("QQuickWebView"))
+            return child;
+        if (QQuickItem *found = platformWebView(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The request the stand-in received for `path`, or none.
+std::optional<standin::RecordedRequest> received(const standin::StandinServer &server,
+                                                 const QString &path)
+{
+    for (const standin::RecordedRequest &request : server.requests()) {
+        if (request.path == path)
+            return request;
+    }
+    return std::nullopt;
+}
+
+QByteArray headerOf(const standin::RecordedRequest &request, const QByteArray &name)
+{
+    for (const auto &[key, value] : request.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestDemoDocuments : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The names and the certificate exactly as scripts/demo makes them.
+        const QStringList names =
+            QString::fromUtf8(readFile(QStringLiteral(TARVO_STANDIN_HOST_NAMES)))
+                .split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(names, QStringList({QUrl(baseURL()).host(), PlatformDocuments::documentHost()}));
+        QVERIFY(m_tls.isValid());
+        QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
+        make.start(QStringLiteral(TARVO_BASH),
+                   QStringList{QStringLiteral(TARVO_MAKE_CERTIFICATE), m_tls.path()} + names);
+        QVERIFY(make.waitForFinished(60'000));
+        QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0,
+                 make.readAll().constData());
+
+        const QList<QSslCertificate> authority =
+            QSslCertificate::fromPath(m_tls.filePath(u"authority.pem"_s));
+        const QList<QSslCertificate> chain =
+            QSslCertificate::fromPath(m_tls.filePath(u"standin.pem"_s));
+        const QSslKey key(readFile(m_tls.filePath(u"standin.key"_s)), QSsl::Ec);
+        const QByteArray pin = readFile(m_tls.filePath(u"standin.pin"_s)).trimmed();
+        QCOMPARE(authority.size(), 1);
+        QCOMPARE(chain.size(), 1);
+        QVERIFY(!key.isNull());
+        QVERIFY(demo::isKeyPin(pin));
+
+        // The demo's trust: the authority for the kit's own requests...
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(authority);
+        QSslConfiguration::setDefaultConfiguration(tls);
+        m_standin = std::make_unique<test::StandinFixture>(chain, key);
+        QCOMPARE(m_standin->server.baseUrl().scheme(), u"https"_s);
+
+        // ...and the stand-in's key for the web engine, which reads its switches when the first
+        // web view starts it; none has yet.
+        const QByteArray flags = demo::standinWebEngineFlags(m_standin->server.port(), pin);
+        QVERIFY(!flags.isEmpty());
+        demo::prepareWebEngine(flags);
+    }
+
+    void cleanupTestCase() { m_standin.reset(); }
+
+    // Each kind of document the checkout opens, at the address the kit builds or the stand-in's
+    // answers name.
+    void documentsShowTheStandinsPages_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("title"); // the page's title; empty for the PDF
+        const QString documents = baseURL() + u"/documents/"_s;
+        QTest::newRow("vendor terms, PDF") << documents + u"terms-ALDR.pdf"_s << QString();
+        QTest::newRow("vendor rental conditions")
+            << documents + u"rental-conditions-BRKW.html"_s << u"Rental conditions of BRKW"_s;
+        QTest::newRow("vendor privacy notice")
+            << documents + u"privacy-CRST.html"_s << u"Privacy notice of CRST"_s;
+        QTest::newRow("platform terms of use")
+            << PlatformDocuments::document(PlatformDocuments::termsPrefix, {u"en-GB"_s})->url
+            << u"Tarvo Platform terms of use"_s;
+        QTest::newRow("platform privacy policy")
+            << PlatformDocuments::document(PlatformDocuments::privacyPrefix, {u"de-AT"_s})->url
+            << u"Tarvo Privacy Policy"_s;
+    }
+    void documentsShowTheStandinsPages()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, title);
+        const QUrl address(url);
+        QCOMPARE(address.scheme(), u"https"_s);
+        QVERIFY(address.port() == -1);
+        m_standin->server.clearRequests();
+
+        test::QuickHarness harness;
+        TarvoKit::registerWith(harness.engine());
+        const bool pdf = title.isEmpty();
+        QQuickItem *view = harness.create<QQuickItem>(pdf ? "import Tarvo\nPdfDocumentView {}"
+                                                          : "import Tarvo\nWebView {}",
+                                                      {{u"url"_s, url}});
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        if (pdf) {
+            QTRY_VERIFY_WITH_TIMEOUT(view->property("pageCount").toInt() > 0, 20'000);
+        } else {
+            QQuickItem *web = platformWebView(view);
+            QVERIFY(web);
+            QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), title, 30'000);
+            QTRY_VERIFY(!view->property("loading").toBool());
+        }
+
+        // It came from the stand-in, asked for under the document's own host name.
+        const auto request = received(m_standin->server, address.path());
+        QVERIFY(request);
+        QCOMPARE(request->status, 200);
+        if (!pdf)
+            QCOMPARE(headerOf(*request, "Host"), address.host().toLatin1());
+
+        // Let the page paint before the picture is taken.
+        QSignalSpy swapped(&harness.window(), &QQuickWindow::frameSwapped);
+        harness.window().update();
+        QVERIFY(swapped.wait(5000));
+        harness.screenshot(u"demo_document_"_s
+                           + QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(QRegularExpression(u"[^a-z]+"_s), u"_"_s));
+    }
+
+    // Nothing but the stand-in's names resolves in the demo's web engine, as for the kit's own
+    // requests.
+    void otherHostsDoNotResolve()
+    {
+        m_standin->server.clearRequests();
+        test::QuickHarness harness;
+        TarvoKit::registerWith(harness.engine());
+        auto *view = harness.create<QQuickItem>("import Tarvo\nWebView {}");
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *web = platformWebView(view);
+        QVERIFY(web);
+        QSignalSpy loading(web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^WebView failed with error: "_s));
+        view->setProperty("url", u"https://example.com/terms.html"_s);
+        // Started, then failed.
+        QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
+        QVERIFY(!view->property("loading").toBool());
+        QVERIFY(web->property("title").toString() != u"Example Domain"_s);
+        QVERIFY(m_standin->server.requests().isEmpty());
+    }
+
+private:
+    QTemporaryDir m_tls;
+    std::unique_ptr<test::StandinFixture> m_standin;
+};
+
+int main(int argc, char **argv)
+{
+    tarvo::test::IsolatedSettings settings;
+    tarvo::TarvoKit::initialize();
+    QGuiApplication app(argc, argv);
+    TestDemoDocuments test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_demodocuments.moc"
