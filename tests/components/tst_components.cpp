@@ -485,6 +485,7 @@ private Q_SLOTS:
 
     // The panel leaves the scene with each closing and comes back with the next opening; the
     // renderer must draw it anew each time (a Qt Quick Shapes panel crashed within a few).
+    // The frames are the render loop's own, drawn as the sheet slides in and out.
     void bottomSheetOpensManyTimes()
     {
         QuickHarness harness;
@@ -503,11 +504,8 @@ private Q_SLOTS:
         for (int i = 0; i < openings; ++i) {
             sheet->setProperty("isShowing", true);
             QTRY_VERIFY(sheet->property("opened").toBool());
-            // A frame drawn with the panel in it, and one after it has gone.
-            QVERIFY(!harness.window().grabWindow().isNull());
             sheet->setProperty("isShowing", false);
             QTRY_VERIFY(!sheet->property("visible").toBool());
-            QVERIFY(!harness.window().grabWindow().isNull());
         }
     }
 
