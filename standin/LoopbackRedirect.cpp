@@ -108,8 +108,15 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
     for (const QByteArray &name : names)
         sent.headers.append({name, request.rawHeader(name)});
     sent.hasBody = outgoingData != nullptr;
+    // A body that cannot be read again is read for the record and given back, and goes on
+    // as it is, so that Qt still cannot send its request twice.
+    const bool oneShot = outgoingData && outgoingData->isSequential();
+    if (oneShot)
+        outgoingData->startTransaction();
     if (outgoingData)
         sent.body = outgoingData->readAll();
+    if (oneShot)
+        outgoingData->rollbackTransaction();
     m_sent.append(sent);
     Q_EMIT requestSent(sent);
 
@@ -125,6 +132,8 @@ QNetworkReply *LoopbackRedirect::createRequest(Operation op, const QNetworkReque
     forwarded.setUrl(redirected(request.url()));
     if (m_target.scheme() == QLatin1StringView("https"))
         forwarded.setPeerVerifyName(request.url().host());
+    if (oneShot)
+        return QNetworkAccessManager::createRequest(op, forwarded, outgoingData);
     QBuffer *upload = nullptr;
     if (outgoingData) {
         // The kit's device has been drained for the record; send the same bytes from a copy

@@ -1,12 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import Tarvo
 
 // A rectangle that rounds only the chosen corners, each with the same radius (limited to half
 // the shorter side). The corners are physical: they do not swap in right-to-left layouts.
 //     RoundedCorner { radius: 16; corners: Corners.TopLeft | Corners.TopRight }
-Shape {
+// Each quarter shows its part of one whole rectangle, rounded or square as its corner asks, so
+// that the quarters meet without a seam, a border runs on unbroken and a translucent colour is
+// laid down once. Plain rectangles rather than Qt Quick Shapes: in Qt 6.4 the software
+// renderer of a shape crashes when the popup that holds it opens again.
+Item {
     id: root
 
     property real radius: 0
@@ -19,43 +22,37 @@ Shape {
     readonly property real _tl: (root.corners & Corners.TopLeft) ? root._limit : 0
     readonly property real _tr: (root.corners & Corners.TopRight) ? root._limit : 0
     readonly property real _bl: (root.corners & Corners.BottomLeft) ? root._limit : 0
-    readonly property real _k: 0.5523
     readonly property real _br: (root.corners & Corners.BottomRight) ? root._limit : 0
+    // Where the quarters meet, on whole points so that their clips neither gap nor overlap.
+    readonly property real _midX: Math.round(root.width / 2)
+    readonly property real _midY: Math.round(root.height / 2)
 
-    antialiasing: true
+    Repeater {
+        model: 4
+        delegate: Item {
+            id: quarter
 
-    ShapePath {
-        fillColor: root.color
-        strokeColor: root.borderColor
-        strokeWidth: root.borderWidth
-        fillRule: ShapePath.WindingFill
-        startX: root._tl
-        startY: 0
+            required property int index
+            readonly property bool _right: quarter.index % 2 === 1
+            readonly property bool _bottom: quarter.index >= 2
 
-        // Quarter circles as cubic curves (k = 0.5523), which stay well-formed at radius 0.
-        PathLine { x: root.width - root._tr; y: 0 }
-        PathCubic {
-            x: root.width; y: root._tr
-            control1X: root.width - root._tr * (1 - root._k); control1Y: 0
-            control2X: root.width; control2Y: root._tr * (1 - root._k)
-        }
-        PathLine { x: root.width; y: root.height - root._br }
-        PathCubic {
-            x: root.width - root._br; y: root.height
-            control1X: root.width; control1Y: root.height - root._br * (1 - root._k)
-            control2X: root.width - root._br * (1 - root._k); control2Y: root.height
-        }
-        PathLine { x: root._bl; y: root.height }
-        PathCubic {
-            x: 0; y: root.height - root._bl
-            control1X: root._bl * (1 - root._k); control1Y: root.height
-            control2X: 0; control2Y: root.height - root._bl * (1 - root._k)
-        }
-        PathLine { x: 0; y: root._tl }
-        PathCubic {
-            x: root._tl; y: 0
-            control1X: 0; control1Y: root._tl * (1 - root._k)
-            control2X: root._tl * (1 - root._k); control2Y: 0
+            x: quarter._right ? root._midX : 0
+            y: quarter._bottom ? root._midY : 0
+            width: quarter._right ? root.width - root._midX : root._midX
+            height: quarter._bottom ? root.height - root._midY : root._midY
+            clip: true
+
+            Rectangle {
+                x: -quarter.x
+                y: -quarter.y
+                width: root.width
+                height: root.height
+                radius: [root._tl, root._tr, root._bl, root._br][quarter.index]
+                color: root.color
+                border.color: root.borderColor
+                border.width: root.borderWidth
+                antialiasing: true
+            }
         }
     }
 }

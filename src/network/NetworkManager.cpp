@@ -90,7 +90,7 @@ QCoro::Task<QByteArray> NetworkManager::sendJSONRequest(QUrl url, QByteArray met
 }
 
 QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Headers headers,
-                                             std::optional<QByteArray> body)
+                                             std::optional<QByteArray> body, Resend resend)
 {
     validate(headers);
     if (body) {
@@ -108,7 +108,7 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
 
     QNetworkAccessManager *manager = accessManager();
     std::optional<HttpAnswer> answer =
-        co_await transfer(manager, std::move(request), method, std::move(body), m_limits);
+        co_await transfer(manager, std::move(request), method, std::move(body), m_limits, resend);
     if (!answer)
         throw NetworkError::unknownError();
     if (answer->status >= 200 && answer->status <= 299)

@@ -38,10 +38,11 @@ public:
     QCoro::Task<QByteArray> sendJSONRequest(QUrl url, QByteArray method, Headers headers);
 
     // As above with a JSON body: "Content-Type: application/json" replaces any the caller set.
-    // A body that cannot be encoded throws NetworkError::decodingError and sends nothing.
+    // A body that cannot be encoded throws NetworkError::decodingError and sends nothing. A
+    // request that changes something on the service passes Resend::refused (see Transfer.h).
     template<typename Body>
     QCoro::Task<QByteArray> sendJSONRequest(QUrl url, QByteArray method, Headers headers,
-                                            const Body &body)
+                                            const Body &body, Resend resend = Resend::allowed)
     {
         QByteArray bytes;
         try {
@@ -49,7 +50,8 @@ public:
         } catch (...) {
             throw NetworkError::decodingError(std::current_exception());
         }
-        return send(std::move(url), std::move(method), std::move(headers), std::move(bytes));
+        return send(std::move(url), std::move(method), std::move(headers), std::move(bytes),
+                    resend);
     }
 
     // The access manager of the kit's requests and documents: the host's (see
@@ -72,7 +74,8 @@ private:
     NetworkManager() = default;
 
     QCoro::Task<QByteArray> send(QUrl url, QByteArray method, Headers headers,
-                                 std::optional<QByteArray> body);
+                                 std::optional<QByteArray> body,
+                                 Resend resend = Resend::allowed);
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<QNetworkAccessManager> m_ownManager;

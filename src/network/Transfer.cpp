@@ -35,6 +35,7 @@ UrlError urlErrorFor(QNetworkReply::NetworkError error, bool certificateRejected
     case QNetworkReply::ConnectionRefusedError:
         return UrlError(Code::cannotConnectToHost, detail);
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // closed before any answer, and not to be sent again
         return UrlError(Code::networkConnectionLost, detail);
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -76,6 +77,58 @@ struct ReplyHandle
     }
 };
 
+// A request body that can be read once only. Before Qt sends a request again it rewinds the
+// body; this one refuses, so the request fails with ContentReSendError rather than arrive twice.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override
+    {
+        return m_bytes.size() - m_read + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        if (count <= 0)
+            return -1; // the end, for a sequential device
+        std::copy_n(m_bytes.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_read = 0;
+};
+
+QNetworkReply *send(QNetworkAccessManager *manager, QNetworkRequest &request,
+                    const QByteArray &method, const std::optional<QByteArray> &body, Resend resend)
+{
+    if (!body)
+        return manager->sendCustomRequest(request, method);
+    if (resend == Resend::allowed)
+        return manager->sendCustomRequest(request, method, *body);
+    // Qt would copy a body of unknown length into a buffer it can rewind: the declared length
+    // lets it read this one as it goes, and the same length goes out as with a byte array.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OneShotBody(*body);
+    QNetworkReply *reply = manager->sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
+
 } // namespace
 
 bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &method)
@@ -88,7 +141,7 @@ bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &me
 QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
                                                 QNetworkRequest request, QByteArray method,
                                                 std::optional<QByteArray> body,
-                                                TransferLimits limits)
+                                                TransferLimits limits, Resend resend)
 {
     enum class Ending { none, timedOut, redirectRefused, tooLarge, errorBodyCut, managerGone };
     Ending ending = Ending::none;
@@ -100,8 +153,7 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
 
     ReplyHandle handle;
-    handle.reply = body ? manager->sendCustomRequest(request, method, *body)
-                        : manager->sendCustomRequest(request, method);
+    handle.reply = send(manager, request, method, body, resend);
     QNetworkReply *raw = handle.reply.data();
 
     // The deadline; every other way the transfer ends restarts it at zero, so that the coroutine
@@ -145,10 +197,13 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
     });
     // The body is taken as it arrives, so that its cap holds before the bytes pile up. Over a
     // fast link a large answer arrives in pieces of many megabytes: each is taken a slice per
-    // turn of the event loop, so that copying it never holds the GUI thread for long.
+    // turn of the event loop, so that copying it never holds the GUI thread for long. Qt holds
+    // no more than a slice of it (or of an answer without a declared length, which it would
+    // otherwise buffer whole) and fetches the next one when a read finds its buffer short.
     constexpr qint64 sliceBytes = 512 * 1024;
+    raw->setReadBufferSize(sliceBytes);
     bool slicePending = false;
-    // Whether part of an arrived piece still waits to be taken.
+    // Whether part of an arrived piece may still wait to be taken.
     std::function<bool()> collect;
     collect = [&answer, &ending, &end, &limits, &slicePending, &collect, &wake, raw] {
         if (ending != Ending::none)
@@ -159,25 +214,26 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
         const bool success = status >= 200 && status <= 299;
         const qint64 cap = success ? limits.maxBody : limits.maxErrorBody;
         if (answer.body.capacity() == 0) {
-            // A declared length within the cap is set aside once, not grown into piece by piece.
+            // A declared length within the cap is set aside once, not grown into piece by piece
+            // (with the byte that each read asks for beyond what is there).
             const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             if (declared > 0 && declared <= cap)
-                answer.body.reserve(declared);
+                answer.body.reserve(declared + 1);
         }
         const qint64 room = std::max<qint64>(cap - answer.body.size(), 0);
-        const qint64 wanted = std::min({raw->bytesAvailable(), room, sliceBytes});
-        if (wanted > 0) {
-            const qsizetype had = answer.body.size();
-            answer.body.resize(had + wanted);
-            const qint64 got = raw->read(answer.body.data() + had, wanted);
-            answer.body.resize(had + std::max<qint64>(got, 0));
-        }
-        if (raw->bytesAvailable() == 0)
-            return false;
-        if (wanted >= room) {
+        // One byte more than what is there, so that the read comes up short and Qt goes on;
+        // one byte more than the room, to tell an answer over its cap from one at it.
+        const qint64 asked = std::min({raw->bytesAvailable() + 1, room + 1, sliceBytes});
+        const qsizetype had = answer.body.size();
+        answer.body.resize(had + asked);
+        const qint64 got = std::max<qint64>(raw->read(answer.body.data() + had, asked), 0);
+        answer.body.resize(had + std::min(got, room));
+        if (got > room) {
             end(success ? Ending::tooLarge : Ending::errorBodyCut);
             return false;
         }
+        if (got < asked)
+            return false; // all taken; readyRead tells of the next piece
         if (!slicePending) {
             slicePending = true;
             QTimer::singleShot(0, &wake, [&slicePending, &collect] {

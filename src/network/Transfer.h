@@ -23,6 +23,13 @@ struct TransferLimits
     qint64 maxErrorBody; // of any other answer; more is dropped unread
 };
 
+// Whether Qt may send a request again by itself. When a connection closes after the request
+// went out but before any byte of the answer, Qt sends the request once more on a new one,
+// whatever its method. A request that changes something on the service must arrive once: with
+// `refused` its body can be read only once, so Qt fails it (as a lost connection) instead.
+// It holds for requests with a body.
+enum class Resend { allowed, refused };
+
 struct HttpAnswer
 {
     int status = 0;
@@ -38,11 +45,13 @@ bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &me
 // Sends `request` through `manager` and collects the answer as it arrives. Throws UrlError for
 // transport failures, a refused redirect (redirectRefused), an answer over its cap
 // (dataLengthExceedsMaximum), the idle timeout or deadline (timedOut) and an access manager
-// destroyed midway (cancelled). Gives no value when the reply ended without an HTTP answer and
-// without an error. The reply is aborted when the awaiting coroutine is destroyed.
+// destroyed midway (cancelled); a request that Qt wanted to send again against `resend`, as
+// networkConnectionLost. Gives no value when the reply ended without an HTTP answer and without
+// an error. The reply is aborted when the awaiting coroutine is destroyed.
 QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
                                                 QNetworkRequest request, QByteArray method,
                                                 std::optional<QByteArray> body,
-                                                TransferLimits limits);
+                                                TransferLimits limits,
+                                                Resend resend = Resend::allowed);
 
 } // namespace tarvo

@@ -483,6 +483,32 @@ private Q_SLOTS:
         QCOMPARE(dismissed.size(), 2);
     }
 
+    // The panel leaves the scene with each closing and comes back with the next opening; the
+    // renderer must draw it anew each time (a Qt Quick Shapes panel crashed within a few).
+    // The frames are the render loop's own, drawn as the sheet slides in and out.
+    void bottomSheetOpensManyTimes()
+    {
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias sheet: sheet
+                BottomSheetView {
+                    id: sheet
+                    content: Component { Rectangle { implicitHeight: 80; color: "lightgrey" } }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        constexpr int openings = 50;
+        for (int i = 0; i < openings; ++i) {
+            sheet->setProperty("isShowing", true);
+            QTRY_VERIFY(sheet->property("opened").toBool());
+            sheet->setProperty("isShowing", false);
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+        }
+    }
+
     void iconsMirrorOnlyRightToLeftAndOnlyWhenAsked()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"No icon for the symbol name"_s));

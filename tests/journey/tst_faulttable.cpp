@@ -326,10 +326,12 @@ private Q_SLOTS:
         const bool fails = mode != FaultMode::slow;
         const int askedBefore = journey->asked(endpoint);
         const int arrivedBefore = journey->arrived(endpoint);
-        // No request is sent twice: the kit asks once, and once reaches the stand-in. Only
-        // Qt 6.4's HTTP stack sends a request again, once, when its connection closes before
-        // any byte of an answer, whatever the method (left to Qt; see the closing notes).
-        const int mayArrive = mode == FaultMode::reset ? 2 : 1;
+        // No request is sent twice: the kit asks once, and once reaches the stand-in. Only a
+        // request that changes nothing may arrive again: Qt 6.4 sends one once more when its
+        // connection closes before any byte of an answer; the kit keeps it from repeating a
+        // pre-reservation or a booking.
+        const bool changesService = endpoint == u"/preRes" || endpoint == u"/makeRes";
+        const int mayArrive = mode == FaultMode::reset && !changesService ? 2 : 1;
         const auto sentOnce = [&] {
             const int asked = journey->asked(endpoint) - askedBefore;
             const int arrived = journey->arrived(endpoint) - arrivedBefore;

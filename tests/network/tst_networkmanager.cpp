@@ -12,10 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -72,6 +75,166 @@ QByteArray headerValue(const QList<QPair<QByteArray, QByteArray>> &headers, QByt
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return v;
     return {};
+}
+
+// A peer that reads each request whole (head and declared body) and records it with the number
+// of the connection it came on; then, by turns from `replies` (the last repeats), it answers on
+// the connection it keeps open, or, for an empty reply, closes it without a byte of answer.
+class HangUpPeer : public QTcpServer
+{
+public:
+    struct Arrival
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray contentLength;
+        QByteArray body;
+        int connection = 0;
+    };
+
+    explicit HangUpPeer(QList<QByteArray> replies)
+        : m_replies(std::move(replies))
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                const int number = ++m_connections;
+                auto pending = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, number, pending] {
+                    pending->append(socket->readAll());
+                    while (take(*pending, socket, number)) {
+                    }
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return u"http://127.0.0.1:%1%2"_s.arg(serverPort()).arg(path);
+    }
+    QList<Arrival> arrivals() const { return m_arrivals; }
+    QList<Arrival> arrivals(const QByteArray &path) const
+    {
+        QList<Arrival> found;
+        for (const Arrival &arrival : m_arrivals)
+            if (arrival.path == path)
+                found.append(arrival);
+        return found;
+    }
+
+    static QByteArray keptOpen(const QByteArray &body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+               + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+
+private:
+    // Whether a whole request was taken (and the connection is still open for the next one).
+    bool take(QByteArray &pending, QTcpSocket *socket, int connection)
+    {
+        const qsizetype headEnd = pending.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        const QByteArray head = pending.left(headEnd);
+        Arrival arrival;
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                arrival.contentLength = line.mid(15).trimmed();
+        }
+        const qsizetype length = arrival.contentLength.toLongLong();
+        if (pending.size() < headEnd + 4 + length)
+            return false;
+        const QList<QByteArray> requestLine = head.left(head.indexOf('\r')).split(' ');
+        arrival.method = requestLine.value(0);
+        arrival.path = requestLine.value(1);
+        arrival.body = pending.mid(headEnd + 4, length);
+        arrival.connection = connection;
+        pending.remove(0, headEnd + 4 + length);
+        m_arrivals.append(arrival);
+        const QByteArray reply = m_replies.at(std::min(m_arrivals.size(), m_replies.size()) - 1);
+        if (reply.isEmpty()) {
+            socket->disconnectFromHost();
+            return false;
+        }
+        socket->write(reply);
+        return true;
+    }
+
+    QList<QByteArray> m_replies;
+    QList<Arrival> m_arrivals;
+    int m_connections = 0;
+};
+
+// A peer that answers any request with `total` bytes in chunks, without a declared length, made
+// as the socket drains rather than held; it stops when the client goes.
+class EndlessPeer : public QTcpServer
+{
+public:
+    explicit EndlessPeer(qint64 total)
+        : m_total(total)
+        , m_chunk(QByteArray::number(qlonglong(chunkBytes), 16) + "\r\n"
+                  + QByteArray(chunkBytes, 'x') + "\r\n")
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (socket->readAll().contains("\r\n\r\n") && !socket->property("sending").toBool()) {
+                        socket->setProperty("sending", true);
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                      "Transfer-Encoding: chunked\r\n\r\n");
+                        feed(socket);
+                    }
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { feed(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    qint64 sent() const { return m_sent; }
+
+private:
+    static constexpr qint64 chunkBytes = 64 * 1024;
+
+    void feed(QTcpSocket *socket)
+    {
+        while (socket->state() == QAbstractSocket::ConnectedState
+               && socket->bytesToWrite() < 4 * chunkBytes) {
+            if (m_sent >= m_total) {
+                socket->write("0\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(m_chunk);
+            m_sent += chunkBytes;
+        }
+    }
+
+    qint64 m_total;
+    QByteArray m_chunk;
+    qint64 m_sent = 0;
+};
+
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 where there is none.
+qint64 statusKb(const QByteArray &name)
+{
+    QFile file(u"/proc/self/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Sets the process's peak resident size back to its present one.
+bool resetPeakMemory()
+{
+    QFile file(u"/proc/self/clear_refs"_s);
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
 } // namespace
@@ -366,6 +529,96 @@ private Q_SLOTS:
         }
         // Nothing of the request, not even a connection, reached the other host.
         QCOMPARE(elsewhere.connections(), 0);
+    }
+
+    // Qt sends a request once more on a new connection when its connection closes after the
+    // request went out but before any byte of the answer. A request that changes something on
+    // the service fails instead, and arrives once, whole, with its declared length; one that
+    // only reads is still sent again.
+    void unansweredRequestGoesAgainOnlyWhenAllowed_data()
+    {
+        QTest::addColumn<bool>("keptAlive"); // an earlier request left the connection open
+        QTest::addColumn<Resend>("resend");
+        QTest::addColumn<int>("arrivals");
+        QTest::newRow("refused, fresh connection") << false << Resend::refused << 1;
+        QTest::newRow("refused, kept-alive connection") << true << Resend::refused << 1;
+        QTest::newRow("allowed, fresh connection") << false << Resend::allowed << 2;
+        QTest::newRow("allowed, kept-alive connection") << true << Resend::allowed << 2;
+    }
+
+    void unansweredRequestGoesAgainOnlyWhenAllowed()
+    {
+        QFETCH(bool, keptAlive);
+        QFETCH(Resend, resend);
+        QFETCH(int, arrivals);
+        const QByteArray answer = HangUpPeer::keptOpen("{\"ok\":true}");
+        HangUpPeer peer(keptAlive ? QList<QByteArray>{answer, {}, answer}
+                                  : QList<QByteArray>{{}, answer});
+        QNetworkAccessManager manager;
+        NetworkManager::shared().setAccessManager(&manager);
+        auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+
+        if (keptAlive)
+            QCOMPARE(test::await(get(peer.url(u"/config"_s), {})), "{\"ok\":true}"_ba);
+        QByteArray method("POST");
+        const Headers headers{{u"ptid"_s, u"p"_s}};
+        auto task = NetworkManager::shared().sendJSONRequest(QUrl(peer.url(u"/makeRes"_s)),
+                                                             method, headers, Body{4.5}, resend);
+        if (resend == Resend::allowed) {
+            QCOMPARE(test::await(std::move(task)), "{\"ok\":true}"_ba);
+        } else {
+            const auto error = failure<UrlError>(std::move(task));
+            QVERIFY(error);
+            QCOMPARE(error->code(), UrlError::Code::networkConnectionLost);
+            QVERIFY(!error->answerStatus());
+        }
+
+        const auto posts = peer.arrivals("/makeRes");
+        QCOMPARE(posts.size(), arrivals);
+        for (const auto &post : posts) {
+            QCOMPARE(post.method, "POST"_ba);
+            QCOMPARE(post.body, R"({"amount":4.5})"_ba);
+            QCOMPARE(post.contentLength, QByteArray::number(post.body.size()));
+        }
+        // The first went out on the connection that the earlier request left open.
+        QCOMPARE(posts.first().connection, 1);
+        // A request after the failure goes through.
+        QCOMPARE(test::await(get(peer.url(u"/config"_s), {})), "{\"ok\":true}"_ba);
+    }
+
+    // An answer without a declared length far over the cap: Qt holds no more than a slice of
+    // it at a time, so memory rises by about the cap, not by what the peer sends.
+    void endlessAnswerKeepsMemoryNearTheCap()
+    {
+        constexpr qint64 sentBytes = 300LL << 20;
+        constexpr qint64 cap = NetworkManager::defaultLimits.maxBody;
+        EndlessPeer peer(sentBytes);
+        QNetworkAccessManager manager;
+        NetworkManager::shared().setAccessManager(&manager);
+        auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+
+        // The peak since a reset where the kernel allows one, else the largest size seen.
+        const bool peakReset = resetPeakMemory();
+        const qint64 before = statusKb("VmRSS");
+        QVERIFY(before > 0);
+        qint64 largest = before;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout,
+                         [&largest] { largest = std::max(largest, statusKb("VmRSS")); });
+        if (!peakReset)
+            sample.start(1);
+        const auto error = failure<UrlError>(
+            get(u"http://127.0.0.1:%1/avail"_s.arg(peer.serverPort()), {}));
+        sample.stop();
+        const qint64 peak = peakReset ? statusKb("VmHWM") : largest;
+        QVERIFY(error);
+        QCOMPARE(error->code(), UrlError::Code::dataLengthExceedsMaximum);
+        QCOMPARE(error->answerStatus().value_or(0), 200);
+        const qint64 riseMb = (peak - before) >> 10;
+        qInfo("resident memory rose by %lld MB; %lld MB sent of %lld MB", riseMb,
+              peer.sent() >> 20, sentBytes >> 20);
+        QVERIFY2(riseMb < (cap >> 20) + 32, qPrintable(u"rose by %1 MB"_s.arg(riseMb)));
+        QVERIFY(peer.sent() < sentBytes);
     }
 
     void redirectOrigins_data()

@@ -112,8 +112,9 @@ CheckoutService::preReservation(QString referenceAvail, std::optional<QString> r
 
     Headers headers = identityHeaders(sessionId, ptid);
     QByteArray method("POST");
-    QByteArray bytes =
-        co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers, body);
+    // The service records a pre-reservation on each arrival: it goes out once.
+    QByteArray bytes = co_await NetworkManager::shared().sendJSONRequest(
+        std::move(url), method, headers, body, Resend::refused);
     auto decode = [](QByteArrayView data) { return json::decode<PreReservationResponse>(data); };
     co_return co_await decodeInBackground(std::move(bytes), decode);
 }
@@ -166,8 +167,9 @@ QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails 
     QByteArray bytes;
     std::exception_ptr cutOff;
     try {
+        // Sent once: a second arrival would be a second booking.
         bytes = co_await NetworkManager::shared().sendJSONRequest(std::move(url), method, headers,
-                                                                  body);
+                                                                  body, Resend::refused);
     } catch (const UrlError &error) {
         // A 2xx whose body was cut off or over its cap is a booking made all the same: told
         // "failed", the traveller would book a second time.
