@@ -294,8 +294,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<FaultMode>("mode");
 
-        const auto rows = [](const char *screen, const char *endpoint,
-                             const QList<ModeName> &modes) {
+        // CTest runs the table one screen at a time; run by hand, it holds every screen.
+        const QByteArray part = qgetenv("TARVO_TEST_PART");
+        const auto rows = [&part](const char *screen, const char *endpoint,
+                                  const QList<ModeName> &modes) {
+            if (!part.isEmpty() && part != screen)
+                return;
             for (const ModeName &mode : modes)
                 QTest::addRow("%s %s %s", screen, endpoint, mode.name)
                     << QString::fromLatin1(screen) << QString::fromLatin1(endpoint) << mode.mode;
