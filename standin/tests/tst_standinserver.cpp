@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 #include <memory>
 
@@ -587,23 +588,22 @@ void TestStandinServer::forcedAnswersQueueInOrder()
 
 void TestStandinServer::delayDoesNotBlockServer()
 {
-    const auto delay = 1500ms;
+    const auto delay = 2s;
     m_server->setDelay(delay);
     QElapsedTimer clock;
     clock.start();
     QScopedPointer<QNetworkReply> first(m_client->get(serviceRequest(QStringLiteral("/config"))));
     QScopedPointer<QNetworkReply> second(m_client->get(serviceRequest(QStringLiteral("/config"))));
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 1200);
+    // The two delays run side by side: the server takes the second request while it holds
+    // the first one's answer back. A server that slept on its thread would take it only once
+    // the first was answered.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 10000);
     QVERIFY(!first->isFinished());
     QVERIFY(!second->isFinished());
 
-    // The two delays run side by side; a server that slept on its thread would need both
-    // one after the other.
     QTRY_VERIFY_WITH_TIMEOUT(first->isFinished() && second->isFinished(), 10000);
-    QVERIFY(clock.elapsed() >= delay.count());
-    QVERIFY2(clock.elapsed() < 2 * delay.count() - 100,
-             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(clock.elapsed() >= std::chrono::milliseconds(delay).count());
     QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(parseObject(first->readAll()).contains(QStringLiteral("tarvoSessionId")));
@@ -614,15 +614,19 @@ void TestStandinServer::clientGivesUpWhileDelayed()
     m_server->setDelay(800ms);
     QNetworkRequest request = serviceRequest(QStringLiteral("/config"));
     request.setTransferTimeout(150);
-    QElapsedTimer clock;
-    clock.start();
     const Outcome timedOut = await(m_client->get(request));
     QVERIFY(timedOut.finished);
+    // Cancelled, not answered: the client gave up before the answer came.
     QCOMPARE(timedOut.error, QNetworkReply::OperationCanceledError);
-    QVERIFY(clock.elapsed() < 800);
 
-    // The held-back answer now meets a closed connection; the server must shrug it off.
-    QTest::qWait(1000);
+    // The held-back answer meets a closed connection once its delay is over, before a timer
+    // of the same delay started now; the server must shrug it off.
+    QTimer later;
+    later.setSingleShot(true);
+    later.setTimerType(Qt::PreciseTimer);
+    QSignalSpy passed(&later, &QTimer::timeout);
+    later.start(800ms);
+    QVERIFY(passed.wait(10000));
     m_server->setDelay(0ms);
     QCOMPARE(await(m_client->get(serviceRequest(QStringLiteral("/config")))).status, 200);
 

@@ -10,14 +10,17 @@
 #include "network/NetworkError.h"
 #include "network/NetworkManager.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -471,7 +474,7 @@ void TestSearchServices::imagesPointAtTheServiceHost()
 void TestSearchServices::largeAnswerLeavesEventLoopTurning()
 {
     m_standin->server.setOfferCount(2000);
-    int ticks = 0;
+    std::atomic<int> ticks = 0;
     QTimer ticker;
     ticker.setInterval(5);
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
@@ -483,21 +486,21 @@ void TestSearchServices::largeAnswerLeavesEventLoopTurning()
     QVERIFY(bytes.size() > 2'000'000);
 
     ticker.start();
-    QElapsedTimer clock;
-    clock.start();
-    auto decode = [](QByteArrayView data) {
-        // Several rounds, so the decode lasts long enough to watch the loop.
-        AvailResponse last;
-        for (int round = 0; round < 5; ++round)
-            last = json::decode<AvailResponse>(data);
-        return last;
+    std::atomic<bool> turnedMeanwhile = false;
+    auto decode = [&ticks, &turnedMeanwhile](QByteArrayView data) {
+        const AvailResponse decoded = json::decode<AvailResponse>(data);
+        // Before the decode lets go, the GUI thread's loop turns: its ticks go on. Decoding on
+        // that thread, they would stand still until the end.
+        const int before = ticks;
+        QDeadlineTimer deadline(std::chrono::seconds(20));
+        while (ticks < before + 3 && !deadline.hasExpired())
+            QThread::msleep(1);
+        turnedMeanwhile = ticks >= before + 3;
+        return decoded;
     };
     const AvailResponse decoded = test::await(decodeInBackground(bytes, decode));
-    const qint64 spent = clock.elapsed();
     QCOMPARE(decoded.vehicles->size(), 2000);
-    // At least a few ticks per 100 ms of decoding: the GUI thread was free meanwhile.
-    QVERIFY2(ticks >= std::max<qint64>(2, spent / 50),
-             qPrintable(u"%1 ticks in %2 ms"_s.arg(ticks).arg(spent)));
+    QVERIFY(turnedMeanwhile);
 
     // And end to end through the service.
     ticks = 0;

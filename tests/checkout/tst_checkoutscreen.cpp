@@ -130,7 +130,6 @@ struct CheckoutJourney
     {
         QQuickItem *text = item(textName);
         test::QuickHarness::scrollIntoView(text);
-        QTest::qWait(50);
         for (int y = 2; y < text->height(); y += 4) {
             for (int x = 2; x < text->width(); x += 4) {
                 QString link;
@@ -212,7 +211,7 @@ private Q_SLOTS:
         journey.consent();
         QVERIFY(!journey.bookEnabled());
         test::QuickHarness::scrollIntoView(journey.field(DriverDetailsField::FirstName));
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_errors"_s + suffix);
 
         // Mended field by field.
@@ -242,10 +241,10 @@ private Q_SLOTS:
         journey.type(u" ff-12 "_s);
         QCOMPARE(journey.checkout.partnerLoyaltyNumber(), u" ff-12 "_s);
         journey.tapBeside();
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_valid"_s + suffix);
         test::QuickHarness::scrollIntoView(journey.item(u"bookButton"_s));
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_valid_bottom"_s + suffix);
 
         // Two taps while the answer is on its way book once.
@@ -256,7 +255,7 @@ private Q_SLOTS:
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
                           test::QuickHarness::centreOf(journey.item(u"bookButton"_s)));
         QVERIFY(booked.wait(20'000));
-        QTest::qWait(400);
+        QVERIFY(journey.harness.waitUntilStill());
         QCOMPARE(booked.count(), 1);
         const auto sent = journey.reservations();
         QCOMPARE(sent.size(), 1);
@@ -296,7 +295,7 @@ private Q_SLOTS:
                  u"We could not make your booking. Please try again."_s);
         QCOMPARE(booked.count(), 0);
         test::QuickHarness::scrollIntoView(journey.item(u"bookButton"_s));
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_failed"_s);
 
         journey.booking.standin.server.setNextStatus(200, "<html>ok</html>");
@@ -306,7 +305,7 @@ private Q_SLOTS:
             message->property("text").toString().startsWith(u"Your booking has been made"_s));
         QVERIFY(!journey.bookEnabled());
         QCOMPARE(journey.reservations().size(), 2);
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_booked_unreadable"_s);
     }
 
@@ -318,11 +317,11 @@ private Q_SLOTS:
         const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
         CheckoutJourney journey(rightToLeft);
         QVERIFY(journey.screen);
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
 
         QVERIFY(journey.harness.tap(u"payOnArrivalRow"_s));
         QVERIFY(journey.harness.waitFor(u"payLaterSheet"_s));
-        QTest::qWait(400);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_paylater_sheet"_s + suffix);
         journey.key(Qt::Key_Escape);
         QTRY_VERIFY(!journey.item(u"payLaterSheet"_s));
@@ -332,7 +331,7 @@ private Q_SLOTS:
         QVERIFY(journey.harness.waitFor(u"protectionSheet"_s));
         QCOMPARE(journey.item(u"protectionBundleName"_s)->property("text").toString(),
                  journey.selection.selectedBundle()->text.name);
-        QTest::qWait(400);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_protection_sheet"_s + suffix);
         QVERIFY(journey.harness.tap(u"protectionCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"protectionSheet"_s));
@@ -341,7 +340,7 @@ private Q_SLOTS:
         QSignalSpy shown(&journey.checkout, &CheckoutViewModel::documentRequested);
         QVERIFY(journey.tapLink(u"termsText"_s, u"VendorTC://"_s));
         QVERIFY(journey.harness.waitFor(u"vendorTermsSheet"_s));
-        QTest::qWait(400);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_vendor_terms_sheet"_s + suffix);
         QCOMPARE(shown.count(), 0);
 
@@ -353,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(pdf);
         QCOMPARE(pdf->property("url").toString(), documents.at(0).url);
         QTRY_VERIFY_WITH_TIMEOUT(pdf->property("pageCount").toInt() > 0, 10'000);
-        QTest::qWait(500);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_document_pdf"_s + suffix);
         QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
@@ -364,7 +363,7 @@ private Q_SLOTS:
         QQuickItem *web = journey.harness.waitFor(u"webDocument"_s);
         QVERIFY(web);
         QCOMPARE(web->property("url").toString(), documents.at(1).url);
-        QTest::qWait(800);
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_document_web"_s + suffix);
         QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
@@ -377,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(web);
         QVERIFY(web->property("url").toString().startsWith(
             u"https://docs.booking.tarvo.test/tncs/TermsAndConditionsPlatform-"_s));
-        QTest::qWait(300);
+        QVERIFY(journey.harness.waitUntilStill());
         QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
     }

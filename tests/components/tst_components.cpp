@@ -451,7 +451,8 @@ private Q_SLOTS:
 
         // A tap on the panel keeps it.
         tap(harness, content);
-        QTest::qWait(300);
+        // Once the screen holds still, a close it had started would have ended.
+        QVERIFY(harness.waitUntilStill());
         QVERIFY(sheet->property("isShowing").toBool());
         QVERIFY(sheet->property("visible").toBool());
 
@@ -475,7 +476,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->property("opened").toBool());
         QCOMPARE(sheet->property("height").toReal(), harness.window().height() - 24.0);
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 10));
-        QTest::qWait(300);
+        QVERIFY(harness.waitUntilStill());
         QVERIFY(sheet->property("visible").toBool());
         QTest::keyClick(&harness.window(), Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
@@ -653,10 +654,11 @@ private Q_SLOTS:
         auto *gallery = harness.create<QQuickItem>(galleryQml());
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
-        // The search bar takes the focus when shown; start the walk from the page itself.
-        QTest::qWait(50);
+        // The search bar takes the focus when shown (a call queued on show, run by the time
+        // the screen holds still); start the walk from the page itself.
+        QVERIFY(harness.waitUntilStill());
         gallery->forceActiveFocus();
-        QTest::qWait(300);
+        QVERIFY(harness.waitUntilStill());
 
         QQuickItem *stop = nullptr;
         QImage unfocused;
@@ -667,10 +669,10 @@ private Q_SLOTS:
             if (i == tabs - 1) {
                 // The same pixels without the focus, for the comparison below.
                 gallery->forceActiveFocus();
-                QTest::qWait(300); // the text fields' label animation
+                QVERIFY(harness.waitUntilStill()); // the text fields' label animation
                 unfocused = around(harness.window(), stop);
                 stop->forceActiveFocus(Qt::TabFocusReason);
-                QTest::qWait(300);
+                QVERIFY(harness.waitUntilStill());
             }
         }
         QCOMPARE(harness.window().activeFocusItem(), stop);
@@ -795,7 +797,7 @@ private Q_SLOTS:
                                                 {{u"calendar"_s, QVariant::fromValue(&calendar)}});
         QVERIFY(view);
         QVERIFY(harness.showAndSettle());
-        QTest::qWait(100);
+        QVERIFY(harness.waitUntilStill());
         harness.screenshot(u"components-calendar-band"_s);
 
         auto day = [&](int d) {
@@ -873,13 +875,13 @@ private Q_SLOTS:
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
         auto *focused = child(gallery, u"focusedField"_s);
-        QTest::qWait(50);
+        QVERIFY(harness.waitUntilStill()); // the search bar's own take of the focus
         focused->forceActiveFocus();
-        QTest::qWait(400);
+        QVERIFY(harness.waitUntilStill());
         harness.screenshot(rightToLeft ? u"components-gallery-rtl"_s : u"components-gallery-ltr"_s);
         // The focus ring, as Tab leaves it on a button.
         child(gallery, u"continueButton"_s)->forceActiveFocus(Qt::TabFocusReason);
-        QTest::qWait(300);
+        QVERIFY(harness.waitUntilStill());
         harness.screenshot(rightToLeft ? u"components-gallery-focus-rtl"_s
                                        : u"components-gallery-focus-ltr"_s);
     }

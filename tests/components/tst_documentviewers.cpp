@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -130,12 +131,13 @@ private Q_SLOTS:
         loader.setUrl(text);
         if (QByteArray(QTest::currentDataTag()) == "data") {
             // Read strictly, "<script>" makes it no address at all: silent, nothing loaded.
-            QTest::qWait(50);
+            QVERIFY(loadsAGoodDocumentAfter(loader));
             QCOMPARE(out.text(), QByteArray());
-        } else {
-            QVERIFY(finished.count() == 1 || finished.wait(1000));
-            QCOMPARE(out.text(), "Error loading PDF from URL: " + text.toUtf8() + "\n");
+            QCOMPARE(m_network.requested, QList<QUrl>{pdfUrl});
+            return;
         }
+        QVERIFY(finished.count() == 1 || finished.wait(1000));
+        QCOMPARE(out.text(), "Error loading PDF from URL: " + text.toUtf8() + "\n");
         QVERIFY(m_network.requested.isEmpty());
         QCOMPARE(loader.pageCount(), 0);
     }
@@ -164,9 +166,9 @@ private Q_SLOTS:
         PdfDocumentLoader loader;
         StdoutCapture out;
         loader.setUrl(text);
-        QTest::qWait(50);
+        QVERIFY(loadsAGoodDocumentAfter(loader));
         QCOMPARE(out.text(), QByteArray());
-        QVERIFY(m_network.requested.isEmpty());
+        QCOMPARE(m_network.requested, QList<QUrl>{pdfUrl});
         QCOMPARE(DocumentAddress::forWebDocument(text).verdict,
                  DocumentAddress::Verdict::NotAnAddress);
     }
@@ -190,13 +192,14 @@ private Q_SLOTS:
 
         auto *pages = view->findChild<QQuickItem *>(u"pages"_s);
         QVERIFY(pages);
-        QTest::qWait(100);
-        auto *firstPage =
-            pages->property("contentItem").value<QQuickItem *>()->childItems().value(0);
-        QVERIFY(firstPage);
-        QCOMPARE(firstPage->width(), view->width());
+        const auto firstPage = [pages] {
+            return pages->property("contentItem").value<QQuickItem *>()->childItems().value(0);
+        };
+        QTRY_VERIFY(firstPage());
+        QTRY_COMPARE(firstPage()->width(), view->width());
         // A5 keeps its proportions at the view's width.
-        QVERIFY(qAbs(firstPage->height() - view->width() * 595.0 / 420.0) < 2);
+        QTRY_VERIFY(qAbs(firstPage()->height() - view->width() * 595.0 / 420.0) < 2);
+        QVERIFY(harness.waitUntilStill());
         harness.screenshot(u"components-pdf-viewer"_s);
     }
 
@@ -253,14 +256,24 @@ private Q_SLOTS:
             QObject *view = harness.create("import QtQuick\nimport Tarvo\nPdfDocumentView { }");
             QVERIFY(view);
             view->setProperty("url", pdfUrl.toString());
-            QTest::qWait(20);
-            QCOMPARE(m_network.requested.size(), 1);
+            QTRY_COMPARE(m_network.requested.size(), 1);
         }
-        QTest::qWait(400);
+        // The answer comes 150 ms after the request, before a timer of 150 ms started now.
+        tarvo::test::letTimePass(150ms);
         QCOMPARE(out.text(), QByteArray());
     }
 
 private:
+    // Sets a good address on `loader` after the one it has and waits for that document: by
+    // then the address before has had every chance to print or fetch.
+    bool loadsAGoodDocumentAfter(PdfDocumentLoader &loader)
+    {
+        m_network.serve(pdfUrl, {200, makePdf(), 0ms});
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        loader.setUrl(pdfUrl.toString());
+        return finished.wait(5000) && finished.size() == 1 && finished.first().first().toBool();
+    }
+
     FixtureNetwork m_network;
 };
 

@@ -151,7 +151,7 @@ struct Journey
         if (item(u"locationSearchBar"_s))
             return true;
         return harness.tap(u"pickupLocationField"_s) && waitForItem(u"locationSearchBar"_s)
-               && (QTest::qWait(400), true);
+               && harness.waitUntilStill();
     }
     // Replaces the text of the location search as typed.
     void typeLocation(const QString &text)
@@ -199,7 +199,6 @@ struct Journey
         if (!increase)
             return false;
         test::QuickHarness::scrollIntoView(increase);
-        QTest::qWait(50);
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
                           test::QuickHarness::centreOf(increase));
         return QTest::qWaitFor([&] {
@@ -210,7 +209,7 @@ struct Journey
     bool continueToCheckout()
     {
         return harness.tap(u"continueToCheckoutButton"_s) && settled(5)
-               && waitForItem(u"driverForm"_s) && (QTest::qWait(400), true);
+               && waitForItem(u"driverForm"_s) && harness.waitUntilStill();
     }
     bool fillDriverAndConsent()
     {
@@ -273,7 +272,8 @@ class TestFaultTable : public QObject
 
     void screenshot(Journey &journey, const QString &name)
     {
-        QTest::qWait(300);
+        // A screen that still shows its loading placeholders is saved as it stands.
+        journey.harness.waitUntilStill(3000);
         journey.harness.screenshot(u"faults_"_s + fileName(name));
     }
 
@@ -294,8 +294,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<FaultMode>("mode");
 
-        const auto rows = [](const char *screen, const char *endpoint,
-                             const QList<ModeName> &modes) {
+        // CTest runs the table one screen at a time; run by hand, it holds every screen.
+        const QByteArray part = qgetenv("TARVO_TEST_PART");
+        const auto rows = [&part](const char *screen, const char *endpoint,
+                                  const QList<ModeName> &modes) {
+            if (!part.isEmpty() && part != screen)
+                return;
             for (const ModeName &mode : modes)
                 QTest::addRow("%s %s %s", screen, endpoint, mode.name)
                     << QString::fromLatin1(screen) << QString::fromLatin1(endpoint) << mode.mode;

@@ -218,7 +218,8 @@ private Q_SLOTS:
         verifyOnPickup(map);
         QVERIFY(item(u"mapPin_P"_s) && item(u"mapPin_D"_s));
         drag(centreOf(map).toPoint(), centreOf(map).toPoint() + QPoint(-60, 40));
-        QTest::qWait(200);
+        // The map at rest where the drag left it: tiles it would want, it would want by now.
+        QVERIFY(harness.waitUntilStill());
         QCOMPARE(map->property("drawnTileCount").toInt(), 0);
         QVERIFY(standin.redirect->sent().isEmpty());
         harness.screenshot(u"pickup_map_no_tiles"_s);

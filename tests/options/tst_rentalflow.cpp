@@ -65,7 +65,8 @@ class TestRentalFlow : public QObject
         return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
     }
     bool tap(const QString &name) { return m_harness->tap(name); }
-    void settle(int ms = 400) { QTest::qWait(ms); }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
     int depth() const { return m_stack->property("depth").toInt(); }
     QQuickItem *currentScreen() const
     {
@@ -85,7 +86,7 @@ class TestRentalFlow : public QObject
         QQmlProperty(m_harness->window().contentItem(), u"LayoutMirroring.childrenInherit"_s,
                      qmlContext(m_stack))
             .write(on);
-        settle(200);
+        settle();
     }
     // Brings the card of the offer at `row` into view and returns its "View deal" button.
     QQuickItem *viewDealOf(int row)
@@ -94,14 +95,14 @@ class TestRentalFlow : public QObject
         if (!list)
             return nullptr;
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
-        settle(200);
+        settle();
         QQuickItem *card = nullptr;
         [&] { QTRY_VERIFY((card = item(u"carCard_%1"_s.arg(row)))); }();
         QQuickItem *button =
             card ? test::QuickHarness::findItem(card, u"viewDealButton"_s) : nullptr;
         if (button)
             test::QuickHarness::scrollIntoView(button);
-        settle(400);
+        settle();
         return button;
     }
     // Runs `script` in the StackView's own scope.
@@ -185,7 +186,7 @@ private Q_SLOTS:
         click(viewDeal);
         QTRY_COMPARE(depth(), 3);
         QTRY_VERIFY(!m_stack->property("busy").toBool());
-        settle(300);
+        settle();
         QCOMPARE(depth(), 3);
         QQuickItem *rental = currentScreen();
         QVERIFY(rental && rental != resultsScreen);
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(!item(u"costsFailure"_s));
         QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
         QVERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
-        settle(1000); // pictures
+        settle(); // pictures
         harness.screenshot(u"rental_loaded"_s);
 
         // The second plan, chosen on its card.
@@ -340,7 +341,7 @@ private Q_SLOTS:
         QVERIFY(!item(u"continueToProtectionButton"_s)->isEnabled());
         QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
         QTRY_VERIFY(!m_stack->property("busy").toBool());
-        settle(800);
+        settle();
         harness.screenshot(u"rental_costs_failed"_s);
         setRightToLeft(true);
         harness.screenshot(u"rental_costs_failed_rtl"_s);

@@ -179,12 +179,12 @@ class TestRentalOptionsFlow : public QObject
         if (!target)
             return false;
         test::QuickHarness::scrollIntoView(target);
-        QTest::qWait(50);
         QTest::mouseClick(&m_harness->window(), Qt::LeftButton, {},
                           test::QuickHarness::centreOf(target));
         return true;
     }
-    void settle(int ms = 400) { QTest::qWait(ms); }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
 
     // Mirrors the whole window, sheets included (they live in the window's overlay).
     void setRightToLeft(QObject *qmlRoot, bool on)
@@ -268,7 +268,7 @@ private Q_SLOTS:
         setRightToLeft(stack, rightToLeft);
         QVERIFY(harness.waitFor(u"bundleCard_1"_s));
         QVERIFY(item(u"continueToCheckoutButton"_s)->isEnabled());
-        settle(800);
+        settle();
         harness.screenshot(u"options_screen"_s + suffix);
 
         // A bundle other than the one in the rate.
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QTRY_COMPARE(selection.interimExtras().at(2).quantityValue(), maximum);
         QVERIFY(!increase->isEnabled());
         tapItem(increase);
-        settle(100);
+        settle();
         QCOMPARE(selection.interimExtras().at(2).quantityValue(), maximum);
         // Nothing counts before "Add".
         QCOMPARE(selection.extras().at(2).quantityValue(), 0);
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(screen, "continueToCheckout"));
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(checkoutAsked.size(), 1, 10000);
-        settle(1000);
+        settle();
         QCOMPARE(checkoutAsked.size(), 1);
         standin.server.setDelay(0ms);
 

@@ -58,7 +58,8 @@ class TestJourneyKeysAndDirection : public QObject
         [&] { QTRY_VERIFY_WITH_TIMEOUT((found = item(name)), ms); }();
         return found;
     }
-    void settle(int ms = 400) { QTest::qWait(ms); }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
     void key(Qt::Key key) { QTest::keyClick(&m_harness->window(), key); }
     void type(const QString &text)
     {
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(waitForItem(u"resultsList"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         QVERIFY(waitForItem(u"carCard_0"_s));
-        settle(800);
+        settle();
         const int offered = results->filteredVehicles()->count();
         QVERIFY(offered > 0);
 
@@ -282,16 +283,16 @@ private Q_SLOTS:
         // The calendar and the time picker.
         QVERIFY(harness.tap(u"pickupDateField"_s));
         QVERIFY(waitForItem(u"dateCalendar"_s));
-        settle(600);
+        settle();
         harness.screenshot(u"direction_calendar_"_s + suffix);
         key(Qt::Key_Escape);
         QTRY_VERIFY(!item(u"dateCalendar"_s));
         settle();
         QVERIFY(harness.tap(u"pickupTimeField"_s));
-        settle(600);
+        settle();
         harness.screenshot(u"direction_time_picker_"_s + suffix);
         key(Qt::Key_Escape);
-        settle(600);
+        settle();
 
         // The location list: its section titles start where its rows do.
         QVERIFY(harness.tap(u"pickupLocationField"_s));
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(waitForItem(u"resultsList"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         QVERIFY(waitForItem(u"carCard_0"_s));
-        settle(1200);
+        settle();
         QQuickItem *resultsBack = item(u"resultsBackButton"_s);
         QVERIFY(resultsBack);
         QCOMPARE(atStartEdge(resultsBack), true);

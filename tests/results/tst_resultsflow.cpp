@@ -107,7 +107,8 @@ class TestResultsFlow : public QObject
         QQuickItem *label = button ? test::QuickHarness::findItem(button, u"label"_s) : nullptr;
         return label ? label->property("text").toString() : QString();
     }
-    void settle(int ms = 400) { QTest::qWait(ms); }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -164,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(screen->property("listState").toInt(), int(ResultsViewModel::Loading));
         QVERIFY(results->isLoading());
         QVERIFY(waitForItem(u"placeholderCard"_s));
-        settle(600);
+        settle();
         harness.screenshot(u"results_loading"_s);
 
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
@@ -186,7 +187,7 @@ private Q_SLOTS:
                     : 0;
         QVERIFY2(made < offered, qPrintable(QString::number(made)));
         QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
-        settle(1200); // pictures and logos from the stand-in
+        settle(); // pictures and logos from the stand-in
         harness.screenshot(u"results_loaded"_s);
 
         // The filters-and-sort sheet: sort by price, keep the manual cars, show them.
@@ -223,7 +224,7 @@ private Q_SLOTS:
             if (i > 0)
                 QVERIFY(priceRank(shown.at(i - 1)) <= priceRank(shown.at(i)));
         }
-        settle(800);
+        settle();
         harness.screenshot(u"results_filtered"_s);
 
         // The important information of the first car: the sheet opens, "/costs" is asked once
@@ -278,7 +279,7 @@ private Q_SLOTS:
         // The new answer replaces the list, unfiltered, and resets the ticks.
         QTRY_COMPARE(results->filteredVehicles()->count(), offered);
         QVERIFY(results->selectedFilterOptions().isEmpty());
-        settle(1200);
+        settle();
         harness.screenshot(u"results_in_usd"_s);
 
         // Back: the navigator pops the screen; its selection leaves the environment with it.

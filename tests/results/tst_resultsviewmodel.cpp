@@ -164,6 +164,8 @@ public:
         });
     }
 
+    int connections() const { return m_connections; }
+
 private:
     QByteArray m_answer;
     int m_connections = 0;
@@ -272,13 +274,13 @@ private Q_SLOTS:
         auto cleanup = qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
 
         ResultsViewModel vm;
-        vm.search(criteriaFrom(place(u"CDG"_s, {}), {})); // answered late
-        QTest::qWait(100);
+        auto older = vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})); // answered late
+        QTRY_COMPARE(peer.connections(), 1);
         SearchCriteria newer = criteriaFrom(place(u"ORY"_s, {}), {});
         test::await(vm.searchAvailability(newer)); // answered at once
         QVERIFY(!vm.isLoading());
         vm.filteredVehicles()->setVehicles({}); // mark what the newer one left
-        QTest::qWait(800);                      // the older answer arrives
+        test::await(std::move(older));          // the older answer arrives
         QCOMPARE(vm.filteredVehicles()->count(), 0);
         QVERIFY(!vm.isLoading());
         QCOMPARE(vm.searchCriteria()->pickupLocation->iataCode, u"ORY"_s);
@@ -379,7 +381,7 @@ private Q_SLOTS:
         vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
         vm.setPriceRangeUpper(100);
         QVERIFY(refreshed.wait(5000));
-        QTest::qWait(100);
+        test::letBackgroundWorkEnd(); // every pass has ended
         QCOMPARE(refreshed.size(), 1);
         // The same answer's options stay the same rows: changes move in place.
         QCOMPARE(reset.size(), 0);
@@ -432,7 +434,8 @@ private Q_SLOTS:
         AvailResponse next = answer();
         next.vehicles->removeLast();
         vm.setAvailResponse(next);
-        QVERIFY(!applied.wait(300));
+        test::letBackgroundWorkEnd(); // the overtaken pass has ended
+        QCOMPARE(applied.size(), 0);
         QCOMPARE(vm.filteredVehicles()->count(), 7);
     }
 

@@ -39,7 +39,8 @@ class TestSearchPanel : public QObject
 
     bool tap(const QString &name) { return m_harness->tap(name); }
 
-    void settle(int ms = 350) { QTest::qWait(ms); }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -128,7 +129,7 @@ DateCalendarView {
         QVERIFY(tap(u"day_2026_12_24"_s));
         // A day before today changes nothing.
         QVERIFY(tap(u"day_2026_12_2"_s));
-        settle(100);
+        settle();
         harness.screenshot(u"search_date_sheet"_s);
         QVERIFY(tap(u"selectDatesButton"_s));
         QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"20/12"_s);

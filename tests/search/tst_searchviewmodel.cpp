@@ -11,10 +11,12 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -105,17 +107,23 @@ private Q_SLOTS:
         SearchViewModel model;
         model.setDebounceInterval(testPauseMs);
         model.setLocationSearch(fake.search());
-        // Each keystroke starts the wait again: only the last text is searched.
+        // Each keystroke starts the wait again: only the last text is searched, a whole pause
+        // after it. The keystrokes come a third of a pause apart; the sleeps between them run
+        // no events, so however long they take, no wait can end before the next keystroke.
         model.searchTextChanged(u"Dub"_s);
-        QTest::qWait(testPauseMs / 6);
+        QThread::msleep(testPauseMs / 3);
         model.searchTextChanged(u"Dubl"_s);
-        QTest::qWait(testPauseMs / 6);
+        QThread::msleep(testPauseMs / 3);
+        const qint64 lastKeyAt = fake.clock.elapsed();
         model.searchTextChanged(u"Dublin"_s);
         QVERIFY(fake.calls.isEmpty());
         QTRY_COMPARE(fake.calls.size(), 1);
-        QTest::qWait(2 * testPauseMs);
-        QCOMPARE(fake.calls.size(), 1);
         QCOMPARE(fake.calls.first().text, u"Dublin"_s);
+        QVERIFY2(fake.calls.first().atMs >= lastKeyAt + testPauseMs,
+                 qPrintable(QString::number(fake.calls.first().atMs - lastKeyAt)));
+        // A wait that ended after its search would be due again by now.
+        tarvo::test::letTimePass(2ms * testPauseMs);
+        QCOMPARE(fake.calls.size(), 1);
     }
 
     void shortTextsSearchNothing_data()
@@ -138,7 +146,8 @@ private Q_SLOTS:
         model.setLocationSearch(fake.search());
         for (const QString &text : typed)
             model.searchTextChanged(text);
-        QTest::qWait(2 * testPauseMs);
+        // The pause has ended by then: its timer fell due first.
+        tarvo::test::letTimePass(2ms * testPauseMs);
         QCOMPARE(fake.calls.size(), searched.isNull() ? 0 : 1);
         if (!searched.isNull())
             QCOMPARE(fake.calls.first().text, searched);
@@ -153,7 +162,7 @@ private Q_SLOTS:
         model.searchTextChanged(u"Dublin"_s);
         // The panel clears the text when the list closes.
         model.setSearchedLocationText(QString());
-        QTest::qWait(2 * testPauseMs);
+        tarvo::test::letTimePass(2ms * testPauseMs);
         QVERIFY(fake.calls.isEmpty());
     }
 
@@ -387,7 +396,8 @@ private Q_SLOTS:
         model.searchTextChanged(u"Du"_s);
         model.searchTextChanged(u"Dub"_s);
         QTRY_VERIFY_WITH_TIMEOUT(model.groupedLocations()->count() > 0, 5000);
-        QTest::qWait(testPauseMs);
+        // Every pause begun by then has ended.
+        tarvo::test::letTimePass(2ms * testPauseMs);
 
         const auto sent = standin.redirect->sent();
         QCOMPARE(sent.size(), 1);

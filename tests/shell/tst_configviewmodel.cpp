@@ -161,9 +161,12 @@ private Q_SLOTS:
         standin.server.setDelay(200ms);
         auto vm = std::make_unique<ConfigViewModel>();
         vm->fetchConfig();
+        QSignalSpy answered(standin.redirect.get(), &QNetworkAccessManager::finished);
         QTRY_COMPARE(standin.server.requests().size(), 1);
         vm.reset();
-        QTest::qWait(400); // the answer arrives and is dropped
+        // The answer arrives, is decoded in the background and dropped.
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);
+        test::letBackgroundWorkEnd();
         QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), QString());
     }
 

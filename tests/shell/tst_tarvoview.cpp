@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
@@ -10,10 +11,9 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include <utility>
-
 using namespace Qt::StringLiterals;
 using namespace tarvo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,6 +47,15 @@ int configRequests(const test::StandinFixture &standin)
     return count;
 }
 
+// The same as sent by the kit: counted when it goes, before the stand-in has read it.
+int configsSent(const test::StandinFixture &standin)
+{
+    int count = 0;
+    for (const auto &request : standin.redirect->sent())
+        count += request.url.path().endsWith(u"/config"_s);
+    return count;
+}
+
 } // namespace
 
 class TestTarvoView : public QObject
@@ -65,8 +74,8 @@ private Q_SLOTS:
         TarvoView first(TarvoFlow::direct, u"A"_s, TarvoStyles(u"DejaVu Sans"_s),
                         &harness.engine());
         TarvoView second(TarvoFlow::connect, u"B"_s, TarvoStyles(std::nullopt), &harness.engine());
-        QTest::qWait(100);
-        QCOMPARE(standin.server.requests().size(), 0);
+        test::letTimePass(100ms);
+        QCOMPARE(standin.redirect->sent().size(), 0);
         QCOMPARE(UserDefaultsService::shared().ptid(), u"B"_s);
         QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), u"earlier-session"_s);
         QCOMPARE(TarvoStyles(std::nullopt).tarvoFontFamilyName(), u"DejaVu Sans"_s);
@@ -100,8 +109,8 @@ private Q_SLOTS:
 
         auto view = std::make_unique<TarvoView>(TarvoFlow::direct, u"host-cpp"_s,
                                                 TarvoStyles(u"DejaVu Sans"_s), &harness.engine());
-        QTest::qWait(100);
-        QCOMPARE(configRequests(standin), 0);
+        test::letTimePass(100ms);
+        QCOMPARE(configsSent(standin), 0);
         QMetaObject::invokeMethod(host, "pushView",
                                   Q_ARG(QVariant, QVariant::fromValue(view.get())));
         QTRY_COMPARE(configRequests(standin), 1);
@@ -124,8 +133,9 @@ private Q_SLOTS:
         harness.screenshot(u"entry-view"_s);
 
         QMetaObject::invokeMethod(host, "pushOther");
-        QTest::qWait(600); // the push transition
-        QCOMPARE(configRequests(standin), 1);
+        QTRY_VERIFY(host->property("depth").toInt() == 2 && !host->property("busy").toBool());
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(configsSent(standin), 1);
         QMetaObject::invokeMethod(host, "popOther");
         QTRY_COMPARE(configRequests(standin), 2);
     }
@@ -145,15 +155,8 @@ private Q_SLOTS:
                 QTRY_COMPARE_WITH_TIMEOUT(harness.window().grabWindow(), direct, 20'000);
                 continue;
             }
-            // The screen has settled once two frames 300 ms apart agree.
+            QVERIFY(harness.waitUntilStill(20'000));
             direct = harness.window().grabWindow();
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    QTest::qWait(300);
-                    const QImage next = harness.window().grabWindow();
-                    return std::exchange(direct, next) == next;
-                }(),
-                20'000);
         }
     }
 
@@ -172,8 +175,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!firstPanel);
         // The new panel is a new screen on screen: it fetches again.
         QTRY_COMPARE(configRequests(standin), 2);
-        QTest::qWait(200);
-        QCOMPARE(configRequests(standin), 2); // once per appearance
+        QVERIFY(harness.waitUntilStill());
+        test::letTimePass(200ms);
+        QCOMPARE(configsSent(standin), 2); // once per appearance
     }
 
     void textFollowsTheTextScale()

@@ -56,7 +56,9 @@ private Q_SLOTS:
         QCOMPARE(shownReference(model), offer);
         model.loadCosts(booking.referenceAvail, offer);
         QCOMPARE(model.status(), Status::Loaded);
-        QTest::qWait(0);
+        // A fetch counts as under way from its start until its answer is in, and the answer
+        // needs the event loop: none is under way, so the call sent nothing.
+        QVERIFY(!model.isFetching());
         QCOMPARE(costsRequests(booking), 1);
 
         // The one request, as the service expects it.
@@ -114,7 +116,9 @@ private Q_SLOTS:
         QVERIFY(model.errorMessage().isEmpty());
         // Nothing to retry once the costs are here.
         model.retry();
-        QTest::qWait(0);
+        // A fetch counts as under way from its start until its answer is in, and the answer
+        // needs the event loop: none is under way, so the call sent nothing.
+        QVERIFY(!model.isFetching());
         QCOMPARE(costsRequests(booking), 2);
 
         // Asking for the failed offer again, as a screen does when it comes back, also sends.
@@ -192,7 +196,9 @@ private Q_SLOTS:
         QVERIFY(!model.hasCosts());
         model.retry();
         QCOMPARE(model.status(), Status::Failed);
-        QTest::qWait(0);
+        // A fetch counts as under way from its start until its answer is in, and the answer
+        // needs the event loop: none is under way, so the call sent nothing.
+        QVERIFY(!model.isFetching());
         QCOMPARE(costsRequests(booking), 1);
 
         // The offer before can be asked for again.

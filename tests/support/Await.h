@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -47,6 +49,31 @@ inline void await(QCoro::Task<> task, std::chrono::milliseconds limit = std::chr
         co_return true;
     };
     await(wrapped(std::move(task)), limit);
+}
+
+// Runs the event loop until a precise timer of `span`, started now, fires. Timers fire in the
+// order they fall due, so every timer due before it has run by then, however slow the machine:
+// the proof that a wait of the code under test has passed without the thing it must not do.
+inline void letTimePass(std::chrono::milliseconds span)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(span);
+    loop.exec();
+}
+
+// Returns once the global thread pool has no work left and what its tasks posted back to this
+// thread (a decoded answer, a pass's end) has run; work started from there is waited for too.
+inline void letBackgroundWorkEnd()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    do {
+        pool->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    } while (pool->activeThreadCount() > 0);
 }
 
 } // namespace tarvo::test

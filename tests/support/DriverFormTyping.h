@@ -32,7 +32,6 @@ public:
     {
         QQuickItem *target = field(which);
         QuickHarness::scrollIntoView(target);
-        QTest::qWait(30);
         QTest::mouseClick(&m_harness.window(), Qt::LeftButton, {}, QuickHarness::centreOf(target));
     }
     void type(const QString &text)
@@ -46,7 +45,6 @@ public:
     {
         QQuickItem *title = item(QStringLiteral("driverDetailsTitle"));
         QuickHarness::scrollIntoView(title);
-        QTest::qWait(30);
         const QPointF at = title->mapToScene(QPointF(title->width() - 2, title->height() / 2));
         QTest::mouseClick(&m_harness.window(), Qt::LeftButton, {}, at.toPoint());
     }

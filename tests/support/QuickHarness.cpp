@@ -1,13 +1,17 @@
 #include "QuickHarness.h"
 
+#include "Await.h"
+
 #include "shell/TarvoKit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace tarvo::test {
 
@@ -55,9 +59,26 @@ QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properti
 bool QuickHarness::showAndSettle()
 {
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        return false;
-    QTest::qWait(50);
+    return QTest::qWaitForWindowExposed(m_window.get())
+           && QQuickTest::qWaitForPolish(m_window.get());
+}
+
+bool QuickHarness::waitUntilStill(int timeout)
+{
+    using namespace std::chrono_literals;
+    // Animations advance on timers that fall due before the next look (several frames later),
+    // so an unchanged picture over three looks means nothing moves, not that nothing ran.
+    QDeadlineTimer deadline(timeout);
+    QImage before = m_window->grabWindow();
+    int unchanged = 0;
+    while (unchanged < 2) {
+        if (deadline.hasExpired())
+            return false;
+        letTimePass(50ms);
+        QImage now = m_window->grabWindow();
+        unchanged = now == before ? unchanged + 1 : 0;
+        before = std::move(now);
+    }
     return true;
 }
 
@@ -127,6 +148,9 @@ void QuickHarness::scrollIntoView(QQuickItem *target)
                                           + p->property("bottomMargin").toReal() - p->height());
         const qreal contentY = p->property("contentY").toReal();
         p->setProperty("contentY", qBound(minY, contentY + shown.top() - p->height() / 3, maxY));
+        // A view lays out the rows that scroll in when it polishes, before the next frame.
+        if (target->window() && !QQuickTest::qWaitForPolish(target->window()))
+            qWarning() << "the window did not polish after scrolling";
         return;
     }
 }
@@ -137,7 +161,6 @@ bool QuickHarness::tap(const QString &objectName)
     if (!target)
         return false;
     scrollIntoView(target);
-    QTest::qWait(30);
     const QPoint at = centreOf(target);
     QTest::mouseMove(m_window.get(), at);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);

@@ -33,6 +33,11 @@ public:
     // Shows the window and waits until it has rendered a frame.
     bool showAndSettle();
 
+    // Waits until the window shows the same picture for a while: every transition,
+    // animation, loading placeholder and picture on its way has come to rest. False when it
+    // still moves after `timeout` ms.
+    bool waitUntilStill(int timeout = 10000);
+
     // Saves the window as <build>/screenshots/<name>.png and returns the path.
     QString screenshot(const QString &name);
 
@@ -46,7 +51,8 @@ public:
     static QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName);
     // The same in the window, waiting up to `timeout` for it to appear.
     QQuickItem *waitFor(const QString &objectName, int timeout = 5000);
-    // Scrolls the Flickable around `target` until all of it is on screen.
+    // Scrolls the Flickable around `target` until all of it is on screen, and returns once
+    // the window has laid it out there.
     static void scrollIntoView(QQuickItem *target);
     // Waits for the item, scrolls it into view and taps its centre as a finger would.
     bool tap(const QString &objectName);
