@@ -2,7 +2,10 @@
 
 #include <QJsonDocument>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -133,6 +136,20 @@ QByteArray widenBigIntegers(QByteArrayView bytes)
     return changed ? out : QByteArray();
 }
 
+// The handle that records carry is the parser's own element, seen as two words.
+static_assert(sizeof(detail::Node) == sizeof(simdjson::dom::element));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+
+simdjson::dom::element element(detail::Node node)
+{
+    return std::bit_cast<simdjson::dom::element>(node);
+}
+
+detail::Node node(simdjson::dom::element element)
+{
+    return std::bit_cast<detail::Node>(element);
+}
+
 } // namespace
 
 DecodeError::DecodeError(Kind kind, QString path, QString detail)
@@ -175,10 +192,40 @@ void Value::fail(DecodeError::Kind kind, QString detail) const
     throw DecodeError(kind, m_path ? m_path->toString() : QString(), std::move(detail));
 }
 
+bool Value::isNull() const
+{
+    return element(m_node).is_null();
+}
+
+bool Value::isString() const
+{
+    return element(m_node).is_string();
+}
+
+bool Value::isNumber() const
+{
+    return element(m_node).is_number();
+}
+
+bool Value::isBool() const
+{
+    return element(m_node).is_bool();
+}
+
+bool Value::isObject() const
+{
+    return element(m_node).is_object();
+}
+
+bool Value::isArray() const
+{
+    return element(m_node).is_array();
+}
+
 std::string_view Value::toStringView() const
 {
     std::string_view view;
-    if (m_element.get_string().get(view) != simdjson::SUCCESS)
+    if (element(m_node).get_string().get(view) != simdjson::SUCCESS)
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a string"));
     return view;
 }
@@ -192,20 +239,21 @@ QString Value::toString() const
 bool Value::toBool() const
 {
     bool value = false;
-    if (m_element.get_bool().get(value) != simdjson::SUCCESS)
+    if (element(m_node).get_bool().get(value) != simdjson::SUCCESS)
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a boolean"));
     return value;
 }
 
 double Value::toDouble() const
 {
-    switch (m_element.type()) {
+    const simdjson::dom::element e = element(m_node);
+    switch (e.type()) {
     case simdjson::dom::element_type::DOUBLE:
-        return double(m_element.get_double().value_unsafe());
+        return double(e.get_double().value_unsafe());
     case simdjson::dom::element_type::INT64:
-        return double(m_element.get_int64().value_unsafe());
+        return double(e.get_int64().value_unsafe());
     case simdjson::dom::element_type::UINT64:
-        return double(m_element.get_uint64().value_unsafe());
+        return double(e.get_uint64().value_unsafe());
     default:
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a number"));
     }
@@ -213,13 +261,14 @@ double Value::toDouble() const
 
 qint64 Value::toInt64() const
 {
-    switch (m_element.type()) {
+    const simdjson::dom::element e = element(m_node);
+    switch (e.type()) {
     case simdjson::dom::element_type::INT64:
-        return m_element.get_int64().value_unsafe();
+        return e.get_int64().value_unsafe();
     case simdjson::dom::element_type::UINT64:
         fail(DecodeError::Kind::OutOfRange);
     case simdjson::dom::element_type::DOUBLE: {
-        const double d = m_element.get_double().value_unsafe();
+        const double d = e.get_double().value_unsafe();
         if (d != std::trunc(d))
             fail(DecodeError::Kind::NotWhole);
         // 2^63 itself is not representable; everything below it is.
@@ -242,29 +291,60 @@ int Value::toInt() const
 
 Object Value::toObject() const
 {
-    simdjson::dom::object object;
-    if (m_element.get_object().get(object) != simdjson::SUCCESS)
+    if (!element(m_node).is_object())
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected an object"));
-    return Object(object, m_path);
+    return Object(m_node, m_path);
 }
 
 Array Value::toArray() const
 {
-    simdjson::dom::array array;
-    if (m_element.get_array().get(array) != simdjson::SUCCESS)
+    if (!element(m_node).is_array())
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected an array"));
-    return Array(array, m_path);
+    return Array(m_node, m_path);
+}
+
+detail::Node Object::find(std::string_view key) const
+{
+    simdjson::dom::element found;
+    if (element(m_node).get_object().value_unsafe().at_key(key).get(found) != simdjson::SUCCESS)
+        return {};
+    return node(found);
+}
+
+detail::Node Object::requiredNode(const Path &path) const
+{
+    const detail::Node found = find(path.key);
+    if (!found)
+        throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
+    if (element(found).is_null())
+        throw DecodeError(DecodeError::Kind::Null, path.toString());
+    return found;
 }
 
 bool Object::contains(std::string_view key) const
 {
-    return m_object.at_key(key).error() == simdjson::SUCCESS;
+    return bool(find(key));
 }
 
 bool Object::hasValue(std::string_view key) const
 {
-    simdjson::dom::element element;
-    return m_object.at_key(key).get(element) == simdjson::SUCCESS && !element.is_null();
+    const detail::Node found = find(key);
+    return found && !element(found).is_null();
+}
+
+qsizetype Array::size() const
+{
+    return qsizetype(element(m_node).get_array().value_unsafe().size());
+}
+
+void Array::visit(void (*f)(void *context, const Value &value), void *context) const
+{
+    qsizetype index = 0;
+    const simdjson::dom::array array = element(m_node).get_array().value_unsafe();
+    for (simdjson::dom::element e : array) {
+        const Path path{m_path, {}, index++};
+        f(context, Value(node(e), &path));
+    }
 }
 
 bool holdsControlCharacter(QStringView text)
@@ -288,15 +368,17 @@ Parsed::Parsed(QByteArrayView bytes)
     simdjson::dom::parser &parser = threadParser();
     // An empty view may hold a null pointer, which simdjson would copy from.
     const char *data = bytes.isEmpty() ? "" : bytes.data();
-    auto error = parser.parse(data, size_t(bytes.size()), true).get(m_root);
+    simdjson::dom::element root;
+    auto error = parser.parse(data, size_t(bytes.size()), true).get(root);
     if (error == simdjson::NUMBER_ERROR) {
         // simdjson refuses integers beyond 64 bits; written as decimals they parse as doubles.
         const QByteArray widened = widenBigIntegers(bytes);
         if (!widened.isEmpty()) {
             m_size = widened.size();
-            error = parser.parse(widened.constData(), size_t(widened.size()), true).get(m_root);
+            error = parser.parse(widened.constData(), size_t(widened.size()), true).get(root);
         }
     }
+    m_root = node(root);
     if (error != simdjson::SUCCESS) {
         releaseIfLarge(m_size);
         throw DecodeError(DecodeError::Kind::Syntax, QString(),

@@ -18,12 +18,13 @@
 #include <QList>
 #include <QString>
 
-#include <simdjson.h>
-
+#include <array>
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace tarvo::json {
 
@@ -68,24 +69,35 @@ struct Path
     QString toString() const;
 };
 
+namespace detail {
+// Where a value stands in the parsed document. Only the decoder's source reads it, so that the
+// parser's headers stay out of every file that declares a record; all zero is no value.
+struct Node
+{
+    std::array<std::uintptr_t, 2> words{};
+
+    explicit operator bool() const { return words[0] != 0 || words[1] != 0; }
+};
+} // namespace detail
+
 class Object;
 class Array;
 
 class Value
 {
 public:
-    Value(simdjson::dom::element element, const Path *path)
-        : m_element(element)
+    Value(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
 
-    bool isNull() const { return m_element.is_null(); }
-    bool isString() const { return m_element.is_string(); }
-    bool isNumber() const { return m_element.is_number(); }
-    bool isBool() const { return m_element.is_bool(); }
-    bool isObject() const { return m_element.is_object(); }
-    bool isArray() const { return m_element.is_array(); }
+    bool isNull() const;
+    bool isString() const;
+    bool isNumber() const;
+    bool isBool() const;
+    bool isObject() const;
+    bool isArray() const;
 
     QString toString() const;
     std::string_view toStringView() const;
@@ -100,7 +112,7 @@ public:
     [[noreturn]] void fail(DecodeError::Kind kind, QString detail = {}) const;
 
 private:
-    simdjson::dom::element m_element;
+    detail::Node m_node;
     const Path *m_path;
 };
 
@@ -116,8 +128,8 @@ T decodeValue(const Value &value)
 class Object
 {
 public:
-    Object(simdjson::dom::object object, const Path *path)
-        : m_object(object)
+    Object(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
@@ -129,23 +141,18 @@ public:
     template<typename T>
     T required(std::string_view key) const
     {
-        simdjson::dom::element element;
         const Path path{m_path, key};
-        if (m_object.at_key(key).get(element) != simdjson::SUCCESS)
-            throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
-        if (element.is_null())
-            throw DecodeError(DecodeError::Kind::Null, path.toString());
-        return decodeValue<T>(Value(element, &path));
+        return decodeValue<T>(Value(requiredNode(path), &path));
     }
 
     template<typename T>
     std::optional<T> optional(std::string_view key) const
     {
-        simdjson::dom::element element;
-        if (m_object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null())
+        const detail::Node node = find(key);
+        if (!node || Value(node, nullptr).isNull())
             return std::nullopt;
         const Path path{m_path, key};
-        return decodeValue<T>(Value(element, &path));
+        return decodeValue<T>(Value(node, &path));
     }
 
     // Absent or null gives the fallback; a value of the wrong type still fails.
@@ -170,46 +177,48 @@ public:
     const Path *path() const { return m_path; }
 
 private:
-    simdjson::dom::object m_object;
+    // The value of the key, or no value when the object does not hold it.
+    detail::Node find(std::string_view key) const;
+    // The value of `path`'s key; an absent key or a null fails.
+    detail::Node requiredNode(const Path &path) const;
+
+    detail::Node m_node;
     const Path *m_path;
 };
 
 class Array
 {
 public:
-    Array(simdjson::dom::array array, const Path *path)
-        : m_array(array)
+    Array(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
 
-    qsizetype size() const { return qsizetype(m_array.size()); }
+    qsizetype size() const;
 
     template<typename T>
     QList<T> toList() const
     {
         QList<T> list;
         list.reserve(size());
-        qsizetype index = 0;
-        for (simdjson::dom::element element : m_array) {
-            const Path path{m_path, {}, index++};
-            list.append(decodeValue<T>(Value(element, &path)));
-        }
+        forEach([&list](const Value &value) { list.append(decodeValue<T>(value)); });
         return list;
     }
 
     template<typename F>
     void forEach(F &&f) const
     {
-        qsizetype index = 0;
-        for (simdjson::dom::element element : m_array) {
-            const Path path{m_path, {}, index++};
-            f(Value(element, &path));
-        }
+        using Function = std::remove_reference_t<F>;
+        visit([](void *context, const Value &value) { (*static_cast<Function *>(context))(value); },
+              const_cast<void *>(static_cast<const void *>(std::addressof(f))));
     }
 
 private:
-    simdjson::dom::array m_array;
+    // Calls `f` with each element in order, its path naming its index.
+    void visit(void (*f)(void *context, const Value &value), void *context) const;
+
+    detail::Node m_node;
     const Path *m_path;
 };
 
@@ -294,7 +303,7 @@ public:
     static constexpr qsizetype keptCapacity = 1 << 20;
 
 private:
-    simdjson::dom::element m_root;
+    detail::Node m_root;
     qsizetype m_size = 0;
 };
 
