@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -62,14 +64,114 @@ simdjson::dom::parser &threadParser()
     return *t_parser;
 }
 
+// Set on the thread that decodes the services' answers: it keeps its buffers however large, and
+// they go when the thread ends after a while without work.
+thread_local bool t_keepsBuffers = false;
+
 void releaseIfLarge(qsizetype size)
 {
-    if (size <= Parsed::keptCapacity || !t_parser)
+    if (size <= Parsed::keptCapacity || !t_parser || t_keepsBuffers)
         return;
     // Its buffers are several times the answer's size and allocated whole, so glibc maps them
     // apart from the heap and gives them back as soon as they go.
     t_parser.reset();
 }
+
+// The texts of the decode under way, by their bytes in the parser's buffers: a text that
+// repeats (a supplier, a place, a currency, an inclusion) is converted once and every record
+// that holds it shares the one buffer. Emptied when the parse ends, as the bytes go with it.
+class SharedTexts
+{
+public:
+    QString text(std::string_view bytes)
+    {
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_used * 2 >= m_entries.size())
+            grow();
+        const std::uint64_t hash = hashOf(bytes);
+        const std::size_t mask = m_entries.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry &entry = m_entries[i];
+            if (!entry.data) {
+                entry = {bytes.data(), bytes.size(), hash,
+                         QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))};
+                ++m_used;
+                return entry.text;
+            }
+            if (entry.hash == hash && entry.size == bytes.size()
+                && std::memcmp(entry.data, bytes.data(), bytes.size()) == 0)
+                return entry.text;
+        }
+    }
+
+    void clear()
+    {
+        if (m_used == 0)
+            return;
+        // A table grown for a very large answer goes; a usual one stays for the next.
+        if (m_entries.size() > kKeptEntries)
+            m_entries = std::vector<Entry>();
+        else
+            std::fill(m_entries.begin(), m_entries.end(), Entry());
+        m_used = 0;
+    }
+
+private:
+    // Longer texts are mostly unique (rate references, identifiers): not worth a hash.
+    static constexpr std::size_t kLongest = 96;
+    static constexpr std::size_t kKeptEntries = 1 << 14;
+
+    struct Entry
+    {
+        const char *data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
+        QString text;
+    };
+
+    static std::uint64_t hashOf(std::string_view bytes)
+    {
+        std::uint64_t hash = bytes.size() * 0x9E3779B97F4A7C15ull;
+        const char *p = bytes.data();
+        std::size_t n = bytes.size();
+        const auto mix = [&hash](std::uint64_t word) {
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        };
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            mix(word);
+        }
+        return hash ^ (hash >> 32);
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(std::max<std::size_t>(1024, m_entries.size() * 2));
+        old.swap(m_entries);
+        const std::size_t mask = m_entries.size() - 1;
+        for (Entry &entry : old) {
+            if (!entry.data)
+                continue;
+            std::size_t i = entry.hash & mask;
+            while (m_entries[i].data)
+                i = (i + 1) & mask;
+            m_entries[i] = std::move(entry);
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_used = 0;
+};
+
+thread_local SharedTexts t_texts;
 
 bool isDigit(char c)
 {
@@ -232,8 +334,7 @@ std::string_view Value::toStringView() const
 
 QString Value::toString() const
 {
-    const std::string_view view = toStringView();
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+    return t_texts.text(toStringView());
 }
 
 bool Value::toBool() const
@@ -321,6 +422,28 @@ detail::Node Object::requiredNode(const Path &path) const
     return found;
 }
 
+void Object::findAll(const std::string_view *keys, const detail::KeyIndex &index,
+                     detail::Node *found, std::size_t count) const
+{
+    std::fill(found, found + count, detail::Node());
+    const simdjson::dom::object object = element(m_node).get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : object) {
+        // Probe until the key or an empty slot: an empty slot means a key the record ignores.
+        for (std::size_t slot = detail::KeyIndex::slotOf(field.key);;
+             slot = (slot + 1) % detail::KeyIndex::size) {
+            const std::size_t stored = index.slots[slot];
+            if (stored == 0)
+                break;
+            const std::size_t i = stored - 1;
+            if (keys[i] == field.key) {
+                if (!found[i])
+                    found[i] = node(field.value);
+                break;
+            }
+        }
+    }
+}
+
 bool Object::contains(std::string_view key) const
 {
     return bool(find(key));
@@ -388,7 +511,13 @@ Parsed::Parsed(QByteArrayView bytes)
 
 Parsed::~Parsed()
 {
+    t_texts.clear();
     releaseIfLarge(m_size);
+}
+
+void keepParserBuffers()
+{
+    t_keepsBuffers = true;
 }
 
 ObjectWriter &ObjectWriter::put(QLatin1StringView key, const QString &value)

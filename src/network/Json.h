@@ -3,9 +3,10 @@
 // Strict JSON coding for every record of the kit.
 //
 // Decoding sits on simdjson: answers of several megabytes are read on the hot path. A record
-// reads its keys through `Object`: `required` fails on an absent key or a null, `optional`
-// treats both as no value, and a value of the wrong JSON type fails the whole decode wherever
-// it stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
+// reads its keys through `Object`, or describes them once in a table of fields (`fields`,
+// `readFields`, `writeFields`): `required` fails on an absent key or a null, `optional` treats
+// both as no value, and a value of the wrong JSON type fails the whole decode wherever it
+// stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
 //
 // Encoding builds `QJsonObject`s through `ObjectWriter`, which leaves absent optionals out and
 // refuses non-finite numbers instead of writing null.
@@ -24,7 +25,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace tarvo::json {
 
@@ -70,6 +73,23 @@ struct Path
 };
 
 namespace detail {
+// Where each key of a record's table stands: open addressing over 64 slots, each slot the key's
+// index + 1 or 0. Built when the table is, so that a field's key is found in one or two tries.
+struct KeyIndex
+{
+    static constexpr std::size_t size = 64;
+    std::array<std::uint8_t, size> slots{};
+
+    static constexpr std::size_t slotOf(std::string_view key)
+    {
+        const std::size_t n = key.size();
+        if (n == 0)
+            return 0;
+        const auto at = [key](std::size_t i) { return std::size_t(std::uint8_t(key[i])); };
+        return (n * 131 + at(0) * 31 + at(n - 1) * 7 + at(n / 2)) % size;
+    }
+};
+
 // Where a value stands in the parsed document. Only the decoder's source reads it, so that the
 // parser's headers stay out of every file that declares a record; all zero is no value.
 struct Node
@@ -176,6 +196,12 @@ public:
 
     const Path *path() const { return m_path; }
 
+    // Finds each of `count` keys, placed in `index`, in one pass over the object's fields:
+    // `found[i]` is the value of `keys[i]`, or no value. Of a key the object holds twice, the
+    // first counts.
+    void findAll(const std::string_view *keys, const detail::KeyIndex &index, detail::Node *found,
+                 std::size_t count) const;
+
 private:
     // The value of the key, or no value when the object does not hold it.
     detail::Node find(std::string_view key) const;
@@ -266,6 +292,126 @@ struct Decode<T>
     static T from(const Value &v) { return T::fromJson(v.toObject()); }
 };
 
+// ---- records described by a table of their fields ----
+//
+// A record lists each field once: its key, its member and its rule, in the order the decoder
+// reads them. `readFields` finds every key in one pass over the object, then reads the fields in
+// the table's order, so that the first failure in that order is the one reported;
+// `writeFields` writes them back, absent optionals left out.
+
+enum class Rule {
+    Required, // absent or null fails
+    Optional, // absent or null is no value; the member is a std::optional
+    Tolerant, // absent or null keeps the member's default; a wrong type still fails
+    Lenient,  // absent, null or unreadable is no value; the member is a std::optional
+};
+
+template<Rule R, typename Record, typename Member>
+struct Field
+{
+    std::string_view key;
+    Member Record::*member;
+};
+
+template<typename Record, typename Member>
+constexpr Field<Rule::Required, Record, Member> required(std::string_view key,
+                                                         Member Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename T>
+constexpr Field<Rule::Optional, Record, std::optional<T>> optional(std::string_view key,
+                                                                   std::optional<T> Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename Member>
+constexpr Field<Rule::Tolerant, Record, Member> tolerant(std::string_view key,
+                                                         Member Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename T>
+constexpr Field<Rule::Lenient, Record, std::optional<T>> lenient(std::string_view key,
+                                                                 std::optional<T> Record::*member)
+{
+    return {key, member};
+}
+
+template<typename... F>
+struct Fields
+{
+    std::tuple<F...> fields;
+    std::array<std::string_view, sizeof...(F)> keys;
+    detail::KeyIndex index;
+};
+
+template<typename... F>
+constexpr Fields<F...> fields(F... field)
+{
+    static_assert(sizeof...(F) < detail::KeyIndex::size / 2, "a table this long needs more slots");
+    Fields<F...> table{{field...}, {field.key...}, {}};
+    for (std::size_t i = 0; i < table.keys.size(); ++i) {
+        std::size_t slot = detail::KeyIndex::slotOf(table.keys[i]);
+        while (table.index.slots[slot] != 0)
+            slot = (slot + 1) % detail::KeyIndex::size;
+        table.index.slots[slot] = std::uint8_t(i + 1);
+    }
+    return table;
+}
+
+namespace detail {
+
+template<Rule R, typename Record, typename Member>
+void readField(const Field<R, Record, Member> &field, Node node, const Path *parent, Record &record)
+{
+    const Path path{parent, field.key};
+    if constexpr (R == Rule::Required) {
+        if (!node)
+            throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
+        const Value value(node, &path);
+        if (value.isNull())
+            throw DecodeError(DecodeError::Kind::Null, path.toString());
+        record.*field.member = decodeValue<Member>(value);
+    } else {
+        if (!node)
+            return;
+        const Value value(node, &path);
+        if (value.isNull())
+            return;
+        if constexpr (R == Rule::Optional) {
+            record.*field.member = decodeValue<typename Member::value_type>(value);
+        } else if constexpr (R == Rule::Tolerant) {
+            record.*field.member = decodeValue<Member>(value);
+        } else {
+            try {
+                record.*field.member = decodeValue<typename Member::value_type>(value);
+            } catch (const DecodeError &) {
+                record.*field.member = std::nullopt;
+            }
+        }
+    }
+}
+
+} // namespace detail
+
+template<typename Record, typename... F>
+Record readFields(const Object &object, const Fields<F...> &table)
+{
+    std::array<detail::Node, sizeof...(F)> found;
+    object.findAll(table.keys.data(), table.index, found.data(), found.size());
+    Record record;
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        (detail::readField(std::get<I>(table.fields), found[I], object.path(), record), ...);
+    }
+    (std::index_sequence_for<F...>());
+    return record;
+}
+
 // A character that must not reach an HTTP header value: it could end or split the header.
 constexpr bool isControlCharacter(QChar c)
 {
@@ -287,8 +433,9 @@ struct Decode<HeaderValue>
 // Parses `bytes` (after a UTF-8 byte order mark, if any) on the thread's parser and gives
 // access to the root while it lives; a syntax error or invalid UTF-8 throws DecodeError. An
 // integer beyond 64 bits is read as the double nearest to it, so that it fails only a key that
-// needs a whole number. The parser's buffers are released again after a large answer, so a
-// pool thread does not keep memory sized to the largest answer it ever read.
+// needs a whole number. Unless the thread keeps them (keepParserBuffers), the parser's buffers
+// are released again after a large answer, so that a thread does not hold memory sized to the
+// largest answer it ever read. Equal texts of one decode share one QString.
 class Parsed
 {
 public:
@@ -306,6 +453,10 @@ private:
     detail::Node m_root;
     qsizetype m_size = 0;
 };
+
+// Keeps this thread's parser buffers for every later answer, however large, until the thread
+// ends: for a thread that only decodes, so that each answer finds them warm.
+void keepParserBuffers();
 
 template<typename T>
 T decode(QByteArrayView bytes)
@@ -360,11 +511,42 @@ public:
         return *this;
     }
 
+    // In a list, an absent element is written as null: it keeps its place.
+    template<typename T>
+    ObjectWriter &put(QLatin1StringView key, const QList<std::optional<T>> &list)
+    {
+        QJsonArray array;
+        for (const std::optional<T> &item : list) {
+            if (!item) {
+                array.append(QJsonValue::Null);
+                continue;
+            }
+            ObjectWriter element;
+            element.put(key, *item);
+            array.append(element.m_object.value(key));
+        }
+        return put(key, array);
+    }
+
     QJsonObject object() const { return m_object; }
 
 private:
     QJsonObject m_object;
 };
+
+template<typename Record, typename... F>
+QJsonObject writeFields(const Record &record, const Fields<F...> &table)
+{
+    ObjectWriter writer;
+    std::apply(
+        [&](const auto &...field) {
+            (writer.put(QLatin1StringView(field.key.data(), qsizetype(field.key.size())),
+                        record.*field.member),
+             ...);
+        },
+        table.fields);
+    return writer.object();
+}
 
 QByteArray toBytes(const QJsonObject &object);
 
