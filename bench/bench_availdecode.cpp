@@ -1,7 +1,10 @@
 // Decoding an availability answer of 2,000 offers into records, measured against a bare
-// QJsonDocument parse of the same bytes and simdjson's bare DOM parse (the floor). Then the
-// resident size around a 10,000-offer answer decoded on the thread pool as the services do, and
-// the decode time on a fresh thread (a cold parser) beside a warm one.
+// QJsonDocument parse of the same bytes and simdjson's bare DOM parse (the floor). Then, for
+// 2,000 and 10,000 offers: the heap the records hold per offer, the resident size around a
+// decode on the decoding thread as the services do it, and the decode time on a fresh thread (a
+// cold parser) beside the decoding thread's next answer (a warm one). The answers are built by
+// a child process (this program, run with --answer N), so that the stand-in's own garbage does
+// not count as the kit's.
 
 #include "Await.h"
 #include "Catalogue.h"
@@ -12,12 +15,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -32,7 +37,7 @@ namespace {
 
 constexpr int kOffers = 2000;
 
-QByteArray makeAnswer(int offers)
+QByteArray buildAnswer(int offers)
 {
     const tarvo::standin::catalogue::AvailSearch search{
         u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s, u"2024-06-04T10:00:00.001Z"_s};
@@ -40,6 +45,18 @@ QByteArray makeAnswer(int offers)
                tarvo::standin::catalogue::availAnswer(
                    search, offers, u"https://uat-booking.tarvo.test/car-api-app/api/v1"_s))
         .toJson(QJsonDocument::Compact);
+}
+
+// The answer as the child process builds it.
+QByteArray makeAnswer(int offers)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--answer"_s, QString::number(offers)});
+    if (!child.waitForFinished(120'000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the child process built no answer\n");
+        std::exit(1);
+    }
+    return child.readAllStandardOutput();
 }
 
 const QByteArray &answerBytes()
@@ -60,6 +77,14 @@ double residentMb(const char *field)
                    / 1024.0;
     }
     return -1;
+}
+
+// Bytes the main thread's heap hands out now: what decoded records hold, apart from pages that
+// glibc keeps after a free.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 void resetPeak()
@@ -83,6 +108,20 @@ void memoryAndColdParser(int offers)
     auto decode = [](QByteArrayView data) {
         return tarvo::json::decode<tarvo::AvailResponse>(data);
     };
+
+    // The records alone: decoded here, on the main thread's heap, and held. A first decode sizes
+    // the parser's kept buffers, so that they do not count.
+    (void)decode(bytes);
+    {
+        const size_t empty = heapInUse();
+        tarvo::AvailResponse answer = decode(bytes);
+        const size_t held = heapInUse() - empty;
+        std::printf("\n%d offers: records hold %.0f bytes per offer, %.2fx the answer's %.0f "
+                    "bytes (target <= 1.50x)\n",
+                    offers, double(held) / offers, double(held) / double(bytes.size()),
+                    double(bytes.size()) / offers);
+    }
+
     // Settle the pool and the allocator with a small answer first.
     (void)tarvo::test::await(tarvo::decodeInBackground(makeAnswer(10), decode));
 
@@ -112,10 +151,17 @@ void memoryAndColdParser(int offers)
     double cold = 0;
     std::thread fresh([&] { cold = millisecondsOf([&] { (void)decode(bytes); }); });
     fresh.join();
-    (void)decode(bytes);
-    const double warm = millisecondsOf([&] { (void)decode(bytes); });
-    std::printf("decode on a fresh thread (cold parser) %8.2f ms\n", cold);
-    std::printf("decode again on the same thread        %8.2f ms\n", warm);
+    // The decoding thread has just read the same answer: its parser is warm.
+    double warm = 0;
+    auto timed = [&warm, decode](QByteArrayView data) {
+        tarvo::AvailResponse answer;
+        warm = millisecondsOf([&] { answer = decode(data); });
+        return answer;
+    };
+    (void)tarvo::test::await(tarvo::decodeInBackground(bytes, timed));
+    std::printf("decode on a fresh thread (cold parser)      %8.2f ms\n", cold);
+    std::printf("next answer on the decoding thread (warm)   %8.2f ms  (cold / warm %.2fx)\n", warm,
+                cold / warm);
 }
 
 void qJsonDocumentParse(benchmark::State &state)
@@ -183,6 +229,16 @@ BENCHMARK(decodeAvailResponse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the catalogue reads its data from resources
+    if (argc == 3 && std::strcmp(argv[1], "--answer") == 0) {
+        const QByteArray bytes = buildAnswer(std::atoi(argv[2]));
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout)
+                       == size_t(bytes.size())
+                   ? 0
+                   : 1;
+    }
+    // The main thread decodes here as the services' decoding thread does: its parser keeps its
+    // buffers from one answer to the next.
+    tarvo::json::keepParserBuffers();
     benchmark::Initialize(&argc, argv);
     std::printf("answer: %d offers, %.2f MB\n", kOffers, answerBytes().size() / 1e6);
     RatioReporter reporter;
@@ -200,7 +256,7 @@ int main(int argc, char **argv)
         std::printf("simdjson DOM parse        %8.2f ms\n", simd);
         std::printf("decode into records       %8.2f ms\n", records);
         std::printf("records / QJsonDocument   %8.2fx (target <= 1.50x)\n", records / qt);
-        std::printf("records / simdjson        %8.2fx\n", records / simd);
+        std::printf("records / simdjson        %8.2fx (target <= 2.50x)\n", records / simd);
     }
     return 0;
 }

@@ -10,9 +10,21 @@
 #include <type_traits>
 #include <variant>
 
+class QThreadPool;
+
 namespace tarvo {
 
-// Runs `decoder(bytes)` on the thread pool and resumes the awaiting coroutine on its own
+// The one thread that decodes the services' answers. Its parser keeps its buffers from one answer
+// to the next, so that each finds them allocated and mapped; the thread, and with it the buffers,
+// go after 30 s without an answer.
+QThreadPool *decodePool();
+
+namespace detail {
+// Marks the calling thread, the decoding one, as keeping its parser buffers.
+void keepDecodeBuffers();
+} // namespace detail
+
+// Runs `decoder(bytes)` on the decoding thread and resumes the awaiting coroutine on its own
 // thread, so a large answer never stalls the GUI. A decoding error is rethrown where awaited.
 template<typename Decoder>
 auto decodeInBackground(QByteArray bytes, Decoder decoder)
@@ -20,7 +32,8 @@ auto decodeInBackground(QByteArray bytes, Decoder decoder)
 {
     using Result = std::invoke_result_t<Decoder, QByteArrayView>;
     using Outcome = std::variant<Result, std::exception_ptr>;
-    auto future = QtConcurrent::run([bytes = std::move(bytes), decoder]() -> Outcome {
+    auto future = QtConcurrent::run(decodePool(), [bytes = std::move(bytes), decoder]() -> Outcome {
+        detail::keepDecodeBuffers();
         try {
             return Outcome(std::in_place_index<0>, decoder(QByteArrayView(bytes)));
         } catch (...) {

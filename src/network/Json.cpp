@@ -2,10 +2,15 @@
 
 #include <QJsonDocument>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -59,14 +64,114 @@ simdjson::dom::parser &threadParser()
     return *t_parser;
 }
 
+// Set on the thread that decodes the services' answers: it keeps its buffers however large, and
+// they go when the thread ends after a while without work.
+thread_local bool t_keepsBuffers = false;
+
 void releaseIfLarge(qsizetype size)
 {
-    if (size <= Parsed::keptCapacity || !t_parser)
+    if (size <= Parsed::keptCapacity || !t_parser || t_keepsBuffers)
         return;
     // Its buffers are several times the answer's size and allocated whole, so glibc maps them
     // apart from the heap and gives them back as soon as they go.
     t_parser.reset();
 }
+
+// The texts of the decode under way, by their bytes in the parser's buffers: a text that
+// repeats (a supplier, a place, a currency, an inclusion) is converted once and every record
+// that holds it shares the one buffer. Emptied when the parse ends, as the bytes go with it.
+class SharedTexts
+{
+public:
+    QString text(std::string_view bytes)
+    {
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_used * 2 >= m_entries.size())
+            grow();
+        const std::uint64_t hash = hashOf(bytes);
+        const std::size_t mask = m_entries.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Entry &entry = m_entries[i];
+            if (!entry.data) {
+                entry = {bytes.data(), bytes.size(), hash,
+                         QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))};
+                ++m_used;
+                return entry.text;
+            }
+            if (entry.hash == hash && entry.size == bytes.size()
+                && std::memcmp(entry.data, bytes.data(), bytes.size()) == 0)
+                return entry.text;
+        }
+    }
+
+    void clear()
+    {
+        if (m_used == 0)
+            return;
+        // A table grown for a very large answer goes; a usual one stays for the next.
+        if (m_entries.size() > kKeptEntries)
+            m_entries = std::vector<Entry>();
+        else
+            std::fill(m_entries.begin(), m_entries.end(), Entry());
+        m_used = 0;
+    }
+
+private:
+    // Longer texts are mostly unique (rate references, identifiers): not worth a hash.
+    static constexpr std::size_t kLongest = 96;
+    static constexpr std::size_t kKeptEntries = 1 << 14;
+
+    struct Entry
+    {
+        const char *data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t hash = 0;
+        QString text;
+    };
+
+    static std::uint64_t hashOf(std::string_view bytes)
+    {
+        std::uint64_t hash = bytes.size() * 0x9E3779B97F4A7C15ull;
+        const char *p = bytes.data();
+        std::size_t n = bytes.size();
+        const auto mix = [&hash](std::uint64_t word) {
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        };
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            mix(word);
+        }
+        return hash ^ (hash >> 32);
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(std::max<std::size_t>(1024, m_entries.size() * 2));
+        old.swap(m_entries);
+        const std::size_t mask = m_entries.size() - 1;
+        for (Entry &entry : old) {
+            if (!entry.data)
+                continue;
+            std::size_t i = entry.hash & mask;
+            while (m_entries[i].data)
+                i = (i + 1) & mask;
+            m_entries[i] = std::move(entry);
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_used = 0;
+};
+
+thread_local SharedTexts t_texts;
 
 bool isDigit(char c)
 {
@@ -133,6 +238,20 @@ QByteArray widenBigIntegers(QByteArrayView bytes)
     return changed ? out : QByteArray();
 }
 
+// The handle that records carry is the parser's own element, seen as two words.
+static_assert(sizeof(detail::Node) == sizeof(simdjson::dom::element));
+static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+
+simdjson::dom::element element(detail::Node node)
+{
+    return std::bit_cast<simdjson::dom::element>(node);
+}
+
+detail::Node node(simdjson::dom::element element)
+{
+    return std::bit_cast<detail::Node>(element);
+}
+
 } // namespace
 
 DecodeError::DecodeError(Kind kind, QString path, QString detail)
@@ -175,37 +294,67 @@ void Value::fail(DecodeError::Kind kind, QString detail) const
     throw DecodeError(kind, m_path ? m_path->toString() : QString(), std::move(detail));
 }
 
+bool Value::isNull() const
+{
+    return element(m_node).is_null();
+}
+
+bool Value::isString() const
+{
+    return element(m_node).is_string();
+}
+
+bool Value::isNumber() const
+{
+    return element(m_node).is_number();
+}
+
+bool Value::isBool() const
+{
+    return element(m_node).is_bool();
+}
+
+bool Value::isObject() const
+{
+    return element(m_node).is_object();
+}
+
+bool Value::isArray() const
+{
+    return element(m_node).is_array();
+}
+
 std::string_view Value::toStringView() const
 {
     std::string_view view;
-    if (m_element.get_string().get(view) != simdjson::SUCCESS)
+    if (element(m_node).get_string().get(view) != simdjson::SUCCESS)
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a string"));
     return view;
 }
 
 QString Value::toString() const
 {
-    const std::string_view view = toStringView();
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+    return t_texts.text(toStringView());
 }
 
 bool Value::toBool() const
 {
     bool value = false;
-    if (m_element.get_bool().get(value) != simdjson::SUCCESS)
+    if (element(m_node).get_bool().get(value) != simdjson::SUCCESS)
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a boolean"));
     return value;
 }
 
 double Value::toDouble() const
 {
-    switch (m_element.type()) {
+    const simdjson::dom::element e = element(m_node);
+    switch (e.type()) {
     case simdjson::dom::element_type::DOUBLE:
-        return double(m_element.get_double().value_unsafe());
+        return double(e.get_double().value_unsafe());
     case simdjson::dom::element_type::INT64:
-        return double(m_element.get_int64().value_unsafe());
+        return double(e.get_int64().value_unsafe());
     case simdjson::dom::element_type::UINT64:
-        return double(m_element.get_uint64().value_unsafe());
+        return double(e.get_uint64().value_unsafe());
     default:
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected a number"));
     }
@@ -213,13 +362,14 @@ double Value::toDouble() const
 
 qint64 Value::toInt64() const
 {
-    switch (m_element.type()) {
+    const simdjson::dom::element e = element(m_node);
+    switch (e.type()) {
     case simdjson::dom::element_type::INT64:
-        return m_element.get_int64().value_unsafe();
+        return e.get_int64().value_unsafe();
     case simdjson::dom::element_type::UINT64:
         fail(DecodeError::Kind::OutOfRange);
     case simdjson::dom::element_type::DOUBLE: {
-        const double d = m_element.get_double().value_unsafe();
+        const double d = e.get_double().value_unsafe();
         if (d != std::trunc(d))
             fail(DecodeError::Kind::NotWhole);
         // 2^63 itself is not representable; everything below it is.
@@ -242,29 +392,82 @@ int Value::toInt() const
 
 Object Value::toObject() const
 {
-    simdjson::dom::object object;
-    if (m_element.get_object().get(object) != simdjson::SUCCESS)
+    if (!element(m_node).is_object())
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected an object"));
-    return Object(object, m_path);
+    return Object(m_node, m_path);
 }
 
 Array Value::toArray() const
 {
-    simdjson::dom::array array;
-    if (m_element.get_array().get(array) != simdjson::SUCCESS)
+    if (!element(m_node).is_array())
         fail(DecodeError::Kind::WrongType, QStringLiteral("expected an array"));
-    return Array(array, m_path);
+    return Array(m_node, m_path);
+}
+
+detail::Node Object::find(std::string_view key) const
+{
+    simdjson::dom::element found;
+    if (element(m_node).get_object().value_unsafe().at_key(key).get(found) != simdjson::SUCCESS)
+        return {};
+    return node(found);
+}
+
+detail::Node Object::requiredNode(const Path &path) const
+{
+    const detail::Node found = find(path.key);
+    if (!found)
+        throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
+    if (element(found).is_null())
+        throw DecodeError(DecodeError::Kind::Null, path.toString());
+    return found;
+}
+
+void Object::findAll(const std::string_view *keys, const detail::KeyIndex &index,
+                     detail::Node *found, std::size_t count) const
+{
+    std::fill(found, found + count, detail::Node());
+    const simdjson::dom::object object = element(m_node).get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : object) {
+        // Probe until the key or an empty slot: an empty slot means a key the record ignores.
+        for (std::size_t slot = detail::KeyIndex::slotOf(field.key);;
+             slot = (slot + 1) % detail::KeyIndex::size) {
+            const std::size_t stored = index.slots[slot];
+            if (stored == 0)
+                break;
+            const std::size_t i = stored - 1;
+            if (keys[i] == field.key) {
+                if (!found[i])
+                    found[i] = node(field.value);
+                break;
+            }
+        }
+    }
 }
 
 bool Object::contains(std::string_view key) const
 {
-    return m_object.at_key(key).error() == simdjson::SUCCESS;
+    return bool(find(key));
 }
 
 bool Object::hasValue(std::string_view key) const
 {
-    simdjson::dom::element element;
-    return m_object.at_key(key).get(element) == simdjson::SUCCESS && !element.is_null();
+    const detail::Node found = find(key);
+    return found && !element(found).is_null();
+}
+
+qsizetype Array::size() const
+{
+    return qsizetype(element(m_node).get_array().value_unsafe().size());
+}
+
+void Array::visit(void (*f)(void *context, const Value &value), void *context) const
+{
+    qsizetype index = 0;
+    const simdjson::dom::array array = element(m_node).get_array().value_unsafe();
+    for (simdjson::dom::element e : array) {
+        const Path path{m_path, {}, index++};
+        f(context, Value(node(e), &path));
+    }
 }
 
 bool holdsControlCharacter(QStringView text)
@@ -288,15 +491,17 @@ Parsed::Parsed(QByteArrayView bytes)
     simdjson::dom::parser &parser = threadParser();
     // An empty view may hold a null pointer, which simdjson would copy from.
     const char *data = bytes.isEmpty() ? "" : bytes.data();
-    auto error = parser.parse(data, size_t(bytes.size()), true).get(m_root);
+    simdjson::dom::element root;
+    auto error = parser.parse(data, size_t(bytes.size()), true).get(root);
     if (error == simdjson::NUMBER_ERROR) {
         // simdjson refuses integers beyond 64 bits; written as decimals they parse as doubles.
         const QByteArray widened = widenBigIntegers(bytes);
         if (!widened.isEmpty()) {
             m_size = widened.size();
-            error = parser.parse(widened.constData(), size_t(widened.size()), true).get(m_root);
+            error = parser.parse(widened.constData(), size_t(widened.size()), true).get(root);
         }
     }
+    m_root = node(root);
     if (error != simdjson::SUCCESS) {
         releaseIfLarge(m_size);
         throw DecodeError(DecodeError::Kind::Syntax, QString(),
@@ -306,7 +511,13 @@ Parsed::Parsed(QByteArrayView bytes)
 
 Parsed::~Parsed()
 {
+    t_texts.clear();
     releaseIfLarge(m_size);
+}
+
+void keepParserBuffers()
+{
+    t_keepsBuffers = true;
 }
 
 ObjectWriter &ObjectWriter::put(QLatin1StringView key, const QString &value)

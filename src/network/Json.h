@@ -3,9 +3,10 @@
 // Strict JSON coding for every record of the kit.
 //
 // Decoding sits on simdjson: answers of several megabytes are read on the hot path. A record
-// reads its keys through `Object`: `required` fails on an absent key or a null, `optional`
-// treats both as no value, and a value of the wrong JSON type fails the whole decode wherever
-// it stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
+// reads its keys through `Object`, or describes them once in a table of fields (`fields`,
+// `readFields`, `writeFields`): `required` fails on an absent key or a null, `optional` treats
+// both as no value, and a value of the wrong JSON type fails the whole decode wherever it
+// stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
 //
 // Encoding builds `QJsonObject`s through `ObjectWriter`, which leaves absent optionals out and
 // refuses non-finite numbers instead of writing null.
@@ -18,12 +19,15 @@
 #include <QList>
 #include <QString>
 
-#include <simdjson.h>
-
+#include <array>
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace tarvo::json {
 
@@ -68,24 +72,52 @@ struct Path
     QString toString() const;
 };
 
+namespace detail {
+// Where each key of a record's table stands: open addressing over 64 slots, each slot the key's
+// index + 1 or 0. Built when the table is, so that a field's key is found in one or two tries.
+struct KeyIndex
+{
+    static constexpr std::size_t size = 64;
+    std::array<std::uint8_t, size> slots{};
+
+    static constexpr std::size_t slotOf(std::string_view key)
+    {
+        const std::size_t n = key.size();
+        if (n == 0)
+            return 0;
+        const auto at = [key](std::size_t i) { return std::size_t(std::uint8_t(key[i])); };
+        return (n * 131 + at(0) * 31 + at(n - 1) * 7 + at(n / 2)) % size;
+    }
+};
+
+// Where a value stands in the parsed document. Only the decoder's source reads it, so that the
+// parser's headers stay out of every file that declares a record; all zero is no value.
+struct Node
+{
+    std::array<std::uintptr_t, 2> words{};
+
+    explicit operator bool() const { return words[0] != 0 || words[1] != 0; }
+};
+} // namespace detail
+
 class Object;
 class Array;
 
 class Value
 {
 public:
-    Value(simdjson::dom::element element, const Path *path)
-        : m_element(element)
+    Value(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
 
-    bool isNull() const { return m_element.is_null(); }
-    bool isString() const { return m_element.is_string(); }
-    bool isNumber() const { return m_element.is_number(); }
-    bool isBool() const { return m_element.is_bool(); }
-    bool isObject() const { return m_element.is_object(); }
-    bool isArray() const { return m_element.is_array(); }
+    bool isNull() const;
+    bool isString() const;
+    bool isNumber() const;
+    bool isBool() const;
+    bool isObject() const;
+    bool isArray() const;
 
     QString toString() const;
     std::string_view toStringView() const;
@@ -100,7 +132,7 @@ public:
     [[noreturn]] void fail(DecodeError::Kind kind, QString detail = {}) const;
 
 private:
-    simdjson::dom::element m_element;
+    detail::Node m_node;
     const Path *m_path;
 };
 
@@ -116,8 +148,8 @@ T decodeValue(const Value &value)
 class Object
 {
 public:
-    Object(simdjson::dom::object object, const Path *path)
-        : m_object(object)
+    Object(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
@@ -129,23 +161,18 @@ public:
     template<typename T>
     T required(std::string_view key) const
     {
-        simdjson::dom::element element;
         const Path path{m_path, key};
-        if (m_object.at_key(key).get(element) != simdjson::SUCCESS)
-            throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
-        if (element.is_null())
-            throw DecodeError(DecodeError::Kind::Null, path.toString());
-        return decodeValue<T>(Value(element, &path));
+        return decodeValue<T>(Value(requiredNode(path), &path));
     }
 
     template<typename T>
     std::optional<T> optional(std::string_view key) const
     {
-        simdjson::dom::element element;
-        if (m_object.at_key(key).get(element) != simdjson::SUCCESS || element.is_null())
+        const detail::Node node = find(key);
+        if (!node || Value(node, nullptr).isNull())
             return std::nullopt;
         const Path path{m_path, key};
-        return decodeValue<T>(Value(element, &path));
+        return decodeValue<T>(Value(node, &path));
     }
 
     // Absent or null gives the fallback; a value of the wrong type still fails.
@@ -169,47 +196,55 @@ public:
 
     const Path *path() const { return m_path; }
 
+    // Finds each of `count` keys, placed in `index`, in one pass over the object's fields:
+    // `found[i]` is the value of `keys[i]`, or no value. Of a key the object holds twice, the
+    // first counts.
+    void findAll(const std::string_view *keys, const detail::KeyIndex &index, detail::Node *found,
+                 std::size_t count) const;
+
 private:
-    simdjson::dom::object m_object;
+    // The value of the key, or no value when the object does not hold it.
+    detail::Node find(std::string_view key) const;
+    // The value of `path`'s key; an absent key or a null fails.
+    detail::Node requiredNode(const Path &path) const;
+
+    detail::Node m_node;
     const Path *m_path;
 };
 
 class Array
 {
 public:
-    Array(simdjson::dom::array array, const Path *path)
-        : m_array(array)
+    Array(detail::Node node, const Path *path)
+        : m_node(node)
         , m_path(path)
     {
     }
 
-    qsizetype size() const { return qsizetype(m_array.size()); }
+    qsizetype size() const;
 
     template<typename T>
     QList<T> toList() const
     {
         QList<T> list;
         list.reserve(size());
-        qsizetype index = 0;
-        for (simdjson::dom::element element : m_array) {
-            const Path path{m_path, {}, index++};
-            list.append(decodeValue<T>(Value(element, &path)));
-        }
+        forEach([&list](const Value &value) { list.append(decodeValue<T>(value)); });
         return list;
     }
 
     template<typename F>
     void forEach(F &&f) const
     {
-        qsizetype index = 0;
-        for (simdjson::dom::element element : m_array) {
-            const Path path{m_path, {}, index++};
-            f(Value(element, &path));
-        }
+        using Function = std::remove_reference_t<F>;
+        visit([](void *context, const Value &value) { (*static_cast<Function *>(context))(value); },
+              const_cast<void *>(static_cast<const void *>(std::addressof(f))));
     }
 
 private:
-    simdjson::dom::array m_array;
+    // Calls `f` with each element in order, its path naming its index.
+    void visit(void (*f)(void *context, const Value &value), void *context) const;
+
+    detail::Node m_node;
     const Path *m_path;
 };
 
@@ -257,6 +292,126 @@ struct Decode<T>
     static T from(const Value &v) { return T::fromJson(v.toObject()); }
 };
 
+// ---- records described by a table of their fields ----
+//
+// A record lists each field once: its key, its member and its rule, in the order the decoder
+// reads them. `readFields` finds every key in one pass over the object, then reads the fields in
+// the table's order, so that the first failure in that order is the one reported;
+// `writeFields` writes them back, absent optionals left out.
+
+enum class Rule {
+    Required, // absent or null fails
+    Optional, // absent or null is no value; the member is a std::optional
+    Tolerant, // absent or null keeps the member's default; a wrong type still fails
+    Lenient,  // absent, null or unreadable is no value; the member is a std::optional
+};
+
+template<Rule R, typename Record, typename Member>
+struct Field
+{
+    std::string_view key;
+    Member Record::*member;
+};
+
+template<typename Record, typename Member>
+constexpr Field<Rule::Required, Record, Member> required(std::string_view key,
+                                                         Member Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename T>
+constexpr Field<Rule::Optional, Record, std::optional<T>> optional(std::string_view key,
+                                                                   std::optional<T> Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename Member>
+constexpr Field<Rule::Tolerant, Record, Member> tolerant(std::string_view key,
+                                                         Member Record::*member)
+{
+    return {key, member};
+}
+
+template<typename Record, typename T>
+constexpr Field<Rule::Lenient, Record, std::optional<T>> lenient(std::string_view key,
+                                                                 std::optional<T> Record::*member)
+{
+    return {key, member};
+}
+
+template<typename... F>
+struct Fields
+{
+    std::tuple<F...> fields;
+    std::array<std::string_view, sizeof...(F)> keys;
+    detail::KeyIndex index;
+};
+
+template<typename... F>
+constexpr Fields<F...> fields(F... field)
+{
+    static_assert(sizeof...(F) < detail::KeyIndex::size / 2, "a table this long needs more slots");
+    Fields<F...> table{{field...}, {field.key...}, {}};
+    for (std::size_t i = 0; i < table.keys.size(); ++i) {
+        std::size_t slot = detail::KeyIndex::slotOf(table.keys[i]);
+        while (table.index.slots[slot] != 0)
+            slot = (slot + 1) % detail::KeyIndex::size;
+        table.index.slots[slot] = std::uint8_t(i + 1);
+    }
+    return table;
+}
+
+namespace detail {
+
+template<Rule R, typename Record, typename Member>
+void readField(const Field<R, Record, Member> &field, Node node, const Path *parent, Record &record)
+{
+    const Path path{parent, field.key};
+    if constexpr (R == Rule::Required) {
+        if (!node)
+            throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
+        const Value value(node, &path);
+        if (value.isNull())
+            throw DecodeError(DecodeError::Kind::Null, path.toString());
+        record.*field.member = decodeValue<Member>(value);
+    } else {
+        if (!node)
+            return;
+        const Value value(node, &path);
+        if (value.isNull())
+            return;
+        if constexpr (R == Rule::Optional) {
+            record.*field.member = decodeValue<typename Member::value_type>(value);
+        } else if constexpr (R == Rule::Tolerant) {
+            record.*field.member = decodeValue<Member>(value);
+        } else {
+            try {
+                record.*field.member = decodeValue<typename Member::value_type>(value);
+            } catch (const DecodeError &) {
+                record.*field.member = std::nullopt;
+            }
+        }
+    }
+}
+
+} // namespace detail
+
+template<typename Record, typename... F>
+Record readFields(const Object &object, const Fields<F...> &table)
+{
+    std::array<detail::Node, sizeof...(F)> found;
+    object.findAll(table.keys.data(), table.index, found.data(), found.size());
+    Record record;
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        (detail::readField(std::get<I>(table.fields), found[I], object.path(), record), ...);
+    }
+    (std::index_sequence_for<F...>());
+    return record;
+}
+
 // A character that must not reach an HTTP header value: it could end or split the header.
 constexpr bool isControlCharacter(QChar c)
 {
@@ -278,8 +433,9 @@ struct Decode<HeaderValue>
 // Parses `bytes` (after a UTF-8 byte order mark, if any) on the thread's parser and gives
 // access to the root while it lives; a syntax error or invalid UTF-8 throws DecodeError. An
 // integer beyond 64 bits is read as the double nearest to it, so that it fails only a key that
-// needs a whole number. The parser's buffers are released again after a large answer, so a
-// pool thread does not keep memory sized to the largest answer it ever read.
+// needs a whole number. Unless the thread keeps them (keepParserBuffers), the parser's buffers
+// are released again after a large answer, so that a thread does not hold memory sized to the
+// largest answer it ever read. Equal texts of one decode share one QString.
 class Parsed
 {
 public:
@@ -294,9 +450,13 @@ public:
     static constexpr qsizetype keptCapacity = 1 << 20;
 
 private:
-    simdjson::dom::element m_root;
+    detail::Node m_root;
     qsizetype m_size = 0;
 };
+
+// Keeps this thread's parser buffers for every later answer, however large, until the thread
+// ends: for a thread that only decodes, so that each answer finds them warm.
+void keepParserBuffers();
 
 template<typename T>
 T decode(QByteArrayView bytes)
@@ -351,11 +511,42 @@ public:
         return *this;
     }
 
+    // In a list, an absent element is written as null: it keeps its place.
+    template<typename T>
+    ObjectWriter &put(QLatin1StringView key, const QList<std::optional<T>> &list)
+    {
+        QJsonArray array;
+        for (const std::optional<T> &item : list) {
+            if (!item) {
+                array.append(QJsonValue::Null);
+                continue;
+            }
+            ObjectWriter element;
+            element.put(key, *item);
+            array.append(element.m_object.value(key));
+        }
+        return put(key, array);
+    }
+
     QJsonObject object() const { return m_object; }
 
 private:
     QJsonObject m_object;
 };
+
+template<typename Record, typename... F>
+QJsonObject writeFields(const Record &record, const Fields<F...> &table)
+{
+    ObjectWriter writer;
+    std::apply(
+        [&](const auto &...field) {
+            (writer.put(QLatin1StringView(field.key.data(), qsizetype(field.key.size())),
+                        record.*field.member),
+             ...);
+        },
+        table.fields);
+    return writer.object();
+}
 
 QByteArray toBytes(const QJsonObject &object);
 

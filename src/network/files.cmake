@@ -1,6 +1,6 @@
 target_sources(tarvo PRIVATE
     network/ApiEnvironment.cpp network/ApiEnvironment.h
-    network/BackgroundDecode.h
+    network/BackgroundDecode.cpp network/BackgroundDecode.h
     network/Error.cpp network/Error.h
     network/Json.cpp network/Json.h
     network/Logging.cpp network/Logging.h

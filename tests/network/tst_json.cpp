@@ -1,6 +1,7 @@
 #include "network/Json.h"
 
 #include <QJsonDocument>
+#include <QStringList>
 #include <QTest>
 
 #include <cmath>
@@ -50,6 +51,34 @@ struct Trip
             .object();
     }
 };
+
+// A record described by a table: one of each rule.
+struct Stop
+{
+    QString code;
+    std::optional<int> minutes;
+    double fee = 0.0;
+    std::optional<bool> staffed;
+    QStringList tags;
+
+    static Stop fromJson(const json::Object &o);
+    QJsonObject toJson() const;
+};
+
+constexpr auto kStopFields =
+    json::fields(json::required("code", &Stop::code), json::optional("minutes", &Stop::minutes),
+                 json::tolerant("fee", &Stop::fee), json::lenient("staffed", &Stop::staffed),
+                 json::required("tags", &Stop::tags));
+
+Stop Stop::fromJson(const json::Object &o)
+{
+    return json::readFields<Stop>(o, kStopFields);
+}
+
+QJsonObject Stop::toJson() const
+{
+    return json::writeFields(*this, kStopFields);
+}
 
 } // namespace
 
@@ -225,6 +254,90 @@ private Q_SLOTS:
         const Trip trip{1, value, true, std::nullopt, {}};
         const QByteArray bytes = json::toBytes(trip.toJson());
         QCOMPARE(json::decode<Trip>(bytes).price, value);
+    }
+
+    void tableRules()
+    {
+        const auto full = json::decode<Stop>(
+            R"({"tags":["a","b"],"staffed":"yes","fee":2.5,"minutes":4,"code":"DUB"})");
+        QCOMPARE(full.code, u"DUB"_s);
+        QCOMPARE(full.minutes, 4);
+        QCOMPARE(full.fee, 2.5);
+        // Unreadable is no value for a lenient key.
+        QCOMPARE(full.staffed, std::nullopt);
+        QCOMPARE(full.tags, (QStringList{u"a"_s, u"b"_s}));
+
+        const auto bare = json::decode<Stop>(R"({"code":"DUB","fee":null,"tags":[]})");
+        QCOMPARE(bare.minutes, std::nullopt);
+        QCOMPARE(bare.fee, 0.0);
+        QCOMPARE(bare.staffed, std::nullopt);
+
+        // Written back, the unread lenient key is left out.
+        QCOMPARE(json::toBytes(full.toJson()),
+                 R"({"code":"DUB","fee":2.5,"minutes":4,"tags":["a","b"]})"_ba);
+    }
+
+    // The table's order decides which failure is reported, whatever the order of the keys.
+    void tableReportsTheFirstFailureInItsOrder_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<json::DecodeError::Kind>("kind");
+        QTest::addColumn<QString>("path");
+        using K = json::DecodeError::Kind;
+        QTest::newRow("missing before wrong type")
+            << R"({"tags":5,"minutes":"x"})"_ba << K::MissingKey << u"code"_s;
+        QTest::newRow("wrong types, table order")
+            << R"({"tags":5,"fee":"x","minutes":"x","code":"A"})"_ba << K::WrongType
+            << u"minutes"_s;
+        QTest::newRow("tolerant of the wrong type fails")
+            << R"({"tags":[],"fee":"x","code":"A"})"_ba << K::WrongType << u"fee"_s;
+        QTest::newRow("null required") << R"({"code":null,"tags":[]})"_ba << K::Null << u"code"_s;
+        QTest::newRow("element of a list")
+            << R"({"code":"A","tags":["a",3]})"_ba << K::WrongType << u"tags[1]"_s;
+        QTest::newRow("syntax before any key")
+            << R"({"tags":[],"fee":"x"},)"_ba << K::Syntax << QString();
+    }
+
+    void tableReportsTheFirstFailureInItsOrder()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(json::DecodeError::Kind, kind);
+        QFETCH(QString, path);
+        try {
+            json::decode<Stop>(input);
+            QFAIL("decoding should have failed");
+        } catch (const json::DecodeError &e) {
+            QCOMPARE(e.kind(), kind);
+            QCOMPARE(e.path(), path);
+        }
+    }
+
+    // As with a look-up per key, the first of a key given twice is the one read.
+    void firstOfARepeatedKeyCounts()
+    {
+        const auto stop =
+            json::decode<Stop>(R"({"code":"A","tags":[],"code":5,"minutes":1,"minutes":"x"})");
+        QCOMPARE(stop.code, u"A"_s);
+        QCOMPARE(stop.minutes, 1);
+        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
+                                 json::decode<Stop>(R"({"code":5,"tags":[],"code":"A"})"));
+    }
+
+    // Equal texts of one answer share one buffer; the texts read the same as before.
+    void equalTextsShareOneBuffer()
+    {
+        const auto trip = json::decode<Trip>(
+            R"({"id":1,"price":1,"direct":true,"note":"DUB","legs":[{"code":"DUB"},{"code":"DUB"},
+                {"code":"LHR"},{"code":""}]})");
+        QCOMPARE(trip.legs[0].code, u"DUB"_s);
+        QCOMPARE(trip.legs[2].code, u"LHR"_s);
+        QCOMPARE(trip.legs[3].code, QString());
+        QCOMPARE(trip.legs[0].code.constData(), trip.legs[1].code.constData());
+        QCOMPARE(trip.note->constData(), trip.legs[0].code.constData());
+        // Another answer starts afresh.
+        const auto again =
+            json::decode<Trip>(R"({"id":1,"price":1,"direct":true,"legs":[{"code":"DUB"}]})");
+        QCOMPARE(again.legs[0].code, u"DUB"_s);
     }
 
     void encodingRefusesNonFiniteNumbers_data()

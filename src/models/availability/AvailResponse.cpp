@@ -1,97 +1,85 @@
 #include "AvailResponse.h"
 
-#include <QJsonArray>
-
-using namespace Qt::StringLiterals;
-
 namespace tarvo {
+
+namespace {
+
+// Each record's fields in the order they are read.
+
+constexpr auto kSortOptionFields = json::fields(
+    json::required("name", &SortOption::name), json::required("sortIndex", &SortOption::sortIndex));
+
+constexpr auto kAvailSelectionResponseFields =
+    json::fields(json::required("pickupLocation", &AvailSelectionResponse::pickupLocation),
+                 json::required("dropoffLocation", &AvailSelectionResponse::dropoffLocation),
+                 json::required("pickupDateTime", &AvailSelectionResponse::pickupDateTime),
+                 json::required("dropoffDateTime", &AvailSelectionResponse::dropoffDateTime),
+                 json::required("driverAge", &AvailSelectionResponse::driverAge),
+                 json::required("days", &AvailSelectionResponse::days),
+                 json::required("currencyCode", &AvailSelectionResponse::currencyCode),
+                 json::required("currencyImage", &AvailSelectionResponse::currencyImage),
+                 json::required("currencySymbol", &AvailSelectionResponse::currencySymbol),
+                 json::required("execTime", &AvailSelectionResponse::execTime),
+                 json::required("referenceAvail", &AvailSelectionResponse::referenceAvail),
+                 json::optional("totalVehicles", &AvailSelectionResponse::totalVehicles));
+
+constexpr auto kSortingFields = json::fields(json::required("indexes", &Sorting::indexes),
+                                             json::required("name", &Sorting::name));
+
+constexpr auto kAvailFilterOptionsFields = json::fields(
+    json::optional("transmissionType", &AvailFilterOptions::transmissionType),
+    json::optional("fuelType", &AvailFilterOptions::fuelType),
+    json::optional("carCategory", &AvailFilterOptions::carCategory),
+    json::optional("mileage", &AvailFilterOptions::mileage),
+    json::optional("merchandisingFeatures", &AvailFilterOptions::merchandisingFeatures));
+
+constexpr auto kAvailResponseFields =
+    json::fields(json::required("selection", &AvailResponse::selection),
+                 json::optional("vehicles", &AvailResponse::vehicles),
+                 json::optional("sorting", &AvailResponse::sorting),
+                 json::optional("availFilterOptions", &AvailResponse::availFilterOptions),
+                 json::optional("traceId", &AvailResponse::traceId));
+
+} // namespace
 
 SortOption SortOption::fromJson(const json::Object &o)
 {
-    SortOption s;
-    s.name = o.required<QString>("name");
-    s.sortIndex = o.required<qint64>("sortIndex");
-    return s;
+    return json::readFields<SortOption>(o, kSortOptionFields);
 }
 
 QJsonObject SortOption::toJson() const
 {
-    return json::ObjectWriter().put("name"_L1, name).put("sortIndex"_L1, sortIndex).object();
+    return json::writeFields(*this, kSortOptionFields);
 }
 
 AvailSelectionResponse AvailSelectionResponse::fromJson(const json::Object &o)
 {
-    AvailSelectionResponse s;
-    s.pickupLocation = o.required<QString>("pickupLocation");
-    s.dropoffLocation = o.required<QString>("dropoffLocation");
-    s.pickupDateTime = o.required<QString>("pickupDateTime");
-    s.dropoffDateTime = o.required<QString>("dropoffDateTime");
-    s.driverAge = o.required<qint64>("driverAge");
-    s.days = o.required<qint64>("days");
-    s.currencyCode = o.required<QString>("currencyCode");
-    s.currencyImage = o.required<QString>("currencyImage");
-    s.currencySymbol = o.required<QString>("currencySymbol");
-    s.execTime = o.required<qint64>("execTime");
-    s.referenceAvail = o.required<QString>("referenceAvail");
-    s.totalVehicles = o.optional<qint64>("totalVehicles");
-    return s;
+    return json::readFields<AvailSelectionResponse>(o, kAvailSelectionResponseFields);
 }
 
 Sorting Sorting::fromJson(const json::Object &o)
 {
-    Sorting s;
-    s.indexes = o.required<QList<QString>>("indexes");
-    s.name = o.required<QString>("name");
-    return s;
+    return json::readFields<Sorting>(o, kSortingFields);
 }
 
 QJsonObject Sorting::toJson() const
 {
-    return json::ObjectWriter()
-        .put("indexes"_L1, QJsonArray::fromStringList(indexes))
-        .put("name"_L1, name)
-        .object();
+    return json::writeFields(*this, kSortingFields);
 }
 
 AvailFilterOptions AvailFilterOptions::fromJson(const json::Object &o)
 {
-    AvailFilterOptions f;
-    f.transmissionType = o.optional<Options>("transmissionType");
-    f.fuelType = o.optional<Options>("fuelType");
-    f.carCategory = o.optional<Options>("carCategory");
-    f.mileage = o.optional<Options>("mileage");
-    f.merchandisingFeatures = o.optional<Options>("merchandisingFeatures");
-    return f;
+    return json::readFields<AvailFilterOptions>(o, kAvailFilterOptionsFields);
 }
 
 QJsonObject AvailFilterOptions::toJson() const
 {
-    json::ObjectWriter writer;
-    const auto put = [&writer](QLatin1StringView key, const std::optional<Options> &options) {
-        if (!options)
-            return;
-        QJsonArray array;
-        for (const std::optional<QString> &option : *options)
-            array.append(option ? QJsonValue(*option) : QJsonValue(QJsonValue::Null));
-        writer.put(key, array);
-    };
-    put("transmissionType"_L1, transmissionType);
-    put("fuelType"_L1, fuelType);
-    put("carCategory"_L1, carCategory);
-    put("mileage"_L1, mileage);
-    put("merchandisingFeatures"_L1, merchandisingFeatures);
-    return writer.object();
+    return json::writeFields(*this, kAvailFilterOptionsFields);
 }
 
 AvailResponse AvailResponse::fromJson(const json::Object &o)
 {
-    AvailResponse r;
-    r.selection = o.required<AvailSelectionResponse>("selection");
-    r.vehicles = o.optional<QList<VehicleResponse>>("vehicles");
-    r.sorting = o.optional<QList<Sorting>>("sorting");
-    r.availFilterOptions = o.optional<AvailFilterOptions>("availFilterOptions");
-    r.traceId = o.optional<QString>("traceId");
-    return r;
+    return json::readFields<AvailResponse>(o, kAvailResponseFields);
 }
 
 } // namespace tarvo

@@ -33,6 +33,44 @@ const KindEntry &entry(LocationTypes type)
     return kKinds[int(type)];
 }
 
+// Each record's fields in the order they are read.
+
+constexpr auto kAddressDetailsFields =
+    json::fields(json::optional("city", &AddressDetails::city),
+                 json::optional("region", &AddressDetails::region),
+                 json::required("country", &AddressDetails::country),
+                 json::required("countryCode", &AddressDetails::countryCode),
+                 json::optional("district", &AddressDetails::district));
+
+constexpr auto kLocationFields = json::fields(
+    json::optional("type", &Location::type), json::optional("id", &Location::id),
+    json::optional("address", &Location::address), json::optional("name", &Location::name),
+    json::optional("addressDetails", &Location::addressDetails),
+    json::optional("addressLine1", &Location::addressLine1),
+    json::optional("addressLine2", &Location::addressLine2),
+    json::optional("latitude", &Location::latitude),
+    json::optional("longitude", &Location::longitude),
+    json::optional("iataCode", &Location::iataCode),
+    json::optional("searchCode", &Location::searchCode));
+
+// As a found place, but with a name and a phone number that must be there.
+constexpr auto kVehicleLocationSummaryFields =
+    json::fields(json::optional("type", &VehicleLocationSummary::type),
+                 json::optional("id", &VehicleLocationSummary::id),
+                 json::optional("address", &VehicleLocationSummary::address),
+                 json::required("name", &VehicleLocationSummary::name),
+                 json::optional("addressDetails", &VehicleLocationSummary::addressDetails),
+                 json::optional("addressLine1", &VehicleLocationSummary::addressLine1),
+                 json::optional("addressLine2", &VehicleLocationSummary::addressLine2),
+                 json::optional("latitude", &VehicleLocationSummary::latitude),
+                 json::optional("longitude", &VehicleLocationSummary::longitude),
+                 json::optional("iataCode", &VehicleLocationSummary::iataCode),
+                 json::optional("searchCode", &VehicleLocationSummary::searchCode),
+                 json::required("phone", &VehicleLocationSummary::phone));
+
+constexpr auto kLocationResponseFields =
+    json::fields(json::required("locations", &LocationResponse::locations));
+
 } // namespace
 
 namespace locationTypes {
@@ -71,24 +109,12 @@ QString subheadingTitle(LocationTypes type)
 
 AddressDetails AddressDetails::fromJson(const json::Object &o)
 {
-    AddressDetails d;
-    d.city = o.optional<QString>("city");
-    d.region = o.optional<QString>("region");
-    d.country = o.required<QString>("country");
-    d.countryCode = o.required<QString>("countryCode");
-    d.district = o.optional<QString>("district");
-    return d;
+    return json::readFields<AddressDetails>(o, kAddressDetailsFields);
 }
 
 QJsonObject AddressDetails::toJson() const
 {
-    return json::ObjectWriter()
-        .put("city"_L1, city)
-        .put("region"_L1, region)
-        .put("country"_L1, country)
-        .put("countryCode"_L1, countryCode)
-        .put("district"_L1, district)
-        .object();
+    return json::writeFields(*this, kAddressDetailsFields);
 }
 
 std::optional<LocationTypes> Location::kind() const
@@ -98,82 +124,32 @@ std::optional<LocationTypes> Location::kind() const
 
 Location Location::fromJson(const json::Object &o)
 {
-    Location l;
-    l.type = o.optional<QString>("type");
-    l.id = o.optional<QString>("id");
-    l.address = o.optional<QString>("address");
-    l.name = o.optional<QString>("name");
-    l.addressDetails = o.optional<AddressDetails>("addressDetails");
-    l.addressLine1 = o.optional<QString>("addressLine1");
-    l.addressLine2 = o.optional<QString>("addressLine2");
-    l.latitude = o.optional<double>("latitude");
-    l.longitude = o.optional<double>("longitude");
-    l.iataCode = o.optional<QString>("iataCode");
-    l.searchCode = o.optional<QString>("searchCode");
-    return l;
+    return json::readFields<Location>(o, kLocationFields);
 }
 
 QJsonObject Location::toJson() const
 {
-    return json::ObjectWriter()
-        .put("type"_L1, type)
-        .put("id"_L1, id)
-        .put("address"_L1, address)
-        .put("name"_L1, name)
-        .put("addressDetails"_L1, addressDetails)
-        .put("addressLine1"_L1, addressLine1)
-        .put("addressLine2"_L1, addressLine2)
-        .put("latitude"_L1, latitude)
-        .put("longitude"_L1, longitude)
-        .put("iataCode"_L1, iataCode)
-        .put("searchCode"_L1, searchCode)
-        .object();
+    return json::writeFields(*this, kLocationFields);
 }
 
 VehicleLocationSummary VehicleLocationSummary::fromJson(const json::Object &o)
 {
-    VehicleLocationSummary l;
-    l.type = o.optional<QString>("type");
-    l.id = o.optional<QString>("id");
-    l.address = o.optional<QString>("address");
-    l.name = o.required<QString>("name");
-    l.addressDetails = o.optional<AddressDetails>("addressDetails");
-    l.addressLine1 = o.optional<QString>("addressLine1");
-    l.addressLine2 = o.optional<QString>("addressLine2");
-    l.latitude = o.optional<double>("latitude");
-    l.longitude = o.optional<double>("longitude");
-    l.iataCode = o.optional<QString>("iataCode");
-    l.searchCode = o.optional<QString>("searchCode");
-    l.phone = o.required<QString>("phone");
-    return l;
+    return json::readFields<VehicleLocationSummary>(o, kVehicleLocationSummaryFields);
 }
 
 QJsonObject VehicleLocationSummary::toJson() const
 {
-    return json::ObjectWriter()
-        .put("type"_L1, type)
-        .put("id"_L1, id)
-        .put("address"_L1, address)
-        .put("name"_L1, name)
-        .put("addressDetails"_L1, addressDetails)
-        .put("addressLine1"_L1, addressLine1)
-        .put("addressLine2"_L1, addressLine2)
-        .put("latitude"_L1, latitude)
-        .put("longitude"_L1, longitude)
-        .put("iataCode"_L1, iataCode)
-        .put("searchCode"_L1, searchCode)
-        .put("phone"_L1, phone)
-        .object();
+    return json::writeFields(*this, kVehicleLocationSummaryFields);
 }
 
 LocationResponse LocationResponse::fromJson(const json::Object &o)
 {
-    return {o.required<QList<Location>>("locations")};
+    return json::readFields<LocationResponse>(o, kLocationResponseFields);
 }
 
 QJsonObject LocationResponse::toJson() const
 {
-    return json::ObjectWriter().put("locations"_L1, locations).object();
+    return json::writeFields(*this, kLocationResponseFields);
 }
 
 } // namespace tarvo

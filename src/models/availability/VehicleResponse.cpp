@@ -16,66 +16,116 @@ QUrl imageUrl(const std::optional<QString> &address)
     return url;
 }
 
+namespace {
+
+// Each record's fields in the order they are read.
+
+constexpr auto kOriginalPriceFields =
+    json::fields(json::required("amount", &OriginalPrice::amount),
+                 json::required("currency", &OriginalPrice::currency),
+                 json::required("symbol", &OriginalPrice::symbol));
+
+constexpr auto kDiscountFields =
+    json::fields(json::required("originalPrice", &Discount::originalPrice),
+                 json::required("percentageDiscount", &Discount::percentageDiscount));
+
+constexpr auto kEarnFields = json::fields(json::required("amount", &Earn::amount),
+                                          json::required("currency", &Earn::currency));
+
+constexpr auto kPriceFields = json::fields(
+    json::optional("reference", &Price::reference), json::required("cost", &Price::cost),
+    json::optional("paymentModel", &Price::paymentModel),
+    json::optional("discount", &Price::discount),
+    json::optional("creditCardRequiredBook", &Price::creditCardRequiredBook),
+    json::optional("earn", &Price::earn));
+
+constexpr auto kFreeInclusionTextFields =
+    json::fields(json::required("name", &FreeInclusionText::name),
+                 json::optional("desc", &FreeInclusionText::desc));
+
+constexpr auto kFreeInclusionFields = json::fields(json::optional("code", &FreeInclusion::code),
+                                                   json::required("text", &FreeInclusion::text));
+
+constexpr auto kTextInfoFields =
+    json::fields(json::optional("name", &TextInfo::name), json::optional("desc", &TextInfo::desc));
+
+constexpr auto kFuelPolicyFields = json::fields(json::optional("code", &FuelPolicy::code),
+                                                json::optional("text", &FuelPolicy::text));
+
+constexpr auto kMerchandisingFeatureFields =
+    json::fields(json::optional("text", &MerchandisingFeature::text));
+
+constexpr auto kVehicleResponseFields =
+    json::fields(json::optional("id", &VehicleResponse::id),
+                 json::optional("airConditionInd", &VehicleResponse::airConditionInd),
+                 json::optional("baggageQuantity", &VehicleResponse::baggageQuantity),
+                 json::optional("baggageSmallQuantity", &VehicleResponse::baggageSmallQuantity),
+                 json::optional("doorCount", &VehicleResponse::doorCount),
+                 json::required("duration", &VehicleResponse::duration),
+                 json::required("freeInclusions", &VehicleResponse::freeInclusions),
+                 json::optional("fuelPolicy", &VehicleResponse::fuelPolicy),
+                 json::optional("fuelType", &VehicleResponse::fuelType),
+                 json::optional("isElectric", &VehicleResponse::isElectric),
+                 json::optional("isManual", &VehicleResponse::isManual),
+                 json::optional("limitedMileage", &VehicleResponse::limitedMileage),
+                 json::optional("merchandisingFeatures", &VehicleResponse::merchandisingFeatures),
+                 json::optional("mileage", &VehicleResponse::mileage),
+                 json::required("name", &VehicleResponse::name),
+                 json::optional("onRequest", &VehicleResponse::onRequest),
+                 json::required("orSimilar", &VehicleResponse::orSimilar),
+                 json::optional("passengerQuantity", &VehicleResponse::passengerQuantity),
+                 json::optional("pickupLocation", &VehicleResponse::pickupLocation),
+                 json::optional("dropoffLocation", &VehicleResponse::dropoffLocation),
+                 json::optional("pictureURL", &VehicleResponse::pictureURL),
+                 json::required("prices", &VehicleResponse::prices),
+                 json::optional("sortBy", &VehicleResponse::sortBy),
+                 json::optional("transmissionType", &VehicleResponse::transmissionType),
+                 json::optional("vehCode", &VehicleResponse::vehCode),
+                 json::optional("vehicleGroup", &VehicleResponse::vehicleGroup),
+                 json::optional("vehicleSize", &VehicleResponse::vehicleSize),
+                 json::optional("vendorImage", &VehicleResponse::vendorImage),
+                 json::optional("vendorName", &VehicleResponse::vendorName));
+
+} // namespace
+
 OriginalPrice OriginalPrice::fromJson(const json::Object &o)
 {
-    return {o.required<double>("amount"), o.required<QString>("currency"),
-            o.required<QString>("symbol")};
+    return json::readFields<OriginalPrice>(o, kOriginalPriceFields);
 }
 
 QJsonObject OriginalPrice::toJson() const
 {
-    return json::ObjectWriter()
-        .put("amount"_L1, amount)
-        .put("currency"_L1, currency)
-        .put("symbol"_L1, symbol)
-        .object();
+    return json::writeFields(*this, kOriginalPriceFields);
 }
 
 Discount Discount::fromJson(const json::Object &o)
 {
-    return {o.required<OriginalPrice>("originalPrice"), o.required<qint64>("percentageDiscount")};
+    return json::readFields<Discount>(o, kDiscountFields);
 }
 
 QJsonObject Discount::toJson() const
 {
-    return json::ObjectWriter()
-        .put("originalPrice"_L1, originalPrice)
-        .put("percentageDiscount"_L1, percentageDiscount)
-        .object();
+    return json::writeFields(*this, kDiscountFields);
 }
 
 Earn Earn::fromJson(const json::Object &o)
 {
-    return {o.required<double>("amount"), o.required<QString>("currency")};
+    return json::readFields<Earn>(o, kEarnFields);
 }
 
 QJsonObject Earn::toJson() const
 {
-    return json::ObjectWriter().put("amount"_L1, amount).put("currency"_L1, currency).object();
+    return json::writeFields(*this, kEarnFields);
 }
 
 Price Price::fromJson(const json::Object &o)
 {
-    Price p;
-    p.reference = o.optional<QString>("reference");
-    p.cost = o.required<Cost>("cost");
-    p.paymentModel = o.optional<QString>("paymentModel");
-    p.discount = o.optional<Discount>("discount");
-    p.creditCardRequiredBook = o.optional<bool>("creditCardRequiredBook");
-    p.earn = o.optional<Earn>("earn");
-    return p;
+    return json::readFields<Price>(o, kPriceFields);
 }
 
 QJsonObject Price::toJson() const
 {
-    return json::ObjectWriter()
-        .put("reference"_L1, reference)
-        .put("cost"_L1, cost)
-        .put("paymentModel"_L1, paymentModel)
-        .put("discount"_L1, discount)
-        .put("creditCardRequiredBook"_L1, creditCardRequiredBook)
-        .put("earn"_L1, earn)
-        .object();
+    return json::writeFields(*this, kPriceFields);
 }
 
 const QList<Price> &Price::samples()
@@ -110,25 +160,22 @@ const QList<Price> &Price::samples()
 
 FreeInclusionText FreeInclusionText::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("name"), o.optional<QString>("desc")};
+    return json::readFields<FreeInclusionText>(o, kFreeInclusionTextFields);
 }
 
 QJsonObject FreeInclusionText::toJson() const
 {
-    return json::ObjectWriter().put("name"_L1, name).put("desc"_L1, desc).object();
+    return json::writeFields(*this, kFreeInclusionTextFields);
 }
 
 FreeInclusion FreeInclusion::fromJson(const json::Object &o)
 {
-    FreeInclusion f;
-    f.code = o.optional<QString>("code");
-    f.text = o.required<FreeInclusionText>("text");
-    return f;
+    return json::readFields<FreeInclusion>(o, kFreeInclusionFields);
 }
 
 QJsonObject FreeInclusion::toJson() const
 {
-    return json::ObjectWriter().put("code"_L1, code).put("text"_L1, text).object();
+    return json::writeFields(*this, kFreeInclusionFields);
 }
 
 const QList<FreeInclusion> &FreeInclusion::samples()
@@ -147,35 +194,32 @@ const QList<FreeInclusion> &FreeInclusion::samples()
 
 TextInfo TextInfo::fromJson(const json::Object &o)
 {
-    return {o.optional<QString>("name"), o.optional<QString>("desc")};
+    return json::readFields<TextInfo>(o, kTextInfoFields);
 }
 
 QJsonObject TextInfo::toJson() const
 {
-    return json::ObjectWriter().put("name"_L1, name).put("desc"_L1, desc).object();
+    return json::writeFields(*this, kTextInfoFields);
 }
 
 FuelPolicy FuelPolicy::fromJson(const json::Object &o)
 {
-    FuelPolicy f;
-    f.code = o.optional<QString>("code");
-    f.text = o.optional<TextInfo>("text");
-    return f;
+    return json::readFields<FuelPolicy>(o, kFuelPolicyFields);
 }
 
 QJsonObject FuelPolicy::toJson() const
 {
-    return json::ObjectWriter().put("code"_L1, code).put("text"_L1, text).object();
+    return json::writeFields(*this, kFuelPolicyFields);
 }
 
 MerchandisingFeature MerchandisingFeature::fromJson(const json::Object &o)
 {
-    return {o.optional<TextInfo>("text")};
+    return json::readFields<MerchandisingFeature>(o, kMerchandisingFeatureFields);
 }
 
 QJsonObject MerchandisingFeature::toJson() const
 {
-    return json::ObjectWriter().put("text"_L1, text).object();
+    return json::writeFields(*this, kMerchandisingFeatureFields);
 }
 
 std::optional<Price> VehicleResponse::firstPrice() const
@@ -187,37 +231,7 @@ std::optional<Price> VehicleResponse::firstPrice() const
 
 VehicleResponse VehicleResponse::fromJson(const json::Object &o)
 {
-    VehicleResponse v;
-    v.id = o.optional<QString>("id");
-    v.airConditionInd = o.optional<bool>("airConditionInd");
-    v.baggageQuantity = o.optional<QString>("baggageQuantity");
-    v.baggageSmallQuantity = o.optional<QString>("baggageSmallQuantity");
-    v.doorCount = o.optional<QString>("doorCount");
-    v.duration = o.required<qint64>("duration");
-    v.freeInclusions = o.required<QList<FreeInclusion>>("freeInclusions");
-    v.fuelPolicy = o.optional<FuelPolicy>("fuelPolicy");
-    v.fuelType = o.optional<QString>("fuelType");
-    v.isElectric = o.optional<bool>("isElectric");
-    v.isManual = o.optional<bool>("isManual");
-    v.limitedMileage = o.optional<bool>("limitedMileage");
-    v.merchandisingFeatures = o.optional<QList<MerchandisingFeature>>("merchandisingFeatures");
-    v.mileage = o.optional<QString>("mileage");
-    v.name = o.required<QString>("name");
-    v.onRequest = o.optional<bool>("onRequest");
-    v.orSimilar = o.required<bool>("orSimilar");
-    v.passengerQuantity = o.optional<QString>("passengerQuantity");
-    v.pickupLocation = o.optional<VehicleLocationSummary>("pickupLocation");
-    v.dropoffLocation = o.optional<VehicleLocationSummary>("dropoffLocation");
-    v.pictureURL = o.optional<QString>("pictureURL");
-    v.prices = o.required<QList<Price>>("prices");
-    v.sortBy = o.optional<QList<SortOption>>("sortBy");
-    v.transmissionType = o.optional<QString>("transmissionType");
-    v.vehCode = o.optional<QString>("vehCode");
-    v.vehicleGroup = o.optional<QString>("vehicleGroup");
-    v.vehicleSize = o.optional<QString>("vehicleSize");
-    v.vendorImage = o.optional<QString>("vendorImage");
-    v.vendorName = o.optional<QString>("vendorName");
-    return v;
+    return json::readFields<VehicleResponse>(o, kVehicleResponseFields);
 }
 
 } // namespace tarvo
