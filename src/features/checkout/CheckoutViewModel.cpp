@@ -31,8 +31,6 @@ QString checkoutErrorKind(const CheckoutError &error)
     switch (error.kind()) {
     case CheckoutError::Kind::NoPreReservation:
         return u"noPreReservation"_s;
-    case CheckoutError::Kind::NoRateReference:
-        return u"noRateReference"_s;
     case CheckoutError::Kind::ReservationInFlight:
         return u"reservationInFlight"_s;
     case CheckoutError::Kind::AlreadyBooked:
