@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVariantList extras;
         if (withExtra) {
             Extra gps = costs.extras[0];
-            QCOMPARE(gps.reference, u"XR.GPS"_s);
+            QCOMPARE(gps.reference.value_or(QString()), u"XR.GPS"_s);
             gps.quantity = 1;
             total += gps.extraPrice.cost.amount;
             extras.append(QVariant::fromValue(gps));

@@ -144,8 +144,9 @@ private Q_SLOTS:
         QVERIFY(searches.answered(endpoint));
 
         const auto received = standin.server.requests();
-        QCOMPARE(endpointsOf(received),
-                 fetching ? QStringList{u"config"_s, endpoint} : QStringList{endpoint});
+        const QStringList expected =
+            fetching ? QStringList{u"config"_s, endpoint} : QStringList{endpoint};
+        QCOMPARE(endpointsOf(received), expected);
         QCOMPARE(received.last().status, 200);
         QCOMPARE(sessionOf(received.last()),
                  UserDefaultsService::shared().tarvoSessionId().toUtf8());
@@ -228,7 +229,9 @@ private Q_SLOTS:
         searches.start(u"avail"_s);
         QTRY_VERIFY_WITH_TIMEOUT(searches.failed(u"avail"_s), 10000);
         const QStringList sent = endpointsOf(standin.server.requests());
-        QCOMPARE(sent, withConfig ? QStringList{u"avail"_s, u"config"_s} : QStringList{u"avail"_s});
+        const QStringList expected =
+            withConfig ? QStringList{u"avail"_s, u"config"_s} : QStringList{u"avail"_s};
+        QCOMPARE(sent, expected);
         if (config)
             QCOMPARE(config->status(), u"FAILED"_s);
     }

@@ -329,10 +329,10 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
 
     try {
         const AvailParamsRequest request = *params;
-        const SessionRequest<AvailResponse> search = [request](QString sessionId, QString ptid) {
+        const SessionRequest<AvailResponse> send = [request](QString sessionId, QString ptid) {
             return SearchServices::shared().searchAvail(request, sessionId, ptid);
         };
-        AvailResponse response = co_await withSession<AvailResponse>(this, search);
+        AvailResponse response = co_await withSession<AvailResponse>(this, send);
         if (!self || generation != m_searchGeneration)
             co_return;
         setAvailResponse(std::move(response));
