@@ -85,6 +85,8 @@ struct Supplier
     bool creditCard;
     const char *feature1;
     const char *feature2;
+    // false: the rate covers no damage or theft; every protection is sold on top of it.
+    bool protectionInRate = true;
 };
 
 // Made-up suppliers; no resemblance to any rental brand intended.
@@ -107,7 +109,7 @@ constexpr Supplier kSuppliers[] = {
      "Low excess"},
     {"FJRD", "Fjordline Auto", "#283593", 1.05, "FF", "Full to full",
      "Pick up with a full tank and return it full.", 0, 0, true, false, true, "Earn loyalty points",
-     "Instant confirmation"},
+     "Instant confirmation", false},
     {"GRNT", "Granite Road Rentals", "#5D4037", 0.97, "FT", "Free tank",
      "The first tank is included; return the car at any fuel level.", 300, 0, false, false, false,
      "Free tank of fuel", nullptr},
@@ -269,16 +271,20 @@ QJsonObject offer(int index, const AvailSearch &search, qint64 days, const QJson
     const QString id = offerId(index);
     const bool electric = QLatin1StringView(model.fuel) == "Electric"_L1;
 
-    QJsonArray inclusions{
-        QJsonObject{{u"code"_s, u"TF"_s},
-                    {u"text"_s, textInfo(u"Taxes and Fees"_s, u"No hidden charges at the desk"_s)}},
-        QJsonObject{{u"code"_s, u"7"_s},
-                    {u"text"_s, textInfo(u"Collision Damage Protection"_s,
-                                         u"Excess of %1%2"_s.arg(QString::fromUtf8(rate.symbol))
-                                             .arg(roundTo(900 * rate.perEuro, 0)))}},
-        QJsonObject{{u"code"_s, u"200"_s}, {u"text"_s, textInfo(u"Theft Protection"_s)}},
-        QJsonObject{{u"code"_s, u"TPL"_s}, {u"text"_s, textInfo(u"Third Party Liability"_s)}},
-    };
+    QJsonArray inclusions{QJsonObject{
+        {u"code"_s, u"TF"_s},
+        {u"text"_s, textInfo(u"Taxes and Fees"_s, u"No hidden charges at the desk"_s)}}};
+    if (supplier.protectionInRate) {
+        inclusions.append(
+            QJsonObject{{u"code"_s, u"7"_s},
+                        {u"text"_s, textInfo(u"Collision Damage Protection"_s,
+                                             u"Excess of %1%2"_s.arg(QString::fromUtf8(rate.symbol))
+                                                 .arg(roundTo(900 * rate.perEuro, 0)))}});
+        inclusions.append(
+            QJsonObject{{u"code"_s, u"200"_s}, {u"text"_s, textInfo(u"Theft Protection"_s)}});
+    }
+    inclusions.append(
+        QJsonObject{{u"code"_s, u"TPL"_s}, {u"text"_s, textInfo(u"Third Party Liability"_s)}});
     if (supplier.kmPerDay == 0)
         inclusions.append(
             QJsonObject{{u"code"_s, u"UNL"_s}, {u"text"_s, textInfo(u"Unlimited mileage"_s)}});
@@ -513,6 +519,15 @@ QByteArray currencySvg(const QString &code)
 }
 
 } // namespace
+
+bool rateIncludesProtection(const QString &supplier)
+{
+    for (const Supplier &s : kSuppliers) {
+        if (supplier == QLatin1StringView(s.code))
+            return s.protectionInRate;
+    }
+    return true;
+}
 
 QString encodeRateReference(const RateReference &reference)
 {

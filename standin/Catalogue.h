@@ -57,6 +57,10 @@ struct RateReference
     QJsonObject extra; // members of the reference that are not ours (e.g. "extraReferences")
 };
 
+// Whether the supplier's rate covers damage and theft. When it does not, every protection bundle
+// costs extra and none is included in the rate.
+bool rateIncludesProtection(const QString &supplier);
+
 QString encodeRateReference(const RateReference &reference);
 std::optional<RateReference> decodeRateReference(const QString &text);
 

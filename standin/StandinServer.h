@@ -50,6 +50,7 @@ enum class FaultMode {
     invalidUtf8,     // 200 with bytes that are not UTF-8 inside a JSON string
     reset,           // the connection closes without an answer
     oversize,        // 200 with the normal body padded to `Fault::size` bytes
+    unauthorized,    // 401 with the service's JSON error body, as for an expired session
 };
 
 struct Fault
@@ -117,6 +118,9 @@ public:
     // Sessions: "/config" issues them; checkSession() accepts only these.
     QString issueSession();
     bool isIssuedSession(const QString &id) const;
+    // Forgets every session issued so far, as a restart of the service does: requests that
+    // carry one meet 401 until "/config" issues a new one. Pre-reservations are kept.
+    void expireSessions() { m_sessions.clear(); }
 
 Q_SIGNALS:
     // Emitted when a request has been received and its answer decided (before any delay).

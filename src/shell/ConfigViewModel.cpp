@@ -1,6 +1,7 @@
 #include "ConfigViewModel.h"
 
 #include "ConfigService.h"
+#include "SessionGate.h"
 #include "UserDefaultsService.h"
 #include "network/Logging.h"
 #include "network/NetworkError.h"
@@ -9,9 +10,24 @@
 
 namespace tarvo {
 
+namespace {
+
+// Tells the session gate that a fetch runs, until its outcome is written, however it ends.
+struct FetchUnderWay
+{
+    FetchUnderWay() { SessionGate::shared().fetchStarted(); }
+    ~FetchUnderWay() { SessionGate::shared().fetchEnded(); }
+    FetchUnderWay(const FetchUnderWay &) = delete;
+    FetchUnderWay &operator=(const FetchUnderWay &) = delete;
+};
+
+} // namespace
+
 ConfigViewModel::ConfigViewModel(QObject *parent)
     : QObject(parent)
 {
+    // The requests of the screens after the panel renew a refused session through it.
+    SessionGate::shared().addRenewer(this);
 }
 
 void ConfigViewModel::setConfigResponse(std::optional<ConfigResponse> response)
@@ -65,6 +81,8 @@ void ConfigViewModel::fetchConfig()
 QCoro::Task<> ConfigViewModel::fetchConfigAsync()
 {
     QPointer<ConfigViewModel> self(this);
+    // Requests that carry the session wait until this fetch has stored its own.
+    const FetchUnderWay underWay;
     UserDefaultsService &defaults = UserDefaultsService::shared();
     const QString ptid = defaults.ptid();
     try {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace tarvo {
 
 namespace {
@@ -32,7 +34,10 @@ std::unique_ptr<QSettings> kitStore()
 
 QString read(std::unique_ptr<QSettings> store, const char *key)
 {
-    return store->value(QLatin1StringView(key)).toString();
+    const QString value = store->value(QLatin1StringView(key)).toString();
+    // Never written reads as the empty text, not as a null one: a null header value makes Qt
+    // leave the header out, and the service must see it sent empty.
+    return value.isNull() ? QString(u""_s) : value;
 }
 
 void write(std::unique_ptr<QSettings> store, const char *key, const QString &value)

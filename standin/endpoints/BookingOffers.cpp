@@ -227,7 +227,34 @@ class LedgerHolder : public QObject
 public:
     using QObject::QObject;
     QHash<QString, PreReservation> entries;
+    QHash<QString, Offer> quotes;
 };
+
+LedgerHolder &ledgerHolder(StandinServer &server)
+{
+    static const QString name = u"tarvoBookingLedger"_s;
+    auto *holder =
+        static_cast<LedgerHolder *>(server.findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
+    if (!holder) {
+        holder = new LedgerHolder(&server);
+        holder->setObjectName(name);
+    }
+    return *holder;
+}
+
+// The JSON object a reference holds in strict base64; none when it holds something else.
+std::optional<QJsonObject> referenceObject(const QString &reference)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(reference.toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*decoded, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
 
 } // namespace
 
@@ -333,14 +360,19 @@ std::optional<Reply> checkExtraReferences(const Offer &offer, QJsonArray &chosen
     return std::nullopt;
 }
 
+// A rate without protection sells even the basic cover on top of it, at this price a day.
+constexpr double kBasicOnTopEur = 7.0;
+
 QJsonArray bundles(const Offer &offer)
 {
     const double base = offerAmount(offer);
     const QJsonObject price = offer.vehicle.value(u"prices"_s)[0].toObject();
+    const bool inRate = catalogue::rateIncludesProtection(offer.reference.supplier);
     QJsonArray list;
     int ix = 0;
     for (const BundleKind &spec : kBundles) {
-        const QJsonObject bundleCost = cost(offer, spec.dailyEur * double(days(offer)));
+        const double dailyEur = spec.dailyEur == 0 && !inRate ? kBasicOnTopEur : spec.dailyEur;
+        const QJsonObject bundleCost = cost(offer, dailyEur * double(days(offer)));
         const double total = rounded(base + bundleCost.value(u"amount"_s).toDouble());
         catalogue::RateReference reference = offer.reference;
         reference.extra = QJsonObject{{u"bundle"_s, QLatin1StringView(spec.code)}};
@@ -362,7 +394,7 @@ QJsonArray bundles(const Offer &offer)
             {u"bundlePrice"_s, basePrice(bundleCost, creditCard(offer))},
             {u"excessAmount"_s, cost(offer, spec.excessEur)},
             {u"excessPayable"_s, spec.excessEur > 0},
-            {u"includedInRate"_s, spec.dailyEur == 0},
+            {u"includedInRate"_s, dailyEur == 0},
             {u"ranking"_s, ix + 1},
             {u"ix"_s, ix},
         };
@@ -465,18 +497,24 @@ QJsonObject costsAnswer(const Offer &offer)
 {
     const QJsonObject &v = offer.vehicle;
     const QJsonArray plans = mileagePlans(offer);
+    // A rate without protection includes no cover: it is sold with the bundles.
+    QJsonArray included;
+    QJsonArray excluded;
+    const bool inRate = catalogue::rateIncludesProtection(offer.reference.supplier);
+    const double coverEur = inRate ? 0 : kBasicOnTopEur / 2 * double(days(offer));
+    QJsonArray &cover = inRate ? included : excluded;
+    cover.append(insurance(offer, "CDW", u"Collision damage waiver"_s, coverEur, inRate));
+    cover.append(insurance(offer, "TP", u"Theft protection"_s, coverEur, inRate));
+    excluded.append(insurance(offer, "PAI", u"Personal accident insurance"_s,
+                              4.0 * double(days(offer)), false));
     QJsonObject answer{
         {u"referenceCosts"_s, u"CO1."_s + QUuid::createUuid().toString(QUuid::WithoutBraces)},
         {u"pickupLocation"_s, v.value(u"pickupLocation"_s)},
         {u"dropoffLocation"_s, v.value(u"dropoffLocation"_s)},
         {u"pickupDateTime"_s, wallClock(offer.reference.search.from)},
         {u"dropoffDateTime"_s, wallClock(offer.reference.search.to)},
-        {u"includedInsurances"_s,
-         QJsonArray{insurance(offer, "CDW", u"Collision damage waiver"_s, 0, true),
-                    insurance(offer, "TP", u"Theft protection"_s, 0, true)}},
-        {u"excludedInsurances"_s,
-         QJsonArray{insurance(offer, "PAI", u"Personal accident insurance"_s,
-                              4.0 * double(days(offer)), false)}},
+        {u"includedInsurances"_s, included},
+        {u"excludedInsurances"_s, excluded},
         {u"bundles"_s, bundles(offer)},
         {u"freeInclusions"_s, v.value(u"freeInclusions"_s)},
         {u"extras"_s, extras(offer)},
@@ -506,19 +544,52 @@ std::variant<Reply, QJsonObject> objectBody(const QHttpServerRequest &request)
 
 QHash<QString, PreReservation> &ledger(StandinServer &server)
 {
-    static const QString name = u"tarvoBookingLedger"_s;
-    auto *holder =
-        static_cast<LedgerHolder *>(server.findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
-    if (!holder) {
-        holder = new LedgerHolder(&server);
-        holder->setObjectName(name);
-    }
-    return holder->entries;
+    return ledgerHolder(server).entries;
+}
+
+QHash<QString, Offer> &quotes(StandinServer &server)
+{
+    return ledgerHolder(server).quotes;
 }
 
 QString ledgerKey(const QHttpServerRequest &request, const QString &referenceAvail)
 {
-    return QString::fromUtf8(headerValue(request, "tarvoSessionId")) + u'|' + referenceAvail;
+    return QString::fromUtf8(headerValue(request, "ptid")) + u'|' + referenceAvail;
+}
+
+std::variant<Reply, Offer> heldOffer(const QHttpServerRequest &request, StandinServer &server,
+                                     const QString &referenceAvail, const QJsonValue &reference)
+{
+    const QString imageBase = catalogue::imageBase(request, server);
+    QJsonObject extrasOnly;
+    if (reference.isString()) {
+        if (catalogue::decodeRateReference(reference.toString()))
+            return resolveOffer(referenceAvail, reference.toString(), imageBase);
+        const auto object = referenceObject(reference.toString());
+        if (!object || object->keys() != QStringList{u"extraReferences"_s})
+            return errorReply(400, u"Unknown or malformed rate reference"_s);
+        extrasOnly = *object;
+    } else if (!reference.isUndefined()) {
+        return errorReply(400, u"reference must be a string naming the offer"_s);
+    }
+    if (!catalogue::decodeReferenceAvail(referenceAvail))
+        return errorReply(400, u"Unknown referenceAvail"_s);
+    const auto quoted = quotes(server).constFind(ledgerKey(request, referenceAvail));
+    if (quoted == quotes(server).cend())
+        return errorReply(400, u"No offer of this search was priced, and no reference names one"_s);
+    Offer offer = *quoted;
+    offer.bundleCode.clear();
+    offer.imageBase = imageBase;
+    offer.reference.extra = extrasOnly;
+    return offer;
+}
+
+QJsonObject heldReference(const QJsonValue &reference)
+{
+    QJsonObject object = referenceObject(reference.toString()).value_or(QJsonObject());
+    if (object.value(u"extraReferences"_s) == QJsonValue(QJsonArray()))
+        object.remove(u"extraReferences"_s);
+    return object;
 }
 
 bool optsIn(const QString &supplier)

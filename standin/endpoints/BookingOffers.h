@@ -79,9 +79,24 @@ struct PreReservation
     bool booked = false;
 };
 
-// The pre-reservations of one server, by session and availability reference.
+// The pre-reservations of one server, by host and availability reference. A hold belongs to
+// its search, not to the session it was made in: a booking may come in a renewed session.
 QHash<QString, PreReservation> &ledger(StandinServer &server);
 QString ledgerKey(const QHttpServerRequest &request, const QString &referenceAvail);
+
+// The offer whose costs were asked for last, by host and availability reference.
+QHash<QString, Offer> &quotes(StandinServer &server);
+
+// The offer a pre-reservation holds: the one its rate reference names, or, when the reference
+// names none (it is absent, or holds only the chosen extras because no protection was chosen),
+// the offer of this search whose costs were asked for last, at its own rate. A 400 answer when
+// the reference is malformed or nothing was priced.
+std::variant<Reply, Offer> heldOffer(const QHttpServerRequest &request, StandinServer &server,
+                                     const QString &referenceAvail, const QJsonValue &reference);
+
+// A rate reference as a hold compares it: the decoded object, an empty list of extras left out
+// (an absent reference is the empty object).
+QJsonObject heldReference(const QJsonValue &reference);
 
 // The vendor documents the answers point at, served below "/documents/".
 std::optional<std::pair<QByteArray, QByteArray>> document(const QString &name);

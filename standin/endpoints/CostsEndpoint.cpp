@@ -22,6 +22,10 @@ Reply costsEndpoint(const QHttpServerRequest &request, StandinServer &server)
                                        catalogue::imageBase(request, server));
     if (auto *error = std::get_if<Reply>(&offer))
         return *error;
+    // A pre-reservation without a protection bundle holds this offer.
+    booking::quotes(server).insert(
+        booking::ledgerKey(request, o.value(u"referenceAvail"_s).toString()),
+        std::get<booking::Offer>(offer));
     return jsonReply(booking::costsAnswer(std::get<booking::Offer>(offer)));
 }
 

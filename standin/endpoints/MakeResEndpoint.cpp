@@ -2,7 +2,6 @@
 #include "Endpoints.h"
 #include "StandinServer.h"
 
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -60,11 +59,7 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     auto &entries = booking::ledger(server);
     const QString key = booking::ledgerKey(request, o.value(u"referenceAvail"_s).toString());
     const auto it = entries.find(key);
-    const QJsonObject reference =
-        QJsonDocument::fromJson(
-            QByteArray::fromBase64(o.value(u"reference"_s).toString().toLatin1()))
-            .object();
-    if (it == entries.end() || it->reference != reference)
+    if (it == entries.end() || it->reference != booking::heldReference(o.value(u"reference"_s)))
         return errorReply(409, u"No pre-reservation matches this reservation"_s);
     if (it->booked)
         return errorReply(409, u"This pre-reservation has already been booked"_s);
@@ -78,9 +73,10 @@ Reply makeResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     }
     const QJsonArray allBundles = booking::bundles(offer);
     QJsonArray chosenBundle;
+    // The bundle held, else the one the rate includes; a rate without protection has none.
     for (const QJsonValue &bundle : allBundles) {
-        if (bundle[u"code"_s].toString()
-            == (offer.bundleCode.isEmpty() ? u"BASIC"_s : offer.bundleCode))
+        if (offer.bundleCode.isEmpty() ? bundle[u"includedInRate"_s].toBool()
+                                       : bundle[u"code"_s].toString() == offer.bundleCode)
             chosenBundle.append(bundle);
     }
     QJsonObject vehicle = offer.vehicle;

@@ -2,8 +2,6 @@
 #include "Endpoints.h"
 #include "StandinServer.h"
 
-#include <QJsonDocument>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -12,7 +10,8 @@ namespace tarvo::standin {
 
 // Holds an offer with its protection and extras for a later reservation. The extras arrive
 // inside the rate reference ("extraReferences"); each must be one the costs answer offered,
-// within its largest quantity.
+// within its largest quantity. Without a protection bundle the reference names no offer (it is
+// absent, or holds only the extras): the offer priced last in this search is held, at its rate.
 Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server)
 {
     if (auto error = checkSession(request, server))
@@ -26,13 +25,10 @@ Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     const QJsonValue total = o.value(u"totalAmount"_s);
     if (!referenceAvail.isString())
         return errorReply(400, u"referenceAvail must be a string"_s);
-    if (!reference.isString())
-        return errorReply(400, u"reference must be a string naming the offer"_s);
     if (!total.isDouble() || !std::isfinite(total.toDouble()) || total.toDouble() < 0)
         return errorReply(400, u"totalAmount must be a number of zero or more"_s);
 
-    auto resolved = booking::resolveOffer(referenceAvail.toString(), reference.toString(),
-                                          catalogue::imageBase(request, server));
+    auto resolved = booking::heldOffer(request, server, referenceAvail.toString(), reference);
     if (auto *error = std::get_if<Reply>(&resolved))
         return *error;
     const booking::Offer &offer = std::get<booking::Offer>(resolved);
@@ -47,8 +43,7 @@ Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server)
     amount = std::round(amount * 100.0) / 100.0;
 
     booking::PreReservation entry;
-    entry.reference =
-        QJsonDocument::fromJson(QByteArray::fromBase64(reference.toString().toLatin1())).object();
+    entry.reference = booking::heldReference(reference);
     entry.offer = offer;
     entry.chosenExtras = chosen;
     entry.amount = amount;

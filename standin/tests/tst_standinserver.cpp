@@ -245,6 +245,13 @@ void TestStandinServer::configIssuesFreshSessions()
     QVERIFY(!m_server->isIssuedSession(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     // Another server instance never accepts these.
     QVERIFY(!StandinServer().isIssuedSession(a));
+
+    // After a restart none is accepted, until "/config" issues another.
+    m_server->expireSessions();
+    QVERIFY(!m_server->isIssuedSession(a));
+    QVERIFY(!m_server->isIssuedSession(b));
+    const Outcome third = await(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QVERIFY(m_server->isIssuedSession(parseObject(third.body)["tarvoSessionId"].toString()));
 }
 
 void TestStandinServer::checkSessionHelper_data()
@@ -698,6 +705,7 @@ void TestStandinServer::faultModes_data()
     QTest::newRow("slow") << FaultMode::slow << 200 << false << "config";
     QTest::newRow("4xx with JSON") << FaultMode::clientError << 400 << false << "error";
     QTest::newRow("4xx bare") << FaultMode::clientErrorBare << 400 << false << "empty";
+    QTest::newRow("401 with JSON") << FaultMode::unauthorized << 401 << false << "error";
     QTest::newRow("5xx with JSON") << FaultMode::serverError << 503 << false << "error";
     QTest::newRow("5xx bare") << FaultMode::serverErrorBare << 502 << false << "html";
     QTest::newRow("malformed JSON") << FaultMode::malformedJson << 200 << false << "malformed";

@@ -37,6 +37,17 @@ struct BookingStandin
                         .toString();
     }
 
+    // The first offer of `supplier` ("FJRD": its rate includes no protection); -1 when none.
+    int offerOf(const QString &supplier) const
+    {
+        const QJsonArray vehicles = avail[QStringLiteral("vehicles")].toArray();
+        for (qsizetype i = 0; i < vehicles.size(); ++i) {
+            if (vehicles[i][QStringLiteral("id")].toString().startsWith(supplier + u'-'))
+                return int(i);
+        }
+        return -1;
+    }
+
     QList<standin::RecordedRequest> requestsTo(const QString &endpoint) const
     {
         QList<standin::RecordedRequest> found;

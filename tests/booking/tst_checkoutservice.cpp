@@ -177,8 +177,11 @@ private Q_SLOTS:
         QCOMPARE(written.value(u"firstName"_s), QJsonValue(u""_s));
         QVERIFY(written.contains(u"flightDetail"_s));
         QVERIFY(!written.contains(u"addressLine1"_s));
-        QVERIFY_THROWS_EXCEPTION(CheckoutError, CheckoutService::makeReservationRequestBody(
-                                                    d, u"AV"_s, std::nullopt, {}));
+        // Held without protection or extras: the reference still names what was chosen.
+        QCOMPARE(test::decodedReference(
+                     CheckoutService::makeReservationRequestBody(d, u"AV"_s, std::nullopt, {})
+                         .reference),
+                 (QJsonObject{{u"extraReferences"_s, QJsonArray()}}));
     }
 
     void reservationWithoutPreReservationSendsNothing()
@@ -368,12 +371,11 @@ private Q_SLOTS:
     {
         test::BookingStandin booking;
         CheckoutService service;
-        // Held under one session, booked under another: no matching pre-reservation.
+        // Held for one host, booked by another: no matching pre-reservation.
         test::await(service.preReservation(booking.referenceAvail, booking.offerReference(1), {},
                                            50, booking.session, booking.ptid));
-        const QString otherSession = booking.standin.server.issueSession();
-        const auto error =
-            failure<NetworkError>(service.makeReservation(driver(), otherSession, booking.ptid));
+        const auto error = failure<NetworkError>(
+            service.makeReservation(driver(), booking.session, u"other-host"_s));
         QVERIFY(error);
         QCOMPARE(error->statusCode(), 409);
         QVERIFY(error->text().contains(u"pre-reservation"_s));

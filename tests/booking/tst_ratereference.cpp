@@ -95,12 +95,24 @@ private Q_SLOTS:
         QCOMPARE(injectExtraReferences(encoded(offer), payload), patched);
     }
 
+    void extrasWithoutProtectionNameOnlyTheExtras()
+    {
+        // No protection chosen, so no rate reference: the extras still go, on their own.
+        const QJsonArray payload =
+            makeExtraReferencesPayload({extra(1, u"X1"_s), extra(2, std::nullopt)});
+        const std::optional<QString> patched = injectExtraReferences(std::nullopt, payload);
+        QVERIFY(patched);
+        QCOMPARE(decodedObject(patched), (QJsonObject{{u"extraReferences"_s, payload}}));
+        QCOMPARE(referenceOfExtrasOnly(payload), *patched);
+        QCOMPARE(decodedObject(referenceOfExtrasOnly({})),
+                 (QJsonObject{{u"extraReferences"_s, QJsonArray()}}));
+    }
+
     void extrasWithoutAnOfferFail_data()
     {
         QTest::addColumn<std::optional<QString>>("reference");
         QTest::addColumn<int>("reason");
         using R = RateReferenceError::Reason;
-        QTest::newRow("absent") << std::optional<QString>() << int(R::Missing);
         QTest::newRow("not base64") << std::optional<QString>(u"abc!"_s) << int(R::NotBase64);
         QTest::newRow("line break")
             << std::optional<QString>(encoded("{\"offer\":\"O-1\"}").insert(8, u'\n'))

@@ -4,6 +4,8 @@
 #include "TestEnvironment.h"
 #include "features/checkout/BrandColor.h"
 #include "features/checkout/CheckoutViewModel.h"
+#include "models/booking/CostsAPIService.h"
+#include "models/booking/CostsSummary.h"
 #include "network/NetworkError.h"
 #include "network/NetworkManager.h"
 #include "shell/UserDefaultsService.h"
@@ -262,6 +264,87 @@ private Q_SLOTS:
         QCOMPARE(vm.bookingState(), State::Booked);
         QVERIFY(vm.hasReservation());
         QCOMPARE(checkout.reservations().size(), 1);
+    }
+
+    // An offer whose rate includes no protection, booked without choosing one: the
+    // pre-reservation names only the chosen extras, or no reference at all without them, and
+    // the reservation books what was held.
+    void bookingWithoutProtection_data()
+    {
+        QTest::addColumn<bool>("withExtra");
+        QTest::addColumn<QByteArray>("held"); // the JSON the references hold
+        QTest::newRow("one extra")
+            << true << QByteArray(R"({"extraReferences":[{"quantity":1,"reference":"XR.GPS"}]})");
+        QTest::newRow("no extra") << false << QByteArray(R"({"extraReferences":[]})");
+    }
+
+    void bookingWithoutProtection()
+    {
+        QFETCH(bool, withExtra);
+        QFETCH(QByteArray, held);
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        test::BookingStandin &booking = checkout.booking;
+        const int offer = booking.offerOf(u"FJRD"_s);
+        QVERIFY(offer >= 0);
+        CostsAPIService costsService;
+        const CostsSummary costs(test::await(costsService.requestCosts(
+            booking.referenceAvail, booking.offerReference(offer), booking.session, booking.ptid)));
+        QVERIFY(!costs.bundles.isEmpty());
+        for (const ExtrasBundle &bundle : costs.bundles)
+            QVERIFY(!bundle.isIncludedInRate());
+        QVERIFY(costs.mileagePlans.isEmpty()); // unlimited: no mileage plan rides along
+
+        double total = costs.rentalSummary.totalPrice.cost.amount;
+        QVariantList extras;
+        if (withExtra) {
+            Extra gps = costs.extras[0];
+            QCOMPARE(gps.reference.value_or(QString()), u"XR.GPS"_s);
+            gps.quantity = 1;
+            total += gps.extraPrice.cost.amount;
+            extras.append(QVariant::fromValue(gps));
+        }
+
+        // As the options screen hands it on: no protection chosen, no reference.
+        QSignalSpy finished(&vm, &CheckoutViewModel::preReservationFinished);
+        vm.continueToCheckout(booking.referenceAvail, QString(), extras, total);
+        QVERIFY(finished.wait(20'000));
+        QCOMPARE(finished[0][0].toBool(), true);
+        checkout.fillAndConsent();
+        QVERIFY(vm.canBook());
+        vm.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QVERIFY(vm.confirmationId().startsWith(u"TRV-"_s));
+        QVERIFY(!vm.reservation()->hasBundle());
+        QCOMPARE(vm.reservation()->extras.value_or(QList<Extra>()).size(), withExtra ? 1 : 0);
+
+        const QString reference = QString::fromLatin1(held.toBase64());
+        const auto preRes = booking.requestsTo(u"/preRes"_s);
+        QCOMPARE(preRes.size(), 1);
+        QCOMPARE(preRes[0].status, 200);
+        QJsonObject expectedHold{{u"referenceAvail"_s, booking.referenceAvail},
+                                 {u"totalAmount"_s, total}};
+        if (withExtra)
+            expectedHold.insert(u"reference"_s, reference);
+        QCOMPARE(test::bodyOf(preRes[0]), expectedHold);
+        QVERIFY(std::abs(QJsonDocument::fromJson(preRes[0].answer).object()[u"amount"_s].toDouble()
+                         - total)
+                < 0.011);
+
+        const auto made = checkout.reservations();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0].status, 200);
+        const QJsonObject expectedBooking{
+            {u"referenceAvail"_s, booking.referenceAvail},
+            {u"reference"_s, reference},
+            {u"firstName"_s, u"Anne"_s},
+            {u"lastName"_s, u"Byrne"_s},
+            {u"email"_s, u"anne@example.ie"_s},
+            {u"dialingCode"_s, u"353"_s},
+            {u"phoneNo"_s, u"871234567"_s},
+            {u"flightDetail"_s, u"EI 123"_s},
+        };
+        QCOMPARE(test::bodyOf(made[0]), expectedBooking);
     }
 
     // A refused reservation shows a short message and may be tried again; the log names the

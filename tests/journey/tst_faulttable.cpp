@@ -62,6 +62,7 @@ constexpr ModeName kModes[] = {
     {FaultMode::invalidUtf8, "invalid UTF-8"},
     {FaultMode::reset, "reset"},
     {FaultMode::oversize, "oversize"},
+    {FaultMode::unauthorized, "401"},
 };
 
 QString fileName(QString text)
@@ -293,29 +294,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<FaultMode>("mode");
+        // The service forgets its sessions (as when it restarts) instead of meeting a fault.
+        QTest::addColumn<bool>("sessionsExpire");
 
-        // CTest runs the table one screen at a time; run by hand, it holds every screen.
+        // CTest runs the table one screen at a time; run by hand, it holds every screen. Each
+        // screen's rows run on one journey; a session the service no longer knows comes last on
+        // each screen whose requests carry one: it is renewed once, and the request sent again.
         const QByteArray part = qgetenv("TARVO_TEST_PART");
         const auto rows = [&part](const char *screen, const char *endpoint,
-                                  const QList<ModeName> &modes) {
+                                  const QList<ModeName> &modes, bool expiry) {
             if (!part.isEmpty() && part != screen)
                 return;
             for (const ModeName &mode : modes)
                 QTest::addRow("%s %s %s", screen, endpoint, mode.name)
-                    << QString::fromLatin1(screen) << QString::fromLatin1(endpoint) << mode.mode;
+                    << QString::fromLatin1(screen) << QString::fromLatin1(endpoint) << mode.mode
+                    << false;
+            if (expiry)
+                QTest::addRow("%s %s session expired", screen, endpoint)
+                    << QString::fromLatin1(screen) << QString::fromLatin1(endpoint)
+                    << FaultMode::none << true;
         };
         const QList<ModeName> all(std::begin(kModes), std::end(kModes));
-        rows("panel", "/config", all);
-        rows("panel", "/locations", all);
-        rows("results", "/avail", all);
-        rows("rental", "/costs", all);
-        rows("options", "/preRes", all);
+        rows("panel", "/config", all, false);
+        rows("panel", "/locations", all, true);
+        rows("results", "/avail", all, true);
+        rows("rental", "/costs", all, true);
+        rows("options", "/preRes", all, true);
         // A reservation the service answered with a 2xx is a booking made, even when its answer
         // cannot be read: the confirmation says so. Every other fault leaves the traveller on
         // the checkout, free to try again.
         rows("checkout", "/makeRes",
-             QList{kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5], kModes[9]});
-        rows("confirmation", "/makeRes", QList{kModes[6], kModes[7], kModes[8], kModes[10]});
+             QList{kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5], kModes[9],
+                   kModes[11]},
+             true);
+        rows("confirmation", "/makeRes", QList{kModes[6], kModes[7], kModes[8], kModes[10]}, false);
     }
 
     void faultTable()
@@ -323,13 +335,20 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, endpoint);
         QFETCH(FaultMode, mode);
+        QFETCH(bool, sessionsExpire);
         const QString stage = screen == u"confirmation" ? u"checkout"_s : screen;
         Journey *journey = journeyFor(stage);
         QVERIFY2(journey, "the journey did not reach the screen");
         const QString row = QString::fromLatin1(QTest::currentDataTag());
-        const bool fails = mode != FaultMode::slow;
+        const bool fails = mode != FaultMode::slow && !sessionsExpire;
+        // A refused session is renewed once ("/config" again) and the request sent once more,
+        // never a third time; a 401 means the service took nothing.
+        const bool refused =
+            endpoint != u"/config" && (sessionsExpire || mode == FaultMode::unauthorized);
+        const int tries = refused ? 2 : 1;
         const int askedBefore = journey->asked(endpoint);
         const int arrivedBefore = journey->arrived(endpoint);
+        const int configsBefore = journey->asked(u"/config"_s);
         // No request is sent twice: the kit asks once, and once reaches the stand-in. Only a
         // request that changes nothing may arrive again: Qt 6.4 sends one once more when its
         // connection closes before any byte of an answer; the kit keeps it from repeating a
@@ -339,12 +358,18 @@ private Q_SLOTS:
         const auto sentOnce = [&] {
             const int asked = journey->asked(endpoint) - askedBefore;
             const int arrived = journey->arrived(endpoint) - arrivedBefore;
-            if (asked == 1 && arrived >= 1 && arrived <= mayArrive)
+            const int configs = journey->asked(u"/config"_s) - configsBefore;
+            if (asked == tries && arrived >= tries && arrived <= tries * mayArrive
+                && (endpoint == u"/config" || configs == tries - 1))
                 return true;
-            qWarning("%s: asked %d, arrived %d", qPrintable(endpoint), asked, arrived);
+            qWarning("%s: asked %d, arrived %d, /config asked %d more", qPrintable(endpoint), asked,
+                     arrived, configs);
             return false;
         };
-        journey->standin.server.setFault(endpoint, Fault{mode, kSlow, kOversize});
+        if (sessionsExpire)
+            journey->standin.server.expireSessions();
+        else
+            journey->standin.server.setFault(endpoint, Fault{mode, kSlow, kOversize});
 
         if (endpoint == u"/config") {
             // The panel asks each time it comes on screen; nothing on it depends on the answer
@@ -463,7 +488,7 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
                 QTRY_VERIFY(journey->item(u"continueToProtectionButton"_s)->isEnabled());
                 QVERIFY(!journey->item(u"costsRetryButton"_s));
-                QCOMPARE(journey->asked(endpoint) - askedBefore, 2);
+                QCOMPARE(journey->asked(endpoint) - askedBefore, tries + 1);
             }
             return;
         }
@@ -519,7 +544,7 @@ private Q_SLOTS:
             QVERIFY(checkout->isLoading());
             QVERIFY(!journey->item(u"bookButton"_s)->isEnabled());
         }
-        const bool booked = mode == FaultMode::slow || screen == u"confirmation";
+        const bool booked = !fails || screen == u"confirmation";
         if (booked) {
             QVERIFY(journey->settled(6));
             // An answer that cannot be read still says the booking was made, and how to find it.
@@ -553,7 +578,7 @@ private Q_SLOTS:
             QVERIFY(journey->harness.tap(u"bookButton"_s));
             QVERIFY(journey->settled(6));
             QVERIFY(journey->waitForItem(u"confirmationHeader"_s));
-            QCOMPARE(journey->asked(endpoint) - askedBefore, 2);
+            QCOMPARE(journey->asked(endpoint) - askedBefore, tries + 1);
         }
     }
 };

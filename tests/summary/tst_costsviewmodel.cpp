@@ -232,6 +232,26 @@ private Q_SLOTS:
         QCOMPARE(session(sent[1]), renewed.toUtf8());
     }
 
+    // A fresh installation whose configuration never came: both identifiers still go, empty.
+    void identifiersNeverStoredAreSentEmpty()
+    {
+        m_settings = std::make_unique<test::IsolatedSettings>();
+        test::BookingStandin booking;
+        CostsViewModel model;
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(model.status(), Status::Failed);
+
+        const auto received = booking.requestsTo(u"/costs"_s);
+        QCOMPARE(received.size(), 1);
+        QMap<QByteArray, QByteArray> headers;
+        for (const auto &[name, value] : received[0].headers)
+            headers.insert(name.toLower(), value);
+        QVERIFY(headers.contains("ptid"));
+        QVERIFY(headers.contains("tarvosessionid"));
+        QCOMPARE(headers.value("ptid"), QByteArray());
+        QCOMPARE(headers.value("tarvosessionid"), QByteArray());
+    }
+
 private:
     std::unique_ptr<test::IsolatedSettings> m_settings;
 };

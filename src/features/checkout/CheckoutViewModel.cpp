@@ -4,7 +4,7 @@
 #include "network/Logging.h"
 #include "network/NetworkError.h"
 #include "shell/Localized.h"
-#include "shell/UserDefaultsService.h"
+#include "shell/SessionGate.h"
 
 #include <QLocale>
 
@@ -31,8 +31,6 @@ QString checkoutErrorKind(const CheckoutError &error)
     switch (error.kind()) {
     case CheckoutError::Kind::NoPreReservation:
         return u"noPreReservation"_s;
-    case CheckoutError::Kind::NoRateReference:
-        return u"noRateReference"_s;
     case CheckoutError::Kind::ReservationInFlight:
         return u"reservationInFlight"_s;
     case CheckoutError::Kind::AlreadyBooked:
@@ -269,12 +267,13 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
                                                 QList<Extra> extras, double totalAmount)
 {
     QPointer<CheckoutViewModel> self(this);
-    const UserDefaultsService &defaults = UserDefaultsService::shared();
-    QString sessionId = defaults.tarvoSessionId();
-    QString ptid = defaults.ptid();
-    PreReservationResponse answer =
-        co_await m_service.preReservation(std::move(referenceAvail), std::move(reference),
-                                          std::move(extras), totalAmount, sessionId, ptid);
+    CheckoutService *service = &m_service;
+    const SessionRequest<PreReservationResponse> send =
+        [service, referenceAvail, reference, extras, totalAmount](QString sessionId, QString ptid) {
+            return service->preReservation(referenceAvail, reference, extras, totalAmount,
+                                           sessionId, ptid);
+        };
+    PreReservationResponse answer = co_await withSession<PreReservationResponse>(this, send);
     if (!self)
         co_return;
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
@@ -334,10 +333,13 @@ void CheckoutViewModel::setReservation(std::optional<ReservationResponse> reserv
 QCoro::Task<> CheckoutViewModel::makeReservation()
 {
     QPointer<CheckoutViewModel> self(this);
-    const UserDefaultsService &defaults = UserDefaultsService::shared();
-    QString sessionId = defaults.tarvoSessionId();
-    QString ptid = defaults.ptid();
-    DriverDetails driver = m_driver;
+    CheckoutService *service = &m_service;
+    const DriverDetails driver = m_driver;
+    // A refused session is renewed and the reservation sent once more: a 401 booked nothing.
+    const SessionRequest<ReservationResponse> send = [service, driver](QString sessionId,
+                                                                       QString ptid) {
+        return service->makeReservation(driver, sessionId, ptid);
+    };
     // A reservation already under way keeps its own state, and a booking made stays made: the
     // service refuses both without sending anything.
     if (!m_service.isReservationInFlight() && m_bookingState != BookingState::Booked)
@@ -346,7 +348,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     std::optional<ReservationResponse> answer;
     std::exception_ptr failure;
     try {
-        answer = co_await m_service.makeReservation(std::move(driver), sessionId, ptid);
+        answer = co_await withSession<ReservationResponse>(this, send);
     } catch (...) {
         failure = std::current_exception();
     }

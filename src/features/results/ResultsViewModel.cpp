@@ -4,7 +4,7 @@
 #include "models/availability/SearchServices.h"
 #include "network/Logging.h"
 #include "network/NetworkError.h"
-#include "shell/UserDefaultsService.h"
+#include "shell/SessionGate.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -320,10 +320,6 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
     m_filteredVehicles->setVehicles({});
     setAvailResponse(std::nullopt);
 
-    UserDefaultsService &defaults = UserDefaultsService::shared();
-    const QString sessionId = defaults.tarvoSessionId();
-    const QString ptid = defaults.ptid();
-
     const std::optional<AvailParamsRequest> params = AvailParamsRequest::fromCriteria(criteria);
     if (!params) {
         setErrorMessage(pickupRequiredMessage);
@@ -332,8 +328,11 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
     }
 
     try {
-        AvailResponse response =
-            co_await SearchServices::shared().searchAvail(*params, sessionId, ptid);
+        const AvailParamsRequest request = *params;
+        const SessionRequest<AvailResponse> send = [request](QString sessionId, QString ptid) {
+            return SearchServices::shared().searchAvail(request, sessionId, ptid);
+        };
+        AvailResponse response = co_await withSession<AvailResponse>(this, send);
         if (!self || generation != m_searchGeneration)
             co_return;
         setAvailResponse(std::move(response));

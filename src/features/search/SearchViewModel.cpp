@@ -6,7 +6,7 @@
 #include "network/Logging.h"
 #include "network/NetworkError.h"
 #include "shell/ConfigViewModel.h"
-#include "shell/UserDefaultsService.h"
+#include "shell/SessionGate.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -19,14 +19,14 @@ namespace {
 
 QCoro::Task<QList<Location>> searchWithService(QString text)
 {
-    const UserDefaultsService &defaults = UserDefaultsService::shared();
-    const QString sessionId = defaults.tarvoSessionId();
-    const QString ptid = defaults.ptid();
-    // An empty search code and no kind filter: only the text goes out.
-    const std::optional<QString> searchCode = QString();
-    const std::optional<QString> typeFilter;
-    co_return co_await SearchServices::shared().searchLocations(text, sessionId, ptid, searchCode,
-                                                                typeFilter);
+    const SessionRequest<QList<Location>> search = [text](QString sessionId, QString ptid) {
+        // An empty search code and no kind filter: only the text goes out.
+        const std::optional<QString> searchCode = QString();
+        const std::optional<QString> typeFilter;
+        return SearchServices::shared().searchLocations(text, sessionId, ptid, searchCode,
+                                                        typeFilter);
+    };
+    co_return co_await withSession<QList<Location>>(nullptr, search);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "CostsViewModel.h"
 
-#include "shell/UserDefaultsService.h"
+#include "shell/SessionGate.h"
 
 #include <QPointer>
 
@@ -64,15 +64,18 @@ QCoro::Task<> CostsViewModel::fetchCosts(QString referenceAvail, QString costId)
     setCosts(std::nullopt);
     setStatus(Status::Loading);
 
-    const UserDefaultsService &defaults = UserDefaultsService::shared();
-    const QString sessionId = defaults.tarvoSessionId();
-    const QString ptid = defaults.ptid();
     ++m_fetching;
     Q_EMIT isFetchingChanged();
+    // The identifiers are read when the request goes, after a configuration fetch under way.
+    CostsAPIService *service = m_service.get();
+    const SessionRequest<CostsResponse> request = [service, referenceAvail,
+                                                   costId](QString sessionId, QString ptid) {
+        return service->requestCosts(referenceAvail, costId, sessionId, ptid);
+    };
     std::optional<CostsResponse> response;
     std::exception_ptr failure;
     try {
-        response = co_await m_service->requestCosts(referenceAvail, costId, sessionId, ptid);
+        response = co_await withSession<CostsResponse>(this, request);
     } catch (...) {
         failure = std::current_exception();
     }

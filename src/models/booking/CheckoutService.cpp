@@ -74,8 +74,6 @@ QString CheckoutError::message() const
     switch (m_kind) {
     case Kind::NoPreReservation:
         return u"No pre-reservation was made, so there is nothing to book."_s;
-    case Kind::NoRateReference:
-        return u"The pre-reservation names no offer, so there is nothing to book."_s;
     case Kind::ReservationInFlight:
         return u"A reservation is already under way."_s;
     case Kind::AlreadyBooked:
@@ -123,14 +121,15 @@ ReservationRequestBody CheckoutService::makeReservationRequestBody(
     const DriverDetails &driver, const QString &referenceAvail,
     const std::optional<QString> &reference, const QList<Extra> &extras)
 {
-    const std::optional<QString> patched =
-        injectExtraReferences(reference, makeExtraReferencesPayload(extras));
-    if (!patched)
-        throw CheckoutError(CheckoutError::Kind::NoRateReference);
+    const QJsonArray payload = makeExtraReferencesPayload(extras);
+    const std::optional<QString> patched = injectExtraReferences(reference, payload);
 
     ReservationRequestBody body;
     body.referenceAvail = referenceAvail;
-    body.reference = *patched;
+    // A pre-reservation without protection and extras sent no reference, but the reservation
+    // must name one: the same rewrite with nothing chosen, so the service books the offer it
+    // priced, as it held it.
+    body.reference = patched.value_or(referenceOfExtrasOnly(payload));
     body.firstName = driver.firstName;
     body.lastName = driver.lastName;
     body.email = driver.email;

@@ -31,7 +31,6 @@ class CheckoutError : public Error
 public:
     enum class Kind {
         NoPreReservation,     // a reservation needs a pre-reservation first; nothing was sent
-        NoRateReference,      // the pre-reservation named no offer to book; nothing was sent
         ReservationInFlight,  // a reservation is already under way; nothing was sent
         AlreadyBooked,        // this pre-reservation was booked already; nothing was sent
         BookingOutcomeUnknown // the service accepted the booking but its answer is unreadable
@@ -63,9 +62,9 @@ public:
     CheckoutService &operator=(const CheckoutService &) = delete;
 
     // Records the offer, extras and total (also when the request then fails) and sends them,
-    // the extras written into the rate reference. Throws RateReferenceError when the extras
-    // cannot be written into the reference; a total that is not finite is refused
-    // (NetworkError::decodingError) and nothing is sent.
+    // the extras written into the rate reference (absent when no protection was chosen). Throws
+    // RateReferenceError when the extras cannot be written into the reference; a total that is
+    // not finite is refused (NetworkError::decodingError) and nothing is sent.
     QCoro::Task<PreReservationResponse> preReservation(QString referenceAvail,
                                                        std::optional<QString> reference,
                                                        QList<Extra> extras, double totalAmount,
@@ -78,7 +77,8 @@ public:
                                                      QString ptid);
 
     // The body of a reservation: the stored reference rewritten afresh with the stored
-    // extras, the driver's texts as they stand, empty optional texts left out.
+    // extras (without a reference, an object holding only the extras, an empty list included),
+    // the driver's texts as they stand, empty optional texts left out.
     static ReservationRequestBody
     makeReservationRequestBody(const DriverDetails &driver, const QString &referenceAvail,
                                const std::optional<QString> &reference, const QList<Extra> &extras);

@@ -12,8 +12,6 @@ QString RateReferenceError::message() const
 {
     const QString lead = u"The chosen extras cannot be added to the offer: "_s;
     switch (m_reason) {
-    case Reason::Missing:
-        return lead + u"the offer has no rate reference."_s;
     case Reason::NotBase64:
         return lead + u"its rate reference is not base64."_s;
     case Reason::NotJson:
@@ -44,8 +42,9 @@ std::optional<QString> injectExtraReferences(const std::optional<QString> &refer
         return reference;
 
     using Reason = RateReferenceError::Reason;
+    // No protection chosen: the offer is the one priced, and only the extras need saying.
     if (!reference)
-        throw RateReferenceError(Reason::Missing);
+        return referenceOfExtrasOnly(extraReferences);
 
     // Strict: a character outside the alphabet (a line break too) rejects the whole text.
     const auto decoded = QByteArray::fromBase64Encoding(reference->toLatin1(),
@@ -64,6 +63,12 @@ std::optional<QString> injectExtraReferences(const std::optional<QString> &refer
     object.insert(u"extraReferences"_s, extraReferences);
     const QByteArray compact = QJsonDocument(object).toJson(QJsonDocument::Compact);
     return QString::fromLatin1(compact.toBase64());
+}
+
+QString referenceOfExtrasOnly(const QJsonArray &extraReferences)
+{
+    const QJsonObject object{{u"extraReferences"_s, extraReferences}};
+    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
 }
 
 } // namespace tarvo

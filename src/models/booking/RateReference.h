@@ -16,7 +16,7 @@ namespace tarvo {
 class RateReferenceError : public Error
 {
 public:
-    enum class Reason { Missing, NotBase64, NotJson, NotAnObject };
+    enum class Reason { NotBase64, NotJson, NotAnObject };
 
     explicit RateReferenceError(Reason reason)
         : m_reason(reason)
@@ -35,9 +35,13 @@ QJsonArray makeExtraReferencesPayload(const QList<Extra> &extras);
 
 // The reference to send. Without extras it is the reference as received, whatever it holds.
 // With extras it is the received object with "extraReferences" set to the payload, compact
-// JSON in standard base64. Throws RateReferenceError when there are extras but the reference is
-// absent or not base64 of a JSON object: dropping the offer from it is never an option.
+// JSON in standard base64; an absent reference (no protection chosen) gives an object holding
+// only "extraReferences". Throws RateReferenceError when there are extras and a reference that
+// is not base64 of a JSON object: dropping the offer from it is never an option.
 std::optional<QString> injectExtraReferences(const std::optional<QString> &reference,
                                              const QJsonArray &extraReferences);
+
+// Compact JSON of an object holding only "extraReferences", in standard base64.
+QString referenceOfExtrasOnly(const QJsonArray &extraReferences);
 
 } // namespace tarvo
