@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -317,7 +318,11 @@ private Q_SLOTS:
     void tabKeepsTheFocusedControlInSight()
     {
         QFETCH(bool, rightToLeft);
-        CheckoutJourney journey(rightToLeft);
+        // The application's direction, which every pushed screen follows.
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        CheckoutJourney journey;
         QVERIFY(journey.screen);
         QQuickItem *content = journey.item(u"checkoutContent"_s);
         QVERIFY(content);
@@ -357,8 +362,8 @@ private Q_SLOTS:
                                     .arg(viewport.top())
                                     .arg(viewport.bottom())));
             lowest = std::max(lowest, content->property("contentY").toReal());
-            deepest = std::max(deepest, control->mapRectToItem(contentItem, control->boundingRect())
-                                            .bottom());
+            deepest = std::max(
+                deepest, control->mapRectToItem(contentItem, control->boundingRect()).bottom());
             stops.insert(control);
             QTest::keyClick(&window, Qt::Key_Tab);
         }

@@ -8,9 +8,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -514,7 +514,8 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(bool, rightToLeft);
         QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(R"qml(
             import QtQuick
@@ -592,11 +593,13 @@ private Q_SLOTS:
         QVERIFY(dimmer);
         QCOMPARE(dimmer->mapRectToScene(QRectF(0, 0, dimmer->width(), dimmer->height())), page);
         auto *panel = sheet->property("panel").value<QQuickItem *>();
-        const QRectF panelBox = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const QRectF panelBox =
+            panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
         QCOMPARE(panelBox.bottom(), page.bottom());
         QVERIFY(panelBox.top() > page.top());
         const QImage shot = harness.window().grabWindow();
-        harness.screenshot(u"components-bottom-sheet-in-host"_s + (rightToLeft ? u"-rtl"_s : QString()));
+        harness.screenshot(u"components-bottom-sheet-in-host"_s
+                           + (rightToLeft ? u"-rtl"_s : QString()));
         QCOMPARE(shot.pixelColor(10, 20), QColor(u"navy"_s));
         QCOMPARE(shot.pixelColor(10, shot.height() - 20), QColor(u"green"_s));
         QVERIFY(shot.pixelColor(10, 120).lightness() < 200); // the dimmed page

@@ -12,9 +12,9 @@
 #include "shell/UserDefaultsService.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlProperty>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -203,6 +203,8 @@ DateCalendarView {
         QQuickItem *calendar = item(u"dateCalendar"_s);
         QVERIFY(calendar);
         QTRY_VERIFY(calendar->hasActiveFocus());
+        // The cover has slid up.
+        QTRY_VERIFY(calendar->mapToScene(QPointF(0, 0)).y() < 50);
         QTest::keyClick(window, Qt::Key_Right);
         QTest::keyClick(window, Qt::Key_Space);
         QTest::keyClick(window, Qt::Key_Down);
@@ -223,6 +225,8 @@ DateCalendarView {
         QVERIFY(wheel);
         QTRY_VERIFY(!focused() || focused() != timeField);
         QVERIFY(tabTo(wheel));
+        // The sheet has slid up.
+        QTRY_VERIFY(wheel->mapToScene(QPointF(0, wheel->height())).y() < window->height() - 40);
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down);

@@ -236,8 +236,8 @@ private Q_SLOTS:
         // Wait for the slide to end: the sheet's content lies inside the view, whole.
         QTRY_VERIFY(view.contains(
             content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))));
-        QQuickItem *dimmer = test::QuickHarness::findItem(harness.window().contentItem(),
-                                                         u"dimmer"_s);
+        QQuickItem *dimmer =
+            test::QuickHarness::findItem(harness.window().contentItem(), u"dimmer"_s);
         if (dimmer)
             QCOMPARE(dimmer->mapRectToScene(QRectF(0, 0, dimmer->width(), dimmer->height())), view);
         const QImage shot = harness.window().grabWindow();

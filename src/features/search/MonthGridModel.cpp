@@ -63,7 +63,7 @@ QVariant MonthGridModel::data(const QModelIndex &index, int role) const
         return calendar::isSameMonth(date, m_monthStart);
     case DayRole:
         return QVariant::fromValue(index.row() < m_looks.size() ? m_looks.at(index.row())
-                                                                 : CalendarDay());
+                                                                : CalendarDay());
     case DayOfMonthRole:
         return date.date().day();
     case IsCursorRole:
@@ -95,8 +95,7 @@ void MonthGridModel::setCalendar(DateCalendarModel *calendar)
     if (m_calendar) {
         connect(m_calendar, &DateCalendarModel::revisionChanged, this,
                 [this] { refreshDays(true); });
-        connect(m_calendar, &DateCalendarModel::cursorChanged, this,
-                [this] { refreshDays(true); });
+        connect(m_calendar, &DateCalendarModel::cursorChanged, this, [this] { refreshDays(true); });
     }
     Q_EMIT calendarChanged();
 }
@@ -116,7 +115,8 @@ int MonthGridModel::cursorRow() const
     if (!m_calendar)
         return -1;
     const QDate cursor = m_calendar->cursorDay();
-    if (cursor.year() != m_monthStart.date().year() || cursor.month() != m_monthStart.date().month())
+    if (cursor.year() != m_monthStart.date().year()
+        || cursor.month() != m_monthStart.date().month())
         return -1;
     return rowOfDay(cursor.day());
 }

@@ -31,8 +31,8 @@ class MonthGridModel : public QAbstractListModel
     // The number of grid days before `limit` applies.
     Q_PROPERTY(int gridDayCount READ gridDayCount NOTIFY layoutChanged)
     Q_PROPERTY(int count READ count NOTIFY layoutChanged)
-    Q_PROPERTY(tarvo::DateCalendarModel *calendar READ calendar WRITE setCalendar NOTIFY
-                   calendarChanged)
+    Q_PROPERTY(
+        tarvo::DateCalendarModel *calendar READ calendar WRITE setCalendar NOTIFY calendarChanged)
 
 public:
     enum Role { DateRole = Qt::UserRole + 1, InMonthRole, DayRole, DayOfMonthRole, IsCursorRole };
