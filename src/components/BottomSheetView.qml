@@ -1,16 +1,18 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Tarvo
 
-// The kit's bottom sheet, for every screen: while `isShowing`, the window is dimmed and a white
-// panel with rounded top corners slides up from the bottom with `content` inside. It is as high
-// as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a strip at the
-// top. Escape closes it, and so does a tap on the dimmed area (and only there) below a strip;
-// however it closes, `isShowing` goes back to false and dismissed() follows. The content is
-// built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
-// Open, it takes the keyboard focus, so that Tab walks its content.
+// The kit's bottom sheet, for every screen: while `isShowing`, the kit's screen is dimmed and a
+// white panel with rounded top corners slides up from its bottom with `content` inside. It is
+// as high as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a
+// strip at the top. Escape closes it, and so does a tap on the dimmed area (and only there),
+// the strip above a covering sheet included; however it closes, `isShowing` goes back to false
+// and dismissed() follows. The content is built anew on each showing and on a new `sheetID`,
+// so the state held inside it starts over.
+// The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
+// the kit is neither dimmed nor blocked. Open, it takes the keyboard focus, so that Tab walks
+// its content; closed, it gives the focus back to where it was.
 Popup {
     id: root
 
@@ -22,6 +24,8 @@ Popup {
     readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
     // Content that sets the sheet's height lays out its own margins.
     readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
+    // The white panel, its rounded background the item called "panel".
+    readonly property Item panel: sheetPanel
 
     readonly property real cornerRadius: 16
     readonly property int slideMs: 200
@@ -29,6 +33,21 @@ Popup {
     // Whether the content is built. A Repeater builds it rather than createObject() or a
     // Loader, which in Qt 6.4 refuse components declared in files with bound behaviour.
     property bool _live: false
+    // 0 with the panel up, 1 with it below the screen's bottom edge; the slide animates it.
+    property real _hidden: 1
+    // The item the sheet is declared in: where it looks for its screen on each opening.
+    property Item _home: null
+    // Who had the keyboard focus before the sheet took it, and whether to give it back.
+    property Item _focusBefore: null
+    property bool _returnFocus: false
+
+    readonly property real _padding: root.fitsContent ? 16 : 0
+    readonly property real _topPadding: root.fitsContent ? 16 : TarvoTheme.spacingL
+    readonly property real _bottomPadding: root.fitsContent ? 32 : 0
+    readonly property real _panelHeight: root.fitsContent
+                                         ? holder.implicitHeight + root._topPadding + root._bottomPadding
+                                         : root.coversScreen ? root.height - TarvoTheme.spacingXL
+                                                             : root.sheetHeight
 
     signal dismissed
 
@@ -41,50 +60,62 @@ Popup {
         root._live = false
     }
 
-    function _place() {
-        root.y = Qt.binding(() => root.parent ? root.parent.height - root.height : 0)
+    function _open() {
+        // Remembered before anything moves the focus, the keyboard rule below included.
+        root._focusBefore = SheetArea.focusItem(root._home)
+        const area = SheetArea.of(root._home)
+        if (area)
+            root.parent = area
+        // Opening while the on-screen keyboard is up ends the editing first.
+        if (Qt.inputMethod.visible) { // qmllint disable type
+            Qt.inputMethod.commit()
+            Qt.inputMethod.hide()
+            root.forceActiveFocus()
+        }
+        root.open()
     }
 
-    parent: T.Overlay.overlay
     x: 0
+    y: 0
     width: parent ? parent.width : 0
-    height: root.fitsContent ? implicitHeight
-                             : root.coversScreen ? (parent ? parent.height - TarvoTheme.spacingXL : 0)
-                                                 : root.sheetHeight
-    modal: true
-    dim: true
+    height: parent ? parent.height : 0
+    // The sheet draws its own dimmer over the screen alone; a modal popup would dim and block
+    // the whole window.
+    modal: false
+    dim: false
     focus: true
-    closePolicy: root.coversScreen ? Popup.CloseOnEscape
-                                   : Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
-    padding: root.fitsContent ? 16 : 0
-    topPadding: root.fitsContent ? 16 : TarvoTheme.spacingL
-    bottomPadding: root.fitsContent ? 32 : 0
+    closePolicy: Popup.CloseOnEscape
+    padding: 0
+    background: null
 
     Component.onCompleted: {
-        root._place()
+        root._home = root.parent
         if (root.isShowing)
-            root.open()
+            root._open()
     }
     onIsShowingChanged: {
-        if (root.isShowing) {
-            // Opening while the on-screen keyboard is up ends the editing first.
-            if (Qt.inputMethod.visible) { // qmllint disable type
-                Qt.inputMethod.commit()
-                Qt.inputMethod.hide()
-                root.forceActiveFocus()
-            }
-            root.open()
-        } else {
+        if (root.isShowing)
+            root._open()
+        else
             root.close()
-        }
     }
     onAboutToShow: root._build()
+    // The focus goes back only when the sheet held it: a traveller who has moved on to a
+    // control of the host keeps it there.
+    onAboutToHide: {
+        const focused = SheetArea.focusItem(root._home)
+        root._returnFocus = root.activeFocus || focused === null
+            || SheetArea.contains(frame, focused) || focused === frame.Window.contentItem
+    }
     onClosed: {
         root._discard()
+        const before = root._focusBefore
+        root._focusBefore = null
+        if (root._returnFocus && before)
+            before.forceActiveFocus()
         root.isShowing = false
         root.dismissed()
     }
-    onOpened: root._place()
     onSheetIDChanged: {
         if (root._live)
             root._build()
@@ -94,57 +125,91 @@ Popup {
             root._build()
     }
 
-    T.Overlay.modal: Rectangle {
-        objectName: "dimmer"
-        color: Qt.rgba(0, 0, 0, 0.3)
-    }
-
     enter: Transition {
         NumberAnimation {
-            property: "y"
-            from: root.parent ? root.parent.height : 0
-            to: root.parent ? root.parent.height - root.height : 0
+            property: "_hidden"
+            from: 1
+            to: 0
             duration: root.slideMs
             easing.type: Easing.InOutQuad
         }
     }
     exit: Transition {
         NumberAnimation {
-            property: "y"
-            to: root.parent ? root.parent.height : 0
+            property: "_hidden"
+            to: 1
             duration: root.slideMs
             easing.type: Easing.InOutQuad
         }
     }
 
-    background: RoundedCorner {
-        objectName: "panel"
-        radius: root.cornerRadius
-        corners: Corners.TopLeft | Corners.TopRight
-        color: TarvoTheme.background
-    }
+    contentItem: frame
 
-    contentItem: holder
-
-    // The content's holder is declared here and handed to contentItem, which defers what is
-    // declared inside it and so cannot hold an id.
-    property Item _holder: Item {
-        id: holder
+    // Declared here and handed to contentItem, which defers what is declared inside it and so
+    // cannot hold an id. It covers the screen and clips the panel to it while it slides.
+    property Item _frame: Item {
+        id: frame
+        clip: true
         // The sheet lives in the window's overlay, outside the journey's items, so it mirrors
         // by itself.
         LayoutMirroring.enabled: TarvoTheme.rightToLeft
         LayoutMirroring.childrenInherit: true
-        implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
-        implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0
 
-        Repeater {
-            id: builder
-            model: root._live ? 1 : 0
-            delegate: root.content
-            onItemAdded: (index, item) => {
-                item.width = Qt.binding(() => holder.width)
-                if (!root.fitsContent)
-                    item.height = Qt.binding(() => holder.height)
+        MouseArea {
+            objectName: "dimmer"
+            anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
+            onClicked: root.isShowing = false
+            onWheel: (wheel) => wheel.accepted = true
+
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(0, 0, 0, 0.3)
+                opacity: 1 - root._hidden
+            }
+        }
+
+        Item {
+            id: sheetPanel
+            objectName: "sheetPanel"
+            width: frame.width
+            height: root._panelHeight
+            y: frame.height - height * (1 - root._hidden)
+
+            // A tap on the panel stays there and never reaches the dimmer.
+            MouseArea {
+                anchors.fill: parent
+                onWheel: (wheel) => wheel.accepted = true
+            }
+
+            RoundedCorner {
+                objectName: "panel"
+                anchors.fill: parent
+                radius: root.cornerRadius
+                corners: Corners.TopLeft | Corners.TopRight
+                color: TarvoTheme.background
+            }
+
+            Item {
+                id: holder
+                x: root._padding
+                y: root._topPadding
+                width: sheetPanel.width - 2 * root._padding
+                height: Math.max(0, sheetPanel.height - root._topPadding - root._bottomPadding)
+                implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
+                implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0
+
+                Repeater {
+                    id: builder
+                    model: root._live ? 1 : 0
+                    delegate: root.content
+                    onItemAdded: (index, item) => {
+                        item.width = Qt.binding(() => holder.width)
+                        if (!root.fitsContent)
+                            item.height = Qt.binding(() => holder.height)
+                    }
+                }
             }
         }
     }

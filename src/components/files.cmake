@@ -8,6 +8,7 @@ target_sources(tarvo PRIVATE
     components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h
     components/PdfPageItem.cpp components/PdfPageItem.h
     components/PriceFormatter.cpp components/PriceFormatter.h
+    components/SheetArea.cpp components/SheetArea.h
     components/SymbolIcons.cpp components/SymbolIcons.h
     components/TileCache.cpp components/TileCache.h
     components/TileMapItem.cpp components/TileMapItem.h
@@ -36,6 +37,7 @@ qt_target_qml_sources(tarvo
         components/PrimaryButton.qml
         components/RadioButtonView.qml
         components/RoundedCorner.qml
+        components/ScrollToFocus.qml
         components/SearchBarView.qml
         components/SelectorView.qml
         components/TextFieldView.qml

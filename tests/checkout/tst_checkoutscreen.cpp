@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -310,6 +311,69 @@ private Q_SLOTS:
     }
 
     // Each sheet and each document viewer, opened as a traveller would.
+    // Tab walks the whole column from the first field to the book button; every control it
+    // stops at is scrolled fully into sight, labels and messages included.
+    void tabKeepsTheFocusedControlInSight_data() { fillValidateConsentAndBookOnce_data(); }
+    void tabKeepsTheFocusedControlInSight()
+    {
+        QFETCH(bool, rightToLeft);
+        // The application's direction, which every pushed screen follows.
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        CheckoutJourney journey;
+        QVERIFY(journey.screen);
+        QQuickItem *content = journey.item(u"checkoutContent"_s);
+        QVERIFY(content);
+        const QRectF viewport =
+            content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        auto *contentItem = content->property("contentItem").value<QQuickItem *>();
+        journey.field(DriverDetailsField::FirstName)->forceActiveFocus();
+
+        QQuickWindow &window = journey.harness.window();
+        QSet<QQuickItem *> stops;
+        qreal lowest = 0;
+        qreal deepest = 0;
+        for (int i = 0; i < 60; ++i) {
+            QQuickItem *focused = window.activeFocusItem();
+            QVERIFY(focused);
+            // The control Tab stopped at: the field around a text input.
+            QQuickItem *control = focused;
+            bool inColumn = false;
+            for (QQuickItem *p = focused; p; p = p->parentItem()) {
+                if (p == contentItem) {
+                    inColumn = true;
+                    break;
+                }
+                if (control == focused && p->activeFocusOnTab())
+                    control = p;
+            }
+            // Past the last control of the column the focus leaves it (the header's back
+            // button, or the book button while it is disabled).
+            if (!inColumn || stops.contains(control))
+                break;
+            const QRectF box =
+                control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            QVERIFY2(viewport.contains(box),
+                     qPrintable(u"%1 at %2..%3 outside %4..%5"_s.arg(control->objectName())
+                                    .arg(box.top())
+                                    .arg(box.bottom())
+                                    .arg(viewport.top())
+                                    .arg(viewport.bottom())));
+            lowest = std::max(lowest, content->property("contentY").toReal());
+            deepest = std::max(
+                deepest, control->mapRectToItem(contentItem, control->boundingRect()).bottom());
+            stops.insert(control);
+            QTest::keyClick(&window, Qt::Key_Tab);
+        }
+        // The walk went down the column to controls that lay below the first screenful, and the
+        // column scrolled to show them.
+        QVERIFY2(stops.size() > 6, qPrintable(QString::number(stops.size())));
+        QVERIFY2(deepest > content->height(), qPrintable(QString::number(deepest)));
+        QVERIFY(lowest > deepest - content->height());
+        journey.harness.screenshot(u"checkout_tab_focus"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
     void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }
     void sheetsAndDocuments()
     {

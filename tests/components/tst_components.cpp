@@ -7,8 +7,10 @@
 #include <QAccessible>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -444,7 +446,8 @@ private Q_SLOTS:
         if (pragma.isEmpty())
             harness.screenshot(u"components-bottom-sheet"_s);
         // Only the top corners are round (flags from C++: compiled QML misreads QML enums).
-        auto *panel = sheet->property("background").value<QObject *>();
+        auto *panel = child(sheet->property("panel").value<QObject *>(), u"panel"_s);
+        QVERIFY(panel);
         QCOMPARE(panel->property("corners").toInt(), 3);
         QCOMPARE(panel->property("_bl").toReal(), 0.0);
         QCOMPARE(panel->property("_tl").toReal(), 16.0);
@@ -470,18 +473,161 @@ private Q_SLOTS:
         QCOMPARE(sheet->property("isShowing").toBool(), false);
         QCOMPARE(dismissed.size(), 1);
 
-        // So does Escape, also when the sheet covers the screen and the dimmer is out of reach.
+        // A sheet that covers the screen leaves a dimmed strip at the top, and a tap there
+        // closes it too.
         sheet->setProperty("coversScreen", true);
         sheet->setProperty("isShowing", true);
         QTRY_VERIFY(sheet->property("opened").toBool());
-        QCOMPARE(sheet->property("height").toReal(), harness.window().height() - 24.0);
+        auto *sheetPanel = sheet->property("panel").value<QQuickItem *>();
+        QCOMPARE(sheetPanel->height(), harness.window().height() - 24.0);
+        QCOMPARE(sheetPanel->mapToScene(QPointF(0, 0)).y(), 24.0);
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 10));
-        QVERIFY(harness.waitUntilStill());
-        QVERIFY(sheet->property("visible").toBool());
-        QTest::keyClick(&harness.window(), Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QCOMPARE(sheet->property("isShowing").toBool(), false);
         QCOMPARE(dismissed.size(), 2);
+
+        // So does Escape.
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(sheet->property("isShowing").toBool(), false);
+        QCOMPARE(dismissed.size(), 3);
+    }
+
+    // A host window with its own toolbar and tab bar around the StackView that holds the kit's
+    // screen: the sheet dims and covers that screen alone, the host's bars stay bright and
+    // answer taps. However the sheet closes, the field that was being typed in gets the keyboard
+    // back and the typing goes on there.
+    void bottomSheetKeepsToTheKitsScreenAndGivesTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("its own button") << u"button"_s << false;
+        QTest::newRow("Escape") << u"escape"_s << false;
+        QTest::newRow("dimmed area") << u"dimmer"_s << false;
+        QTest::newRow("the screen's flag") << u"flag"_s << false;
+        QTest::newRow("its own button, right to left") << u"button"_s << true;
+    }
+
+    void bottomSheetKeepsToTheKitsScreenAndGivesTheFocusBack()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(R"qml(
+            import QtQuick
+            import QtQuick.Controls
+            import Tarvo
+            Item {
+                id: host
+                property alias sheet: sheet
+                property int toolbarTaps: 0
+                property int tabTaps: 0
+                Rectangle {
+                    objectName: "hostToolbar"
+                    width: host.width
+                    height: 56
+                    color: "navy"
+                    MouseArea { anchors.fill: parent; onClicked: host.toolbarTaps++ }
+                }
+                StackView {
+                    objectName: "hostStack"
+                    y: 56
+                    width: host.width
+                    height: host.height - 56 - 50
+                    initialItem: Rectangle {
+                        color: "white"
+                        LayoutMirroring.enabled: TarvoTheme.rightToLeft
+                        LayoutMirroring.childrenInherit: true
+                        TextFieldView {
+                            objectName: "field"
+                            y: 20
+                            width: parent.width
+                            placeholder: "Name"
+                        }
+                        BottomSheetView {
+                            id: sheet
+                            content: Component {
+                                Column {
+                                    spacing: 8
+                                    Text { text: "A sheet over the kit screen only" }
+                                    PrimaryButton {
+                                        objectName: "sheetAction"
+                                        text: "Done"
+                                        onClicked: sheet.isShowing = false
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "hostTabBar"
+                    y: host.height - 50
+                    width: host.width
+                    height: 50
+                    color: "green"
+                    MouseArea { anchors.fill: parent; onClicked: host.tabTaps++ }
+                }
+            })qml");
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        auto *field = QuickHarness::findItem(root, u"field"_s);
+        auto *stack = QuickHarness::findItem(root, u"hostStack"_s);
+        QVERIFY(sheet && field && stack);
+
+        tap(harness, field);
+        QTRY_VERIFY(field->property("focused").toBool());
+        type(harness, u"ab"_s);
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(!field->property("focused").toBool());
+
+        // Dimmer and panel cover the stack's page and nothing else.
+        const QRectF page = stack->mapRectToScene(QRectF(0, 0, stack->width(), stack->height()));
+        auto *dimmer = QuickHarness::findItem(harness.window().contentItem(), u"dimmer"_s);
+        QVERIFY(dimmer);
+        QCOMPARE(dimmer->mapRectToScene(QRectF(0, 0, dimmer->width(), dimmer->height())), page);
+        auto *panel = sheet->property("panel").value<QQuickItem *>();
+        const QRectF panelBox =
+            panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        QCOMPARE(panelBox.bottom(), page.bottom());
+        QVERIFY(panelBox.top() > page.top());
+        const QImage shot = harness.window().grabWindow();
+        harness.screenshot(u"components-bottom-sheet-in-host"_s
+                           + (rightToLeft ? u"-rtl"_s : QString()));
+        QCOMPARE(shot.pixelColor(10, 20), QColor(u"navy"_s));
+        QCOMPARE(shot.pixelColor(10, shot.height() - 20), QColor(u"green"_s));
+        QVERIFY(shot.pixelColor(10, 120).lightness() < 200); // the dimmed page
+        // The host's bars still answer, and the sheet stays.
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(10, 20));
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                          QPoint(10, harness.window().height() - 20));
+        QCOMPARE(root->property("toolbarTaps").toInt(), 1);
+        QCOMPARE(root->property("tabTaps").toInt(), 1);
+        QVERIFY(sheet->property("isShowing").toBool());
+
+        if (way == u"button") {
+            QTest::keyClick(&harness.window(), Qt::Key_Tab);
+            QCOMPARE(harness.window().activeFocusItem()->objectName(), u"sheetAction"_s);
+            QTest::keyClick(&harness.window(), Qt::Key_Return);
+        } else if (way == u"escape") {
+            QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        } else if (way == u"dimmer") {
+            QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(10, 120));
+        } else {
+            sheet->setProperty("isShowing", false);
+        }
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(!sheet->property("isShowing").toBool());
+        QTRY_VERIFY(field->property("focused").toBool());
+        type(harness, u"c"_s);
+        QCOMPARE(field->property("text").toString(), u"abc"_s);
     }
 
     // The panel leaves the scene with each closing and comes back with the next opening; the

@@ -2,6 +2,7 @@
 #include "features/search/MonthListLogic.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 
@@ -135,6 +136,83 @@ private Q_SLOTS:
         model.setLimit(7);
         QCOMPARE(model.rowCount(), 7);
         QCOMPARE(model.gridDayCount(), count);
+    }
+
+    // With the range calendar's state, a month's rows carry each day's look and the keyboard's
+    // day; a change reports exactly the rows whose day now looks different, in that month only.
+    void rowsReportTheDaysThatChange()
+    {
+        DateCalendarModel calendar;
+        calendar.setNow(at(2026, 12, 13, 8, 15));
+        calendar.setFirstDayOfWeek(Qt::Monday);
+        calendar.setSelectedStartDate(at(2026, 12, 14, 8, 15));
+        calendar.setSelectedEndDate(at(2026, 12, 18, 8, 15));
+        calendar.resetCursor();
+        MonthGridModel december;
+        december.setFirstDayOfWeek(Qt::Monday);
+        december.setMonth(calendar.month(0).start);
+        december.setCalendar(&calendar);
+        MonthGridModel january;
+        january.setFirstDayOfWeek(Qt::Monday);
+        january.setMonth(calendar.month(1).start);
+        january.setCalendar(&calendar);
+        QCOMPARE(december.monthStart(), at(2026, 12, 1));
+
+        auto dayOf = [](const MonthGridModel &model, int dayOfMonth) {
+            return model.data(model.index(model.rowOfDay(dayOfMonth)), MonthGridModel::DayRole)
+                .value<CalendarDay>();
+        };
+        auto isCursor = [](const MonthGridModel &model, int dayOfMonth) {
+            return model.data(model.index(model.rowOfDay(dayOfMonth)), MonthGridModel::IsCursorRole)
+                .toBool();
+        };
+        QVERIFY(dayOf(december, 14).isSelected);
+        QVERIFY(dayOf(december, 16).inBand);
+        QCOMPARE(dayOf(december, 16).text, u"16"_s);
+        QVERIFY(isCursor(december, 14));
+        // A day of November that fills the first week draws nothing.
+        QCOMPARE(december.data(december.index(0), MonthGridModel::DayRole).value<CalendarDay>(),
+                 CalendarDay());
+
+        auto changedDays = [](const QSignalSpy &spy, const MonthGridModel &model, int role) {
+            QList<int> days;
+            for (const auto &signal : spy) {
+                const auto first = signal.at(0).value<QModelIndex>();
+                const auto last = signal.at(1).value<QModelIndex>();
+                if (!signal.at(2).value<QList<int>>().contains(role))
+                    continue;
+                for (int row = first.row(); row <= last.row(); ++row)
+                    days.append(model.data(model.index(row), MonthGridModel::DateRole)
+                                    .toDateTime()
+                                    .date()
+                                    .day());
+            }
+            std::sort(days.begin(), days.end());
+            return days;
+        };
+        QSignalSpy decemberRows(&december, &QAbstractItemModel::dataChanged);
+        QSignalSpy januaryRows(&january, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&december, &QAbstractItemModel::modelReset);
+
+        // A tap on the 20th starts over: the old range's days and the 20th change.
+        QVERIFY(calendar.tap(2026, 12, 20));
+        QCOMPARE(changedDays(decemberRows, december, MonthGridModel::DayRole),
+                 (QList<int>{14, 15, 16, 17, 18, 20}));
+        QVERIFY(dayOf(december, 20).isSelected);
+        QVERIFY(!dayOf(december, 16).inBand);
+        QCOMPARE(januaryRows.size(), 0);
+
+        // The keyboard's day moves: its old and new rows, and nothing else.
+        decemberRows.clear();
+        calendar.moveCursor(1);
+        QCOMPARE(changedDays(decemberRows, december, MonthGridModel::IsCursorRole),
+                 (QList<int>{14, 15}));
+        QCOMPARE(changedDays(decemberRows, december, MonthGridModel::DayRole), QList<int>());
+        QVERIFY(isCursor(december, 15));
+        calendar.moveCursor(21);
+        QVERIFY(!isCursor(december, 15));
+        QVERIFY(isCursor(january, 5));
+        QCOMPARE(resets.size(), 0);
     }
 
     void invalidMonthHasNoGrid()

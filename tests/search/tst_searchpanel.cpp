@@ -13,6 +13,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QTest>
 
@@ -20,6 +22,11 @@ using namespace tarvo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QPointF sceneCentre(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
 
 void typeText(QWindow *window, const QString &text)
 {
@@ -73,6 +80,186 @@ DateCalendarView {
         QVERIFY(cell);
         QVERIFY(cell->property("day").value<CalendarDay>().inBand);
         QVERIFY(!item(u"day_2026_12_16"_s)->property("day").value<CalendarDay>().inBand);
+        m_harness = nullptr;
+    }
+
+    // Keyboard only: the arrows move a ring from day to day (Left to the day on the left, also
+    // right to left), Space and Return tap the day under it, and the cells follow the model.
+    void calendarByKeyboard_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void calendarByKeyboard()
+    {
+        QFETCH(bool, rightToLeft);
+        tarvo::test::QuickHarness harness;
+        m_harness = &harness;
+        QObject *view = harness.create(R"(
+import QtQuick
+import Tarvo
+DateCalendarView {
+    focus: true
+    calendar: DateCalendarModel { firstDayOfWeek: 1 }
+}
+)");
+        QVERIFY(view);
+        auto *list = qobject_cast<QQuickItem *>(view);
+        QQmlProperty(list, u"LayoutMirroring.enabled"_s, qmlContext(view)).write(rightToLeft);
+        QQmlProperty(list, u"LayoutMirroring.childrenInherit"_s, qmlContext(view)).write(true);
+        QVERIFY(harness.showAndSettle());
+        QTRY_VERIFY(list->hasActiveFocus());
+        auto *model = view->property("calendar").value<DateCalendarModel *>();
+        auto *window = &harness.window();
+        auto ringShown = [&](int day) {
+            QQuickItem *cell = item(u"day_2026_12_"_s + QString::number(day));
+            return cell && cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible();
+        };
+        auto xOf = [&](int day) {
+            return sceneCentre(item(u"day_2026_12_"_s + QString::number(day))).x();
+        };
+        // The keyboard starts on the preset pick-up day, Monday 14; no ring until a key.
+        QCOMPARE(model->cursorDay(), QDate(2026, 12, 14));
+        QVERIFY(!ringShown(14));
+
+        // The key towards the visual right goes to Tuesday 15 left to right, back right to left.
+        const Qt::Key forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        QTest::keyClick(window, forward);
+        QCOMPARE(model->cursorDay(), QDate(2026, 12, 15));
+        QVERIFY(ringShown(15));
+        QVERIFY(!ringShown(14));
+        QCOMPARE(xOf(15) < xOf(14), rightToLeft);
+        QCOMPARE(xOf(15) > xOf(14), !rightToLeft);
+
+        // Space starts a new range there; Down goes a week on, Return ends the range.
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(model->selectedStartDate().date(), QDate(2026, 12, 15));
+        QVERIFY(!model->hasEnd());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, rightToLeft ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(model->cursorDay(), QDate(2026, 12, 28));
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(model->selectedStartDate().date(), QDate(2026, 12, 15));
+        QCOMPARE(model->selectedEndDate().date(), QDate(2026, 12, 28));
+        QVERIFY(item(u"day_2026_12_20"_s)->property("day").value<CalendarDay>().inBand);
+        QVERIFY(item(u"day_2026_12_28"_s)->property("day").value<CalendarDay>().isSelected);
+        QVERIFY(ringShown(28));
+        harness.screenshot(rightToLeft ? u"search_calendar_keyboard_rtl"_s
+                                       : u"search_calendar_keyboard"_s);
+
+        // Up from the first week stops at today: days gone by take no cursor.
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(model->cursorDay(), QDate(2026, 12, 13));
+
+        // Months on: the list scrolls so that the day with the ring stays in sight.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(model->cursorDay(), QDate(2027, 2, 21));
+        QQuickItem *far = item(u"day_2027_2_21"_s);
+        QVERIFY(far);
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
+                                 .adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF farBox = far->mapRectToScene(QRectF(0, 0, far->width(), far->height()));
+        QVERIFY2(shown.contains(farBox), qPrintable(u"%1,%2 %3x%4"_s.arg(farBox.x())
+                                                        .arg(farBox.y())
+                                                        .arg(farBox.width())
+                                                        .arg(farBox.height())));
+        m_harness = nullptr;
+    }
+
+    // The panel by keyboard: Tab to a date field, Return opens the calendar, the arrows and
+    // Space/Return pick the range, Tab and Return confirm it; the time wheel turns with the arrow
+    // keys and the time kept is the one it shows. Each sheet hands the focus back to the field
+    // that opened it. A tap on an empty part of the panel ends the typing of the age.
+    void keyboardOnlyAndEndingTheEditing()
+    {
+        tarvo::test::IsolatedSettings settings;
+        tarvo::test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
+        tarvo::test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(item(u"panel"_s));
+        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(harness);
+        QVERIFY(environment);
+        SearchViewModel *search = environment->search();
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        auto tabTo = [&](QQuickItem *target) {
+            for (int i = 0; i < 30 && focused() != target; ++i)
+                QTest::keyClick(window, Qt::Key_Tab);
+            return focused() == target;
+        };
+
+        // Dates.
+        QQuickItem *dateField = item(u"pickupDateField"_s);
+        QVERIFY(tabTo(dateField));
+        QTest::keyClick(window, Qt::Key_Return);
+        QQuickItem *calendar = item(u"dateCalendar"_s);
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->hasActiveFocus());
+        // The cover has slid up.
+        QTRY_VERIFY(calendar->mapToScene(QPointF(0, 0)).y() < 50);
+        QTest::keyClick(window, Qt::Key_Right);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), u"selectDatesButton"_s);
+        harness.screenshot(u"search_date_sheet_keyboard"_s);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"15/12"_s);
+        QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"22/12"_s);
+        QTRY_COMPARE(focused(), dateField);
+
+        // Time: two slots on with the Down key, one back with Up.
+        QQuickItem *timeField = item(u"pickupTimeField"_s);
+        QVERIFY(tabTo(timeField));
+        QTest::keyClick(window, Qt::Key_Return);
+        QQuickItem *wheel = item(u"timeWheel"_s);
+        QVERIFY(wheel);
+        QTRY_VERIFY(!focused() || focused() != timeField);
+        QVERIFY(tabTo(wheel));
+        // The sheet has slid up.
+        QTRY_VERIFY(wheel->mapToScene(QPointF(0, wheel->height())).y() < window->height() - 40);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_COMPARE(search->pickupTime(), u"11:00"_s);
+        QTRY_COMPARE(wheel->property("currentItem").value<QQuickItem *>()->property("text"),
+                     QVariant(u"11:00"_s));
+        QVERIFY(wheel->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+        harness.screenshot(u"search_time_picker_keyboard"_s);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"11:00"_s);
+        QTRY_COMPARE(focused(), timeField);
+        QCOMPARE(search->dropoffTime(), u"10:00"_s);
+
+        // Age: typed, then a tap on the panel's empty margin ends the editing.
+        QVERIFY(tap(u"driverAgeToggle"_s));
+        QQuickItem *ageInput = item(u"driverAgeInput"_s);
+        QVERIFY(ageInput);
+        auto *input = ageInput->property("input").value<QQuickItem *>();
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        typeText(window, u"42"_s);
+        QTRY_COMPARE(search->driverAge(), 42);
+        // Half-way into the card's inner margin, left of the input.
+        const QPointF margin =
+            ageInput->mapToScene(QPointF(0, ageInput->height() / 2)) - QPointF(8, 0);
+        QTest::mouseClick(window, Qt::LeftButton, {}, margin.toPoint());
+        QTRY_VERIFY(!input->hasActiveFocus());
+        typeText(window, u"7"_s);
+        QCOMPARE(ageInput->property("inputValue").toString(), u"42"_s);
+        QCOMPARE(search->driverAge(), 42);
+        QVERIFY(!input->hasActiveFocus());
         m_harness = nullptr;
     }
 

@@ -180,6 +180,80 @@ private Q_SLOTS:
         QCOMPARE(configsSent(standin), 2); // once per appearance
     }
 
+    // A host with its own toolbar above the stack and a tab bar below it: the kit's sheets and
+    // its date cover dim and cover the kit's view only, and the host's bars keep their colour
+    // and take taps while a sheet is open.
+    void sheetsStayInsideTheView_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("sheetContent");
+        QTest::newRow("time sheet") << u"pickupTimeField"_s << u"timeWheel"_s;
+        QTest::newRow("date cover") << u"pickupDateField"_s << u"dateCalendar"_s;
+    }
+
+    void sheetsStayInsideTheView()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, sheetContent);
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QObject *host = harness.create(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import QtQuick.Layouts
+            import Tarvo
+            ColumnLayout {
+                id: host
+                property int barTaps: 0
+                spacing: 0
+                ToolBar {
+                    objectName: "hostToolbar"
+                    Layout.fillWidth: true
+                    background: Rectangle { color: "navy" }
+                    ToolButton { text: "Host"; onClicked: host.barTaps++ }
+                }
+                StackView {
+                    objectName: "hostStack"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    initialItem: TarvoView { ptid: "host-with-bars" }
+                }
+                Rectangle {
+                    objectName: "hostTabBar"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    color: "green"
+                    MouseArea { anchors.fill: parent; onClicked: host.barTaps++ }
+                }
+            }
+        )");
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(configRequests(standin), 1);
+        QVERIFY(harness.tap(field));
+        QQuickItem *content = harness.waitFor(sheetContent);
+        QVERIFY(content);
+        QQuickItem *stack = harness.waitFor(u"hostStack"_s);
+        QQuickItem *toolbar = harness.waitFor(u"hostToolbar"_s);
+        const QRectF view = stack->mapRectToScene(QRectF(0, 0, stack->width(), stack->height()));
+        QVERIFY(view.top() > 0 && view.bottom() < harness.window().height());
+        // Wait for the slide to end: the sheet's content lies inside the view, whole.
+        QTRY_VERIFY(view.contains(
+            content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))));
+        QQuickItem *dimmer =
+            test::QuickHarness::findItem(harness.window().contentItem(), u"dimmer"_s);
+        if (dimmer)
+            QCOMPARE(dimmer->mapRectToScene(QRectF(0, 0, dimmer->width(), dimmer->height())), view);
+        const QImage shot = harness.window().grabWindow();
+        harness.screenshot(u"entry-view-"_s + sheetContent + u"-with-host-bars"_s);
+        QCOMPARE(shot.pixelColor(toolbar->width() - 5, 5), QColor(u"navy"_s));
+        QCOMPARE(shot.pixelColor(5, shot.height() - 5), QColor(u"green"_s));
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                          QPoint(5, harness.window().height() - 5));
+        QCOMPARE(host->property("barTaps").toInt(), 1);
+        QVERIFY(harness.waitFor(sheetContent));
+    }
+
     void textFollowsTheTextScale()
     {
         test::QuickHarness harness;

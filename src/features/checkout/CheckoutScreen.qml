@@ -196,6 +196,10 @@ Page {
         }
     }
 
+    ScrollToFocus {
+        flickable: flick
+    }
+
     BottomSheetView {
         id: vendorLinksSheet
         content: VendorTermsLinksListView {

@@ -9,7 +9,16 @@ Column {
     required property DateCalendarModel calendar
     required property calendarMonth month
 
+    // Whether the keyboard's day shows its focus ring.
+    property bool showsCursor: false
     readonly property real cellWidth: width / 7
+
+    signal dayTapped(int dayOfMonth)
+
+    // The cell of the month's day `dayOfMonth`, or null.
+    function cellOf(dayOfMonth) {
+        return cells.itemAt(grid.rowOfDay(dayOfMonth))
+    }
 
     spacing: TarvoTheme.spacingS
 
@@ -45,22 +54,31 @@ Column {
         rowSpacing: 4
 
         Repeater {
-            model: root.month.leadingBlanks + root.month.dayCount
+            id: cells
+            // The month's whole weeks; the days of the neighbouring months stay blank.
+            model: MonthGridModel {
+                id: grid
+                calendar: root.calendar
+                firstDayOfWeek: root.calendar.firstDayOfWeek
+                month: root.month.start
+            }
             delegate: Item {
                 id: slot
-                required property int index
-                readonly property int dayOfMonth: index - root.month.leadingBlanks + 1
+                required property bool inMonth
+                required property int dayOfMonth
+                required property calendarDay day
+                required property bool isCursor
 
                 width: root.cellWidth
                 height: Math.round(root.cellWidth * 0.8)
 
                 DayItemProviderView {
                     anchors.fill: parent
-                    visible: slot.dayOfMonth >= 1
+                    visible: slot.inMonth
                     objectName: "day_" + root.month.year + "_" + root.month.month + "_" + slot.dayOfMonth
-                    day: root.calendar.dayAt(root.calendar.revision, root.month.year,
-                                             root.month.month, slot.dayOfMonth)
-                    onTapped: root.calendar.tap(root.month.year, root.month.month, slot.dayOfMonth)
+                    day: slot.day
+                    keyboardFocused: slot.isCursor && root.showsCursor
+                    onTapped: root.dayTapped(slot.dayOfMonth)
                 }
             }
         }

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -20,6 +22,7 @@ DateCalendarModel::DateCalendarModel(QObject *parent)
     m_selection.start = m_now.addDays(1);
     m_selection.end = m_now.addDays(5);
     rebuildBand();
+    resetCursor();
 }
 
 void DateCalendarModel::setSelectedDate(const QDateTime &date)
@@ -66,6 +69,31 @@ void DateCalendarModel::setNow(const QDateTime &now)
     Q_EMIT layoutChanged();
     ++m_revision;
     Q_EMIT revisionChanged();
+    setCursorDay(m_cursor);
+}
+
+void DateCalendarModel::setCursorDay(QDate day)
+{
+    const QDate today = m_now.date();
+    const QDate last = m_range.firstMonth.addMonths(m_range.monthCount).addDays(-1);
+    if (!day.isValid())
+        day = today;
+    day = std::clamp(day, today, std::max(today, last));
+    if (day == m_cursor)
+        return;
+    m_cursor = day;
+    Q_EMIT cursorChanged();
+}
+
+int DateCalendarModel::cursorMonthIndex() const
+{
+    const QDate first = m_range.firstMonth;
+    return (m_cursor.year() - first.year()) * 12 + m_cursor.month() - first.month();
+}
+
+void DateCalendarModel::resetCursor()
+{
+    setCursorDay(m_selection.start ? m_selection.start->date() : m_now.date());
 }
 
 void DateCalendarModel::refreshNow()
@@ -98,6 +126,7 @@ CalendarMonth DateCalendarModel::month(int index) const
         calendar::monthLayout(m_range.firstMonth.addMonths(index), m_firstDayOfWeek);
     result.year = layout.year;
     result.month = layout.month;
+    result.start = QDateTime(QDate(layout.year, layout.month, 1), QTime(0, 0));
     result.title = monthTitle(layout.year, layout.month, QLocale());
     result.leadingBlanks = layout.leadingBlanks;
     result.dayCount = layout.dayCount;

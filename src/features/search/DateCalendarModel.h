@@ -20,10 +20,13 @@ struct CalendarMonth
     Q_PROPERTY(int leadingBlanks MEMBER leadingBlanks)
     Q_PROPERTY(int dayCount MEMBER dayCount)
     Q_PROPERTY(int weekCount MEMBER weekCount)
+    // The first moment of the month, for a MonthGridModel to lay it out.
+    Q_PROPERTY(QDateTime start MEMBER start)
 
 public:
     int year = 0;
     int month = 0;
+    QDateTime start;
     QString title;
     int leadingBlanks = 0;
     int dayCount = 0;
@@ -54,6 +57,8 @@ public:
     int bandCorners = 0;
     int bandRadius = int(calendar::BandRadius::None);
     int bandCornerRadius = 0;
+
+    friend bool operator==(const CalendarDay &, const CalendarDay &) = default;
 };
 
 // The date-range calendar's state: the months offered from today to a year ahead, the
@@ -74,8 +79,12 @@ class DateCalendarModel : public QObject
     Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY layoutChanged)
     Q_PROPERTY(int monthCount READ monthCount NOTIFY layoutChanged)
     Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY layoutChanged)
-    // Bumped on every change that alters a day's look; QML bindings read it to refresh.
+    // Bumped on every change that alters a day's look.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The day the keyboard is on, from today to the last day shown: the arrows move it, Space
+    // and Return tap it. Its month's place in the list and its day of the month.
+    Q_PROPERTY(int cursorMonthIndex READ cursorMonthIndex NOTIFY cursorChanged)
+    Q_PROPERTY(int cursorDayOfMonth READ cursorDayOfMonth NOTIFY cursorChanged)
 
 public:
     enum Look {
@@ -121,15 +130,18 @@ public:
 
     Q_INVOKABLE tarvo::CalendarMonth month(int index) const;
     Q_INVOKABLE tarvo::CalendarDay day(int year, int month, int day) const;
-    // The same for a QML binding: passing `revision` makes the binding depend on it, so the
-    // cell follows every change of the selection.
-    Q_INVOKABLE tarvo::CalendarDay dayAt(int revision, int year, int month, int day) const
-    {
-        Q_UNUSED(revision);
-        return this->day(year, month, day);
-    }
     // Returns whether the tap was taken (a day before today is not).
     Q_INVOKABLE bool tap(int year, int month, int day);
+
+    QDate cursorDay() const { return m_cursor; }
+    // Puts the cursor on `day`, kept between today and the last day shown.
+    void setCursorDay(QDate day);
+    int cursorMonthIndex() const;
+    int cursorDayOfMonth() const { return m_cursor.day(); }
+    // The cursor goes to the pick-up day, or to today when that has passed or is not chosen.
+    Q_INVOKABLE void resetCursor();
+    Q_INVOKABLE void moveCursor(int days) { setCursorDay(m_cursor.addDays(days)); }
+    Q_INVOKABLE bool tapCursor() { return tap(m_cursor.year(), m_cursor.month(), m_cursor.day()); }
 
     // The month title in the device's language: full month name and the year.
     static QString monthTitle(int year, int month, const QLocale &locale);
@@ -138,6 +150,7 @@ Q_SIGNALS:
     void selectionChanged();
     void layoutChanged();
     void revisionChanged();
+    void cursorChanged();
 
 private:
     void selectionUpdated();
@@ -149,6 +162,7 @@ private:
     calendar::VisibleRange m_range;
     QHash<QDate, calendar::BandSegment> m_band;
     int m_revision = 0;
+    QDate m_cursor;
 };
 
 } // namespace tarvo

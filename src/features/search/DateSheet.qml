@@ -3,9 +3,9 @@ import QtQuick
 import QtQuick.Controls
 import Tarvo
 
-// The date sheet: a cover over the whole screen with the range calendar and "Select dates".
-// Dragging its top edge down moves it with the finger; letting go closes it without taking the
-// dates over.
+// The date sheet: a cover over the kit's screen (see SheetArea) with the range calendar and
+// "Select dates". Dragging its top edge down moves it with the finger; letting go closes it
+// without taking the dates over. Closed, it gives the keyboard focus back to where it was.
 Popup {
     id: root
 
@@ -14,104 +14,146 @@ Popup {
     // The drag offset while the sheet is dragged down; 0 at rest.
     property real verticalPosition: 0
 
+    // 0 with the cover up, 1 with it below the screen's bottom edge; the slide animates it.
+    property real _hidden: 1
+    // The item the sheet is declared in: where it looks for its screen on each opening.
+    property Item _home: null
+    // Who had the keyboard focus before the cover took it, and whether to give it back.
+    property Item _focusBefore: null
+    property bool _returnFocus: false
+
     // "Select dates": the owner takes the range over.
     signal datesSelected
 
-    parent: Overlay.overlay
     x: 0
-    y: root.verticalPosition
+    y: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
-    modal: true
+    // The cover fills the kit's screen and blocks it by itself; a modal popup would block the
+    // host's controls around it too.
+    modal: false
     dim: false
     padding: 0
+    background: null
     // Open, it holds the keyboard focus so that Escape reaches it; Escape closes it without
     // taking the dates over, as dragging it down does.
     focus: true
     closePolicy: Popup.CloseOnEscape
 
+    Component.onCompleted: root._home = root.parent
     onIsShowingChanged: {
         if (root.isShowing) {
+            root._focusBefore = SheetArea.focusItem(root._home)
+            const area = SheetArea.of(root._home)
+            if (area)
+                root.parent = area
             root.calendar.refreshNow()
+            root.calendar.resetCursor()
             root.open()
         } else {
             root.close()
         }
     }
-    onClosed: root.isShowing = false
+    onAboutToHide: {
+        const focused = SheetArea.focusItem(root._home)
+        root._returnFocus = root.activeFocus || focused === null
+            || SheetArea.contains(content, focused) || focused === content.Window.contentItem
+    }
+    onClosed: {
+        const before = root._focusBefore
+        root._focusBefore = null
+        if (root._returnFocus && before)
+            before.forceActiveFocus()
+        root.isShowing = false
+    }
 
     enter: Transition {
-        NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 0; to: 0; duration: 200 }
+        NumberAnimation { property: "_hidden"; from: 1; to: 0; duration: 200 }
     }
     exit: Transition {
-        NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 0; duration: 200 }
+        NumberAnimation { property: "_hidden"; to: 1; duration: 200 }
     }
 
-    background: Rectangle {
-        radius: TarvoTheme.radiusL + TarvoTheme.radiusS
-        color: TarvoTheme.background
-    }
-
-    contentItem: content
+    contentItem: frame
 
     // Declared here and handed to contentItem, which defers what is declared inside it and so
-    // cannot hold an id.
-    property Item _content: Item {
-        id: content
-        // The overlay is outside the journey's items: the cover mirrors by itself.
-        LayoutMirroring.enabled: TarvoTheme.rightToLeft
-        LayoutMirroring.childrenInherit: true
+    // cannot hold an id. It covers the screen and clips the cover to it while it moves.
+    property Item _frame: Item {
+        id: frame
+        clip: true
+
+        // Taps and wheel turns on the cover stay on it.
+        MouseArea {
+            anchors.fill: content
+            onWheel: (wheel) => wheel.accepted = true
+        }
+
+        Rectangle {
+            anchors.fill: content
+            radius: TarvoTheme.radiusL + TarvoTheme.radiusS
+            color: TarvoTheme.background
+        }
 
         Item {
-            id: grabber
-            objectName: "dateSheetGrabber"
-            width: parent.width
-            height: TarvoTheme.spacingXL + TarvoTheme.spacingS
+            id: content
+            y: root.verticalPosition + root._hidden * frame.height
+            width: frame.width
+            height: frame.height
+            // The overlay is outside the journey's items: the cover mirrors by itself.
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
 
-            Rectangle {
-                anchors.centerIn: parent
-                width: 36
-                height: 5
-                radius: 2.5
-                color: TarvoTheme.separator
-            }
+            Item {
+                id: grabber
+                objectName: "dateSheetGrabber"
+                width: parent.width
+                height: TarvoTheme.spacingXL + TarvoTheme.spacingS
 
-            DragHandler {
-                target: null
-                yAxis.enabled: true
-                xAxis.enabled: false
-                dragThreshold: 10
-                onTranslationChanged: root.verticalPosition = Math.max(0, translation.y)
-                onActiveChanged: {
-                    if (!active) {
-                        root.isShowing = !root.isShowing
-                        root.verticalPosition = 0
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 36
+                    height: 5
+                    radius: 2.5
+                    color: TarvoTheme.separator
+                }
+
+                DragHandler {
+                    target: null
+                    yAxis.enabled: true
+                    xAxis.enabled: false
+                    dragThreshold: 10
+                    onTranslationChanged: root.verticalPosition = Math.max(0, translation.y)
+                    onActiveChanged: {
+                        if (!active) {
+                            root.isShowing = !root.isShowing
+                            root.verticalPosition = 0
+                        }
                     }
                 }
             }
-        }
 
-        DateCalendarView {
-            objectName: "dateCalendar"
-            anchors.top: grabber.bottom
-            anchors.bottom: parent.bottom
-            width: parent.width
-            calendar: root.calendar
-            bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
-            focus: true
-            onDismissRequested: root.isShowing = false
-        }
+            DateCalendarView {
+                objectName: "dateCalendar"
+                anchors.top: grabber.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                calendar: root.calendar
+                bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
+                focus: true
+                onDismissRequested: root.isShowing = false
+            }
 
-        PrimaryButton {
-            id: confirm
-            objectName: "selectDatesButton"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.margins: TarvoTheme.spacingL
-            anchors.bottomMargin: TarvoTheme.spacingXL
-            text: Localized.host("Select dates")
-            onClicked: root.datesSelected()
+            PrimaryButton {
+                id: confirm
+                objectName: "selectDatesButton"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: TarvoTheme.spacingL
+                anchors.bottomMargin: TarvoTheme.spacingXL
+                text: Localized.host("Select dates")
+                onClicked: root.datesSelected()
+            }
         }
     }
 }

@@ -8,6 +8,8 @@ Item {
     id: root
 
     required property calendarDay day
+    // The keyboard is on this day: a ring around its disc shows it.
+    property bool keyboardFocused: false
 
     signal tapped
 
@@ -86,6 +88,19 @@ Item {
         color: TarvoTheme.tint
         border.width: 2
         border.color: TarvoTheme.tint
+    }
+
+    Item {
+        anchors.centerIn: parent
+        width: Math.min(parent.width, parent.height)
+        height: width
+
+        // Clear of the disc, so that it shows on an end of the range too.
+        FocusRing {
+            objectName: "focusRing"
+            shown: root.keyboardFocused
+            controlRadius: parent.width / 2
+        }
     }
 
     Text {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DateCalendarModel.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
@@ -10,6 +13,9 @@ namespace tarvo {
 // The days of one month of the month-list calendar as whole weeks: each row a date (the first
 // moment of its day) and whether it belongs to the month, so that the view can pick the
 // delegate that draws it. `limit` cuts the list short, for a header row of one week.
+// Given the date-range calendar's state (`calendar`), each day of the month also carries its
+// look and whether the keyboard is on it; when the selection or the cursor changes, the rows
+// whose day looks different report it through dataChanged().
 class MonthGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -25,9 +31,11 @@ class MonthGridModel : public QAbstractListModel
     // The number of grid days before `limit` applies.
     Q_PROPERTY(int gridDayCount READ gridDayCount NOTIFY layoutChanged)
     Q_PROPERTY(int count READ count NOTIFY layoutChanged)
+    Q_PROPERTY(
+        tarvo::DateCalendarModel *calendar READ calendar WRITE setCalendar NOTIFY calendarChanged)
 
 public:
-    enum Role { DateRole = Qt::UserRole + 1, InMonthRole };
+    enum Role { DateRole = Qt::UserRole + 1, InMonthRole, DayRole, DayOfMonthRole, IsCursorRole };
 
     explicit MonthGridModel(QObject *parent = nullptr);
 
@@ -41,6 +49,11 @@ public:
     QDateTime monthStart() const { return m_monthStart; }
     int gridDayCount() const { return int(m_days.size()); }
     int count() const { return rowCount(); }
+    DateCalendarModel *calendar() const { return m_calendar; }
+    void setCalendar(DateCalendarModel *calendar);
+
+    // The row of the month's day `dayOfMonth`, or -1.
+    Q_INVOKABLE int rowOfDay(int dayOfMonth) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -51,15 +64,22 @@ Q_SIGNALS:
     void firstDayOfWeekChanged();
     void limitChanged();
     void layoutChanged();
+    void calendarChanged();
 
 private:
     void rebuild();
+    // The looks and the cursor row afresh; with `report`, dataChanged() for the rows that moved.
+    void refreshDays(bool report);
+    int cursorRow() const;
 
     QDateTime m_month;
     int m_firstDayOfWeek;
     int m_limit = -1;
     QDateTime m_monthStart;
     QList<QDateTime> m_days;
+    QPointer<DateCalendarModel> m_calendar;
+    QList<CalendarDay> m_looks;
+    int m_cursorRow = -1;
 };
 
 } // namespace tarvo

@@ -96,8 +96,10 @@ Page {
         root.isDropOffLocation = false
         root.searchViewModel.searchedLocationText = ""
     }
+    // Ends the editing: the focus goes to the scrolling form itself, which takes no typing.
+    // (Focusing the screen would hand it straight back to the field that had it.)
     function hideKeyboard() {
-        root.forceActiveFocus()
+        scroller.forceActiveFocus()
         Qt.inputMethod.hide() // qmllint disable type
     }
 
@@ -122,11 +124,13 @@ Page {
         objectName: "searchPanelScroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: card.height + 2 * TarvoTheme.spacingL
+        // At least the view's height, so that the tap below reaches the empty part under the
+        // card too.
+        contentHeight: Math.max(card.height + 2 * TarvoTheme.spacingL, scroller.height)
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator { active: true }
 
-        // A tap that no control takes puts the keyboard away.
+        // A tap that no control takes ends the editing and puts the keyboard away.
         TapHandler {
             onTapped: root.hideKeyboard()
         }
@@ -233,6 +237,10 @@ Page {
                 }
             }
         }
+    }
+
+    ScrollToFocus {
+        flickable: scroller
     }
 
     DateSheet {

@@ -3,8 +3,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tarvo
 
-// A wheel of the 48 half-hour slots. Turning it (or tapping a row) writes the slot that comes
-// to rest into `selectedTime`; a value that is no slot stays as it is until then.
+// A wheel of the 48 half-hour slots. Turning it (by finger, mouse wheel or the Up and Down
+// keys) or tapping a row writes the slot that comes to rest into `selectedTime`, so the time
+// chosen is always the one the wheel shows; a value that is no slot stays as it is until then.
 Column {
     id: root
 
@@ -14,6 +15,10 @@ Column {
 
     readonly property var timeSlots: SearchFormats.timeSlots
 
+    // True while the wheel follows `selectedTime`, and until it first has: those moves are no
+    // pick.
+    property bool _following: true
+
     function _pick(index) {
         const time = root.timeSlots[index]
         if (time !== undefined && time !== root.selectedTime) {
@@ -22,8 +27,26 @@ Column {
         }
     }
 
+    // Turns the wheel to `selectedTime` when that is a slot; a value that is none leaves the
+    // wheel where it is.
+    function _follow() {
+        const index = root.timeSlots.indexOf(root.selectedTime)
+        if (index < 0 || index === wheel.currentIndex)
+            return
+        const following = root._following
+        root._following = true
+        wheel.currentIndex = index
+        root._following = following
+    }
+
     spacing: TarvoTheme.spacingS
     padding: TarvoTheme.spacingL
+
+    onSelectedTimeChanged: root._follow()
+    Component.onCompleted: {
+        root._follow()
+        root._following = false
+    }
 
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
@@ -42,8 +65,12 @@ Column {
         visibleItemCount: 5
         wrap: false
         model: root.timeSlots
-        currentIndex: Math.max(0, root.timeSlots.indexOf(root.selectedTime))
+        activeFocusOnTab: true
+        Accessible.name: Localized.host("Select Time")
+        // Whatever turned the wheel, the slot it rests on is the time: a flick settles with
+        // `moving` going false, a key or a wheel step moves the index while at rest.
         onMovingChanged: if (!moving) root._pick(currentIndex)
+        onCurrentIndexChanged: if (!moving && !root._following) root._pick(currentIndex)
 
         delegate: Text {
             id: slotText
@@ -74,6 +101,13 @@ Column {
             radius: TarvoTheme.radiusM
             color: TarvoTheme.groupedBackground
             z: -1
+
+            FocusRing {
+                objectName: "focusRing"
+                shown: wheel.visualFocus
+                controlRadius: TarvoTheme.radiusM
+                offset: -2
+            }
         }
     }
 }
