@@ -36,6 +36,7 @@ qt_target_qml_sources(tarvo
         components/PrimaryButton.qml
         components/RadioButtonView.qml
         components/RoundedCorner.qml
+        components/ScreenHeader.qml
         components/SearchBarView.qml
         components/SelectorView.qml
         components/TextFieldView.qml
