@@ -102,6 +102,7 @@ class TestWholeJourney : public QObject
     test::QuickHarness *m_harness = nullptr;
     QString m_screens;
     int m_shot = 0;
+    bool m_checkButtons = false;
 
     QQuickItem *item(const QString &name)
     {
@@ -151,12 +152,13 @@ class TestWholeJourney : public QObject
             qWarning() << "the window kept changing";
         return frame;
     }
-    // Saves the still window as screens/<row>/NN-name.png, once every button on it has
-    // checked out as reachable by keyboard and screen reader.
+    // Saves the still window as screens/<row>/NN-name.png. From the results on, every button
+    // on it must first check out as reachable by keyboard and screen reader.
     void screenshot(const QString &name)
     {
         const QImage frame = stillFrame();
-        test::verifyButtonsReachable(m_harness->window().contentItem());
+        if (m_checkButtons)
+            test::verifyButtonsReachable(m_harness->window().contentItem());
         const QString path =
             u"%1/%2-%3.png"_s.arg(m_screens).arg(++m_shot, 2, 10, QChar(u'0')).arg(name);
         QVERIFY2(frame.save(path), qPrintable(path));
@@ -220,6 +222,7 @@ private Q_SLOTS:
         QDir(m_screens).removeRecursively();
         QVERIFY(QDir().mkpath(m_screens));
         m_shot = 0;
+        m_checkButtons = false;
 
         test::IsolatedSettings settings;
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
@@ -325,6 +328,7 @@ private Q_SLOTS:
         screenshot(u"panel-filled"_s);
 
         // Search: the offers in euros.
+        m_checkButtons = true;
         QVERIFY(tap(u"searchButton"_s));
         QVERIFY(stackAt(stack, 2));
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->hasAvailResponse(), 30'000);

@@ -283,7 +283,8 @@ private Q_SLOTS:
         QQuickItem *bundleRow = test::QuickHarness::findItem(card, u"bundleRow"_s);
         QVERIFY(!fees.isEmpty() && bundleRow);
         for (qsizetype i = 1; i < fees.size(); ++i)
-            QVERIFY(test::sceneRectOf(fees.at(i)).top() >= test::sceneRectOf(fees.at(i - 1)).bottom());
+            QVERIFY(test::sceneRectOf(fees.at(i)).top()
+                    >= test::sceneRectOf(fees.at(i - 1)).bottom());
         QVERIFY(test::sceneRectOf(bundleRow).top() >= test::sceneRectOf(fees.last()).bottom());
         harness.screenshot(u"options_costs"_s + suffix);
 

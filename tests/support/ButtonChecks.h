@@ -35,11 +35,10 @@ inline void verifyButtonsReachable(QQuickItem *root)
         const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
         if (!ringed || name.isEmpty())
             faults.append(QStringLiteral("%1 (%2)%3%4")
-                              .arg(button->objectName(), QString::fromLatin1(
-                                                             button->metaObject()->className()))
+                              .arg(button->objectName(),
+                                   QString::fromLatin1(button->metaObject()->className()))
                               .arg(ringed ? QString() : QStringLiteral(" without a focus ring"))
-                              .arg(name.isEmpty() ? QStringLiteral(" without a name")
-                                                  : QString()));
+                              .arg(name.isEmpty() ? QStringLiteral(" without a name") : QString()));
     }
     QVERIFY2(!buttons.isEmpty(), "no buttons");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));

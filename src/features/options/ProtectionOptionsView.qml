@@ -83,6 +83,7 @@ ColumnLayout {
                         isSelected: card.isSelected
                         // The whole card chooses; the radio only shows the choice.
                         enabled: false
+                        Accessible.name: card.Accessible.name
                     }
                 }
                 BundleExclusivesListView {
