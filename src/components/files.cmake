@@ -38,6 +38,7 @@ qt_target_qml_sources(tarvo
         components/RadioButtonView.qml
         components/RoundedCorner.qml
         components/ScrollToFocus.qml
+        components/ScreenHeader.qml
         components/SearchBarView.qml
         components/SelectorView.qml
         components/TextFieldView.qml

@@ -32,14 +32,7 @@ Item {
         }
         if (root.stack.busy || root.stack.currentItem !== from)
             return null
-        const screen = root.stack.push(component, {environment: root.environment})
-        // A pushed screen is a child of the host's stack, not of this item, so it does not
-        // inherit the mirroring: each one follows the application's direction itself.
-        if (screen) {
-            screen.LayoutMirroring.enabled = Qt.binding(() => TarvoTheme.rightToLeft)
-            screen.LayoutMirroring.childrenInherit = true
-        }
-        return screen
+        return root.stack.push(component, {environment: root.environment})
     }
 
     // Takes `screen` off the stack if it is on top and no push or pop is under way.
@@ -79,10 +72,15 @@ Item {
         onSearchRequested: root.showResults()
     }
 
+    // A pushed screen is a child of the host's stack, not of this item, so it does not inherit
+    // the mirroring: each one follows the application's direction itself, from its creation on,
+    // so that its layouts are first arranged the way they are shown.
     Component {
         id: resultsPage
         ResultsScreen {
             id: resultsScreen
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
             onVehicleChosen: root.showRental(resultsScreen)
             onBackRequested: root.pop(resultsScreen)
             StackView.onRemoved: {
@@ -96,6 +94,8 @@ Item {
         id: rentalPage
         YourRentalScreen {
             id: rentalScreen
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
             onContinueRequested: root.showOptions(rentalScreen)
             onBackRequested: root.pop(rentalScreen)
         }
@@ -105,6 +105,8 @@ Item {
         id: optionsPage
         RentalOptionsScreen {
             id: optionsScreen
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
             onCheckoutRequested: root.showCheckout(optionsScreen)
             onBackRequested: root.pop(optionsScreen)
         }
@@ -114,6 +116,8 @@ Item {
         id: checkoutPage
         CheckoutScreen {
             id: checkoutScreen
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
             onBooked: root.showConfirmation(checkoutScreen)
             onBackRequested: root.pop(checkoutScreen)
         }
@@ -121,6 +125,9 @@ Item {
 
     Component {
         id: confirmationPage
-        ConfirmationScreen {}
+        ConfirmationScreen {
+            LayoutMirroring.enabled: TarvoTheme.rightToLeft
+            LayoutMirroring.childrenInherit: true
+        }
     }
 }

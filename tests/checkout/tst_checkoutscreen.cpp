@@ -1,4 +1,5 @@
 #include "BookingStandin.h"
+#include "Direction.h"
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -14,8 +15,6 @@
 #include "shell/UserDefaultsService.h"
 
 #include <QGuiApplication>
-#include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -57,6 +56,7 @@ Vehicle offer(const test::BookingStandin &booking, int index)
 struct CheckoutJourney
 {
     explicit CheckoutJourney(bool rightToLeft = false)
+        : direction(rightToLeft)
     {
         UserDefaultsService::shared().setTarvoSessionId(booking.session);
         UserDefaultsService::shared().setPtid(booking.ptid);
@@ -68,14 +68,6 @@ struct CheckoutJourney
                                             selection.totalCost()->amount));
 
         root = harness.create(journeyInStack);
-        if (rightToLeft) {
-            QQmlProperty mirroring(harness.window().contentItem(), u"LayoutMirroring.enabled"_s,
-                                   qmlContext(root));
-            mirroring.write(true);
-            QQmlProperty(harness.window().contentItem(), u"LayoutMirroring.childrenInherit"_s,
-                         qmlContext(root))
-                .write(true);
-        }
         JourneyEnvironment *environment = test::journeyEnvironment(harness);
         environment->setSelection(&selection);
         environment->setCosts(&costs);
@@ -151,6 +143,8 @@ struct CheckoutJourney
         return true;
     }
 
+    // First made, last gone: the whole journey runs in this direction.
+    test::ApplicationDirection direction;
     test::BookingStandin booking;
     const int index = 1;
     SelectionViewModel selection;
@@ -190,6 +184,13 @@ private Q_SLOTS:
         }
         QVERIFY(!journey.field(DriverDetailsField::City));
         QVERIFY(!journey.bookEnabled());
+        // The header and the rows mirrored right to left: the box before its sentence, the
+        // days before the price.
+        test::verifyHeaderDirection(journey.screen, u"checkout"_s, rightToLeft);
+        test::verifyReadingOrder(journey.item(u"termsBox"_s), journey.item(u"termsText"_s),
+                                 rightToLeft);
+        test::verifyReadingOrder(journey.item(u"payLaterDays"_s), journey.item(u"totalPrice"_s),
+                                 rightToLeft);
         journey.harness.screenshot(u"checkout_empty"_s + suffix);
 
         // Leaving fields empty or wrong shows their messages.

@@ -1,5 +1,6 @@
 #include "BookingStandin.h"
 #include "BookingTestData.h"
+#include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -32,9 +33,6 @@ import Tarvo
 
 StackView {
     id: stack
-    property bool rightToLeft: false
-    LayoutMirroring.enabled: stack.rightToLeft
-    LayoutMirroring.childrenInherit: true
     initialItem: JourneyNavigator {
         objectName: "navigator"
         stack: stack
@@ -255,9 +253,18 @@ private Q_SLOTS:
         QCOMPARE(stack->property("currentItem").value<QQuickItem *>(), screen);
         QCOMPARE(booked.booking.standin.server.requests().size(), requestsBefore);
 
+        // In either direction of the application; right to left, rows read from the right.
+        const test::ApplicationDirection restored(false);
+        QQuickItem *car = QuickHarness::findItem(screen, u"confirmationCar"_s);
+        QVERIFY(car);
         for (const bool rightToLeft : {false, true}) {
-            stack->setProperty("rightToLeft", rightToLeft);
+            test::ApplicationDirection::set(rightToLeft);
             const QString direction = rightToLeft ? u"rtl"_s : u"ltr"_s;
+            test::verifyReadingOrder(QuickHarness::findItem(car, u"carName"_s),
+                                     QuickHarness::findItem(car, u"carSimilar"_s), rightToLeft);
+            test::verifyReadingOrder(QuickHarness::findItem(car, u"selectedCarSpecs"_s),
+                                     QuickHarness::findItem(car, u"selectedCarPicture"_s),
+                                     rightToLeft);
             for (const double at : {0.0, 0.5, 1.0}) {
                 scrollTo(screen, at);
                 QVERIFY(harness.showAndSettle());

@@ -1,3 +1,5 @@
+#include "ButtonChecks.h"
+#include "Direction.h"
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -100,6 +102,7 @@ class TestWholeJourney : public QObject
     test::QuickHarness *m_harness = nullptr;
     QString m_screens;
     int m_shot = 0;
+    bool m_checkButtons = false;
 
     QQuickItem *item(const QString &name)
     {
@@ -149,10 +152,13 @@ class TestWholeJourney : public QObject
             qWarning() << "the window kept changing";
         return frame;
     }
-    // Saves the still window as screens/<row>/NN-name.png.
+    // Saves the still window as screens/<row>/NN-name.png. From the results on, every button
+    // on it must first check out as reachable by keyboard and screen reader.
     void screenshot(const QString &name)
     {
         const QImage frame = stillFrame();
+        if (m_checkButtons)
+            test::verifyButtonsReachable(m_harness->window().contentItem());
         const QString path =
             u"%1/%2-%3.png"_s.arg(m_screens).arg(++m_shot, 2, 10, QChar(u'0')).arg(name);
         QVERIFY2(frame.save(path), qPrintable(path));
@@ -216,6 +222,7 @@ private Q_SLOTS:
         QDir(m_screens).removeRecursively();
         QVERIFY(QDir().mkpath(m_screens));
         m_shot = 0;
+        m_checkButtons = false;
 
         test::IsolatedSettings settings;
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
@@ -321,10 +328,12 @@ private Q_SLOTS:
         screenshot(u"panel-filled"_s);
 
         // Search: the offers in euros.
+        m_checkButtons = true;
         QVERIFY(tap(u"searchButton"_s));
         QVERIFY(stackAt(stack, 2));
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->hasAvailResponse(), 30'000);
         QVERIFY(harness.waitFor(u"carCard_0"_s));
+        test::verifyHeaderDirection(currentScreen(stack), u"results"_s, rightToLeft);
         screenshot(u"results"_s);
 
         // Another currency: the search runs again in US dollars.
@@ -390,6 +399,7 @@ private Q_SLOTS:
         // "Your rental": the other mileage plan, then on.
         QVERIFY(harness.waitFor(u"mileagePlan_1"_s));
         QTRY_VERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
+        test::verifyHeaderDirection(rental, u"rental"_s, rightToLeft);
         screenshot(u"your-rental"_s);
         const CostsSummary offerCosts = *costs->costs();
         QVERIFY(offerCosts.mileagePlans.size() >= 2);
@@ -403,6 +413,7 @@ private Q_SLOTS:
 
         // The rental options: the second protection and two of an extra.
         QVERIFY(harness.waitFor(u"bundleCard_1"_s));
+        test::verifyHeaderDirection(currentScreen(stack), u"options"_s, rightToLeft);
         screenshot(u"options"_s);
         QVERIFY(tap(u"bundleCard_1"_s));
         QTRY_COMPARE(selection->bundleCode().value_or(QString()), offerCosts.bundles.at(1).code);
@@ -434,6 +445,7 @@ private Q_SLOTS:
         QCOMPARE(item(u"driverField_0"_s)->property("placeholder").toString(),
                  german ? u"Vorname"_s : u"First name"_s);
         QCOMPARE(textOf(item(u"totalPrice"_s)), totalOnScreen);
+        test::verifyHeaderDirection(currentScreen(stack), u"checkout"_s, rightToLeft);
         screenshot(u"checkout"_s);
         test::DriverFormTyping(harness).fillDriver();
         QTRY_VERIFY(checkout->isDriverFormValid());

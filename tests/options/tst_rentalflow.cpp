@@ -1,3 +1,4 @@
+#include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
@@ -77,16 +78,12 @@ class TestRentalFlow : public QObject
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QString();
     }
-    // Every window content mirrored, sheets included, as in a right-to-left language.
+    // The application's direction, as a host in a right-to-left language sets it; the
+    // screen, its sheets and its header follow.
     void setRightToLeft(bool on)
     {
-        QQmlProperty(m_harness->window().contentItem(), u"LayoutMirroring.enabled"_s,
-                     qmlContext(m_stack))
-            .write(on);
-        QQmlProperty(m_harness->window().contentItem(), u"LayoutMirroring.childrenInherit"_s,
-                     qmlContext(m_stack))
-            .write(on);
-        settle();
+        test::ApplicationDirection::set(on);
+        test::verifyHeaderDirection(currentScreen(), u"rental"_s, on);
     }
     // Brings the card of the offer at `row` into view and returns its "View deal" button.
     QQuickItem *viewDealOf(int row)
@@ -270,11 +267,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(u"importantInfoSheet"_s));
         settle();
 
-        // Right to left: the screen and its sheets mirrored.
+        // Right to left: the screen and its sheets mirrored, rows read from the right.
         setRightToLeft(true);
+        QQuickItem *plan = item(u"mileagePlan_0"_s);
+        QVERIFY(plan);
+        test::verifyReadingOrder(test::QuickHarness::findItem(plan, u"planName"_s),
+                                 test::QuickHarness::findItem(plan, u"planRadio"_s), true);
         harness.screenshot(u"rental_loaded_rtl"_s);
         QVERIFY(tap(u"showMoreButton"_s));
-        QVERIFY(harness.waitFor(u"featuresSheet"_s));
+        QQuickItem *sheet = harness.waitFor(u"featuresSheet"_s);
+        QVERIFY(sheet);
+        test::verifyReadingOrder(test::QuickHarness::findItem(sheet, u"vendorLogo"_s),
+                                 test::QuickHarness::findItem(sheet, u"featuresCloseButton"_s),
+                                 true);
         settle();
         harness.screenshot(u"rental_features_sheet_rtl"_s);
         QVERIFY(tap(u"featuresCloseButton"_s));

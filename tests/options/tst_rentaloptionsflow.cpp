@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
@@ -21,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlContext>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -186,14 +186,6 @@ class TestRentalOptionsFlow : public QObject
     // Until every transition is over and the screen holds still.
     void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
 
-    // Mirrors the whole window, sheets included (they live in the window's overlay).
-    void setRightToLeft(QObject *qmlRoot, bool on)
-    {
-        QQuickItem *content = m_harness->window().contentItem();
-        QQmlProperty(content, u"LayoutMirroring.enabled"_s, qmlContext(qmlRoot)).write(on);
-        QQmlProperty(content, u"LayoutMirroring.childrenInherit"_s, qmlContext(qmlRoot)).write(on);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -214,6 +206,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, rightToLeft);
         const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
+        const test::ApplicationDirection direction(rightToLeft);
         Journey journey;
         m_harness = &journey.harness;
         QVERIFY(journey.searched());
@@ -265,11 +258,35 @@ private Q_SLOTS:
         auto *checkout = screen->property("checkout").value<CheckoutViewModel *>();
         QVERIFY(checkout);
         QCOMPARE(environment->checkout(), checkout);
-        setRightToLeft(stack, rightToLeft);
-        QVERIFY(harness.waitFor(u"bundleCard_1"_s));
+        QQuickItem *bundleCard = harness.waitFor(u"bundleCard_1"_s);
+        QVERIFY(bundleCard);
         QVERIFY(item(u"continueToCheckoutButton"_s)->isEnabled());
+        test::verifyHeaderDirection(screen, u"options"_s, rightToLeft);
+        test::verifyReadingOrder(test::QuickHarness::findItem(bundleCard, u"bundleName"_s),
+                                 test::QuickHarness::findItem(bundleCard, u"bundleRadio"_s),
+                                 rightToLeft);
         settle();
         harness.screenshot(u"options_screen"_s + suffix);
+
+        // The price breakdown: the car's name before its price, the rental days under both.
+        QQuickItem *carName = item(u"costsCarText"_s);
+        QQuickItem *carPrice = item(u"vehiclePrice"_s);
+        QQuickItem *days = item(u"rentalDays"_s);
+        QVERIFY(carName && carPrice && days);
+        test::QuickHarness::scrollIntoView(days);
+        test::verifyReadingOrder(carName, carPrice, rightToLeft);
+        QTRY_VERIFY(test::sceneRectOf(days).top() >= test::sceneRectOf(carPrice).bottom()
+                    && test::sceneRectOf(days).top() >= test::sceneRectOf(carName).bottom());
+        // The fees, one under the other and above the protection.
+        QQuickItem *card = item(u"optionsCostsSummary"_s);
+        const QList<QQuickItem *> fees = test::QuickHarness::findAll(card, u"feeRow"_s);
+        QQuickItem *bundleRow = test::QuickHarness::findItem(card, u"bundleRow"_s);
+        QVERIFY(!fees.isEmpty() && bundleRow);
+        for (qsizetype i = 1; i < fees.size(); ++i)
+            QVERIFY(test::sceneRectOf(fees.at(i)).top()
+                    >= test::sceneRectOf(fees.at(i - 1)).bottom());
+        QVERIFY(test::sceneRectOf(bundleRow).top() >= test::sceneRectOf(fees.last()).bottom());
+        harness.screenshot(u"options_costs"_s + suffix);
 
         // A bundle other than the one in the rate.
         const QString chosenBundle = costs.costs()->bundles.at(1).code;

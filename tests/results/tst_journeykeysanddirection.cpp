@@ -1,3 +1,4 @@
+#include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
@@ -318,10 +319,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         QVERIFY(waitForItem(u"carCard_0"_s));
         settle();
-        QQuickItem *resultsBack = item(u"resultsBackButton"_s);
-        QVERIFY(resultsBack);
-        QCOMPARE(atStartEdge(resultsBack), true);
-        QCOMPARE(alignmentOf(item(u"resultsTitle"_s)), startAlignment);
+        test::verifyHeaderDirection(harness.window().contentItem(), u"results"_s, rightToLeft);
         harness.screenshot(u"direction_results_"_s + suffix);
 
         // The filter sheet: group titles aligned with their rows; the count of a ticked filter

@@ -63,7 +63,9 @@ Page {
         function onReservationMade() { root.booked() }
     }
 
-    header: CheckoutHeader {
+    header: ScreenHeader {
+        name: "checkout"
+        title: Localized.tr("checkoutScreenTitle", "Checkout")
         onBackRequested: root.backRequested()
     }
 

@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
 // The note that the rental is paid at the desk. The whole box is one button: a tap anywhere
 // in it asks for the pay-later explanation.
-AbstractButton {
+ButtonBase {
     id: root
 
     // The green of the note (the theme has no green of its own).
@@ -16,16 +15,14 @@ AbstractButton {
                      "You will pay on arrival when you pick up your vehicle.")
 
     padding: TarvoTheme.spacingL
-    focusPolicy: Qt.TabFocus
+    focusRadius: 20
     Accessible.name: root.sentence
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
 
     background: Rectangle {
         radius: 20
         color: root.pressed ? TarvoTheme.groupedBackground : "transparent"
-        border.color: root.visualFocus ? TarvoTheme.tint : root.noteColor
-        border.width: root.visualFocus ? 2 : 1
+        border.color: root.noteColor
+        border.width: 1
     }
     contentItem: RowLayout {
         spacing: 20

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -35,20 +34,18 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: row.implicitHeight
 
-            AbstractButton {
+            ButtonBase {
                 id: row
                 objectName: "vendorTermsRow_" + entry.index
                 width: parent.width
-                focusPolicy: Qt.TabFocus
                 padding: TarvoTheme.spacingXS
-                Accessible.name: entry.label
-                Keys.onReturnPressed: row.clicked()
-                Keys.onEnterPressed: row.clicked()
+                text: entry.label
+                // On the row's own edge: the sheet's list clips whatever lies outside it.
+                focusRadius: TarvoTheme.radiusM
+                focusOffset: 0
                 background: Rectangle {
                     radius: TarvoTheme.radiusM
                     color: row.pressed ? TarvoTheme.groupedBackground : "transparent"
-                    border.color: TarvoTheme.tint
-                    border.width: row.visualFocus ? 2 : 0
                 }
                 contentItem: RowLayout {
                     spacing: TarvoTheme.spacingS

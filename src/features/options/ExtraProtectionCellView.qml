@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -105,7 +104,7 @@ Rectangle {
         }
     }
 
-    component StepButton: AbstractButton {
+    component StepButton: IconButton {
         id: step
 
         property string symbol
@@ -114,20 +113,10 @@ Rectangle {
         implicitWidth: 36
         implicitHeight: 36
         focusPolicy: Qt.StrongFocus
-        Accessible.name: step.accessibleName
-        Keys.onReturnPressed: step.clicked()
-        Keys.onEnterPressed: step.clicked()
-        background: Rectangle {
-            radius: TarvoTheme.radiusS
-            color: "transparent"
-            border.color: TarvoTheme.tint
-            border.width: step.visualFocus ? 2 : 0
-        }
-        contentItem: Icon {
-            name: step.symbol
-            size: 30
-            color: step.enabled ? TarvoTheme.tint : TarvoTheme.fieldBorder
-            mirrored: true
-        }
+        focusRadius: TarvoTheme.radiusS
+        text: step.accessibleName
+        iconName: step.symbol
+        iconSize: 30
+        iconColor: step.enabled ? TarvoTheme.tint : TarvoTheme.fieldBorder
     }
 }

@@ -38,30 +38,17 @@ Item {
                 Layout.fillWidth: true
 
                 Item { Layout.fillWidth: true }
-                AbstractButton {
-                    id: close
+                IconButton {
                     objectName: "extrasSheetCloseButton"
                     implicitWidth: 44
                     implicitHeight: 44
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
-                    Keys.onReturnPressed: close.clicked()
-                    Keys.onEnterPressed: close.clicked()
+                    text: Localized.tr("accessibilityCloseButton", "Close")
+                    iconName: "xmark"
+                    iconSize: 24
                     onClicked: {
                         root.selection.discardInterimExtras()
                         root.dismissRequested()
-                    }
-                    background: Rectangle {
-                        radius: TarvoTheme.radiusS
-                        color: "transparent"
-                        border.color: TarvoTheme.tint
-                        border.width: close.visualFocus ? 2 : 0
-                    }
-                    contentItem: Icon {
-                        name: "xmark"
-                        size: 24
-                        color: TarvoTheme.secondaryText
-                        mirrored: true
                     }
                 }
             }

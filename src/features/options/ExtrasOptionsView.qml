@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -39,25 +38,14 @@ ColumnLayout {
             font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
         }
-        AbstractButton {
+        ButtonBase {
             id: showMore
             objectName: "showMoreExtrasButton"
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
-            implicitWidth: showMore.implicitContentWidth + showMore.leftPadding + showMore.rightPadding
-            implicitHeight: showMore.implicitContentHeight + showMore.topPadding
-                            + showMore.bottomPadding
             padding: TarvoTheme.spacingXS
             focusPolicy: Qt.StrongFocus
             Accessible.name: showMore.text.trim()
-            Keys.onReturnPressed: showMore.clicked()
-            Keys.onEnterPressed: showMore.clicked()
             onClicked: root.showMoreRequested()
-            background: Rectangle {
-                radius: TarvoTheme.radiusS
-                color: "transparent"
-                border.color: TarvoTheme.tint
-                border.width: showMore.visualFocus ? 2 : 0
-            }
             contentItem: Row {
                 spacing: TarvoTheme.spacingXS
                 opacity: showMore.down ? 0.7 : 1

@@ -1,10 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Tarvo
 
 // A tinted symbol and a bold tinted label that act as a link.
-AbstractButton {
+ButtonBase {
     id: root
 
     property string symbol
@@ -13,8 +12,6 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     padding: TarvoTheme.spacingXS
     Accessible.name: root.text.trim()
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
 
     contentItem: Row {
         spacing: 4
@@ -34,11 +31,5 @@ AbstractButton {
             font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
             color: TarvoTheme.tint
         }
-    }
-    background: Rectangle {
-        color: "transparent"
-        radius: TarvoTheme.radiusS
-        border.width: root.visualFocus ? 2 : 0
-        border.color: TarvoTheme.tint
     }
 }

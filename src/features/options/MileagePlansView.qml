@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -19,7 +18,7 @@ Column {
     Repeater {
         model: root.mileagePlans.length >= 2 ? root.mileagePlans : []
 
-        AbstractButton {
+        ButtonBase {
             id: card
             required property var modelData
             required property int index
@@ -38,19 +37,18 @@ Column {
             visible: card.isPlan
             padding: TarvoTheme.spacingL
             focusPolicy: Qt.StrongFocus
+            focusRadius: 12
             Accessible.role: Accessible.RadioButton
             Accessible.checkable: true
             Accessible.checked: card.chosen
             Accessible.name: card.isPlan ? card.modelData.name + ", " + card.priceText : ""
-            Keys.onReturnPressed: card.choose()
-            Keys.onEnterPressed: card.choose()
             onClicked: card.choose()
 
             background: Rectangle {
                 radius: 12
                 color: "transparent"
-                border.width: card.visualFocus ? 2 : 1
-                border.color: card.visualFocus ? TarvoTheme.tint : TarvoTheme.fieldBorder
+                border.width: 1
+                border.color: TarvoTheme.fieldBorder
             }
             contentItem: RowLayout {
                 spacing: TarvoTheme.spacingS

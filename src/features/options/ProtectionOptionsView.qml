@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -16,7 +15,7 @@ ColumnLayout {
 
     Repeater {
         model: root.costs && root.costs.hasCosts ? root.costs.costs.bundles : []
-        delegate: AbstractButton {
+        delegate: ButtonBase {
             id: card
             required property extrasBundle modelData
             required property int index
@@ -25,23 +24,20 @@ ColumnLayout {
 
             objectName: "bundleCard_" + card.index
             Layout.fillWidth: true
-            implicitWidth: card.implicitContentWidth + card.leftPadding + card.rightPadding
-            implicitHeight: card.implicitContentHeight + card.topPadding + card.bottomPadding
             padding: TarvoTheme.spacingL
             focusPolicy: Qt.StrongFocus
+            focusRadius: 12
             Accessible.role: Accessible.RadioButton
             Accessible.name: card.modelData.text.name // qmllint disable type
             Accessible.checkable: true
             Accessible.checked: card.isSelected
-            Keys.onReturnPressed: card.clicked()
-            Keys.onEnterPressed: card.clicked()
             onClicked: root.selection.selectBundle(card.modelData)
 
             background: Rectangle {
                 radius: 12
                 color: card.down ? TarvoTheme.groupedBackground : "transparent"
-                border.color: card.visualFocus ? TarvoTheme.tint : TarvoTheme.fieldBorder
-                border.width: card.visualFocus ? 2 : 1
+                border.color: TarvoTheme.fieldBorder
+                border.width: 1
             }
             contentItem: ColumnLayout {
                 spacing: 20
@@ -87,6 +83,7 @@ ColumnLayout {
                         isSelected: card.isSelected
                         // The whole card chooses; the radio only shows the choice.
                         enabled: false
+                        Accessible.name: card.Accessible.name
                     }
                 }
                 BundleExclusivesListView {

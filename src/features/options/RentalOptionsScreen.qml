@@ -71,54 +71,10 @@ Page {
 
     background: Rectangle { color: TarvoTheme.background }
 
-    header: Column {
-        width: parent ? parent.width : 0
-
-        Item {
-            width: parent.width
-            height: 44
-
-            AbstractButton {
-                id: back
-                objectName: "optionsBackButton"
-                anchors.left: parent.left
-                anchors.leftMargin: TarvoTheme.spacingS
-                anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: back.implicitContentWidth + back.leftPadding + back.rightPadding
-                implicitHeight: back.implicitContentHeight + back.topPadding + back.bottomPadding
-                padding: TarvoTheme.spacingS
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: Localized.tr("accessibilityBackButton", "Back")
-                Keys.onReturnPressed: back.clicked()
-                Keys.onEnterPressed: back.clicked()
-                onClicked: root.backRequested()
-                contentItem: Icon {
-                    name: "chevron.left"
-                    size: 22
-                    color: TarvoTheme.tint
-                    mirrored: true
-                }
-                background: Rectangle {
-                    radius: TarvoTheme.radiusS
-                    color: "transparent"
-                    border.color: TarvoTheme.tint
-                    border.width: back.visualFocus ? 2 : 0
-                }
-            }
-        }
-        Text {
-            objectName: "optionsTitle"
-            x: TarvoTheme.spacingL
-            width: parent.width - 2 * TarvoTheme.spacingL
-            bottomPadding: TarvoTheme.spacingS
-            text: Localized.tr("optionsBundleTitle", "Protection options")
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignLeft
-            elide: Text.ElideRight
-            font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
-            color: TarvoTheme.text
-            Accessible.role: Accessible.Heading
-        }
+    header: ScreenHeader {
+        name: "options"
+        title: Localized.tr("optionsBundleTitle", "Protection options")
+        onBackRequested: root.backRequested()
     }
 
     Flickable {

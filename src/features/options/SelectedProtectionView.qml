@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -29,28 +28,15 @@ ColumnLayout {
             color: TarvoTheme.text
             Accessible.role: Accessible.Heading
         }
-        AbstractButton {
-            id: close
+        IconButton {
             objectName: "selectedProtectionCloseButton"
             implicitWidth: 44
             implicitHeight: 44
             focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
-            Keys.onReturnPressed: close.clicked()
-            Keys.onEnterPressed: close.clicked()
+            text: Localized.tr("accessibilityCloseButton", "Close")
+            iconName: "xmark"
+            iconSize: 24
             onClicked: root.dismissRequested()
-            background: Rectangle {
-                radius: TarvoTheme.radiusS
-                color: "transparent"
-                border.color: TarvoTheme.tint
-                border.width: close.visualFocus ? 2 : 0
-            }
-            contentItem: Icon {
-                name: "xmark"
-                size: 24
-                color: TarvoTheme.secondaryText
-                mirrored: true
-            }
         }
     }
     RowLayout {

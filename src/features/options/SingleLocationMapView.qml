@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -53,25 +52,13 @@ Rectangle {
                 color: TarvoTheme.text
                 Accessible.role: Accessible.Heading
             }
-            AbstractButton {
+            IconButton {
                 objectName: "mapCloseButton"
                 implicitWidth: 44
                 implicitHeight: 44
-                Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
-                background: Rectangle {
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: parent.visualFocus ? 2 : 0 // qmllint disable type
-                    border.color: TarvoTheme.tint
-                }
-                contentItem: Icon {
-                    name: "xmark"
-                    size: 24
-                    color: TarvoTheme.secondaryText
-                    mirrored: true
-                }
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                text: Localized.tr("accessibilityCloseButton", "Close")
+                iconName: "xmark"
+                iconSize: 24
                 onClicked: root.dismissRequested()
             }
         }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -31,30 +30,17 @@ ColumnLayout {
             Accessible.name: root.vehicle.vendorName
         }
         Item { Layout.fillWidth: true }
-        AbstractButton {
-            id: closeButton
+        IconButton {
             objectName: "featuresCloseButton"
             Layout.alignment: Qt.AlignBottom
             visible: root.dismissible
             implicitWidth: 44
             implicitHeight: 44
             focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("accessibilityCloseButton", "Close")
-            Keys.onReturnPressed: closeButton.clicked()
-            Keys.onEnterPressed: closeButton.clicked()
+            text: Localized.tr("accessibilityCloseButton", "Close")
+            iconName: "xmark"
+            iconSize: 24
             onClicked: root.dismissRequested()
-            background: Rectangle {
-                radius: width / 2
-                color: "transparent"
-                border.width: closeButton.visualFocus ? 2 : 0
-                border.color: TarvoTheme.tint
-            }
-            contentItem: Icon {
-                name: "xmark"
-                size: 24
-                color: TarvoTheme.secondaryText
-                mirrored: true
-            }
         }
     }
     Text {

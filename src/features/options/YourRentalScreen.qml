@@ -67,44 +67,10 @@ Page {
 
     background: Rectangle { color: TarvoTheme.background }
 
-    header: Column {
-        AbstractButton {
-            id: backButton
-            objectName: "rentalBackButton"
-            x: TarvoTheme.spacingS
-            height: 44
-            padding: TarvoTheme.spacingS
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: Localized.tr("accessibilityBackButton", "Back")
-            Keys.onReturnPressed: backButton.clicked()
-            Keys.onEnterPressed: backButton.clicked()
-            onClicked: root.backRequested()
-            contentItem: Icon {
-                name: "chevron.left"
-                size: 22
-                color: TarvoTheme.tint
-                mirrored: true
-            }
-            background: Rectangle {
-                color: "transparent"
-                radius: TarvoTheme.radiusS
-                border.width: backButton.visualFocus ? 2 : 0
-                border.color: TarvoTheme.tint
-            }
-        }
-        Text {
-            objectName: "rentalTitle"
-            x: TarvoTheme.spacingL
-            width: root.width - 2 * TarvoTheme.spacingL
-            bottomPadding: TarvoTheme.spacingS
-            text: Localized.tr("rentalScreenTitle", "Your Rental")
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
-            font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
-            color: TarvoTheme.text
-            Accessible.role: Accessible.Heading
-        }
+    header: ScreenHeader {
+        name: "rental"
+        title: Localized.tr("rentalScreenTitle", "Your Rental")
+        onBackRequested: root.backRequested()
     }
 
     Flickable {

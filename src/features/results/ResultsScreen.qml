@@ -53,44 +53,10 @@ Page {
 
     background: Rectangle { color: TarvoTheme.background }
 
-    header: Item {
-        implicitHeight: headerColumn.implicitHeight
-
-        Column {
-            id: headerColumn
-            width: parent.width
-
-            Item {
-                width: parent.width
-                height: 44
-
-                IconButton {
-                    objectName: "resultsBackButton"
-                    // Anchored, so that it moves to the right edge right to left.
-                    anchors.left: parent.left
-                    anchors.leftMargin: TarvoTheme.spacingS
-                    anchors.verticalCenter: parent.verticalCenter
-                    padding: TarvoTheme.spacingS
-                    text: Localized.tr("accessibilityBackButton", "Back")
-                    iconName: "chevron.left"
-                    iconSize: 22
-                    iconColor: TarvoTheme.tint
-                    onClicked: root.backRequested()
-                }
-            }
-            Text {
-                objectName: "resultsTitle"
-                x: TarvoTheme.spacingL
-                width: parent.width - 2 * TarvoTheme.spacingL
-                bottomPadding: TarvoTheme.spacingS
-                text: Localized.tr("resultsPageHeading", "Choose your car")
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
-                font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
-                color: TarvoTheme.text
-            }
-        }
+    header: ScreenHeader {
+        name: "results"
+        title: Localized.tr("resultsPageHeading", "Choose your car")
+        onBackRequested: root.backRequested()
     }
 
     CurrencyListModel {

@@ -19,6 +19,8 @@ Column {
 
     Text {
         objectName: "stopDateTime"
+        // At the leading edge: the right one when mirrored.
+        anchors.left: parent.left
         width: Math.min(implicitWidth, root.maximumWidth)
         text: root.dateTime
         textFormat: Text.PlainText
@@ -28,6 +30,7 @@ Column {
     }
     Text {
         objectName: "stopName"
+        anchors.left: parent.left
         width: Math.min(implicitWidth, root.maximumWidth)
         text: root.name
         textFormat: Text.PlainText
@@ -37,6 +40,7 @@ Column {
     }
     Text {
         objectName: "stopPhone"
+        anchors.left: parent.left
         width: Math.min(implicitWidth, root.maximumWidth)
         text: root.phone
         textFormat: Text.PlainText

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -35,15 +34,12 @@ ColumnLayout {
             color: TarvoTheme.text
             Accessible.role: Accessible.Heading
         }
-        AbstractButton {
+        ButtonBase {
             id: mapButton
             objectName: "mapButton"
             text: Localized.tr("showMapModalTitle", "Map")
             focusPolicy: Qt.StrongFocus
             padding: TarvoTheme.spacingXS
-            Accessible.name: mapButton.text
-            Keys.onReturnPressed: mapButton.clicked()
-            Keys.onEnterPressed: mapButton.clicked()
             onClicked: root.mapRequested()
 
             contentItem: Row {
@@ -64,12 +60,6 @@ ColumnLayout {
                     font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
                     color: TarvoTheme.tint
                 }
-            }
-            background: Rectangle {
-                color: "transparent"
-                radius: TarvoTheme.radiusS
-                border.width: mapButton.visualFocus ? 2 : 0
-                border.color: TarvoTheme.tint
             }
         }
     }

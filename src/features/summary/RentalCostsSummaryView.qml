@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -45,15 +44,21 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 16
 
-        RowLayout {
+        // Anchored rather than in a row layout: there, the wrapped name kept the height of a
+        // narrower pass, floated above its line and pushed the price onto the days below.
+        Item {
             objectName: "carRow"
             Layout.fillWidth: true
-            spacing: TarvoTheme.spacingS
+            implicitHeight: Math.max(carText.visible ? carText.height : 0, prices.height)
 
             Text {
+                id: carText
                 objectName: "costsCarText"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignBottom
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                // From the card's width, known before the rows are laid out: the name wraps
+                // once, at its final width.
+                width: Math.max(0, root.width - prices.width - TarvoTheme.spacingS)
                 visible: root.hasVehicle
                 text: root.hasVehicle ? SummaryDisplay.carText(root.rentalCostsSumary.vehicle) : ""
                 textFormat: Text.PlainText
@@ -62,17 +67,16 @@ ColumnLayout {
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
             }
-            Item {
-                Layout.fillWidth: true
-                visible: !root.hasVehicle
-            }
-            ColumnLayout {
-                Layout.alignment: Qt.AlignBottom
+            Column {
+                id: prices
+                // The trailing edge: the left one when mirrored.
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
                 spacing: TarvoTheme.spacingXS
 
                 Text {
                     objectName: "comparisonPrice"
-                    Layout.alignment: Qt.AlignRight
+                    anchors.right: parent.right
                     visible: root.hasSummary && root.rentalCostsSumary.hasComparisonPrice
                     text: visible ? SummaryDisplay.priceText(root.rentalCostsSumary.comparisonPrice) // qmllint disable type
                                   : ""
@@ -85,7 +89,7 @@ ColumnLayout {
                 }
                 Text {
                     objectName: "vehiclePrice"
-                    Layout.alignment: Qt.AlignRight
+                    anchors.right: parent.right
                     text: root.hasSummary && root.rentalCostsSumary.hasVehiclePrice
                           ? SummaryDisplay.priceText(root.rentalCostsSumary.vehiclePrice) : "0.00" // qmllint disable type
                     textFormat: Text.PlainText
@@ -183,29 +187,15 @@ ColumnLayout {
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
             }
-            AbstractButton {
-                id: infoButton
+            IconButton {
                 objectName: "bundleInfoButton"
                 focusPolicy: Qt.StrongFocus
                 padding: 2
-                Accessible.name: root.rentalCostsSumary.selectedBundle.name
-                Keys.onReturnPressed: infoButton.clicked()
-                Keys.onEnterPressed: infoButton.clicked()
+                text: root.rentalCostsSumary.selectedBundle.name
+                iconName: "info.circle"
+                iconSize: TarvoTheme.font(TarvoFont.Body, Font.Medium, 18).pixelSize
+                iconColor: TarvoTheme.fieldBorder
                 onClicked: root.selectedProtectionAction()
-
-                contentItem: Icon {
-                    name: "info.circle"
-                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 18).pixelSize
-                    color: TarvoTheme.fieldBorder
-                    mirrored: true
-                    opacity: infoButton.down ? 0.5 : 1
-                }
-                background: Rectangle {
-                    color: "transparent"
-                    radius: height / 2
-                    border.width: infoButton.visualFocus ? 2 : 0
-                    border.color: TarvoTheme.tint
-                }
             }
             Item { Layout.fillWidth: true }
             Text {

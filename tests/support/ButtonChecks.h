@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QStringList>
+#include <QTest>
+
+namespace tarvo::test {
+
+// Every visible button below `root`, depth first.
+inline QList<QQuickItem *> visibleButtons(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickAbstractButton"))
+            found.append(child);
+        found.append(visibleButtons(child));
+    }
+    return found;
+}
+
+// Checks that every visible button below `root` is one of the kit's (it carries the focus
+// ring, which comes with Return and Enter pressing it) and that a screen reader can name it.
+inline void verifyButtonsReachable(QQuickItem *root)
+{
+    QStringList faults;
+    const QList<QQuickItem *> buttons = visibleButtons(root);
+    for (QQuickItem *button : buttons) {
+        bool ringed = false;
+        for (const QQuickItem *child : button->childItems())
+            ringed = ringed || child->objectName() == QStringLiteral("focusRing");
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        if (!ringed || name.isEmpty())
+            faults.append(QStringLiteral("%1 (%2)%3%4")
+                              .arg(button->objectName(),
+                                   QString::fromLatin1(button->metaObject()->className()))
+                              .arg(ringed ? QString() : QStringLiteral(" without a focus ring"))
+                              .arg(name.isEmpty() ? QStringLiteral(" without a name") : QString()));
+    }
+    QVERIFY2(!buttons.isEmpty(), "no buttons");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+}
+
+} // namespace tarvo::test
