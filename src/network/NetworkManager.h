@@ -74,8 +74,7 @@ private:
     NetworkManager() = default;
 
     QCoro::Task<QByteArray> send(QUrl url, QByteArray method, Headers headers,
-                                 std::optional<QByteArray> body,
-                                 Resend resend = Resend::allowed);
+                                 std::optional<QByteArray> body, Resend resend = Resend::allowed);
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<QNetworkAccessManager> m_ownManager;

@@ -48,10 +48,8 @@ bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &me
 // destroyed midway (cancelled); a request that Qt wanted to send again against `resend`, as
 // networkConnectionLost. Gives no value when the reply ended without an HTTP answer and without
 // an error. The reply is aborted when the awaiting coroutine is destroyed.
-QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
-                                                QNetworkRequest request, QByteArray method,
-                                                std::optional<QByteArray> body,
-                                                TransferLimits limits,
-                                                Resend resend = Resend::allowed);
+QCoro::Task<std::optional<HttpAnswer>>
+transfer(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray method,
+         std::optional<QByteArray> body, TransferLimits limits, Resend resend = Resend::allowed);
 
 } // namespace tarvo

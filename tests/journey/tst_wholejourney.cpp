@@ -545,7 +545,15 @@ private Q_SLOTS:
         const Sent &preRes = calls.at(at++);
         QCOMPARE(preRes.url.toString(), kService + u"/preRes"_s);
         QCOMPARE(preRes.method, "POST");
-        QCOMPARE(headersOf(preRes), identity);
+        // The two requests that change something go out once: each declares its own length,
+        // so that Qt reads the body as it sends it and cannot send it again.
+        const auto declaringLength = [&identity](const Sent &request) {
+            auto headers = identity;
+            headers.append({"content-length", QByteArray::number(request.body.size())});
+            std::sort(headers.begin(), headers.end());
+            return headers;
+        };
+        QCOMPARE(headersOf(preRes), declaringLength(preRes));
         const QJsonObject held = jsonOf(preRes.body);
         QCOMPARE(held.keys(), (QStringList{u"reference"_s, u"referenceAvail"_s, u"totalAmount"_s}));
         QCOMPARE(held[u"referenceAvail"_s].toString(), referenceAvail);
@@ -564,7 +572,7 @@ private Q_SLOTS:
         const Sent &makeRes = calls.at(at++);
         QCOMPARE(makeRes.url.toString(), kService + u"/makeRes"_s);
         QCOMPARE(makeRes.method, "POST");
-        QCOMPARE(headersOf(makeRes), identity);
+        QCOMPARE(headersOf(makeRes), declaringLength(makeRes));
         QCOMPARE(jsonOf(makeRes.body), (QJsonObject{{u"referenceAvail"_s, referenceAvail},
                                                     {u"reference"_s, held[u"reference"_s]},
                                                     {u"firstName"_s, u"Anne"_s},

@@ -181,14 +181,16 @@ public:
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (socket->readAll().contains("\r\n\r\n") && !socket->property("sending").toBool()) {
+                    if (socket->readAll().contains("\r\n\r\n")
+                        && !socket->property("sending").toBool()) {
                         socket->setProperty("sending", true);
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                       "Transfer-Encoding: chunked\r\n\r\n");
                         feed(socket);
                     }
                 });
-                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { feed(socket); });
+                connect(socket, &QTcpSocket::bytesWritten, socket,
+                        [this, socket] { feed(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
@@ -562,8 +564,8 @@ private Q_SLOTS:
             QCOMPARE(test::await(get(peer.url(u"/config"_s), {})), "{\"ok\":true}"_ba);
         QByteArray method("POST");
         const Headers headers{{u"ptid"_s, u"p"_s}};
-        auto task = NetworkManager::shared().sendJSONRequest(QUrl(peer.url(u"/makeRes"_s)),
-                                                             method, headers, Body{4.5}, resend);
+        auto task = NetworkManager::shared().sendJSONRequest(QUrl(peer.url(u"/makeRes"_s)), method,
+                                                             headers, Body{4.5}, resend);
         if (resend == Resend::allowed) {
             QCOMPARE(test::await(std::move(task)), "{\"ok\":true}"_ba);
         } else {
@@ -607,16 +609,16 @@ private Q_SLOTS:
                          [&largest] { largest = std::max(largest, statusKb("VmRSS")); });
         if (!peakReset)
             sample.start(1);
-        const auto error = failure<UrlError>(
-            get(u"http://127.0.0.1:%1/avail"_s.arg(peer.serverPort()), {}));
+        const auto error =
+            failure<UrlError>(get(u"http://127.0.0.1:%1/avail"_s.arg(peer.serverPort()), {}));
         sample.stop();
         const qint64 peak = peakReset ? statusKb("VmHWM") : largest;
         QVERIFY(error);
         QCOMPARE(error->code(), UrlError::Code::dataLengthExceedsMaximum);
         QCOMPARE(error->answerStatus().value_or(0), 200);
         const qint64 riseMb = (peak - before) >> 10;
-        qInfo("resident memory rose by %lld MB; %lld MB sent of %lld MB", riseMb,
-              peer.sent() >> 20, sentBytes >> 20);
+        qInfo("resident memory rose by %lld MB; %lld MB sent of %lld MB", riseMb, peer.sent() >> 20,
+              sentBytes >> 20);
         QVERIFY2(riseMb < (cap >> 20) + 32, qPrintable(u"rose by %1 MB"_s.arg(riseMb)));
         QVERIFY(peer.sent() < sentBytes);
     }
