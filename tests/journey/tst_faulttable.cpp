@@ -17,6 +17,7 @@
 #include "network/NetworkManager.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
+#include "shell/SessionGate.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QQuickItem>
@@ -346,6 +347,19 @@ private Q_SLOTS:
         const bool refused =
             endpoint != u"/config" && (sessionsExpire || mode == FaultMode::unauthorized);
         const int tries = refused ? 2 : 1;
+        // Where the row starts, before anything is counted or goes wrong.
+        if (endpoint == u"/avail" && journey->depth() > 1) {
+            // Shown again, the panel fetches the configuration once more.
+            const int configs = journey->asked(u"/config"_s);
+            QVERIFY(journey->popTo(1));
+            QTRY_VERIFY(journey->asked(u"/config"_s) > configs
+                        && !SessionGate::shared().isFetching());
+        }
+        if (endpoint == u"/makeRes" && journey->depth() == 6) {
+            // Booked in the row before: back to the options for a new pre-reservation.
+            QVERIFY(journey->popTo(4));
+            QVERIFY(journey->continueToCheckout());
+        }
         const int askedBefore = journey->asked(endpoint);
         const int arrivedBefore = journey->arrived(endpoint);
         const int configsBefore = journey->asked(u"/config"_s);
@@ -424,12 +438,12 @@ private Q_SLOTS:
         }
 
         if (endpoint == u"/avail") {
-            QVERIFY(journey->popTo(1));
+            QCOMPARE(journey->depth(), 1);
             const QString pickupDate = journey->search()->pickupDateText();
             ResultsViewModel *results = journey->results();
             QVERIFY(journey->harness.tap(u"searchButton"_s));
             QVERIFY(journey->settled(2));
-            if (!fails) {
+            if (mode == FaultMode::slow) {
                 QVERIFY(results->isLoading());
                 QVERIFY(journey->waitForItem(u"placeholderCard"_s));
             }
@@ -464,7 +478,7 @@ private Q_SLOTS:
             const QString chosenCar = journey->selection()->vehicle()->id;
             CostsViewModel *costs = journey->costs();
             QVERIFY(costs);
-            if (!fails) {
+            if (mode == FaultMode::slow) {
                 QVERIFY(costs->isFetching());
                 QVERIFY(journey->item(u"rentalDetails"_s)->property("redacted").toBool());
             }
@@ -529,11 +543,6 @@ private Q_SLOTS:
         }
 
         // "/makeRes": the checkout, then the confirmation.
-        if (journey->depth() == 6) {
-            // Booked in the row before: back to the options for a new pre-reservation.
-            QVERIFY(journey->popTo(4));
-            QVERIFY(journey->continueToCheckout());
-        }
         QVERIFY(journey->settled(5));
         CheckoutViewModel *checkout = journey->checkout();
         const DriverDetails driver = checkout->driver();
