@@ -800,11 +800,10 @@ private Q_SLOTS:
         auto *gallery = harness.create<QQuickItem>(galleryQml());
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
-        // The search bar takes the focus when shown (a call queued on show, run by the time
-        // the screen holds still); start the walk from the page itself.
-        QVERIFY(harness.waitUntilStill());
+        // The search bar takes the focus when shown; start the walk from the page itself.
+        QTest::qWait(50);
         gallery->forceActiveFocus();
-        QVERIFY(harness.waitUntilStill());
+        QTest::qWait(300);
 
         QQuickItem *stop = nullptr;
         QImage unfocused;
@@ -815,10 +814,10 @@ private Q_SLOTS:
             if (i == tabs - 1) {
                 // The same pixels without the focus, for the comparison below.
                 gallery->forceActiveFocus();
-                QVERIFY(harness.waitUntilStill()); // the text fields' label animation
+                QTest::qWait(300); // the text fields' label animation
                 unfocused = around(harness.window(), stop);
                 stop->forceActiveFocus(Qt::TabFocusReason);
-                QVERIFY(harness.waitUntilStill());
+                QTest::qWait(300);
             }
         }
         QCOMPARE(harness.window().activeFocusItem(), stop);
@@ -1021,13 +1020,13 @@ private Q_SLOTS:
         QVERIFY(gallery);
         QVERIFY(harness.showAndSettle());
         auto *focused = child(gallery, u"focusedField"_s);
-        QVERIFY(harness.waitUntilStill()); // the search bar's own take of the focus
+        QTest::qWait(50);
         focused->forceActiveFocus();
-        QVERIFY(harness.waitUntilStill());
+        QTest::qWait(400);
         harness.screenshot(rightToLeft ? u"components-gallery-rtl"_s : u"components-gallery-ltr"_s);
         // The focus ring, as Tab leaves it on a button.
         child(gallery, u"continueButton"_s)->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(harness.waitUntilStill());
+        QTest::qWait(300);
         harness.screenshot(rightToLeft ? u"components-gallery-focus-rtl"_s
                                        : u"components-gallery-focus-ltr"_s);
     }

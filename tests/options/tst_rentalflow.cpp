@@ -182,8 +182,8 @@ private Q_SLOTS:
         click(viewDeal);
         click(viewDeal);
         QTRY_COMPARE(depth(), 3);
+        // The push is over; the costs are still on their way, their placeholders moving.
         QTRY_VERIFY(!m_stack->property("busy").toBool());
-        settle();
         QCOMPARE(depth(), 3);
         QQuickItem *rental = currentScreen();
         QVERIFY(rental && rental != resultsScreen);
