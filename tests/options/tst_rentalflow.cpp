@@ -332,10 +332,9 @@ private Q_SLOTS:
 
         QQuickItem *viewDeal = viewDealOf(0);
         QVERIFY(viewDeal);
-        // The session has run out, as far as the service knows: it refuses the costs.
+        // The service is down for the costs. (A session it no longer knows would be renewed.)
         standin.redirect->clearSent();
-        const QString session = UserDefaultsService::shared().tarvoSessionId();
-        UserDefaultsService::shared().setTarvoSessionId(u"expired-session"_s);
+        standin.server.setFault(u"/costs"_s, standin::FaultMode::serverError);
         click(viewDeal);
         QTRY_COMPARE(depth(), 3);
         QQuickItem *rental = currentScreen();
@@ -353,7 +352,7 @@ private Q_SLOTS:
         setRightToLeft(false);
 
         // A tap on the retry: the same offer is asked for again, and the page comes.
-        UserDefaultsService::shared().setTarvoSessionId(session);
+        standin.server.clearFaults();
         QVERIFY(tap(u"costsRetryButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
         QTRY_VERIFY(!item(u"costsFailure"_s));
