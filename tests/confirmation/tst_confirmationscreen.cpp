@@ -13,8 +13,10 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,6 +55,8 @@ import Tarvo
 Item {
     id: host
     required property JourneyEnvironment environment
+    LayoutMirroring.enabled: TarvoTheme.rightToLeft
+    LayoutMirroring.childrenInherit: true
     ConfirmationScreen {
         objectName: "confirmationScreen"
         anchors.fill: parent
@@ -73,7 +77,6 @@ struct Booking
 
     void book(const QByteArray &forcedAnswer = {})
     {
-        CostsViewModel costs;
         test::await(costs.fetchCosts(booking.referenceAvail, booking.offerReference(1)));
         QVERIFY(costs.hasCosts() && costs.costs()->extras.size() >= 3
                 && costs.costs()->bundles.size() >= 2);
@@ -96,6 +99,8 @@ struct Booking
 
     test::IsolatedSettings settings;
     test::BookingStandin booking;
+    // The costs of the offer as fetched before the booking.
+    CostsViewModel costs;
     CheckoutService service;
     CheckoutViewModel checkout{service};
 };
@@ -117,12 +122,14 @@ QJsonObject changed(QJsonObject answer, const QJsonObject &changes)
     return answer;
 }
 
-// The confirmation alone on screen, reading `checkout`.
+// The confirmation alone on screen, reading `checkout` and, when given, the costs shared
+// since "Your rental".
 struct OnScreen
 {
-    explicit OnScreen(CheckoutViewModel &checkout)
+    explicit OnScreen(CheckoutViewModel &checkout, CostsViewModel *costs = nullptr)
     {
         environment.setCheckout(&checkout);
+        environment.setCosts(costs);
         host = harness.create<QQuickItem>(confirmationAlone,
                                           {{u"environment"_s, QVariant::fromValue(&environment)}});
     }
@@ -151,6 +158,15 @@ QList<QQuickItem *> buttonsBelow(QQuickItem *root)
         found.append(buttonsBelow(item));
     }
     return found;
+}
+
+// The sheet below `root` that is showing, or null.
+QObject *showingSheet(QQuickItem *root)
+{
+    for (QObject *object : root->findChildren<QObject *>())
+        if (object->inherits("QQuickPopup") && object->property("isShowing").toBool())
+            return object;
+    return nullptr;
 }
 
 void scrollTo(QQuickItem *screen, double fraction)
@@ -230,13 +246,16 @@ private Q_SLOTS:
         QVERIFY(extras.first()->property("extra").value<Extra>().quantity == 2);
 
         // The page has no header, so no back button, and nothing on it leaves it or asks the
-        // service for anything: not its buttons (but the map's), not Escape.
+        // service for anything: not its buttons (but those that open the map, the important
+        // information and all features, each tried on its own), not Escape.
         QCOMPARE(screen->property("header").value<QQuickItem *>(), nullptr);
         const qsizetype requestsBefore = booked.booking.standin.server.requests().size();
         const QList<QQuickItem *> buttons = buttonsBelow(screen);
         QStringList names;
+        const QStringList opensASheet{u"mapButton"_s, u"importantInfoLink"_s,
+                                      u"showMoreButton"_s};
         for (QQuickItem *button : buttons) {
-            if (button->objectName() == u"mapButton"_s)
+            if (opensASheet.contains(button->objectName()))
                 continue;
             names.append(button->objectName());
             QuickHarness::scrollIntoView(button);
@@ -409,6 +428,141 @@ private Q_SLOTS:
         QTRY_VERIFY(!host->findChild<QObject *>(u"confirmationScreen"_s)
                          ->property("isPresentingMap")
                          .toBool());
+    }
+
+    // Between the car and the driver: who supplies the car, its first four included features
+    // and "Important info"; from four features on " + Show more" opens a sheet that lists them
+    // all and closes with its close button or Escape. Mirrored right to left.
+    void featuresBlockAndSheet_data()
+    {
+        QTest::addColumn<int>("features");
+        QTest::newRow("three") << 3;
+        QTest::newRow("four") << 4;
+        QTest::newRow("seven") << 7;
+    }
+
+    void featuresBlockAndSheet()
+    {
+        QFETCH(int, features);
+        QJsonArray inclusions;
+        for (int i = 1; i <= features; ++i) {
+            QJsonObject text{{u"name"_s, u"Feature %1"_s.arg(i)}};
+            if (i % 2)
+                text.insert(u"desc"_s, u"What feature %1 brings"_s.arg(i));
+            inclusions.append(QJsonObject{{u"code"_s, u"F%1"_s.arg(i)}, {u"text"_s, text}});
+        }
+        const QJsonObject answer = changed(m_answer, {{u"vehicle.freeInclusions"_s, inclusions}});
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        QVERIFY(booked.checkout.hasReservation());
+        OnScreen on(booked.checkout, &booked.costs);
+        QVERIFY(on.show());
+        QuickHarness &harness = on.harness;
+        QQuickItem *host = on.host;
+        QQuickItem *screen = QuickHarness::findItem(host, u"confirmationScreen"_s);
+        QVERIFY(screen);
+        auto restoreDirection =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+
+        QQuickItem *block = QuickHarness::findItem(host, u"confirmationFeatures"_s);
+        QVERIFY(block);
+        QVERIFY(QuickHarness::findItem(host, u"confirmationCar"_s)->y() < block->y());
+        QVERIFY(block->y() < QuickHarness::findItem(host, u"driverSection"_s)->y());
+        QCOMPARE(textOf(block, u"vendorTitle"_s),
+                 u"Supplied by %1for you"_s.arg(answer[u"vehicle"_s][u"vendorName"_s].toString()));
+        const QList<QQuickItem *> rows = QuickHarness::findAll(block, u"featureRow"_s);
+        QCOMPARE(rows.size(), qMin(features, 4));
+        QCOMPARE(textOf(rows.first(), u"featureName"_s), u"Feature 1"_s);
+        QCOMPARE(textOf(rows.last(), u"featureName"_s), u"Feature %1"_s.arg(rows.size()));
+        QVERIFY(!QuickHarness::findItem(block, u"featuresCloseButton"_s));
+        QVERIFY(QuickHarness::findItem(block, u"importantInfoLink"_s));
+        QCOMPARE(QuickHarness::findItem(block, u"showMoreButton"_s) != nullptr, features >= 4);
+
+        QObject *sheet = host->findChild<QObject *>(u"confirmationFeaturesSheet"_s);
+        QVERIFY(sheet);
+        for (const bool rightToLeft : {false, true}) {
+            QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            const QString tag = u"%1-%2"_s.arg(QString::fromLatin1(QTest::currentDataTag()),
+                                               rightToLeft ? u"rtl"_s : u"ltr"_s);
+            QuickHarness::scrollIntoView(block);
+            QVERIFY(harness.showAndSettle());
+            // Right to left, "Important info" starts the row at the right.
+            QQuickItem *info = QuickHarness::findItem(block, u"importantInfoLink"_s);
+            QCOMPARE(QuickHarness::centreOf(info).x() > QuickHarness::centreOf(block).x(), rightToLeft);
+            harness.screenshot(u"confirmation-features-"_s + tag);
+            if (features < 4)
+                continue;
+
+            QVERIFY(harness.tap(u"showMoreButton"_s));
+            QTRY_VERIFY(sheet->property("opened").toBool());
+            QVERIFY(screen->property("isPresentingMerchandiseFeatures").toBool());
+            QQuickItem *list = harness.waitFor(u"featuresSheet"_s);
+            QVERIFY(list);
+            const QList<QQuickItem *> all = QuickHarness::findAll(list, u"featureRow"_s);
+            QCOMPARE(all.size(), features);
+            QCOMPARE(textOf(all.last(), u"featureName"_s), u"Feature %1"_s.arg(features));
+            QQuickItem *close = QuickHarness::findItem(list, u"featuresCloseButton"_s);
+            QVERIFY(close);
+            QCOMPARE(QuickHarness::centreOf(close).x() < QuickHarness::centreOf(list).x(), rightToLeft);
+            harness.screenshot(u"confirmation-features-sheet-"_s + tag);
+            // Its close button left to right, Escape right to left.
+            if (rightToLeft)
+                QTest::keyClick(&harness.window(), Qt::Key_Escape);
+            else
+                QVERIFY(harness.tap(u"featuresCloseButton"_s));
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            QVERIFY(!screen->property("isPresentingMerchandiseFeatures").toBool());
+            QVERIFY(!QuickHarness::findItem(harness.window().contentItem(), u"featuresSheet"_s));
+        }
+    }
+
+    // "Important info" lists the important information of the costs fetched before the
+    // booking, not the answer's own; without those costs it shows the loading rows.
+    void importantInfoOfTheCostsBeforeTheBooking_data()
+    {
+        QTest::addColumn<bool>("withCosts");
+        QTest::newRow("costs shared") << true;
+        QTest::newRow("no costs") << false;
+    }
+
+    void importantInfoOfTheCostsBeforeTheBooking()
+    {
+        QFETCH(bool, withCosts);
+        const QJsonObject own{{u"title"_s, u"Answer only"_s},
+                              {u"text"_s, u"Not shown here."_s},
+                              {u"category"_s, u"OTHER"_s}};
+        const QJsonObject answer =
+            changed(m_answer, {{u"importantInfo"_s, QJsonArray{own, own, own, own, own, own}}});
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        QVERIFY(booked.checkout.hasReservation());
+        QVERIFY(booked.costs.hasCosts());
+        const QList<ImportantInfo> expected = booked.costs.costs()->importantInfo;
+        QVERIFY(!expected.isEmpty() && expected.size() != 6);
+        OnScreen on(booked.checkout, withCosts ? &booked.costs : nullptr);
+        QVERIFY(on.show());
+        QuickHarness &harness = on.harness;
+
+        QVERIFY(harness.tap(u"importantInfoLink"_s));
+        QQuickItem *sheet = harness.waitFor(u"importantInfoSheet"_s);
+        QVERIFY(sheet);
+        // Settled in place, so that its close button is where a tap finds it.
+        QObject *popup = showingSheet(on.host);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        if (withCosts) {
+            const QList<QQuickItem *> rows = QuickHarness::findAll(sheet, u"importantInfoRow"_s);
+            QCOMPARE(rows.size(), expected.size());
+            QVERIFY(!QuickHarness::findItem(sheet, u"importantInfoPlaceholder"_s));
+        } else {
+            QCOMPARE(QuickHarness::findAll(sheet, u"importantInfoPlaceholder"_s).size(), 5);
+            QVERIFY(!QuickHarness::findItem(sheet, u"importantInfoRow"_s));
+        }
+        harness.screenshot(u"confirmation-important-info-"_s
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(harness.tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!QuickHarness::findItem(harness.window().contentItem(),
+                                            u"importantInfoSheet"_s));
     }
 
     // The service took the booking but its answer could not be read: the screen says that the

@@ -347,14 +347,29 @@ private Q_SLOTS:
         QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                      u"Pick-up location is required."_s);
 
-        // An answer without cars shows the empty message.
+        // Filters that let no car through leave the list empty: no card and no message.
+        standin.server.setOfferCount(3);
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        results.updateFilterSelection(u"vendorName"_s, u"No such supplier"_s, true);
+        QSignalSpy applied(&results, &ResultsViewModel::filtersApplied);
+        results.startApplyFilters();
+        QVERIFY(applied.wait(5000));
+        QTRY_VERIFY(!item(u"carCard_0"_s));
+        QCOMPARE(results.listState(), ResultsViewModel::Cars);
+        QVERIFY(!item(u"resultsMessage"_s));
+        QVERIFY(item(u"recommendedCarsBox"_s));
+        settle();
+        harness.screenshot(u"results_filtered_to_none"_s);
+
+        // So does an answer whose list of cars is empty.
         standin.server.setOfferCount(0);
         test::await(results.searchAvailability(criteria));
         QVERIFY(results.hasAvailResponse());
-        QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
-                     u"No results found. Try again with different search criteria."_s);
+        QCOMPARE(results.listState(), ResultsViewModel::Cars);
+        QCOMPARE(results.filteredVehicles()->count(), 0);
         QVERIFY(!item(u"carCard_0"_s));
-        QCOMPARE(results.listState(), ResultsViewModel::Empty);
+        QVERIFY(!item(u"resultsMessage"_s));
         settle();
         harness.screenshot(u"results_empty"_s);
 

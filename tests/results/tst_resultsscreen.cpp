@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
 #include "TestEnvironment.h"
@@ -252,6 +253,82 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).name, u"Ford Fiesta"_s);
         QCOMPARE(shown.at(1).name, u"Kia Ceed"_s);
+        m_harness = nullptr;
+    }
+
+    // Without offers the sheet still shows all seven group headings, in the text order of
+    // their keys, with no rows; the range spans the whole track and no filter is active, also
+    // when a search was refused after the traveller had narrowed the range.
+    void sheetWithoutOffersShowsEveryGroup_data()
+    {
+        QTest::addColumn<bool>("hasAnswer");
+        QTest::addColumn<bool>("refusedSearch");
+        QTest::newRow("no answer") << false << false;
+        QTest::newRow("answer without cars") << true << false;
+        QTest::newRow("refused search after a narrowed range") << false << true;
+    }
+
+    void sheetWithoutOffersShowsEveryGroup()
+    {
+        QFETCH(bool, hasAnswer);
+        QFETCH(bool, refusedSearch);
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        if (hasAnswer)
+            results.setAvailResponse(test::answerWith({}));
+        if (refusedSearch)
+            results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *slider = item(u"priceSlider"_s);
+        QQuickItem *lower = item(u"lowerKnob"_s);
+        QQuickItem *upper = item(u"upperKnob"_s);
+        QVERIFY(slider && lower && upper);
+        const auto centreX = [](QQuickItem *knob) { return knob->x() + knob->width() / 2; };
+
+        if (refusedSearch) {
+            results.setPriceRangeUpper(99.5);
+            QVERIFY(tap(u"option_transmissionType_1"_s));
+            QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+            QTRY_VERIFY(centreX(upper) < slider->width());
+            test::await(results.searchAvailability(SearchCriteria()));
+            QCOMPARE(results.errorMessage(), u"Pick-up location is required."_s);
+        }
+
+        const QList<std::pair<QString, QString>> groups{
+            {u"carCategory"_s, u"Car category"_s}, {u"fuelPolicy"_s, u"Fuel policy"_s},
+            {u"fuelType"_s, u"Fuel type"_s},       {u"mileage"_s, u"Mileage"_s},
+            {u"passengerQuantity"_s, u"Seats"_s},  {u"transmissionType"_s, u"Transmission"_s},
+            {u"vendorName"_s, u"Supplier"_s}};
+        // The rows of the refused search's answer go once the pass over no offers is in.
+        QTRY_VERIFY(!item(u"option_transmissionType_0"_s));
+        qreal lastY = -1;
+        for (const auto &[key, heading] : groups) {
+            QQuickItem *group = item(u"group_"_s + key);
+            QVERIFY2(group, qPrintable(key));
+            QCOMPARE(textOf(group), heading);
+            QVERIFY(!item(u"option_"_s + key + u"_0"_s));
+            const qreal y = group->mapToScene({0, 0}).y();
+            QVERIFY(y > lastY);
+            lastY = y;
+        }
+        // No filter on: the bar holds "Show results" alone, and the knobs sit at the ends.
+        QVERIFY(!results.hasActiveFilters());
+        QTRY_VERIFY(!item(u"filteredCount"_s));
+        QVERIFY(!item(u"resetFiltersButton"_s));
+        QVERIFY(item(u"showResultsButton"_s));
+        QCOMPARE(results.minimumPrice(), 0.0);
+        QCOMPARE(results.maximumPrice(), 1.0);
+        QTRY_COMPARE(centreX(lower), 0.0);
+        QTRY_COMPARE(centreX(upper), slider->width());
+        harness.screenshot(u"results_filters_sheet_"_s
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         m_harness = nullptr;
     }
 

@@ -305,6 +305,114 @@ private Q_SLOTS:
         QCOMPARE(vm.filteredResultsCount(), 0);
     }
 
+    // What a new search, a failed or refused one, or a new answer leaves: the chosen range and
+    // the bounds of the same answer, so that no filter stays on that lets nothing through and
+    // that "Reset filters" could not take off.
+    void rangeGoesWithItsAnswer_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("failed search") << u"fail"_s << 0.0 << 1.0;
+        QTest::newRow("refused search") << u"refuse"_s << 0.0 << 1.0;
+        QTest::newRow("answer without a vehicle list") << u"no list"_s << 0.0 << 1.0;
+        QTest::newRow("answer without cars") << u"no cars"_s << 0.0 << 1.0;
+        QTest::newRow("answer with fewer cars") << u"fewer"_s << 60.0 << 150.0;
+    }
+
+    void rangeGoesWithItsAnswer()
+    {
+        QFETCH(QString, event);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        vm.setPriceRangeLower(80);
+        vm.setPriceRangeUpper(100);
+        vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
+        waitForRows(vm);
+        QVERIFY(vm.hasActiveFilters());
+        QCOMPARE(vm.filteredResultsCount(), 1); // B, by its first price
+        QSignalSpy rangeChanged(&vm, &ResultsViewModel::vehiclePriceRangeChanged);
+
+        AvailResponse next = answer();
+        if (event == u"fail") {
+            standin.server.setNextStatus(500, R"({"name":"Down"})");
+            QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
+                                                       criteriaFrom(place(u"CDG"_s, {}), {}))));
+        } else if (event == u"refuse") {
+            test::await(vm.searchAvailability(criteriaFrom(std::nullopt, std::nullopt)));
+            QCOMPARE(vm.errorMessage(), u"Pick-up location is required."_s);
+        } else {
+            if (event == u"no list")
+                next.vehicles.reset();
+            else if (event == u"no cars")
+                next.vehicles->clear();
+            else
+                next.vehicles->remove(2, 2); // C at 45.5 and D at 210
+            vm.setAvailResponse(next);
+        }
+        QCOMPARE(vm.minimumPrice(), lower);
+        QCOMPARE(vm.maximumPrice(), upper);
+        QCOMPARE(vm.priceRangeLower(), lower);
+        QCOMPARE(vm.priceRangeUpper(), upper);
+        QVERIFY(rangeChanged.size() > 0);
+        QVERIFY(!vm.hasActiveFilters());
+        QCOMPARE(vm.filteredResultsCount(), 0);
+
+        // A range narrowed within these bounds is taken off again by "Reset filters".
+        vm.setPriceRangeUpper((lower + upper) / 2);
+        QVERIFY(vm.hasActiveFilters());
+        vm.resetFilters();
+        QCOMPARE(vm.priceRangeLower(), lower);
+        QCOMPARE(vm.priceRangeUpper(), upper);
+        QVERIFY(!vm.hasActiveFilters());
+    }
+
+    // The empty message stands only where there is no list at all: a list that the answer or
+    // the filters left empty shows no card and no message, and a failed search its own.
+    void listStateTellsNoListFromAnEmptyOne()
+    {
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+        AvailResponse withoutList = answer();
+        withoutList.vehicles.reset();
+        vm.setAvailResponse(withoutList);
+        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+
+        vm.setAvailResponse(answer());
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+        QCOMPARE(vm.filteredVehicles()->count(), 8);
+        // Filters that let no car through.
+        vm.updateFilterSelection(u"vendorName"_s, u"Nobody"_s, true);
+        applyAndWait(vm);
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(vm.hasFilteredVehicles());
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+
+        // A failed search shows its message, not the list before it.
+        standin.server.setNextStatus(500, R"({"name":"Down"})");
+        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
+                                                   criteriaFrom(place(u"CDG"_s, {}), {}))));
+        QVERIFY(!vm.hasFilteredVehicles());
+        QCOMPARE(vm.listState(), ResultsViewModel::Error);
+
+        // An answer whose list of cars is empty.
+        standin.server.setNextStatus(200, answerBytes("€", "[]"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        QVERIFY(vm.hasFilteredVehicles());
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+
+        // An answer without a list after a new search: no list, the empty message.
+        standin.server.setNextStatus(200, answerBytes("€"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        QVERIFY(!vm.hasFilteredVehicles());
+        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+    }
+
     void ticksInTwoCategories()
     {
         ResultsViewModel vm;

@@ -4,9 +4,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
-// The end of the journey: the booking as the service confirmed it, with the car, the driver,
-// the payment at the desk, the pick-up and drop-off with their map, and the price. It reads
-// only the checkout's reservation, starts nothing and has no way back: the booking is made.
+// The end of the journey: the booking as the service confirmed it, with the car and what it
+// includes, the driver, the payment at the desk, the pick-up and drop-off with their map, and
+// the price. It reads the checkout's reservation (and, for the important information, the
+// costs shared since "Your rental"), starts nothing and has no way back: the booking is made.
 Page {
     id: root
 
@@ -23,6 +24,7 @@ Page {
                                               === CheckoutViewModel.Booked
 
     property alias isPresentingMap: mapSheet.isShowing
+    property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
     background: Rectangle { color: TarvoTheme.background }
 
@@ -58,6 +60,15 @@ Page {
                 objectName: "confirmationCar"
                 Layout.fillWidth: true
                 vehicle: root.reservation.vehicle
+            }
+            // Its "Important info" lists what the costs fetched for the offer before the
+            // booking say, not the answer's own list.
+            MerchandiseFeaturesView {
+                objectName: "confirmationFeatures"
+                Layout.fillWidth: true
+                vehicle: root.reservation.vehicle
+                costsViewModel: root.environment.costs
+                onShowMoreRequested: root.isPresentingMerchandiseFeatures = true
             }
             ConfirmationDriverSection {
                 objectName: "driverSection"
@@ -140,6 +151,12 @@ Page {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+
+    MerchandiseFeaturesSheet {
+        id: featuresSheet
+        objectName: "confirmationFeaturesSheet"
+        vehicle: root.reservation.vehicle
     }
 
     // The map of the pick-up, over the whole screen but a strip at the top.

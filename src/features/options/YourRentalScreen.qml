@@ -177,25 +177,8 @@ Page {
         }
     }
 
-    BottomSheetView {
+    MerchandiseFeaturesSheet {
         id: featuresSheet
-        coversScreen: true
-        content: Flickable {
-            objectName: "featuresSheet"
-            contentWidth: width
-            contentHeight: allFeatures.implicitHeight + 2 * TarvoTheme.spacingL
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollIndicator.vertical: ScrollIndicator { active: true }
-
-            MerchandiseFeaturesSectionView {
-                id: allFeatures
-                x: TarvoTheme.spacingL
-                width: parent.width - 2 * TarvoTheme.spacingL
-                vehicle: root.chosenVehicle
-                dismissible: true
-                onDismissRequested: root.isPresentingMerchandiseFeatures = false
-            }
-        }
+        vehicle: root.chosenVehicle
     }
 }

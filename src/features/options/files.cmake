@@ -16,6 +16,7 @@ qt_target_qml_sources(tarvo
         features/options/ImportantInfoViewModel.qml
         features/options/MerchandiseFeatureCellView.qml
         features/options/MerchandiseFeaturesSectionView.qml
+        features/options/MerchandiseFeaturesSheet.qml
         features/options/MerchandiseFeaturesView.qml
         features/options/MileagePlansView.qml
         features/options/ProtectionOptionsView.qml

@@ -9,6 +9,7 @@ namespace tarvo {
 FilterOptionsModel::FilterOptionsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    setRows({});
 }
 
 int FilterOptionsModel::rowCount(const QModelIndex &parent) const
@@ -37,6 +38,8 @@ QVariant FilterOptionsModel::data(const QModelIndex &index, int role) const
         return row.option.isAvailable;
     case TickedRole:
         return row.ticked;
+    case HasOptionRole:
+        return row.hasOption;
     }
     return {};
 }
@@ -49,7 +52,8 @@ QHash<int, QByteArray> FilterOptionsModel::roleNames() const
             {TitleRole, "title"},
             {LowestPriceRole, "lowestPrice"},
             {AvailableRole, "available"},
-            {TickedRole, "ticked"}};
+            {TickedRole, "ticked"},
+            {HasOptionRole, "hasOption"}};
 }
 
 bool FilterOptionsModel::isTicked(const QString &category, const QString &option) const
@@ -76,50 +80,44 @@ void FilterOptionsModel::updateRows(const QList<int> &roles, F &&changes)
 void FilterOptionsModel::setRows(const QHash<QString, QList<FilterOptionRow>> &rows)
 {
     QStringList keys = rows.keys();
+    for (FilterCategories category : allFilterCategories)
+        if (!rows.contains(rawValue(category)))
+            keys.append(rawValue(category));
     std::sort(keys.begin(), keys.end());
 
-    // The same options in the same order: only availability and prices move.
-    qsizetype total = 0;
-    for (const QString &key : keys)
-        total += rows.value(key).size();
-    bool sameOptions = total == m_rows.size();
-    for (qsizetype i = 0, k = 0; sameOptions && k < keys.size(); ++k) {
-        for (const FilterOptionRow &option : rows.value(keys[k])) {
-            const Row &row = m_rows.at(i++);
-            if (row.category != keys[k] || row.option.option != option.option) {
-                sameOptions = false;
-                break;
-            }
-        }
-    }
-    if (sameOptions) {
-        qsizetype k = 0;
+    QList<Row> next;
+    for (const QString &key : keys) {
+        const auto category = filterCategoryFromRawValue(key);
+        const QString heading = category ? title(*category) : key;
+        const QList<FilterOptionRow> options = rows.value(key);
+        if (options.isEmpty())
+            next.append({key, heading, 0, {}, false, false});
         int position = 0;
+        for (const FilterOptionRow &option : options)
+            next.append({key, heading, position++, option, isTicked(key, option.option), true});
+    }
+
+    // The same options in the same order: only availability and prices move.
+    const bool sameOptions =
+        std::equal(next.cbegin(), next.cend(), m_rows.cbegin(), m_rows.cend(),
+                   [](const Row &a, const Row &b) {
+                       return a.category == b.category && a.hasOption == b.hasOption
+                              && a.option.option == b.option.option;
+                   });
+    if (sameOptions) {
+        qsizetype i = 0;
         updateRows({LowestPriceRole, AvailableRole}, [&](Row &row) {
-            if (row.category != keys[k]) {
-                while (row.category != keys[k])
-                    ++k;
-                position = 0;
-            }
-            const FilterOptionRow &next = rows.value(keys[k]).at(position++);
-            if (row.option == next)
+            const FilterOptionRow &option = next.at(i++).option;
+            if (row.option == option)
                 return false;
-            row.option = next;
+            row.option = option;
             return true;
         });
         return;
     }
 
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(total);
-    for (const QString &key : keys) {
-        const auto category = filterCategoryFromRawValue(key);
-        const QString heading = category ? title(*category) : key;
-        int position = 0;
-        for (const FilterOptionRow &option : rows.value(key))
-            m_rows.append({key, heading, position++, option, isTicked(key, option.option)});
-    }
+    m_rows = std::move(next);
     endResetModel();
 }
 
@@ -127,7 +125,7 @@ void FilterOptionsModel::setTicks(const FilterSelection &ticks)
 {
     m_ticks = ticks;
     updateRows({TickedRole}, [this](Row &row) {
-        const bool ticked = isTicked(row.category, row.option.option);
+        const bool ticked = row.hasOption && isTicked(row.category, row.option.option);
         if (ticked == row.ticked)
             return false;
         row.ticked = ticked;

@@ -129,7 +129,8 @@ Item {
                 }
             }
 
-            // The filter groups: a heading above the first row of each.
+            // The filter groups: a heading above the first row of each; a group without options
+            // has a row with its heading alone.
             Column {
                 Layout.fillWidth: true
 
@@ -145,6 +146,7 @@ Item {
                         required property string lowestPrice
                         required property bool available
                         required property bool ticked
+                        required property bool hasOption
 
                         width: parent ? parent.width : 0
                         topPadding: row.index === 0 ? 0 : row.position === 0 ? 20 : TarvoTheme.spacingM
@@ -164,6 +166,7 @@ Item {
                         ToggleView {
                             objectName: "option_" + row.category + "_" + row.position
                             width: row.width
+                            visible: row.hasOption
                             label: row.title
                             trailing: row.lowestPrice
                             isEnabled: row.available

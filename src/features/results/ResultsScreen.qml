@@ -4,8 +4,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
-// The offered cars of the latest search. While it runs: three placeholder cards; when it
-// failed: its message; without cars: the empty message. From here the traveller opens the
+// The offered cars of the latest search. While it runs: three placeholder cards; then its
+// cars, and no card at all when the answer or the filters left none; when it failed: its
+// message; with no list at all: the empty message. From here the traveller opens the
 // filters-and-sort sheet, the currency list, the recommended-cars note and an offer's
 // important information, and chooses a car with "View deal".
 Page {

@@ -35,8 +35,6 @@ ResultsViewModel::ResultsViewModel(QObject *parent)
     connect(this, &ResultsViewModel::filtersChanged, this, &ResultsViewModel::refreshFilterOptions);
     connect(this, &ResultsViewModel::isLoadingChanged, this, &ResultsViewModel::updateListState);
     connect(this, &ResultsViewModel::errorMessageChanged, this, &ResultsViewModel::updateListState);
-    connect(m_filteredVehicles, &VehicleListModel::countChanged, this,
-            &ResultsViewModel::updateListState);
 }
 
 ResultsViewModel::~ResultsViewModel() = default;
@@ -67,14 +65,23 @@ void ResultsViewModel::setErrorMessage(const QString &message)
 
 void ResultsViewModel::updateListState()
 {
+    // A list that filters or the answer left empty is still the list: it shows no card and
+    // no message.
     const ListState state = m_isLoading                   ? Loading
+                            : m_hasFilteredVehicles       ? Cars
                             : !m_errorMessage.isEmpty()   ? Error
-                            : m_filteredVehicles->count() ? Cars
                                                           : Empty;
     if (state == m_listState)
         return;
     m_listState = state;
     Q_EMIT listStateChanged();
+}
+
+void ResultsViewModel::setFilteredVehicles(std::optional<QList<VehicleResponse>> vehicles)
+{
+    m_hasFilteredVehicles = vehicles.has_value();
+    m_filteredVehicles->setVehicles(vehicles.value_or(QList<VehicleResponse>()));
+    updateListState();
 }
 
 void ResultsViewModel::setAvailResponse(std::optional<AvailResponse> response)
@@ -173,8 +180,7 @@ void ResultsViewModel::updateFilterSelection(const QString &key, const QString &
 void ResultsViewModel::resetFilters()
 {
     setSelectedFilterOptions({});
-    if (m_availResponse && m_availResponse->vehicles)
-        updateVehiclePriceRange(m_availResponse->vehicles);
+    setVehiclePriceRange(m_fullPriceRange);
 }
 
 void ResultsViewModel::startApplyFilters()
@@ -223,7 +229,7 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
     if (stamp.generation == m_filterGeneration) {
         // "Show results" shows the choices of the tap, whatever changed since.
         if (stamp.publishList) {
-            m_filteredVehicles->setVehicles(pass.vehicles);
+            setFilteredVehicles(pass.vehicles);
             Q_EMIT filtersApplied();
         }
         // Rows and count of choices since changed would only flicker by.
@@ -246,20 +252,15 @@ void ResultsViewModel::processAvailResponse()
 {
     // A pass started on the previous answer must not overwrite this one's list or rows.
     ++m_filterGeneration;
+    // The range goes with the bounds it is drawn between: a range kept from an earlier answer
+    // would count as a filter that lets nothing through, and no reset could bring it back.
     m_fullPriceRange = filtering::fullRange(vehiclesOf(m_availResponse));
-    updateVehiclePriceRange(m_availResponse ? m_availResponse->vehicles : std::nullopt);
+    setVehiclePriceRange(m_fullPriceRange);
     setSelectedFilterOptions({});
     if (m_availResponse && m_availResponse->vehicles) {
-        m_filteredVehicles->setVehicles(*m_availResponse->vehicles);
+        setFilteredVehicles(*m_availResponse->vehicles);
         updateSortOptions();
     }
-}
-
-void ResultsViewModel::updateVehiclePriceRange(
-    const std::optional<QList<VehicleResponse>> &vehicles)
-{
-    if (vehicles)
-        setVehiclePriceRange(filtering::fullRange(*vehicles));
 }
 
 void ResultsViewModel::updateSortOptions()
@@ -317,7 +318,7 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
     // The traveller sees only the latest search: its list, its message, or its answer.
     setErrorMessage(QString());
     ++m_filterGeneration;
-    m_filteredVehicles->setVehicles({});
+    setFilteredVehicles(std::nullopt);
     setAvailResponse(std::nullopt);
 
     const std::optional<AvailParamsRequest> params = AvailParamsRequest::fromCriteria(criteria);

@@ -32,7 +32,8 @@ class ResultsViewModel : public QObject
     Q_PROPERTY(bool isPresentingResultsScreen READ isPresentingResultsScreen WRITE
                    setPresentingResultsScreen NOTIFY isPresentingResultsScreenChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    // What the results list shows: placeholders, the message, the cars or the empty message.
+    // What the results list shows: placeholders, the list of cars (none when the answer or the
+    // filters left none), the error message, or, before any list, the empty message.
     Q_PROPERTY(ListState listState READ listState NOTIFY listStateChanged)
 
     Q_PROPERTY(bool hasAvailResponse READ hasAvailResponse NOTIFY availResponseChanged)
@@ -104,6 +105,9 @@ public:
     Currency selectedCurrencyValue() const { return m_selectedCurrency.value_or(Currency()); }
 
     VehicleListModel *filteredVehicles() const { return m_filteredVehicles; }
+    // Whether there is a list to show, even an empty one: an answer with a vehicle list or a
+    // "Show results" gave one; a new search takes it away.
+    bool hasFilteredVehicles() const { return m_hasFilteredVehicles; }
 
     PriceRange vehiclePriceRange() const { return m_vehiclePriceRange; }
     void setVehiclePriceRange(PriceRange range);
@@ -127,8 +131,8 @@ public:
     // `option` is compared in Unicode normalisation form C, as the rows give it.
     Q_INVOKABLE void updateFilterSelection(const QString &key, const QString &option,
                                            bool isSelected);
-    // Clears the ticks and widens the range to the full bounds; the list shown stays until
-    // the next apply.
+    // Clears the ticks and widens the range to the full bounds of the current answer (0 to 1
+    // without one); the list shown stays until the next apply.
     Q_INVOKABLE void resetFilters();
     // "Show results": sorts and filters on the thread pool with the choices of this moment, and
     // publishes the list on this thread.
@@ -165,8 +169,9 @@ private:
     void setLoading(bool loading);
     void setErrorMessage(const QString &message);
     void updateListState();
+    // Shows `vehicles` as the list, or takes the list away.
+    void setFilteredVehicles(std::optional<QList<VehicleResponse>> vehicles);
     void processAvailResponse();
-    void updateVehiclePriceRange(const std::optional<QList<VehicleResponse>> &vehicles);
     void updateSortOptions();
     void setSelectedFilterOptions(FilterSelection selection);
     // What a pass was started for: the answer and the choices it saw, and whether its list
@@ -191,9 +196,12 @@ private:
     std::optional<AvailResponse> m_availResponse;
     std::optional<SearchCriteria> m_searchCriteria;
     std::optional<Currency> m_selectedCurrency;
+    // The chosen range and the bounds of the answer it belongs to: each answer, or its
+    // absence, sets both.
     PriceRange m_vehiclePriceRange;
     PriceRange m_fullPriceRange;
     VehicleListModel *m_filteredVehicles;
+    bool m_hasFilteredVehicles = false;
     FilterOptionsModel *m_filterOptions;
     int m_filteredResultsCount = 0;
     // Counts the changes of the ticks and the range; only rows of the latest choices publish.

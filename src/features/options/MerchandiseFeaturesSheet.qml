@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvo
+
+// Every included feature of a car, under the vendor header with its close button, in a sheet
+// over the screen: what "Show more" of the features block opens.
+BottomSheetView {
+    id: root
+
+    required property vehicle vehicle
+
+    coversScreen: true
+    content: Flickable {
+        objectName: "featuresSheet"
+        contentWidth: width
+        contentHeight: allFeatures.implicitHeight + 2 * TarvoTheme.spacingL
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator { active: true }
+
+        MerchandiseFeaturesSectionView {
+            id: allFeatures
+            x: TarvoTheme.spacingL
+            width: parent.width - 2 * TarvoTheme.spacingL
+            vehicle: root.vehicle
+            dismissible: true
+            onDismissRequested: root.isShowing = false
+        }
+    }
+}
