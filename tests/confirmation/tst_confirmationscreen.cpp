@@ -252,8 +252,7 @@ private Q_SLOTS:
         const qsizetype requestsBefore = booked.booking.standin.server.requests().size();
         const QList<QQuickItem *> buttons = buttonsBelow(screen);
         QStringList names;
-        const QStringList opensASheet{u"mapButton"_s, u"importantInfoLink"_s,
-                                      u"showMoreButton"_s};
+        const QStringList opensASheet{u"mapButton"_s, u"importantInfoLink"_s, u"showMoreButton"_s};
         for (QQuickItem *button : buttons) {
             if (opensASheet.contains(button->objectName()))
                 continue;
@@ -488,7 +487,8 @@ private Q_SLOTS:
             QVERIFY(harness.showAndSettle());
             // Right to left, "Important info" starts the row at the right.
             QQuickItem *info = QuickHarness::findItem(block, u"importantInfoLink"_s);
-            QCOMPARE(QuickHarness::centreOf(info).x() > QuickHarness::centreOf(block).x(), rightToLeft);
+            QCOMPARE(QuickHarness::centreOf(info).x() > QuickHarness::centreOf(block).x(),
+                     rightToLeft);
             harness.screenshot(u"confirmation-features-"_s + tag);
             if (features < 4)
                 continue;
@@ -503,7 +503,8 @@ private Q_SLOTS:
             QCOMPARE(textOf(all.last(), u"featureName"_s), u"Feature %1"_s.arg(features));
             QQuickItem *close = QuickHarness::findItem(list, u"featuresCloseButton"_s);
             QVERIFY(close);
-            QCOMPARE(QuickHarness::centreOf(close).x() < QuickHarness::centreOf(list).x(), rightToLeft);
+            QCOMPARE(QuickHarness::centreOf(close).x() < QuickHarness::centreOf(list).x(),
+                     rightToLeft);
             harness.screenshot(u"confirmation-features-sheet-"_s + tag);
             // Its close button left to right, Escape right to left.
             if (rightToLeft)
@@ -561,8 +562,8 @@ private Q_SLOTS:
         harness.screenshot(u"confirmation-important-info-"_s
                            + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         QVERIFY(harness.tap(u"importantInfoCloseButton"_s));
-        QTRY_VERIFY(!QuickHarness::findItem(harness.window().contentItem(),
-                                            u"importantInfoSheet"_s));
+        QTRY_VERIFY(
+            !QuickHarness::findItem(harness.window().contentItem(), u"importantInfoSheet"_s));
     }
 
     // The service took the booking but its answer could not be read: the screen says that the

@@ -306,18 +306,22 @@ private Q_SLOTS:
             {u"fuelType"_s, u"Fuel type"_s},       {u"mileage"_s, u"Mileage"_s},
             {u"passengerQuantity"_s, u"Seats"_s},  {u"transmissionType"_s, u"Transmission"_s},
             {u"vendorName"_s, u"Supplier"_s}};
-        // The rows of the refused search's answer go once the pass over no offers is in.
-        QTRY_VERIFY(!item(u"option_transmissionType_0"_s));
-        qreal lastY = -1;
-        for (const auto &[key, heading] : groups) {
-            QQuickItem *group = item(u"group_"_s + key);
-            QVERIFY2(group, qPrintable(key));
-            QCOMPARE(textOf(group), heading);
-            QVERIFY(!item(u"option_"_s + key + u"_0"_s));
-            const qreal y = group->mapToScene({0, 0}).y();
-            QVERIFY(y > lastY);
-            lastY = y;
-        }
+        // The headings one below the other, with no option between them: for the refused
+        // search, once the pass over no offers is in and the column is laid out again.
+        const auto headingsAlone = [&] {
+            qreal lastY = -1;
+            for (const auto &[key, heading] : groups) {
+                QQuickItem *group = item(u"group_"_s + key);
+                if (!group || textOf(group) != heading || item(u"option_"_s + key + u"_0"_s))
+                    return false;
+                const qreal y = group->mapToScene({0, 0}).y();
+                if (y <= lastY)
+                    return false;
+                lastY = y;
+            }
+            return true;
+        };
+        QTRY_VERIFY(headingsAlone());
         // No filter on: the bar holds "Show results" alone, and the knobs sit at the ends.
         QVERIFY(!results.hasActiveFilters());
         QTRY_VERIFY(!item(u"filteredCount"_s));

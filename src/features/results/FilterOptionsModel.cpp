@@ -46,14 +46,10 @@ QVariant FilterOptionsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FilterOptionsModel::roleNames() const
 {
-    return {{CategoryRole, "category"},
-            {CategoryTitleRole, "categoryTitle"},
-            {PositionRole, "position"},
-            {TitleRole, "title"},
-            {LowestPriceRole, "lowestPrice"},
-            {AvailableRole, "available"},
-            {TickedRole, "ticked"},
-            {HasOptionRole, "hasOption"}};
+    return {{CategoryRole, "category"},       {CategoryTitleRole, "categoryTitle"},
+            {PositionRole, "position"},       {TitleRole, "title"},
+            {LowestPriceRole, "lowestPrice"}, {AvailableRole, "available"},
+            {TickedRole, "ticked"},           {HasOptionRole, "hasOption"}};
 }
 
 bool FilterOptionsModel::isTicked(const QString &category, const QString &option) const
@@ -98,12 +94,11 @@ void FilterOptionsModel::setRows(const QHash<QString, QList<FilterOptionRow>> &r
     }
 
     // The same options in the same order: only availability and prices move.
-    const bool sameOptions =
-        std::equal(next.cbegin(), next.cend(), m_rows.cbegin(), m_rows.cend(),
-                   [](const Row &a, const Row &b) {
-                       return a.category == b.category && a.hasOption == b.hasOption
-                              && a.option.option == b.option.option;
-                   });
+    const bool sameOptions = std::equal(
+        next.cbegin(), next.cend(), m_rows.cbegin(), m_rows.cend(), [](const Row &a, const Row &b) {
+            return a.category == b.category && a.hasOption == b.hasOption
+                   && a.option.option == b.option.option;
+        });
     if (sameOptions) {
         qsizetype i = 0;
         updateRows({LowestPriceRole, AvailableRole}, [&](Row &row) {

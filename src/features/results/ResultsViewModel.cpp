@@ -67,10 +67,10 @@ void ResultsViewModel::updateListState()
 {
     // A list that filters or the answer left empty is still the list: it shows no card and
     // no message.
-    const ListState state = m_isLoading                   ? Loading
-                            : m_hasFilteredVehicles       ? Cars
-                            : !m_errorMessage.isEmpty()   ? Error
-                                                          : Empty;
+    const ListState state = m_isLoading                 ? Loading
+                            : m_hasFilteredVehicles     ? Cars
+                            : !m_errorMessage.isEmpty() ? Error
+                                                        : Empty;
     if (state == m_listState)
         return;
     m_listState = state;
