@@ -200,7 +200,9 @@ private Q_SLOTS:
         QSignalSpy dismissed(sheet, SIGNAL(dismissRequested()));
 
         // The groups come in the text order of their keys, once the first pass is in.
-        QTRY_VERIFY(item(u"group_vendorName"_s));
+        // Every heading stands from the start; the options come with the first pass.
+        QTRY_VERIFY(item(u"option_vendorName_1"_s));
+        QTRY_VERIFY(item(u"option_transmissionType_1"_s));
         qreal lastY = -1;
         for (const QString &key :
              {u"carCategory"_s, u"fuelPolicy"_s, u"fuelType"_s, u"mileage"_s,
