@@ -95,9 +95,8 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &[name, value] : sent[0].headers)
             names.append(QString::fromLatin1(name).toLower());
-        QCOMPARE(test::sorted(names),
-                 test::sorted({u"content-length"_s, u"content-type"_s, u"ptid"_s,
-                               u"tarvosessionid"_s}));
+        QCOMPARE(test::sorted(names), test::sorted({u"content-length"_s, u"content-type"_s,
+                                                    u"ptid"_s, u"tarvosessionid"_s}));
 
         const QJsonObject body = QJsonDocument::fromJson(sent[0].body).object();
         QCOMPARE(test::sortedKeys(body),

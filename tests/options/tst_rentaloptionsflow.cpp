@@ -365,9 +365,8 @@ private Q_SLOTS:
         QCOMPARE(preRes[0].url.toString(), preResURL());
         QCOMPARE(preRes[0].method, "POST");
         // The length is declared by the kit: the body goes out once and is never sent again.
-        QCOMPARE(headerNames(preRes[0]),
-                 (QStringList{u"content-length"_s, u"content-type"_s, u"ptid"_s,
-                              u"tarvosessionid"_s}));
+        QCOMPARE(headerNames(preRes[0]), (QStringList{u"content-length"_s, u"content-type"_s,
+                                                      u"ptid"_s, u"tarvosessionid"_s}));
         QCOMPARE(headerValue(preRes[0], "ptid"), kPtid.toUtf8());
         QCOMPARE(headerValue(preRes[0], "tarvoSessionId"), session.toUtf8());
         const QJsonObject body = QJsonDocument::fromJson(preRes[0].body).object();
