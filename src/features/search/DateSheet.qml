@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Tarvo
 
 // The date sheet: a cover over the whole screen with the range calendar and "Select dates".
@@ -17,7 +18,7 @@ Popup {
     // "Select dates": the owner takes the range over.
     signal datesSelected
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: 0
     y: root.verticalPosition
     width: parent ? parent.width : 0
@@ -97,6 +98,9 @@ Popup {
             anchors.bottom: parent.bottom
             width: parent.width
             calendar: root.calendar
+            // A closed sheet holds no months: building them is the dearest part of the search
+            // panel, and they would only delay its first frame.
+            model: root.visible ? root.calendar.monthCount : 0
             bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
             focus: true
             onDismissRequested: root.isShowing = false
