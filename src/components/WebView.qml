@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tarvo
 
 // One web document, given by its address, filling the view. Only absolute https addresses are
 // loaded; anything else is refused with the failure line. A load that fails, or is still not
@@ -12,7 +11,8 @@ Item {
     id: root
 
     property string url
-    readonly property bool loading: platform.item ? platform.item.loading : false
+    // Naming the platform view's type here would load its file, and the engine, with this one.
+    readonly property bool loading: platform.item ? platform.item.loading : false // qmllint disable type
 
     Loader {
         id: platform

@@ -23,21 +23,25 @@ Item {
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // Pushes `component` with the environment if `from` is the stack's top page and no other
-    // push is under way; returns the pushed screen or null.
-    function push(from, component) {
+    // Pushes the screen in `file` (relative to this one) with the environment if `from` is the
+    // stack's top page and no other push is under way; returns the pushed screen or null. The
+    // later screens are read from their files on the first push: declared here, their types and
+    // all they use would load before the search panel's first frame.
+    function push(from, file) {
         if (!root.stack) {
             console.warn("Tarvo: no StackView to push the next screen onto")
             return null
         }
         if (root.stack.busy || root.stack.currentItem !== from)
             return null
-        const screen = root.stack.push(component, {environment: root.environment})
+        const screen = root.stack.push(Qt.resolvedUrl(file), {environment: root.environment})
         // A pushed screen is a child of the host's stack, not of this item, so it does not
         // inherit the mirroring: each one follows the application's direction itself.
         if (screen) {
             screen.LayoutMirroring.enabled = Qt.binding(() => TarvoTheme.rightToLeft)
             screen.LayoutMirroring.childrenInherit = true
+            if (screen.backRequested)
+                screen.backRequested.connect(() => root.pop(screen))
         }
         return screen
     }
@@ -49,25 +53,38 @@ Item {
     }
 
     function showResults() {
-        if (root.push(root.page, resultsPage))
-            root.environment.results.isPresentingResultsScreen = true
+        const screen = root.push(root.page, "../features/results/ResultsScreen.qml")
+        if (!screen)
+            return
+        root.environment.results.isPresentingResultsScreen = true
+        screen.vehicleChosen.connect(() => root.showRental(screen))
+        screen.StackView.removed.connect(() => {
+            if (root.environment.results)
+                root.environment.results.isPresentingResultsScreen = false
+        })
     }
 
     function showRental(resultsScreen) {
-        root.push(resultsScreen, rentalPage)
+        const screen = root.push(resultsScreen, "../features/options/YourRentalScreen.qml")
+        if (screen)
+            screen.continueRequested.connect(() => root.showOptions(screen))
     }
 
     function showOptions(rentalScreen) {
-        root.push(rentalScreen, optionsPage)
+        const screen = root.push(rentalScreen, "../features/options/RentalOptionsScreen.qml")
+        if (screen)
+            screen.checkoutRequested.connect(() => root.showCheckout(screen))
     }
 
     function showCheckout(optionsScreen) {
-        root.push(optionsScreen, checkoutPage)
+        const screen = root.push(optionsScreen, "../features/checkout/CheckoutScreen.qml")
+        if (screen)
+            screen.booked.connect(() => root.showConfirmation(screen))
     }
 
     // The end of the journey: nothing on the confirmation pops it.
     function showConfirmation(checkoutScreen) {
-        root.push(checkoutScreen, confirmationPage)
+        root.push(checkoutScreen, "../features/confirmation/ConfirmationScreen.qml")
     }
 
     SearchPanelScreen {
@@ -77,50 +94,5 @@ Item {
         environment: root.environment
         isOnScreen: root.isOnScreen
         onSearchRequested: root.showResults()
-    }
-
-    Component {
-        id: resultsPage
-        ResultsScreen {
-            id: resultsScreen
-            onVehicleChosen: root.showRental(resultsScreen)
-            onBackRequested: root.pop(resultsScreen)
-            StackView.onRemoved: {
-                if (root.environment.results)
-                    root.environment.results.isPresentingResultsScreen = false
-            }
-        }
-    }
-
-    Component {
-        id: rentalPage
-        YourRentalScreen {
-            id: rentalScreen
-            onContinueRequested: root.showOptions(rentalScreen)
-            onBackRequested: root.pop(rentalScreen)
-        }
-    }
-
-    Component {
-        id: optionsPage
-        RentalOptionsScreen {
-            id: optionsScreen
-            onCheckoutRequested: root.showCheckout(optionsScreen)
-            onBackRequested: root.pop(optionsScreen)
-        }
-    }
-
-    Component {
-        id: checkoutPage
-        CheckoutScreen {
-            id: checkoutScreen
-            onBooked: root.showConfirmation(checkoutScreen)
-            onBackRequested: root.pop(checkoutScreen)
-        }
-    }
-
-    Component {
-        id: confirmationPage
-        ConfirmationScreen {}
     }
 }
