@@ -25,11 +25,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Only the faces the kit draws: upright Light, Regular, Medium, Semibold and Bold. Each file
+// registered is read and matched at start-up, before the first frame.
 void registerDemoFont()
 {
     const QDir dir(QStringLiteral(TARVO_DEMO_FONT_DIR));
-    for (const QString &file : dir.entryList({u"Lato-*.ttf"_s}, QDir::Files))
-        QFontDatabase::addApplicationFont(dir.filePath(file));
+    for (const char *face : {"Light", "Regular", "Medium", "Semibold", "Bold"})
+        QFontDatabase::addApplicationFont(dir.filePath(u"Lato-%1.ttf"_s.arg(QLatin1String(face))));
 }
 
 } // namespace

@@ -1,57 +1,28 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtWebView as Platform
-import Tarvo
 
 // One web document, given by its address, filling the view. Only absolute https addresses are
 // loaded; anything else is refused with the failure line. A load that fails, or is still not
 // done after 60 seconds, prints "WebView failed with error: …". Hosts must call
 // TarvoKit::initialize() before creating the application object.
+// The platform web view is read from its own file as this item is made: importing it loads the
+// whole web engine, which only a document the traveller opens should pay for.
 Item {
     id: root
 
     property string url
-    readonly property alias loading: web.loading
+    // Naming the platform view's type here would load its file, and the engine, with this one.
+    readonly property bool loading: platform.item ? platform.item.loading : false // qmllint disable type
 
-    WebDocumentRequest {
-        id: request
-        address: root.url
-        onUrlChanged: root._load()
-    }
-
-    function _load() {
-        if (String(request.url).length === 0)
-            return
-        web.url = request.url
-        timeout.restart()
-    }
-
-    Component.onCompleted: root._load()
-
-    Platform.WebView {
-        id: web
+    Loader {
+        id: platform
         anchors.fill: parent
-
-        onLoadingChanged: loadRequest => {
-            if (loadRequest.status === Platform.WebView.LoadFailedStatus) {
-                timeout.stop()
-                request.reportFailure(loadRequest.errorString,
-                                      "loading " + loadRequest.url)
-            } else if (loadRequest.status === Platform.WebView.LoadSucceededStatus) {
-                timeout.stop()
-            }
-        }
+        source: Qt.resolvedUrl("PlatformWebView.qml")
     }
 
-    // The web view has no request timeout of its own.
-    Timer {
-        id: timeout
-        interval: request.timeoutMs
-        onTriggered: {
-            if (web.loading) {
-                web.stop()
-                request.reportFailure("The request timed out.", "no answer within 60 s")
-            }
-        }
+    Binding {
+        target: platform.item
+        property: "url"
+        value: root.url
     }
 }

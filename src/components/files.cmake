@@ -44,6 +44,7 @@ qt_target_qml_sources(tarvo
         components/TextFieldView.qml
         components/TileMapView.qml
         components/ToggleView.qml
+        components/PlatformWebView.qml
         components/WebView.qml
         components/shimmer/CollectionLoadingView.qml
         components/shimmer/ShimmerConfiguration.qml

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarvo
 
 // What a TarvoView shows: the flow's journey, tinted with the brand colour, in the host's

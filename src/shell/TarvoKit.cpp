@@ -5,15 +5,16 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
-#include <QtWebView/QtWebView>
 
 namespace tarvo::TarvoKit {
 
 void initialize()
 {
-    // The web and PDF backends share GL resources with the scene graph.
+    // The web and PDF backends share GL resources with the scene graph, through the context
+    // the application object makes when this is set. Nothing else is needed before it: the web
+    // engine loads with the first document opened. (Linking the web view library would load
+    // and prepare the engine inside every application object's constructor.)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
 }
 
 void registerWith(QQmlEngine &engine)

@@ -8,8 +8,8 @@ namespace tarvo {
 // What a host calls to use the kit.
 namespace TarvoKit {
 
-// Before the application object exists: prepares the web view backend the kit's document
-// viewers use.
+// Before the application object exists: lets the document viewers' web and PDF backends share
+// GL resources with the scene graph. The web engine itself loads with the first web document.
 void initialize();
 
 // Once per QML engine that shows a TarvoView: makes the "Tarvo" module importable and, unless

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Tarvo
 
 // The date sheet: a cover over the kit's screen (see SheetArea) with the range calendar and
@@ -138,6 +138,9 @@ Popup {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 calendar: root.calendar
+                // A closed sheet holds no months: building them is the dearest part of the
+                // search panel, and they would only delay its first frame.
+                model: root.visible ? root.calendar.monthCount : 0
                 bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
                 focus: true
                 onDismissRequested: root.isShowing = false
