@@ -619,8 +619,13 @@ private Q_SLOTS:
         const qint64 riseMb = (peak - before) >> 10;
         qInfo("resident memory rose by %lld MB; %lld MB sent of %lld MB", riseMb, peer.sent() >> 20,
               sentBytes >> 20);
+#if !defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed blocks in quarantine, so resident memory tells nothing
+        // there; how much the peer could send still shows that nobody read ahead of the kit.
         QVERIFY2(riseMb < (cap >> 20) + 32, qPrintable(u"rose by %1 MB"_s.arg(riseMb)));
-        QVERIFY(peer.sent() < sentBytes);
+#endif
+        QVERIFY2(peer.sent() < cap + (32LL << 20),
+                 qPrintable(u"the peer sent %1 MB"_s.arg(peer.sent() >> 20)));
     }
 
     void redirectOrigins_data()
