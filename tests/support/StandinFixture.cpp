@@ -31,6 +31,10 @@ void StandinFixture::route()
 
 StandinFixture::~StandinFixture()
 {
+    // A picture the last screen asked for just before it went is still to start on the GUI
+    // thread: it starts here, on the stand-in's route, and so ends with that route below
+    // instead of waiting forever on the kit's own manager.
+    QCoreApplication::sendPostedEvents();
     NetworkManager::shared().setAccessManager(nullptr);
     NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
     // Requests still in flight end with their access manager; one turn of the event loop lets
