@@ -199,20 +199,23 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QSignalSpy dismissed(sheet, SIGNAL(dismissRequested()));
 
-        // The groups come in the text order of their keys, once the first pass is in.
-        // Every heading stands from the start; the options come with the first pass.
+        // The groups come in the text order of their keys. Every heading stands from the start;
+        // the options come with the first pass, and the column is laid out again after them.
         QTRY_VERIFY(item(u"option_vendorName_1"_s));
         QTRY_VERIFY(item(u"option_transmissionType_1"_s));
-        qreal lastY = -1;
-        for (const QString &key :
-             {u"carCategory"_s, u"fuelPolicy"_s, u"fuelType"_s, u"mileage"_s,
-              u"passengerQuantity"_s, u"transmissionType"_s, u"vendorName"_s}) {
-            QQuickItem *group = item(u"group_"_s + key);
-            QVERIFY2(group, qPrintable(key));
-            group = group->parentItem();
-            QVERIFY(group->y() > lastY);
-            lastY = group->y();
-        }
+        const auto inKeyOrder = [this] {
+            qreal lastY = -1;
+            for (const QString &key :
+                 {u"carCategory"_s, u"fuelPolicy"_s, u"fuelType"_s, u"mileage"_s,
+                  u"passengerQuantity"_s, u"transmissionType"_s, u"vendorName"_s}) {
+                QQuickItem *group = item(u"group_"_s + key);
+                if (!group || group->parentItem()->y() <= lastY)
+                    return false;
+                lastY = group->parentItem()->y();
+            }
+            return true;
+        };
+        QTRY_VERIFY(inKeyOrder());
         // Nothing active yet: no count, no reset.
         QVERIFY(!item(u"filteredCount"_s));
         harness.screenshot(u"results_filters_sheet_open"_s);
