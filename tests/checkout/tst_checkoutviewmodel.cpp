@@ -117,6 +117,18 @@ QCoro::Task<QByteArray> fetch(QString url)
     co_return co_await NetworkManager::shared().sendJSONRequest(address, method, headers);
 }
 
+// The reservation body of the driver the tests type: the offer and its reference, the
+// driver's texts as typed, nothing else.
+QJsonObject bookingBody(const QString &referenceAvail, const QString &reference)
+{
+    return QJsonObject{
+        {u"referenceAvail"_s, referenceAvail}, {u"reference"_s, reference},
+        {u"firstName"_s, u"Anne"_s},           {u"lastName"_s, u"Byrne"_s},
+        {u"email"_s, u"anne@example.ie"_s},    {u"dialingCode"_s, u"353"_s},
+        {u"phoneNo"_s, u"871234567"_s},        {u"flightDetail"_s, u"EI 123"_s},
+    };
+}
+
 } // namespace
 
 class TestCheckoutViewModel : public QObject
@@ -245,16 +257,7 @@ private Q_SLOTS:
         const auto sent = checkout.reservations();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].status, 200);
-        const QJsonObject expected{
-            {u"referenceAvail"_s, checkout.booking.referenceAvail},
-            {u"reference"_s, preReserved},
-            {u"firstName"_s, u"Anne"_s},
-            {u"lastName"_s, u"Byrne"_s},
-            {u"email"_s, u"anne@example.ie"_s},
-            {u"dialingCode"_s, u"353"_s},
-            {u"phoneNo"_s, u"871234567"_s},
-            {u"flightDetail"_s, u"EI 123"_s},
-        };
+        const QJsonObject expected = bookingBody(checkout.booking.referenceAvail, preReserved);
         QCOMPARE(test::bodyOf(sent[0]), expected);
 
         // Booked: neither the button nor a direct call books this pre-reservation again.
@@ -334,16 +337,7 @@ private Q_SLOTS:
         const auto made = checkout.reservations();
         QCOMPARE(made.size(), 1);
         QCOMPARE(made[0].status, 200);
-        const QJsonObject expectedBooking{
-            {u"referenceAvail"_s, booking.referenceAvail},
-            {u"reference"_s, reference},
-            {u"firstName"_s, u"Anne"_s},
-            {u"lastName"_s, u"Byrne"_s},
-            {u"email"_s, u"anne@example.ie"_s},
-            {u"dialingCode"_s, u"353"_s},
-            {u"phoneNo"_s, u"871234567"_s},
-            {u"flightDetail"_s, u"EI 123"_s},
-        };
+        const QJsonObject expectedBooking = bookingBody(booking.referenceAvail, reference);
         QCOMPARE(test::bodyOf(made[0]), expectedBooking);
     }
 
