@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
         settle();
         standin.redirect->clearSent();
-        standin.server.setDelay(1500ms);
+        standin.server.setDelay(3000ms);
         QVERIFY(tap(u"searchButton"_s));
         // The panel asking again while the results come in pushes nothing more.
         QVERIFY(QMetaObject::invokeMethod(panel, "searchRequested"));
@@ -165,10 +165,12 @@ private Q_SLOTS:
         QCOMPARE(screen->property("listState").toInt(), int(ResultsViewModel::Loading));
         QVERIFY(results->isLoading());
         QVERIFY(waitForItem(u"placeholderCard"_s));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        harness.screenshot(u"results_loading"_s);
         // The header is drawn as placeholders too, and still answers a tap.
         QQuickItem *filterButton = item(u"filterButton"_s);
-        QVERIFY(filterButton && filterButton->isEnabled());
         QVERIFY(results->isLoading());
+        QVERIFY(filterButton && filterButton->isEnabled());
         QVERIFY(item(u"headerControls"_s)->property("redacted").toBool());
         QVERIFY(item(u"recommendedCarsBox"_s)->isEnabled());
         QVERIFY(tap(u"filterButton"_s));
@@ -176,7 +178,6 @@ private Q_SLOTS:
         screen->setProperty("isPresentingFilterAndSort", false);
         QTRY_VERIFY(!item(u"filtersSheet"_s));
         settle();
-        harness.screenshot(u"results_loading"_s);
 
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         standin.server.setDelay(0ms);
