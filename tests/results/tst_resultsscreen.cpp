@@ -253,6 +253,9 @@ private Q_SLOTS:
 
         // Tick "Manual" again and show the results: manual cars by price, and the sheet closes.
         QVERIFY(tap(u"option_transmissionType_1"_s));
+        // The bar grows by the count and the reset: tap its button where it then stands.
+        QTRY_VERIFY(item(u"resetFiltersButton"_s));
+        QVERIFY(harness.waitUntilStill());
         QSignalSpy applied(&results, &ResultsViewModel::filtersApplied);
         QVERIFY(tap(u"showResultsButton"_s));
         QCOMPARE(dismissed.count(), 1);
