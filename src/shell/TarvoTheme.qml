@@ -37,6 +37,9 @@ QtObject {
     readonly property int radiusM: 8
     readonly property int radiusL: 16
 
+    // The filters sheet's "cars available" line wraps within this width, beside its button.
+    readonly property int filteredCountWidth: 100
+
     // The font of a styled text: the stored family, the style's base size (or an explicit
     // size) scaled once by the text-scale factor, and a weight. Reading the two properties
     // keeps a binding that calls this live when either changes.

@@ -93,10 +93,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("decoding");
-        QTest::newRow("404 with text") << 404 << QByteArray("no such offer") << false;
+        // What follows "ERROR: " when the service refused; empty: the error's own description.
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::newRow("404 with text") << 404 << QByteArray("no such offer") << false
+                                       << QByteArray("server error 404: no such offer");
+        // The peer's text stays on the one line.
+        QTest::newRow("500 with lines") << 500 << QByteArray("down\r\nfor\tmaintenance") << false
+                                        << QByteArray("server error 500: down  for maintenance");
+        QTest::newRow("503 without text")
+            << 503 << QByteArray() << false << QByteArray("server error 503");
         QTest::newRow("200 without a required key")
-            << 200 << QByteArray("{\"brand\":\"x\"}") << true;
-        QTest::newRow("200 empty") << 200 << QByteArray() << true;
+            << 200 << QByteArray("{\"brand\":\"x\"}") << true << QByteArray();
+        QTest::newRow("200 empty") << 200 << QByteArray() << true << QByteArray();
     }
 
     void failuresArePrintedAndPassedOn()
@@ -104,6 +112,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, decoding);
+        QFETCH(QByteArray, refusal);
         test::BookingStandin booking;
         booking.standin.server.setNextStatus(status, body, "text/plain");
         test::StdoutCapture out;
@@ -115,7 +124,8 @@ private Q_SLOTS:
         }
         const QByteArray printed = out.text();
         QVERIFY(error);
-        QCOMPARE(printed, (u"ERROR: "_s + describe(error) + u'\n').toUtf8());
+        const QByteArray description = refusal.isEmpty() ? describe(error).toUtf8() : refusal;
+        QCOMPARE(printed, "ERROR: " + description + '\n');
         try {
             std::rethrow_exception(error);
         } catch (const NetworkError &e) {

@@ -441,6 +441,7 @@ private Q_SLOTS:
             QCOMPARE(journey->depth(), 1);
             const QString pickupDate = journey->search()->pickupDateText();
             ResultsViewModel *results = journey->results();
+            const bool hadCars = results->hasFilteredVehicles();
             QVERIFY(journey->harness.tap(u"searchButton"_s));
             QVERIFY(journey->settled(2));
             if (mode == FaultMode::slow) {
@@ -448,7 +449,12 @@ private Q_SLOTS:
                 QVERIFY(journey->waitForItem(u"placeholderCard"_s));
             }
             QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
-            if (fails) {
+            if (fails && hadCars) {
+                // A failed search leaves the cars of the one before it on the screen.
+                QCOMPARE(results->errorMessage(), kUnexpected);
+                QVERIFY(journey->waitForItem(u"carCard_0"_s));
+                QVERIFY(!journey->item(u"resultsMessage"_s));
+            } else if (fails) {
                 QVERIFY(journey->waitForItem(u"resultsMessage"_s));
                 QCOMPARE(journey->item(u"resultsMessage"_s)->property("text").toString(),
                          kUnexpected);

@@ -343,7 +343,8 @@ private Q_SLOTS:
         if (german)
             QVERIFY2(count->property("text").toString().contains(u"Fahrzeuge verfügbar"_s),
                      qPrintable(count->property("text").toString()));
-        QCOMPARE(count->property("lineCount").toInt(), 1);
+        // The count wraps within its narrow column rather than pushing the button.
+        QVERIFY(count->width() <= 100);
         QCOMPARE(atStartEdge(count), true);
         QCOMPARE(atStartEdge(item(u"showResultsButton"_s)), false);
         harness.scrollIntoView(group);

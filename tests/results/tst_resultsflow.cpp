@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
         settle();
         standin.redirect->clearSent();
-        standin.server.setDelay(1500ms);
+        standin.server.setDelay(3000ms);
         QVERIFY(tap(u"searchButton"_s));
         // The panel asking again while the results come in pushes nothing more.
         QVERIFY(QMetaObject::invokeMethod(panel, "searchRequested"));
@@ -165,8 +165,19 @@ private Q_SLOTS:
         QCOMPARE(screen->property("listState").toInt(), int(ResultsViewModel::Loading));
         QVERIFY(results->isLoading());
         QVERIFY(waitForItem(u"placeholderCard"_s));
-        settle();
+        QTRY_VERIFY(!stack->property("busy").toBool());
         harness.screenshot(u"results_loading"_s);
+        // The header is drawn as placeholders too, and still answers a tap.
+        QQuickItem *filterButton = item(u"filterButton"_s);
+        QVERIFY(results->isLoading());
+        QVERIFY(filterButton && filterButton->isEnabled());
+        QVERIFY(item(u"headerControls"_s)->property("redacted").toBool());
+        QVERIFY(item(u"recommendedCarsBox"_s)->isEnabled());
+        QVERIFY(tap(u"filterButton"_s));
+        QVERIFY(screen->property("isPresentingFilterAndSort").toBool());
+        screen->setProperty("isPresentingFilterAndSort", false);
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        settle();
 
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         standin.server.setDelay(0ms);
@@ -317,27 +328,21 @@ private Q_SLOTS:
         QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                  u"No results found. Try again with different search criteria."_s);
 
+        // A failed search (the service refuses an unknown place) with no cars yet shows its
+        // message.
         SearchCriteria criteria;
         Location dublin;
         dublin.iataCode = u"DUB"_s;
         dublin.name = u"Dublin Airport"_s;
         criteria.pickupLocation = dublin;
-        test::await(results.searchAvailability(criteria));
-        QVERIFY(waitForItem(u"carCard_0"_s));
-        QVERIFY(!item(u"resultsMessage"_s));
-        QCOMPARE(results.listState(), ResultsViewModel::Cars);
-
-        // A failed search (the service refuses an unknown place) shows its message, not the
-        // offers of the one before.
         SearchCriteria unknownPlace = criteria;
         Location nowhere;
         nowhere.iataCode = u"XXX"_s;
         unknownPlace.pickupLocation = nowhere;
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  test::await(results.searchAvailability(unknownPlace)));
-        QTRY_VERIFY(!item(u"carCard_0"_s));
-        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
-                 u"An unexpected error occurred."_s);
+        QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                     u"An unexpected error occurred."_s);
         QCOMPARE(results.listState(), ResultsViewModel::Error);
         settle();
         harness.screenshot(u"results_error"_s);
@@ -346,6 +351,20 @@ private Q_SLOTS:
         test::await(results.searchAvailability(SearchCriteria()));
         QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                      u"Pick-up location is required."_s);
+
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QVERIFY(!item(u"resultsMessage"_s));
+        QCOMPARE(results.listState(), ResultsViewModel::Cars);
+
+        // A failed search after it leaves its cars on the screen.
+        const int shownBefore = results.filteredVehicles()->count();
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 test::await(results.searchAvailability(unknownPlace)));
+        QCOMPARE(results.listState(), ResultsViewModel::Cars);
+        QCOMPARE(results.filteredVehicles()->count(), shownBefore);
+        QVERIFY(item(u"carCard_0"_s));
+        QVERIFY(!item(u"resultsMessage"_s));
 
         // Filters that let no car through leave the list empty: no card and no message.
         standin.server.setOfferCount(3);

@@ -225,7 +225,10 @@ private Q_SLOTS:
         QVERIFY(tap(u"option_transmissionType_1"_s));
         QCOMPARE(results.selectedFilterOptions().value(u"transmissionType"_s),
                  QSet<QString>{u"Manual"_s});
-        QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+        // The count follows the tick at once, in its narrow column beside the button.
+        QCOMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+        QTRY_VERIFY(item(u"filteredCount"_s)->width() > 0);
+        QVERIFY(item(u"filteredCount"_s)->width() <= 100);
         QTRY_VERIFY(item(u"option_transmissionType_1"_s)->property("checked").toBool());
         // Elmstone has only an automatic now: dimmed and inert.
         QCOMPARE(item(u"option_vendorName_1"_s)->property("label").toString(), u"Elmstone"_s);
@@ -250,6 +253,9 @@ private Q_SLOTS:
 
         // Tick "Manual" again and show the results: manual cars by price, and the sheet closes.
         QVERIFY(tap(u"option_transmissionType_1"_s));
+        // The bar grows by the count and the reset: tap its button where it then stands.
+        QTRY_VERIFY(item(u"resetFiltersButton"_s));
+        QVERIFY(harness.waitUntilStill());
         QSignalSpy applied(&results, &ResultsViewModel::filtersApplied);
         QVERIFY(tap(u"showResultsButton"_s));
         QCOMPARE(dismissed.count(), 1);
@@ -263,20 +269,20 @@ private Q_SLOTS:
 
     // Without offers the sheet still shows all seven group headings, in the text order of
     // their keys, with no rows; the range spans the whole track and no filter is active, also
-    // when a search was refused after the traveller had narrowed the range.
+    // when an answer without a list of cars followed one that the traveller had narrowed.
     void sheetWithoutOffersShowsEveryGroup_data()
     {
         QTest::addColumn<bool>("hasAnswer");
-        QTest::addColumn<bool>("refusedSearch");
+        QTest::addColumn<bool>("narrowedFirst");
         QTest::newRow("no answer") << false << false;
         QTest::newRow("answer without cars") << true << false;
-        QTest::newRow("refused search after a narrowed range") << false << true;
+        QTest::newRow("answer without a list after a narrowed range") << false << true;
     }
 
     void sheetWithoutOffersShowsEveryGroup()
     {
         QFETCH(bool, hasAnswer);
-        QFETCH(bool, refusedSearch);
+        QFETCH(bool, narrowedFirst);
         test::IsolatedSettings settings;
         test::useHostFont();
         // Made before the harness, so it outlives the items that use it.
@@ -285,7 +291,7 @@ private Q_SLOTS:
         m_harness = &harness;
         if (hasAnswer)
             results.setAvailResponse(test::answerWith({}));
-        if (refusedSearch)
+        if (narrowedFirst)
             results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QObject *sheet =
             harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
@@ -297,13 +303,15 @@ private Q_SLOTS:
         QVERIFY(slider && lower && upper);
         const auto centreX = [](QQuickItem *knob) { return knob->x() + knob->width() / 2; };
 
-        if (refusedSearch) {
+        if (narrowedFirst) {
             results.setPriceRangeUpper(99.5);
+            QTRY_VERIFY(item(u"option_transmissionType_1"_s));
             QVERIFY(tap(u"option_transmissionType_1"_s));
-            QTRY_COMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
+            QCOMPARE(textOf(item(u"filteredCount"_s)), u"2 cars available"_s);
             QTRY_VERIFY(centreX(upper) < slider->width());
-            test::await(results.searchAvailability(SearchCriteria()));
-            QCOMPARE(results.errorMessage(), u"Pick-up location is required."_s);
+            AvailResponse withoutList = test::answerWith({});
+            withoutList.vehicles.reset();
+            results.setAvailResponse(withoutList);
         }
 
         const QList<std::pair<QString, QString>> groups{
@@ -312,7 +320,7 @@ private Q_SLOTS:
             {u"passengerQuantity"_s, u"Seats"_s},  {u"transmissionType"_s, u"Transmission"_s},
             {u"vendorName"_s, u"Supplier"_s}};
         // The headings one below the other, with no option between them: for the refused
-        // search, once the pass over no offers is in and the column is laid out again.
+        // answer, once the pass over no offers is in and the column is laid out again.
         const auto headingsAlone = [&] {
             qreal lastY = -1;
             for (const auto &[key, heading] : groups) {

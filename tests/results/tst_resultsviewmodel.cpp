@@ -230,35 +230,69 @@ private Q_SLOTS:
         QFETCH(std::optional<Location>, pickup);
         test::StandinFixture standin;
         ResultsViewModel vm;
-        vm.setAvailResponse(answer()); // an earlier answer the traveller must not see again
+        vm.setAvailResponse(answer()); // an earlier answer, which stays
         test::await(vm.searchAvailability(criteriaFrom(pickup, std::nullopt)));
         QCOMPARE(vm.errorMessage(), u"Pick-up location is required."_s);
         QVERIFY(!vm.isLoading());
         QVERIFY(vm.hasSearchCriteria());
-        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(vm.hasAvailResponse());
+        QCOMPARE(vm.filteredVehicles()->count(), 8);
         QVERIFY(standin.redirect->sent().isEmpty());
     }
 
-    void failedSearchShowsItsMessageNeverOldOffers()
+    // A repeated search shows placeholders while it runs and takes nothing away: the earlier
+    // answer, its list, the ticks and the range stay until its own answer comes, and a failure
+    // leaves them as they were.
+    void aSearchKeepsTheEarlierAnswerUntilItsOwnComes()
     {
         test::StandinFixture standin;
         ResultsViewModel vm;
         vm.setAvailResponse(answer());
-        standin.server.setNextStatus(500, R"({"name":"Down"})");
+        vm.setPriceRangeUpper(100);
+        vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
+        applyAndWait(vm);
+        QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"B"_s, u"H"_s}));
         QSignalSpy loading(&vm, &ResultsViewModel::isLoadingChanged);
-        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
-                                                   criteriaFrom(place(u"CDG"_s, {}), {}))));
-        QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
-        QCOMPARE(vm.filteredVehicles()->count(), 0);
+
+        standin.server.setDelay(std::chrono::milliseconds(300));
+        standin.server.setNextStatus(500, R"({"name":"Down"})");
+        auto failing = vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {}));
+        QVERIFY(vm.isLoading());
+        QCOMPARE(vm.listState(), ResultsViewModel::Loading);
+        const auto unchanged = [&vm] {
+            QVERIFY(vm.hasAvailResponse());
+            QCOMPARE(vm.vehicleCount(), 8);
+            QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"B"_s, u"H"_s}));
+            QCOMPARE(vm.priceRangeLower(), 45.0);
+            QCOMPARE(vm.priceRangeUpper(), 100.0);
+            QCOMPARE(vm.selectedFilterOptions().value(u"vendorName"_s), QSet<QString>{u"Alder"_s});
+            QCOMPARE(vm.filteredResultsCount(), 2);
+        };
+        unchanged();
+        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(std::move(failing)));
         QVERIFY(!vm.isLoading());
         QCOMPARE(loading.size(), 2);
+        QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
+        unchanged();
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
 
-        // The next search starts clean, and an answer without vehicles shows none.
-        standin.server.setNextStatus(200, answerBytes("€"));
-        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
-        QCOMPARE(vm.errorMessage(), QString());
-        QVERIFY(vm.hasAvailResponse());
-        QCOMPARE(vm.filteredVehicles()->count(), 0);
+        // The next answer brings its own list and bounds, and clears the ticks; the message of
+        // the failure before it is not taken back, and is not shown beside a list.
+        standin.server.setNextStatus(
+            200, answerBytes("€", R"([{"name":"Solo","duration":4,"orSimilar":true,)"
+                                  R"("freeInclusions":[],"prices":[{"reference":"R",)"
+                                  R"("cost":{"amount":70.5}}]}])"));
+        auto next = vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {}));
+        QCOMPARE(vm.listState(), ResultsViewModel::Loading);
+        unchanged();
+        test::await(std::move(next));
+        QCOMPARE(names(vm.filteredVehicles()), QStringList{u"Solo"_s});
+        QCOMPARE(vm.priceRangeLower(), 70.0);
+        QCOMPARE(vm.priceRangeUpper(), 71.0);
+        QVERIFY(vm.selectedFilterOptions().isEmpty());
+        QVERIFY(!vm.hasActiveFilters());
+        QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
     }
 
     void onlyTheLatestSearchPublishes()
@@ -313,11 +347,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("event");
         QTest::addColumn<double>("lower");
         QTest::addColumn<double>("upper");
-        QTest::newRow("failed search") << u"fail"_s << 0.0 << 1.0;
-        QTest::newRow("refused search") << u"refuse"_s << 0.0 << 1.0;
-        QTest::newRow("answer without a vehicle list") << u"no list"_s << 0.0 << 1.0;
-        QTest::newRow("answer without cars") << u"no cars"_s << 0.0 << 1.0;
-        QTest::newRow("answer with fewer cars") << u"fewer"_s << 60.0 << 150.0;
+        // A search that brings no answer leaves the answer, and with it the choices, as they
+        // were.
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("failed search") << u"fail"_s << 45.0 << 210.0 << true;
+        QTest::newRow("refused search") << u"refuse"_s << 45.0 << 210.0 << true;
+        QTest::newRow("answer without a vehicle list") << u"no list"_s << 0.0 << 1.0 << false;
+        QTest::newRow("answer without cars") << u"no cars"_s << 0.0 << 1.0 << false;
+        QTest::newRow("answer with fewer cars") << u"fewer"_s << 60.0 << 150.0 << false;
     }
 
     void rangeGoesWithItsAnswer()
@@ -325,13 +362,13 @@ private Q_SLOTS:
         QFETCH(QString, event);
         QFETCH(double, lower);
         QFETCH(double, upper);
+        QFETCH(bool, kept);
         test::StandinFixture standin;
         ResultsViewModel vm;
         vm.setAvailResponse(answer());
         vm.setPriceRangeLower(80);
         vm.setPriceRangeUpper(100);
         vm.updateFilterSelection(u"vendorName"_s, u"Alder"_s, true);
-        waitForRows(vm);
         QVERIFY(vm.hasActiveFilters());
         QCOMPARE(vm.filteredResultsCount(), 1); // B, by its first price
         QSignalSpy rangeChanged(&vm, &ResultsViewModel::vehiclePriceRangeChanged);
@@ -355,6 +392,14 @@ private Q_SLOTS:
         }
         QCOMPARE(vm.minimumPrice(), lower);
         QCOMPARE(vm.maximumPrice(), upper);
+        if (kept) {
+            QCOMPARE(vm.priceRangeLower(), 80.0);
+            QCOMPARE(vm.priceRangeUpper(), 100.0);
+            QCOMPARE(rangeChanged.size(), 0);
+            QVERIFY(vm.hasActiveFilters());
+            QCOMPARE(vm.filteredResultsCount(), 1);
+            vm.resetFilters();
+        }
         QCOMPARE(vm.priceRangeLower(), lower);
         QCOMPARE(vm.priceRangeUpper(), upper);
         QVERIFY(rangeChanged.size() > 0);
@@ -371,16 +416,23 @@ private Q_SLOTS:
     }
 
     // The empty message stands only where there is no list at all: a list that the answer or
-    // the filters left empty shows no card and no message, and a failed search its own.
+    // the filters left empty shows no card and no message; a failed search shows its message
+    // only while there is no list.
     void listStateTellsNoListFromAnEmptyOne()
     {
         test::StandinFixture standin;
         ResultsViewModel vm;
         QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+        standin.server.setNextStatus(500, R"({"name":"Down"})");
+        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
+                                                   criteriaFrom(place(u"CDG"_s, {}), {}))));
+        QCOMPARE(vm.listState(), ResultsViewModel::Error);
+        ResultsViewModel fresh;
+        QCOMPARE(fresh.listState(), ResultsViewModel::Empty);
         AvailResponse withoutList = answer();
         withoutList.vehicles.reset();
-        vm.setAvailResponse(withoutList);
-        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+        fresh.setAvailResponse(withoutList);
+        QCOMPARE(fresh.listState(), ResultsViewModel::Empty);
 
         vm.setAvailResponse(answer());
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
@@ -392,25 +444,12 @@ private Q_SLOTS:
         QVERIFY(vm.hasFilteredVehicles());
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
 
-        // A failed search shows its message, not the list before it.
-        standin.server.setNextStatus(500, R"({"name":"Down"})");
-        QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(
-                                                   criteriaFrom(place(u"CDG"_s, {}), {}))));
-        QVERIFY(!vm.hasFilteredVehicles());
-        QCOMPARE(vm.listState(), ResultsViewModel::Error);
-
         // An answer whose list of cars is empty.
         standin.server.setNextStatus(200, answerBytes("€", "[]"));
         test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
         QVERIFY(vm.hasFilteredVehicles());
         QCOMPARE(vm.filteredVehicles()->count(), 0);
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
-
-        // An answer without a list after a new search: no list, the empty message.
-        standin.server.setNextStatus(200, answerBytes("€"));
-        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
-        QVERIFY(!vm.hasFilteredVehicles());
-        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
     }
 
     void ticksInTwoCategories()
@@ -422,10 +461,11 @@ private Q_SLOTS:
         vm.updateFilterSelection(u"vendorName"_s, u"Coast"_s, true);
         vm.updateFilterSelection(u"transmissionType"_s, u"Manual"_s, true);
         QVERIFY(vm.hasActiveFilters());
-        // The ticks show at once; the rest comes from the pass on the thread pool.
+        // The ticks and the count show at once; the rest comes from the pass on the thread
+        // pool.
         QCOMPARE(rowsOf(vm, u"vendorName"_s).filter(u"ticked"_s).size(), 2);
-        waitForRows(vm);
         QCOMPARE(vm.filteredResultsCount(), 2); // B and E; G has no price
+        waitForRows(vm);
 
         // Rows: every option of a ticked category stays available; others follow the ticks.
         QCOMPARE(

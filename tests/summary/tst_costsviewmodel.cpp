@@ -178,33 +178,41 @@ private Q_SLOTS:
         QCOMPARE(shownReference(model), booking.offerReference(1));
     }
 
-    void anEmptyRateReferenceFailsWithoutSending()
+    void anEmptyRateReferenceIsComparedLikeAnyOther()
     {
         test::BookingStandin booking;
         UserDefaultsService::shared().setTarvoSessionId(booking.session);
         CostsViewModel model;
+        QSignalSpy statusChanges(&model, &CostsViewModel::statusChanged);
+        QSignalSpy costsChanges(&model, &CostsViewModel::costsChanged);
 
-        model.loadCosts(booking.referenceAvail, QString());
-        QCOMPARE(model.status(), Status::Failed);
-        QVERIFY(!model.errorMessage().isEmpty());
-
-        // After an offer's costs: they go, since they are not this offer's.
+        // Before any fetch the empty id is the current one: nothing is sent, nothing changes,
+        // and no failure is reported.
+        test::await(model.fetchCosts(booking.referenceAvail, QString()));
+        QCOMPARE(model.status(), Status::Idle);
+        QVERIFY(model.errorMessage().isEmpty());
+        QVERIFY(!model.hasCosts());
+        QCOMPARE(statusChanges.count(), 0);
+        QCOMPARE(costsChanges.count(), 0);
+        // Proof that the empty ask went nowhere: the next real one is the first request.
         model.loadCosts(booking.referenceAvail, booking.offerReference(0));
         QTRY_COMPARE(model.status(), Status::Loaded);
-        model.loadCosts(booking.referenceAvail, QString());
-        QCOMPARE(model.status(), Status::Failed);
-        QVERIFY(!model.hasCosts());
-        model.retry();
-        QCOMPARE(model.status(), Status::Failed);
-        // A fetch counts as under way from its start until its answer is in, and the answer
-        // needs the event loop: none is under way, so the call sent nothing.
-        QVERIFY(!model.isFetching());
         QCOMPARE(costsRequests(booking), 1);
 
-        // The offer before can be asked for again.
-        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
-        QTRY_COMPARE(model.status(), Status::Loaded);
+        // After another offer it is a new id: the costs go at once and the ask is sent as it
+        // stands, with an empty "reference", which the service refuses.
+        test::StdoutCapture out;
+        bool threw = false;
+        try {
+            test::await(model.fetchCosts(booking.referenceAvail, QString()));
+        } catch (const NetworkError &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QVERIFY(!model.hasCosts());
+        QCOMPARE(model.status(), Status::Failed);
         QCOMPARE(costsRequests(booking), 2);
+        QCOMPARE(out.text().count("ERROR: "), 1);
     }
 
     void identifiersAreReadAtEachFetch()

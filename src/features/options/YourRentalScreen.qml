@@ -31,15 +31,16 @@ Page {
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
-    // Asks for the costs unless they are here or on their way. Without a car, a rate reference
-    // or an availability answer there is nothing to ask for: the costs view model then reports
-    // a failure instead of leaving the page dimmed.
+    // Asks for the costs unless they are here or on their way. Without a car or an
+    // availability answer there is nothing to ask for, and the page stays as it is; an empty
+    // rate reference asks nothing of a costs view model that has fetched nothing.
     function loadCosts() {
         if (root.costsViewModel.hasCosts || root.costsViewModel.isFetching)
             return
-        const askable = root.hasVehicle && root.results.hasAvailResponse
-        root.costsViewModel.loadCosts(askable ? ResultsDisplay.referenceAvail(root.results) : "",
-                                      askable ? ResultsDisplay.costId(root.chosenVehicle) : "")
+        if (!root.hasVehicle || !root.results.hasAvailResponse)
+            return
+        root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results),
+                                      ResultsDisplay.costId(root.chosenVehicle))
     }
 
     function continueToProtection() {

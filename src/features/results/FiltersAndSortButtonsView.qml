@@ -4,12 +4,14 @@ import QtQuick.Layouts
 import Tarvo
 
 // The results header row: "Filter & sort" at the leading edge, the currency at the trailing
-// edge. Each button only reports the tap.
+// edge. Each button only reports the tap. While `redacted` (a search under way) the labels are
+// drawn as placeholder blocks; the buttons still open their sheets.
 Item {
     id: root
 
     // "Euro (EUR)"; " ()" while no currency is known.
     property string currencyLabel
+    property bool redacted: false
 
     signal filterAction
     signal currencyCodeAction
@@ -57,21 +59,20 @@ Item {
             spacing: TarvoTheme.spacingS
             opacity: button.pressed ? 0.5 : 1
 
-            Text {
+            RedactableText {
                 objectName: "label"
                 Layout.fillWidth: true
                 // A point of slack: text measured to the pixel must not elide.
                 Layout.maximumWidth: implicitWidth + 1
                 text: button.label
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
-                color: TarvoTheme.text
+                redacted: root.redacted
             }
             Icon {
                 name: button.symbol
                 size: 18
-                color: TarvoTheme.secondaryText
+                color: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.secondaryText
                 mirrored: true
             }
         }

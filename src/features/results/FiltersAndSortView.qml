@@ -215,7 +215,7 @@ Item {
             anchors.margins: TarvoTheme.spacingL
             spacing: TarvoTheme.spacingM
 
-            // The count takes the room beside the button and wraps only when that runs out.
+            // The count wraps within a narrow column, leaving the room to the button.
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
                 Layout.fillWidth: true
@@ -225,6 +225,7 @@ Item {
                 Text {
                     objectName: "filteredCount"
                     Layout.fillWidth: true
+                    Layout.maximumWidth: TarvoTheme.filteredCountWidth
                     horizontalAlignment: Text.AlignLeft
                     text: Localized.totalFilteredResults(root.results.filteredResultsCount)
                     textFormat: Text.PlainText

@@ -137,6 +137,15 @@ QList<qsizetype> matchingPositions(const QList<VehicleResponse> &vehicles,
 
 } // namespace
 
+qsizetype countMatching(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
+                        PriceRange range)
+{
+    const TickedCategories ticked = tickedCategories(selection);
+    return std::count_if(vehicles.begin(), vehicles.end(), [&](const VehicleResponse &vehicle) {
+        return matches(vehicle, ticked, range);
+    });
+}
+
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
                                      const std::optional<QString> &sortOption,
                                      const FilterSelection &selection, PriceRange range)
@@ -248,12 +257,8 @@ FilterPass filterPass(const QList<VehicleResponse> &vehicles,
                       PriceRange range, const std::optional<QString> &currencySymbol, bool withList)
 {
     FilterPass pass;
-    if (withList) {
+    if (withList)
         pass.vehicles = sortAndFilter(vehicles, sortOption, selection, range);
-        pass.count = pass.vehicles.size();
-    } else {
-        pass.count = matchingPositions(vehicles, selection, range).size();
-    }
     pass.rows = allFilterOptions(vehicles, selection, range, currencySymbol);
     return pass;
 }

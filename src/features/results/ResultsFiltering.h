@@ -60,6 +60,10 @@ PriceRange fullRange(const QList<VehicleResponse> &vehicles);
 // Every price of every offer, distinct and ascending.
 QList<float> pricePoints(const QList<VehicleResponse> &vehicles);
 
+// How many offers pass the filters: what "Show results" would list.
+qsizetype countMatching(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
+                        PriceRange range);
+
 // The offers that pass the filters, sorted by `sortOption` when one is given (else in the
 // order given): what the results list shows after "Show results".
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
@@ -77,13 +81,12 @@ QHash<QString, QList<FilterOptionRow>>
 allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
                  PriceRange range, const std::optional<QString> &currencySymbol);
 
-// What one pass over the offers gives the results: the number of offers that pass (the count
-// the sheet shows), the list "Show results" shows when asked for, and the rows of every
-// filter group. A pass for the sheet alone leaves the list empty: the caller would only drop
-// it, and dropping thousands of offers on the GUI thread is what the pass exists to avoid.
+// What one pass over the offers gives the results: the list "Show results" shows when asked
+// for, and the rows of every filter group. A pass for the sheet alone leaves the list empty:
+// the caller would only drop it, and dropping thousands of offers on the GUI thread is what
+// the pass exists to avoid.
 struct FilterPass
 {
-    qsizetype count = 0;
     QList<VehicleResponse> vehicles;
     QHash<QString, QList<FilterOptionRow>> rows;
 };

@@ -4,9 +4,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
-// The offered cars of the latest search. While it runs: three placeholder cards; then its
-// cars, and no card at all when the answer or the filters left none; when it failed: its
-// message; with no list at all: the empty message. From here the traveller opens the
+// The offered cars. While a search runs: three placeholder cards; then the cars of the latest
+// answer, and no card at all when the answer or the filters left none; a failed search leaves
+// the earlier cars, or, with no cars yet, shows its message; with no list at all: the empty
+// message. From here the traveller opens the
 // filters-and-sort sheet, the currency list, the recommended-cars note and an offer's
 // important information, and chooses a car with "View deal".
 Page {
@@ -111,8 +112,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                enabled: root.listState !== ResultsViewModel.Loading
-                opacity: enabled ? 1 : 0.4
+                redacted: root.listState === ResultsViewModel.Loading
                 currencyLabel: currencies.shownLabel
                 onFilterAction: root.isPresentingFilterAndSort = true
                 onCurrencyCodeAction: root.isPresentingCurrency = true
@@ -127,8 +127,8 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                enabled: root.listState !== ResultsViewModel.Loading
-                opacity: enabled ? 1 : 0.4
+                // Dimmed like the summary while the search runs, and still open to a tap.
+                opacity: root.listState === ResultsViewModel.Loading ? 0.4 : 1
                 padding: TarvoTheme.spacingL
                 background: Rectangle {
                     radius: TarvoTheme.radiusL

@@ -152,6 +152,14 @@ bool ResultsViewModel::hasActiveFilters() const
     return !m_selectedFilterOptions.isEmpty() || m_vehiclePriceRange != m_fullPriceRange;
 }
 
+int ResultsViewModel::filteredResultsCount() const
+{
+    if (!hasActiveFilters())
+        return 0;
+    return int(filtering::countMatching(vehiclesOf(m_availResponse), m_selectedFilterOptions,
+                                        m_vehiclePriceRange));
+}
+
 void ResultsViewModel::setSelectedFilterOptions(FilterSelection selection)
 {
     m_selectedFilterOptions = std::move(selection);
@@ -232,10 +240,9 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
             setFilteredVehicles(pass.vehicles);
             Q_EMIT filtersApplied();
         }
-        // Rows and count of choices since changed would only flicker by.
+        // Rows of choices since changed would only flicker by.
         if (stamp.revision == m_choicesRevision) {
             m_filterOptions->setRows(pass.rows);
-            m_filteredResultsCount = int(pass.count);
             Q_EMIT filterOptionsRefreshed();
         }
     }
@@ -315,11 +322,9 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
     m_searchCriteria = criteria;
     Q_EMIT searchCriteriaChanged();
 
-    // The traveller sees only the latest search: its list, its message, or its answer.
-    setErrorMessage(QString());
-    ++m_filterGeneration;
-    setFilteredVehicles(std::nullopt);
-    setAvailResponse(std::nullopt);
+    // The answer, its list, the ticks and the range stay until this search brings an answer
+    // of its own: meanwhile the screen shows placeholders, and a failure leaves the earlier
+    // cars in place rather than taking them away.
 
     const std::optional<AvailParamsRequest> params = AvailParamsRequest::fromCriteria(criteria);
     if (!params) {

@@ -70,8 +70,9 @@ class ResultsViewModel : public QObject
     // pass over the offers.
     Q_PROPERTY(tarvo::FilterOptionsModel *filterOptions READ filterOptions CONSTANT)
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
-    // How many offers pass the filters, as of the latest pass; 0 without active filters.
-    Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filterOptionsRefreshed)
+    // How many offers the current choices let through; 0 without active filters. Counted when
+    // read, so that the sheet never shows a number of choices it no longer holds.
+    Q_PROPERTY(int filteredResultsCount READ filteredResultsCount NOTIFY filtersChanged)
 
 public:
     enum ListState { Loading, Error, Cars, Empty };
@@ -106,7 +107,8 @@ public:
 
     VehicleListModel *filteredVehicles() const { return m_filteredVehicles; }
     // Whether there is a list to show, even an empty one: an answer with a vehicle list or a
-    // "Show results" gave one; a new search takes it away.
+    // "Show results" gave one; a later search, failed or not, keeps it until its answer brings
+    // a list of its own.
     bool hasFilteredVehicles() const { return m_hasFilteredVehicles; }
 
     PriceRange vehiclePriceRange() const { return m_vehiclePriceRange; }
@@ -126,7 +128,7 @@ public:
     const FilterSelection &selectedFilterOptions() const { return m_selectedFilterOptions; }
     FilterOptionsModel *filterOptions() const { return m_filterOptions; }
     bool hasActiveFilters() const;
-    int filteredResultsCount() const { return hasActiveFilters() ? m_filteredResultsCount : 0; }
+    int filteredResultsCount() const;
 
     // `option` is compared in Unicode normalisation form C, as the rows give it.
     Q_INVOKABLE void updateFilterSelection(const QString &key, const QString &option,
@@ -160,7 +162,7 @@ Q_SIGNALS:
     void selectedSortOptionChanged();
     // The ticks or the price range changed: filter rows and counts need computing again.
     void filtersChanged();
-    // A pass published the rows and the count for the latest choices.
+    // A pass published the rows for the latest choices.
     void filterOptionsRefreshed();
     // A filter pass published its list.
     void filtersApplied();
@@ -203,7 +205,6 @@ private:
     VehicleListModel *m_filteredVehicles;
     bool m_hasFilteredVehicles = false;
     FilterOptionsModel *m_filterOptions;
-    int m_filteredResultsCount = 0;
     // Counts the changes of the ticks and the range; only rows of the latest choices publish.
     quint64 m_choicesRevision = 0;
     bool m_rowsPassRunning = false;

@@ -45,16 +45,7 @@ void CostsViewModel::setStatus(Status status)
 
 QCoro::Task<> CostsViewModel::fetchCosts(QString referenceAvail, QString costId)
 {
-    if (costId.isEmpty()) {
-        // An offer without a rate reference has no costs to ask for: say so rather than leave
-        // the screen on its placeholders. Answers still on their way are for another offer.
-        m_lastReferenceAvail = referenceAvail;
-        m_lastCostId.clear();
-        setCurrentCostId(QString());
-        setCosts(std::nullopt);
-        setStatus(Status::Failed);
-        co_return;
-    }
+    // An empty cost id is compared like any other: before any fetch it is the current one.
     if (costId == m_currentCostId)
         co_return;
     QPointer<CostsViewModel> self(this);

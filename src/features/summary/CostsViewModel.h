@@ -56,8 +56,7 @@ public:
 
     // Fetches the costs of the offer `costId` of the search `referenceAvail` unless they are on
     // their way or here already: clears the costs, asks the service, publishes the summary.
-    // Throws the service's error. Only the latest offer asked for may publish. An empty
-    // `costId` is no offer: nothing is sent and the status turns Failed.
+    // Throws the service's error. Only the latest offer asked for may publish.
     QCoro::Task<> fetchCosts(QString referenceAvail, QString costId);
 
     // The same for the screens: a failure shows in `status` and goes no further (the service
