@@ -177,6 +177,10 @@ Page {
         }
     }
 
+    ScrollToFocus {
+        flickable: scroller
+    }
+
     MerchandiseFeaturesSheet {
         id: featuresSheet
         vehicle: root.chosenVehicle
