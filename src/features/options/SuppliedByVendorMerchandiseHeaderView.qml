@@ -37,7 +37,7 @@ ColumnLayout {
                 width: 32
                 height: 32
                 visible: running
-                running: root.vehicle.vendorImageUrl.toString().length === 0
+                running: String(root.vehicle.vendorImageUrl).length === 0
             }
         }
         Item { Layout.fillWidth: true }
