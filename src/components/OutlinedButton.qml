@@ -11,9 +11,8 @@ ButtonBase {
     property bool fullWidth: true
 
     Layout.fillWidth: root.fullWidth
-    padding: 16
-    topPadding: 14
-    bottomPadding: 14
+    // The platform's default padding, on all four edges.
+    padding: TarvoTheme.spacingL
     focusRadius: 16
 
     contentItem: Text {

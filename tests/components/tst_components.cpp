@@ -923,6 +923,67 @@ private Q_SLOTS:
         QCOMPARE(sheet->property("isShowing").toBool(), false);
     }
 
+    // Escape is the sheet's only while the keyboard focus is in the kit: typed into a host's own
+    // field outside the kit, it reaches that field and leaves the sheet open.
+    void bottomSheetLeavesEscapeToTheHostsField()
+    {
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(R"qml(
+            import QtQuick
+            import QtQuick.Controls
+            import Tarvo
+            Item {
+                id: host
+                property alias sheet: sheet
+                TextField {
+                    objectName: "hostField"
+                    width: host.width
+                    height: 48
+                }
+                StackView {
+                    y: 56
+                    width: host.width
+                    height: host.height - 56
+                    initialItem: Rectangle {
+                        color: "white"
+                        BottomSheetView {
+                            id: sheet
+                            content: Component {
+                                PrimaryButton { objectName: "sheetAction"; text: "Done" }
+                            }
+                        }
+                    }
+                }
+            })qml");
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        auto *hostField = QuickHarness::findItem(root, u"hostField"_s);
+        QVERIFY(sheet && hostField);
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+
+        tap(harness, hostField);
+        QTRY_VERIFY(hostField->hasActiveFocus());
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        // A key typed after it reaches the field, so the Escape has been dealt with: the sheet
+        // stays, not even on its way out.
+        QTest::keyClick(&harness.window(), Qt::Key_X);
+        QTRY_COMPARE(hostField->property("text").toString(), u"x"_s);
+        QVERIFY(sheet->property("isShowing").toBool());
+        QVERIFY(sheet->property("opened").toBool());
+
+        // Back in the sheet, Escape closes it.
+        QQuickItem *action =
+            QuickHarness::findItem(harness.window().contentItem(), u"sheetAction"_s);
+        QVERIFY(action);
+        action->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&harness.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(!sheet->property("isShowing").toBool());
+        QCOMPARE(hostField->property("text").toString(), u"x"_s);
+    }
+
     // A range from a Friday to the next Wednesday: the band runs from disc to disc, and the
     // week row's end stops where a disc would, short of the screen's edge.
     void calendarBandAcrossAWeek()

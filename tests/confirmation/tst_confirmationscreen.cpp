@@ -241,9 +241,17 @@ private Q_SLOTS:
                  u"Download the "_s + reservation.vehicle.vendorName + u"app"_s);
         const Cost &total = reservation.rentalSummary.totalPrice.cost;
         QCOMPARE(textOf(screen, u"totalAmount"_s), twoDecimalPrice(total.symbol, total.amount));
+        // Every extra of the answer, in its order, the one taken twice among them.
         const QList<QQuickItem *> extras = QuickHarness::findAll(screen, u"extraRow"_s);
-        QCOMPARE(extras.size(), 1);
-        QVERIFY(extras.first()->property("extra").value<Extra>().quantity == 2);
+        QVERIFY(reservation.extras);
+        QCOMPARE(extras.size(), reservation.extras->size());
+        qsizetype takenTwice = 0;
+        for (qsizetype i = 0; i < extras.size(); ++i) {
+            const Extra shown = extras[i]->property("extra").value<Extra>();
+            QCOMPARE(shown.code, reservation.extras->at(i).code);
+            takenTwice += shown.quantity == 2;
+        }
+        QCOMPARE(takenTwice, 1);
 
         // The page has no header, so no back button, and nothing on it leaves it or asks the
         // service for anything: not its buttons (but those that open the map, the important
@@ -291,8 +299,51 @@ private Q_SLOTS:
         }
     }
 
+    // Tab walks the column's buttons; one that lies below the visible part scrolls into view
+    // as the focus reaches it, and right to left as well.
+    void tabScrollsTheFocusedButtonIntoView_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void tabScrollsTheFocusedButtonIntoView()
+    {
+        QFETCH(bool, rightToLeft);
+        const test::ApplicationDirection restored(false);
+        test::ApplicationDirection::set(rightToLeft);
+        Booking booked;
+        booked.book();
+        QVERIFY(booked.checkout.hasReservation());
+        OnScreen on(booked.checkout, &booked.costs);
+        QVERIFY(on.show());
+        QuickHarness &harness = on.harness;
+        auto *scroll = QuickHarness::findItem(on.host, u"confirmationScroll"_s);
+        QQuickItem *target = QuickHarness::findItem(on.host, u"editBookingRow"_s);
+        QVERIFY(scroll && target);
+        auto visibleInScroll = [&] {
+            const QRectF box =
+                target->mapRectToItem(scroll, QRectF(0, 0, target->width(), target->height()));
+            return box.top() >= 0 && box.bottom() <= scroll->height();
+        };
+        QCOMPARE(scroll->property("contentY").toDouble(), 0.0);
+        QVERIFY2(!visibleInScroll(), "the window shows the whole column; the check needs less");
+
+        for (int presses = 0; presses < 40 && harness.window().activeFocusItem() != target;
+             ++presses)
+            QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        QCOMPARE(harness.window().activeFocusItem(), target);
+        QVERIFY(target->property("visualFocus").toBool());
+        QVERIFY(scroll->property("contentY").toDouble() > 0);
+        QVERIFY(visibleInScroll());
+        QVERIFY(harness.showAndSettle());
+        harness.screenshot(u"confirmation-focus-below-the-fold-"_s
+                           + (rightToLeft ? u"rtl"_s : u"ltr"_s));
+    }
+
     // What the answer holds decides what the column shows: the first driver, the pay-on-arrival
-    // box unless prepaid, and only the extras that were taken.
+    // box unless prepaid, and every extra the answer lists, whatever its quantity.
     void showsTheAnswer_data()
     {
         QTest::addColumn<QJsonObject>("changes");
@@ -311,7 +362,7 @@ private Q_SLOTS:
         QTest::newRow("as booked") << QJsonObject() << u"Anne Byrne"_s << true << 1;
         QTest::newRow("extras not taken")
             << QJsonObject{{u"extras"_s, QJsonArray{untouched, taken, unknown}}} << u"Anne Byrne"_s
-            << true << 1;
+            << true << 3;
         QTest::newRow("no extras")
             << QJsonObject{{u"extras"_s, QJsonValue::Null}} << u"Anne Byrne"_s << true << 0;
         QTest::newRow("prepaid") << QJsonObject{{u"isPrepaid"_s, true}} << u"Anne Byrne"_s << false
@@ -348,8 +399,9 @@ private Q_SLOTS:
         QCOMPARE(QuickHarness::findAll(host, u"extraRow"_s).size(), extraRows);
     }
 
-    // The map opens on the booked car's pick-up, else on the reservation's own pick-up, and
-    // says that the place is unknown rather than open at 0, 0 or on the drop-off.
+    // The map opens on the pick-up of the booked car's own record; without its coordinates it
+    // says that the place is unknown rather than open at 0, 0, on the drop-off or on the
+    // reservation's own pick-up.
     void mapCentring_data()
     {
         QTest::addColumn<QJsonObject>("changes");
@@ -370,14 +422,13 @@ private Q_SLOTS:
 
         QTest::newRow("the car's pick-up") << with({}) << true << carLatitude << carLongitude;
         QTest::newRow("car's pick-up without latitude")
-            << with({{u"vehicle.pickupLocation.latitude"_s, QJsonValue::Null}}) << true << 48.3538
-            << 11.7861;
+            << with({{u"vehicle.pickupLocation.latitude"_s, QJsonValue::Null}}) << false << 0.0
+            << 0.0;
         QTest::newRow("car's pick-up at 0, 0") << with(
             {{u"vehicle.pickupLocation.latitude"_s, 0}, {u"vehicle.pickupLocation.longitude"_s, 0}})
-                                               << true << 48.3538 << 11.7861;
+                                               << false << 0.0 << 0.0;
         QTest::newRow("car without pick-up")
-            << with({{u"vehicle.pickupLocation"_s, QJsonValue::Null}}) << true << 48.3538
-            << 11.7861;
+            << with({{u"vehicle.pickupLocation"_s, QJsonValue::Null}}) << false << 0.0 << 0.0;
         QTest::newRow("neither") << QJsonObject{{u"vehicle.pickupLocation"_s, QJsonValue::Null},
                                                 {u"pickupLocation.longitude"_s, QJsonValue::Null}}
                                  << false << 0.0 << 0.0;
@@ -515,6 +566,37 @@ private Q_SLOTS:
             QVERIFY(!screen->property("isPresentingMerchandiseFeatures").toBool());
             QVERIFY(!QuickHarness::findItem(harness.window().contentItem(), u"featuresSheet"_s));
         }
+    }
+
+    // A vendor logo without an address never loads: its slot in the features block keeps the
+    // loading indicator, and the title still names the vendor.
+    void vendorLogoWithoutAddressKeepsWaiting()
+    {
+        const QJsonObject answer = changed(m_answer, {{u"vehicle.vendorImage"_s, u""_s}});
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        QVERIFY(booked.checkout.hasReservation());
+        OnScreen on(booked.checkout, &booked.costs);
+        QVERIFY(on.show());
+        QQuickItem *block = QuickHarness::findItem(on.host, u"confirmationFeatures"_s);
+        QVERIFY(block);
+        QQuickItem *waiting = QuickHarness::findItem(block, u"vendorLogoWaiting"_s);
+        QVERIFY(waiting);
+        QVERIFY(waiting->property("running").toBool());
+        QCOMPARE(textOf(block, u"vendorTitle"_s),
+                 u"Supplied by %1for you"_s.arg(answer[u"vehicle"_s][u"vendorName"_s].toString()));
+        QuickHarness::scrollIntoView(block);
+        QVERIFY(on.harness.showAndSettle());
+        on.harness.screenshot(u"confirmation-vendor-logo-without-address"_s);
+
+        // With its address, the slot shows no such indicator.
+        Booking other;
+        other.book();
+        OnScreen again(other.checkout, &other.costs);
+        QVERIFY(again.show());
+        QQuickItem *otherBlock = QuickHarness::findItem(again.host, u"confirmationFeatures"_s);
+        QVERIFY(otherBlock);
+        QVERIFY(!QuickHarness::findItem(otherBlock, u"vendorLogoWaiting"_s));
     }
 
     // "Important info" lists the important information of the costs fetched before the

@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "ButtonChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
@@ -358,7 +359,19 @@ DateCalendarView {
         settle();
         harness.screenshot(u"search_residency"_s);
         typeText(&harness.window(), u"fra"_s);
-        QVERIFY(tap(u"country_FR"_s));
+        // Each country row is named for a screen reader and shows the focus ring when Tab
+        // reaches it; Return then picks it.
+        QQuickItem *countries = item(u"countryList"_s);
+        QVERIFY(countries);
+        test::verifyButtonsReachable(countries);
+        QQuickItem *france = item(u"country_FR"_s);
+        QVERIFY(france);
+        france->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(france->property("visualFocus").toBool());
+        QVERIFY(test::QuickHarness::findItem(france, u"focusRing"_s));
+        settle();
+        harness.screenshot(u"search_residency_focused"_s);
+        QTest::keyClick(&harness.window(), Qt::Key_Return);
         QTRY_COMPARE(item(u"residencyRow"_s)->property("value").toString(), u"France"_s);
         settle();
         harness.screenshot(u"search_panel_filled"_s);

@@ -231,12 +231,6 @@ private Q_SLOTS:
         mirror(harness, root);
         harness.screenshot(u"summary_costs_card_rtl"_s);
 
-        // The confirmation's card: only the extras taken.
-        view->setProperty("chosenExtrasOnly", true);
-        extras = shown(view, u"extraRow"_s);
-        QCOMPARE(extras.size(), 1);
-        QCOMPARE(textOf(extras[0], u"extraName"_s), taken.text.name);
-
         // The checkout's card: no total; a card without a summary: "0.00" and the divider.
         summary.currentTotalCost.reset();
         root->setProperty("costs", QVariant::fromValue(summary));

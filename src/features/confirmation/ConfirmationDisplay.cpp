@@ -17,11 +17,6 @@ Vehicle confirmationMapVehicle(const ReservationResponse &reservation)
     Vehicle shown = reservation.vehicle;
     if (placeCoordinate(shown.pickupLocation))
         return shown;
-    const std::optional<VehicleLocationSummary> booked = reservation.pickupLocation;
-    if (placeCoordinate(booked)) {
-        shown.pickupLocation = booked;
-        return shown;
-    }
     shown.pickupLocation.reset();
     shown.dropoffLocation.reset();
     return shown;

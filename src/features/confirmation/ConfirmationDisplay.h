@@ -12,9 +12,9 @@ class QJSEngine;
 
 namespace tarvo {
 
-// The booked car as the confirmation's map shows it. The map opens on the car's own pick-up
-// when that has coordinates, else on the reservation's pick-up; with neither it has no place
-// at all, so the map says so rather than opening at 0, 0 or on the drop-off.
+// The booked car as the confirmation's map shows it: on the pick-up carried in the car's own
+// record. Without coordinates there it has no place at all, so the map says so rather than
+// opening at 0, 0, on the drop-off or on another record's pick-up.
 Vehicle confirmationMapVehicle(const ReservationResponse &reservation);
 
 // The lead driver's first and last name joined by one space, through the host's table; one

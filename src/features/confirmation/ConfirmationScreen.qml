@@ -97,14 +97,14 @@ Page {
                 implicitHeight: 1
                 color: TarvoTheme.separator
             }
-            // The booked price: the extras taken, not every extra the answer lists. The
-            // protection's information button has no details to show here.
+            // The booked price as the answer states it: every extra it lists, in its order,
+            // those with no quantity too. The protection's information button has no details
+            // to show here.
             RentalCostsSummaryView {
                 objectName: "confirmationCosts"
                 Layout.fillWidth: true
                 rentalCostsSumary: SummaryDisplay.rentalCostsSummaryFromReservation(
                                        root.reservation)
-                chosenExtrasOnly: true
             }
         }
     }
@@ -151,6 +151,10 @@ Page {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+
+    ScrollToFocus {
+        flickable: scroller
     }
 
     MerchandiseFeaturesSheet {

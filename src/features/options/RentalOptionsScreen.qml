@@ -188,6 +188,10 @@ Page {
         }
     }
 
+    ScrollToFocus {
+        flickable: scroller
+    }
+
     BottomSheetView {
         id: protectionSheet
         content: SelectedProtectionView {

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -28,6 +29,16 @@ ColumnLayout {
             source: root.vehicle.vendorImageUrl
             Accessible.role: Accessible.Graphic
             Accessible.name: root.vehicle.vendorName
+
+            // A logo without an address never loads: its slot keeps the loading indicator.
+            BusyIndicator {
+                objectName: "vendorLogoWaiting"
+                anchors.centerIn: parent
+                width: 32
+                height: 32
+                visible: running
+                running: String(root.vehicle.vendorImageUrl).length === 0
+            }
         }
         Item { Layout.fillWidth: true }
         IconButton {

@@ -178,6 +178,10 @@ Page {
         }
     }
 
+    ScrollToFocus {
+        flickable: scroller
+    }
+
     MerchandiseFeaturesSheet {
         id: featuresSheet
         vehicle: root.chosenVehicle

@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent
         visible: !root.redacted && image.status === Image.Error
         // The picture's loader gives no reason of its own.
-        text: Localized.host("Failed to load image: ") + "The image could not be loaded."
+        text: Localized.host("Failed to load image: %@").replace("%@", "The image could not be loaded.")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter

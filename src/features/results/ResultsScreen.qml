@@ -208,6 +208,8 @@ Page {
         }
     }
 
+    ScrollToFocus { flickable: list }
+
     BottomSheetView {
         id: filtersSheet
         coversScreen: true

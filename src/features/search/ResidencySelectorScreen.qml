@@ -51,7 +51,7 @@ Item {
             Qt.inputMethod.hide() // qmllint disable type
         }
 
-        delegate: ItemDelegate {
+        delegate: ButtonBase {
             id: countryRow
             required property int index
             required property string name
@@ -63,19 +63,26 @@ Item {
             rightPadding: TarvoTheme.spacingL
             topPadding: TarvoTheme.spacingM
             bottomPadding: TarvoTheme.spacingM
+            // The list clips: the ring goes inside the row.
+            focusOffset: -2
+            focusRadius: 0
+            text: countryRow.name
+            Accessible.role: Accessible.ListItem
             contentItem: Text {
                 text: countryRow.name
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Headline, Font.Medium)
                 color: TarvoTheme.tint
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
             }
             background: Rectangle {
                 color: countryRow.down ? TarvoTheme.groupedBackground : TarvoTheme.background
                 Rectangle {
                     anchors.bottom: parent.bottom
-                    x: TarvoTheme.spacingL
-                    width: parent.width - x
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: TarvoTheme.spacingL
                     height: 1
                     color: TarvoTheme.separator
                 }

@@ -13,13 +13,11 @@ ColumnLayout {
     property rentalCostsSummary rentalCostsSumary
     // Without a summary only the heading, "0.00" and the divider are shown.
     property bool hasSummary: true
-    // The confirmation lists only the extras that were taken.
-    property bool chosenExtrasOnly: false
 
     readonly property bool hasVehicle: root.hasSummary && root.rentalCostsSumary.hasVehicle
     readonly property var fees: root.hasSummary ? root.rentalCostsSumary.fees : []
     readonly property var extras: root.hasSummary
-                                  ? root.rentalCostsSumary.shownExtras(root.chosenExtrasOnly) : []
+                                  ? root.rentalCostsSumary.shownExtras(false) : []
 
     // The green of a fee that is part of the rate (the theme has no green of its own yet).
     readonly property color includedColor: "#248a3d"
