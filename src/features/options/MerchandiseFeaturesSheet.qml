@@ -14,15 +14,15 @@ BottomSheetView {
     content: Flickable {
         objectName: "featuresSheet"
         contentWidth: width
-        contentHeight: allFeatures.implicitHeight + 2 * TarvoTheme.spacingL
+        // The sheet's own margins frame the features.
+        contentHeight: allFeatures.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollIndicator.vertical: ScrollIndicator { active: true }
 
         MerchandiseFeaturesSectionView {
             id: allFeatures
-            x: TarvoTheme.spacingL
-            width: parent.width - 2 * TarvoTheme.spacingL
+            width: parent.width
             vehicle: root.vehicle
             dismissible: true
             onDismissRequested: root.isShowing = false
