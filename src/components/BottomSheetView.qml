@@ -8,11 +8,12 @@ import Tarvo
 // as high as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a
 // strip at the top. Its content sits inside the sheet's margins (wider at the bottom), and a
 // change of its height moves the panel smoothly. Escape closes it, and so does a tap on the
-// dimmed area (and only there), the strip above a covering sheet included; with `dragToClose`
-// (the sheets that stand for the system's own sheets: a grabber on top, the content edge to
-// edge below it) dragging the panel down far enough closes it too, a shorter drag lets it
-// spring back. However it closes, `isShowing` goes back to false and dismissed() follows. The content is built anew on each showing and on a new `sheetID`,
-// so the state held inside it starts over.
+// dimmed area (and only there), the strip above a covering sheet included. A `systemSheet`
+// stands for the system's own sheet instead: a grabber on top, the content edge to edge below
+// it, and dragging the panel down far enough closes it too (a shorter drag springs back). The
+// sheets given a height or covering the screen are such sheets unless they say otherwise.
+// However it closes, `isShowing` goes back to false and dismissed() follows. The content is
+// built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 // The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
 // the kit is neither dimmed nor blocked. Open, it takes the keyboard focus, so that Tab walks
 // its content; closed, it gives the focus back to where it was.
@@ -24,9 +25,9 @@ Popup {
     property var sheetID
     property real sheetHeight: 0
     property bool coversScreen: false
-    property bool dragToClose: false
     readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
     readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
+    property bool systemSheet: !root.fitsContent
     // The white panel, its rounded background the item called "panel".
     readonly property Item panel: sheetPanel
 
@@ -50,9 +51,9 @@ Popup {
 
     // A sheet that stands for the system's own leaves the content's margins to the content,
     // below the grabber's strip.
-    readonly property real _padding: root.dragToClose ? 0 : TarvoTheme.spacingL
+    readonly property real _padding: root.systemSheet ? 0 : TarvoTheme.spacingL
     readonly property real _topPadding: TarvoTheme.spacingL
-    readonly property real _bottomPadding: root.dragToClose ? 0 : 2 * TarvoTheme.spacingL
+    readonly property real _bottomPadding: root.systemSheet ? 0 : 2 * TarvoTheme.spacingL
     readonly property real _panelHeight: root.fitsContent
                                          ? holder.implicitHeight + root._topPadding + root._bottomPadding
                                          : root.coversScreen ? root.height - TarvoTheme.spacingXL
@@ -205,7 +206,7 @@ Popup {
                 DragHandler {
                     id: dragger
                     objectName: "sheetDragHandler"
-                    enabled: root.dragToClose && root.opened
+                    enabled: root.systemSheet && root.opened
                     target: null
                     xAxis.enabled: false
                     onTranslationChanged: {
@@ -243,7 +244,7 @@ Popup {
 
             Rectangle {
                 objectName: "grabber"
-                visible: root.dragToClose
+                visible: root.systemSheet
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (root._topPadding - height) / 2
                 width: 36

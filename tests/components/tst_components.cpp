@@ -656,15 +656,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("edgeToEdge");
         QTest::addColumn<bool>("rightToLeft");
         QTest::newRow("as high as its content") << QByteArray() << false << false;
-        QTest::newRow("given a height") << "sheetHeight: 300"_ba << false << false;
-        QTest::newRow("covering the screen") << "coversScreen: true"_ba << false << false;
-        QTest::newRow("covering the screen rtl") << "coversScreen: true"_ba << false << true;
-        QTest::newRow("dragged away, given a height")
-            << "sheetHeight: 180; dragToClose: true"_ba << true << false;
-        QTest::newRow("dragged away, covering")
-            << "coversScreen: true; dragToClose: true"_ba << true << false;
-        QTest::newRow("dragged away, covering rtl")
-            << "coversScreen: true; dragToClose: true"_ba << true << true;
+        QTest::newRow("given a height, framed")
+            << "sheetHeight: 300; systemSheet: false"_ba << false << false;
+        QTest::newRow("covering the screen, framed")
+            << "coversScreen: true; systemSheet: false"_ba << false << false;
+        QTest::newRow("covering the screen, framed rtl")
+            << "coversScreen: true; systemSheet: false"_ba << false << true;
+        QTest::newRow("system sheet, given a height") << "sheetHeight: 180"_ba << true << false;
+        QTest::newRow("system sheet, covering") << "coversScreen: true"_ba << true << false;
+        QTest::newRow("system sheet, covering rtl") << "coversScreen: true"_ba << true << true;
     }
     void bottomSheetMargins()
     {
@@ -776,7 +776,6 @@ private Q_SLOTS:
                 BottomSheetView {
                     id: sheet
                     coversScreen: true
-                    dragToClose: true
                     content: Component {
                         Rectangle { implicitHeight: 120; color: "lightgrey" }
                     }
@@ -810,8 +809,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->property("isShowing").toBool(), false);
         QCOMPARE(dismissed.size(), 1);
 
-        // Opened again, it is back at rest; without `dragToClose` a drag moves nothing.
-        sheet->setProperty("dragToClose", false);
+        // Opened again, it is back at rest; the kit's own sheet does not move with a drag.
+        sheet->setProperty("systemSheet", false);
         sheet->setProperty("isShowing", true);
         QTRY_VERIFY(sheet->property("opened").toBool());
         QCOMPARE(sceneBox(panel).top(), rest);

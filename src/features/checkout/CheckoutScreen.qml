@@ -229,8 +229,6 @@ Page {
 
     BottomSheetView {
         id: documentSheet
-        // The system's own sheet: dragged away, its content edge to edge.
-        dragToClose: true
         coversScreen: true
         content: TermsDocumentView {
             objectName: "termsDocumentSheet"

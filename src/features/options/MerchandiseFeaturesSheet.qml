@@ -11,6 +11,9 @@ BottomSheetView {
     required property vehicle vehicle
 
     coversScreen: true
+    // The kit's own bottom sheet, though it covers the screen: framed, and closed by a tap
+    // above it or its close button.
+    systemSheet: false
     content: Flickable {
         objectName: "featuresSheet"
         contentWidth: width

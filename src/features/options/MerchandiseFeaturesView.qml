@@ -62,8 +62,6 @@ ColumnLayout {
 
     BottomSheetView {
         id: infoSheet
-        // The system's own sheet: dragged away, its content edge to edge.
-        dragToClose: true
         sheetHeight: infoSheet.parent ? infoSheet.parent.height * 0.6 : 500
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"

@@ -199,8 +199,6 @@ Page {
 
     BottomSheetView {
         id: extrasSheet
-        // The system's own sheet: dragged away, its content edge to edge.
-        dragToClose: true
         coversScreen: true
         content: ExtraProtectionOptionsListView {
             objectName: "extrasSheet"
@@ -211,8 +209,6 @@ Page {
 
     BottomSheetView {
         id: mapSheet
-        // The system's own sheet: dragged away, its content edge to edge.
-        dragToClose: true
         coversScreen: true
         content: SingleLocationMapView {
             objectName: "optionsMapSheet"

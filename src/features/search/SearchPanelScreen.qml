@@ -252,7 +252,6 @@ Page {
     BottomSheetView {
         id: residencySheet
         coversScreen: true
-        dragToClose: true
         content: ResidencySelectorScreen {
             viewModel: root.searchViewModel
             config: root.configViewModel
@@ -263,7 +262,6 @@ Page {
     BottomSheetView {
         id: locationSheet
         coversScreen: true
-        dragToClose: true
         onDismissed: root.locationListDismissed()
         content: LocationListScreen {
             viewModel: root.searchViewModel
@@ -276,7 +274,6 @@ Page {
     BottomSheetView {
         id: timeSheet
         sheetHeight: 180
-        dragToClose: true
         onDismissed: root.isDropOffLocation = false
         content: TimePickerView {
             selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
