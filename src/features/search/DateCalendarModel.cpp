@@ -171,11 +171,15 @@ void DateCalendarModel::refreshNow()
 void DateCalendarModel::armDayTimer()
 {
     // A little past the next midnight, so that the clock reads the new day when it fires; at
-    // most a day, in case the clock is changed meanwhile.
-    const QDateTime nextDay = m_now.date().addDays(1).startOfDay(m_now.timeZone());
-    const qint64 wait = nextDay.isValid() ? m_now.msecsTo(nextDay) + 1000 : 0;
-    constexpr qint64 day = 24 * 60 * 60 * 1000;
-    m_dayTimer.start(std::chrono::milliseconds(std::clamp<qint64>(wait, 1000, day)));
+    // most a day, in case the clock is changed meanwhile, and an hour when no midnight can be
+    // found on the clock.
+    const QDate tomorrow = m_now.date().addDays(1);
+    const QDateTime nextDay = m_now.timeSpec() == Qt::TimeZone
+                                  ? tomorrow.startOfDay(m_now.timeZone())
+                                  : tomorrow.startOfDay(m_now.timeSpec(), m_now.offsetFromUtc());
+    constexpr qint64 hour = 60 * 60 * 1000;
+    const qint64 wait = nextDay.isValid() ? m_now.msecsTo(nextDay) + 1000 : hour;
+    m_dayTimer.start(std::chrono::milliseconds(std::clamp<qint64>(wait, 1000, 24 * hour)));
 }
 
 QStringList DateCalendarModel::weekdayNames() const
