@@ -6,10 +6,14 @@ import Tarvo
 // The kit's bottom sheet, for every screen: while `isShowing`, the kit's screen is dimmed and a
 // white panel with rounded top corners slides up from its bottom with `content` inside. It is
 // as high as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a
-// strip at the top. Escape closes it, and so does a tap on the dimmed area (and only there),
-// the strip above a covering sheet included; however it closes, `isShowing` goes back to false
-// and dismissed() follows. The content is built anew on each showing and on a new `sheetID`,
-// so the state held inside it starts over.
+// strip at the top. Its content sits inside the sheet's margins (wider at the bottom), and a
+// change of its height moves the panel smoothly. Escape closes it, and so does a tap on the
+// dimmed area (and only there), the strip above a covering sheet included. A `systemSheet`
+// stands for the system's own sheet instead: a grabber on top, the content edge to edge below
+// it, and dragging the panel down far enough closes it too (a shorter drag springs back). The
+// sheets given a height or covering the screen are such sheets unless they say otherwise.
+// However it closes, `isShowing` goes back to false and dismissed() follows. The content is
+// built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 // The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
 // the kit is neither dimmed nor blocked. Open, it takes the keyboard focus, so that Tab walks
 // its content; closed, it gives the focus back to where it was.
@@ -22,13 +26,15 @@ Popup {
     property real sheetHeight: 0
     property bool coversScreen: false
     readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
-    // Content that sets the sheet's height lays out its own margins.
     readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
+    property bool systemSheet: !root.fitsContent
     // The white panel, its rounded background the item called "panel".
     readonly property Item panel: sheetPanel
 
     readonly property real cornerRadius: 16
     readonly property int slideMs: 200
+    // How far down a drag must take the panel to close it.
+    readonly property real dragCloseDistance: Math.min(120, root._panelHeight / 4)
 
     // Whether the content is built. A Repeater builds it rather than createObject() or a
     // Loader, which in Qt 6.4 refuse components declared in files with bound behaviour.
@@ -40,10 +46,14 @@ Popup {
     // Who had the keyboard focus before the sheet took it, and whether to give it back.
     property Item _focusBefore: null
     property bool _returnFocus: false
+    // How far a drag has taken the panel down; 0 at rest.
+    property real _dragOffset: 0
 
-    readonly property real _padding: root.fitsContent ? 16 : 0
-    readonly property real _topPadding: root.fitsContent ? 16 : TarvoTheme.spacingL
-    readonly property real _bottomPadding: root.fitsContent ? 32 : 0
+    // A sheet that stands for the system's own leaves the content's margins to the content,
+    // below the grabber's strip.
+    readonly property real _padding: root.systemSheet ? 0 : TarvoTheme.spacingL
+    readonly property real _topPadding: TarvoTheme.spacingL
+    readonly property real _bottomPadding: root.systemSheet ? 0 : 2 * TarvoTheme.spacingL
     readonly property real _panelHeight: root.fitsContent
                                          ? holder.implicitHeight + root._topPadding + root._bottomPadding
                                          : root.coversScreen ? root.height - TarvoTheme.spacingXL
@@ -108,6 +118,7 @@ Popup {
             || SheetArea.contains(frame, focused) || focused === frame.Window.contentItem
     }
     onClosed: {
+        root._dragOffset = 0
         root._discard()
         const before = root._focusBefore
         root._focusBefore = null
@@ -175,12 +186,52 @@ Popup {
             objectName: "sheetPanel"
             width: frame.width
             height: root._panelHeight
-            y: frame.height - height * (1 - root._hidden)
+            y: frame.height - height * (1 - root._hidden) + root._dragOffset
 
-            // A tap on the panel stays there and never reaches the dimmer.
+            // Only once open: the panel comes up at its height, and then follows it.
+            Behavior on height {
+                enabled: root.opened
+                NumberAnimation {
+                    duration: root.slideMs
+                    easing.type: Easing.InOutQuad
+                }
+            }
+
+            // A tap on the panel stays there and never reaches the dimmer; a drag on what of
+            // it the content does not take moves a sheet that may be dragged away.
             MouseArea {
                 anchors.fill: parent
                 onWheel: (wheel) => wheel.accepted = true
+
+                DragHandler {
+                    id: dragger
+                    objectName: "sheetDragHandler"
+                    enabled: root.systemSheet && root.opened
+                    target: null
+                    xAxis.enabled: false
+                    onTranslationChanged: {
+                        if (dragger.active)
+                            root._dragOffset = Math.max(0, dragger.translation.y)
+                    }
+                    onActiveChanged: {
+                        if (dragger.active) {
+                            springBack.stop()
+                            return
+                        }
+                        if (root._dragOffset >= root.dragCloseDistance)
+                            root.isShowing = false
+                        else
+                            springBack.start()
+                    }
+                }
+                NumberAnimation {
+                    id: springBack
+                    target: root
+                    property: "_dragOffset"
+                    to: 0
+                    duration: root.slideMs
+                    easing.type: Easing.OutQuad
+                }
             }
 
             RoundedCorner {
@@ -189,6 +240,17 @@ Popup {
                 radius: root.cornerRadius
                 corners: Corners.TopLeft | Corners.TopRight
                 color: TarvoTheme.background
+            }
+
+            Rectangle {
+                objectName: "grabber"
+                visible: root.systemSheet
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: (root._topPadding - height) / 2
+                width: 36
+                height: 5
+                radius: 2.5
+                color: TarvoTheme.separator
             }
 
             Item {

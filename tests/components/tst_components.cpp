@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlProperty>
@@ -33,6 +34,22 @@ T *child(QObject *root, const QString &name)
 void tap(QuickHarness &harness, QQuickItem *item)
 {
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QuickHarness::centreOf(item));
+}
+
+// Presses at `from`, moves to `to` in steps as a finger would, and lifts there.
+void drag(QuickHarness &harness, QPoint from, QPoint to)
+{
+    QWindow *window = &harness.window();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / steps, 10);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to, 10);
+}
+
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 void type(QuickHarness &harness, const QString &text)
@@ -628,6 +645,179 @@ private Q_SLOTS:
         QTRY_VERIFY(field->property("focused").toBool());
         type(harness, u"c"_s);
         QCOMPARE(field->property("text").toString(), u"abc"_s);
+    }
+
+    // The content sits inside the sheet's margins however the sheet is sized (wider at the
+    // bottom); a sheet that stands for the system's own gives its content the whole width,
+    // below the grabber.
+    void bottomSheetMargins_data()
+    {
+        QTest::addColumn<QByteArray>("sizing");
+        QTest::addColumn<bool>("edgeToEdge");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("as high as its content") << QByteArray() << false << false;
+        QTest::newRow("given a height, framed")
+            << "sheetHeight: 300; systemSheet: false"_ba << false << false;
+        QTest::newRow("covering the screen, framed")
+            << "coversScreen: true; systemSheet: false"_ba << false << false;
+        QTest::newRow("covering the screen, framed rtl")
+            << "coversScreen: true; systemSheet: false"_ba << false << true;
+        QTest::newRow("system sheet, given a height") << "sheetHeight: 180"_ba << true << false;
+        QTest::newRow("system sheet, covering") << "coversScreen: true"_ba << true << false;
+        QTest::newRow("system sheet, covering rtl") << "coversScreen: true"_ba << true << true;
+    }
+    void bottomSheetMargins()
+    {
+        QFETCH(QByteArray, sizing);
+        QFETCH(bool, edgeToEdge);
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto direction =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias sheet: sheet
+                BottomSheetView {
+                    id: sheet
+                    )qml" + sizing + R"qml(
+                    content: Component {
+                        Rectangle {
+                            implicitHeight: 120
+                            color: "lightgrey"
+                            Text { anchors.left: parent.left; text: "Leading edge" }
+                        }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(harness.waitUntilStill());
+        auto *contentItem = sheet->property("contentObject").value<QQuickItem *>();
+        const QRectF text = sceneBox(contentItem->childItems().constFirst());
+        const QRectF panel = sceneBox(sheet->property("panel").value<QQuickItem *>());
+        const QRectF content = sceneBox(sheet->property("contentObject").value<QQuickItem *>());
+        QCOMPARE(panel.bottom(), harness.window().height() * 1.0);
+        QCOMPARE(content.top(), panel.top() + 16);
+        if (edgeToEdge) {
+            QCOMPARE(content.left(), 0.0);
+            QCOMPARE(content.right(), panel.right());
+            QCOMPARE(content.bottom(), panel.bottom());
+            QVERIFY(child(sheet->property("panel").value<QObject *>(), u"grabber"_s)->isVisible());
+        } else {
+            QCOMPARE(content.left(), 16.0);
+            QCOMPARE(content.right(), panel.right() - 16);
+            QCOMPARE(content.bottom(), panel.bottom() - 32);
+            QVERIFY(!child(sheet->property("panel").value<QObject *>(), u"grabber"_s)->isVisible());
+        }
+        // The content's leading edge is on the right in right-to-left layouts.
+        if (rightToLeft)
+            QCOMPARE(text.right(), content.right());
+        else
+            QCOMPARE(text.left(), content.left());
+        if (sizing.isEmpty())
+            QCOMPARE(content.height(), 120.0);
+        if (sizing.startsWith("sheetHeight"))
+            QCOMPARE(panel.height(), sizing.contains("180") ? 180.0 : 300.0);
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.remove(u',').replace(u' ', u'-');
+        harness.screenshot(u"components-bottom-sheet-margins-"_s + name);
+    }
+
+    // When the content grows, the panel grows with it over a fifth of a second, not at once.
+    void bottomSheetAnimatesItsHeight()
+    {
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias sheet: sheet
+                BottomSheetView {
+                    id: sheet
+                    content: Component {
+                        Rectangle { objectName: "grows"; implicitHeight: 120; color: "lightgrey" }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        auto *panel = sheet->property("panel").value<QQuickItem *>();
+        // Opening comes up at the content's height straight away.
+        QCOMPARE(panel->height(), 120.0 + 48);
+
+        QList<qreal> heights;
+        connect(panel, &QQuickItem::heightChanged, panel,
+                [&heights, panel] { heights.append(panel->height()); });
+        QElapsedTimer clock;
+        clock.start();
+        sheet->property("contentObject").value<QQuickItem *>()->setProperty("implicitHeight", 320);
+        QTRY_COMPARE(panel->height(), 320.0 + 48);
+        QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+        const auto between = std::count_if(heights.cbegin(), heights.cend(),
+                                           [](qreal h) { return h > 168 && h < 368; });
+        QVERIFY2(between >= 2, qPrintable(QString::number(between)));
+        // The bottom edge stays on the screen's edge while it grows.
+        QCOMPARE(sceneBox(panel).bottom(), harness.window().height() * 1.0);
+    }
+
+    // A sheet that may be dragged away follows the finger down: a short drag springs back,
+    // a long one closes it. A sheet that may not stays where it is.
+    void bottomSheetDraggedAway()
+    {
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                property alias sheet: sheet
+                BottomSheetView {
+                    id: sheet
+                    coversScreen: true
+                    content: Component {
+                        Rectangle { implicitHeight: 120; color: "lightgrey" }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        auto *panel = sheet->property("panel").value<QQuickItem *>();
+        const qreal rest = sceneBox(panel).top();
+        const QPoint grip(195, int(rest) + 8);
+
+        // A short drag: the panel follows, then springs back and stays open.
+        QTest::mousePress(&harness.window(), Qt::LeftButton, {}, grip);
+        for (int i = 1; i <= 8; ++i)
+            QTest::mouseMove(&harness.window(), grip + QPoint(0, 8 * i), 10);
+        QTRY_VERIFY(sceneBox(panel).top() > rest + 40);
+        harness.screenshot(u"components-bottom-sheet-dragged"_s);
+        QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, grip + QPoint(0, 64), 10);
+        QTRY_COMPARE(sceneBox(panel).top(), rest);
+        QVERIFY(harness.waitUntilStill());
+        QVERIFY(sheet->property("isShowing").toBool());
+        QCOMPARE(dismissed.size(), 0);
+
+        // A long one closes it.
+        drag(harness, grip, grip + QPoint(0, 300));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(sheet->property("isShowing").toBool(), false);
+        QCOMPARE(dismissed.size(), 1);
+
+        // Opened again, it is back at rest; the kit's own sheet does not move with a drag.
+        sheet->setProperty("systemSheet", false);
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QCOMPARE(sceneBox(panel).top(), rest);
+        drag(harness, grip, grip + QPoint(0, 300));
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(sceneBox(panel).top(), rest);
+        QVERIFY(sheet->property("isShowing").toBool());
     }
 
     // The panel leaves the scene with each closing and comes back with the next opening; the

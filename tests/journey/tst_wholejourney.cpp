@@ -296,6 +296,10 @@ private Q_SLOTS:
         QVERIFY(tap(u"dropoffTimeField"_s));
         QVERIFY(harness.waitFor(u"timeWheel"_s));
         stillFrame();
+        // The short wheel shows a slot either side: 11:00 comes in sight after 10:30.
+        QVERIFY(tap(u"slot_10:30"_s));
+        QTRY_COMPARE(search->dropoffTime(), u"10:30"_s);
+        stillFrame();
         QVERIFY(tap(u"slot_11:00"_s));
         QTRY_COMPARE(search->dropoffTime(), u"11:00"_s);
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, above);

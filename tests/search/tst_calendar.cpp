@@ -1,8 +1,11 @@
 #include "features/search/CalendarLogic.h"
 #include "features/search/DateCalendarModel.h"
 #include "features/search/SearchFormats.h"
+#include "models/availability/SearchCriteria.h"
 
+#include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvo;
@@ -80,6 +83,54 @@ private Q_SLOTS:
         const CalendarMonth last = model.month(12);
         QCOMPARE(QDate(last.year, last.month, 1), lastMonth);
         QCOMPARE(model.month(13).year, 0);
+    }
+
+    // The calendar left open past midnight into a new month: by itself, the month gone leaves
+    // the top of the list and the month a year on joins its end, and the last day of the old
+    // month has passed.
+    void monthsFollowTheClock()
+    {
+        QDateTime clockNow(QDate(2026, 12, 31), QTime(23, 59, 59));
+        SearchCriteria::setClock([&clockNow] { return clockNow; });
+        DateCalendarModel model;
+        QAbstractItemModelTester tester(model.months(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto monthAt = [&model](int row) {
+            const CalendarMonth month =
+                model.months()
+                    ->data(model.months()->index(row), CalendarMonthList::MonthRole)
+                    .value<CalendarMonth>();
+            return QDate(month.year, month.month, 1);
+        };
+        QCOMPARE(model.months()->rowCount(), 13);
+        QCOMPARE(monthAt(0), QDate(2026, 12, 1));
+        QCOMPARE(monthAt(12), QDate(2027, 12, 1));
+        QVERIFY(!model.day(2026, 12, 31).isPast);
+        QSignalSpy removed(model.months(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model.months(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(model.months(), &QAbstractItemModel::modelReset);
+
+        clockNow = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(monthAt(0), QDate(2027, 1, 1), 5000);
+        QCOMPARE(model.months()->rowCount(), 13);
+        QCOMPARE(monthAt(12), QDate(2028, 1, 1));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(model.month(0).start, QDate(2027, 1, 1).startOfDay());
+        QVERIFY(model.day(2026, 12, 31).isPast);
+        QVERIFY(!model.tap(2026, 12, 31));
+        QVERIFY(model.tap(2027, 1, 1));
+
+        // A clock put back starts the list over; the week's first day reaches every month.
+        model.setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(monthAt(0), QDate(2026, 6, 1));
+        QSignalSpy changed(model.months(), &QAbstractItemModel::dataChanged);
+        model.setFirstDayOfWeek(model.firstDayOfWeek() == Qt::Monday ? Qt::Sunday : Qt::Monday);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 12);
+        SearchCriteria::setClock({});
     }
 
     void monthTitleAndLayout()
@@ -231,18 +282,23 @@ private Q_SLOTS:
         QTest::newRow("start in the last column, Monday first")
             << QDate(2024, 1, 14) << QDate(2024, 1, 16) << int(Qt::Monday)
             << QStringList{u"14=cap:LR"_s, u"15=row:L"_s, u"16=cap:R"_s};
-        QTest::newRow("start on Sunday, Sunday first: band goes on to the right")
+        // The caps round all round by the weekday (a start on Sunday, an end on Monday), in
+        // weeks of either first day.
+        QTest::newRow("start on Sunday, Sunday first")
             << QDate(2024, 1, 14) << QDate(2024, 1, 16) << int(Qt::Sunday)
-            << QStringList{u"14=cap:L"_s, u"15=-"_s, u"16=cap:R"_s};
+            << QStringList{u"14=cap:LR"_s, u"15=-"_s, u"16=cap:R"_s};
         QTest::newRow("start on Saturday, Sunday first")
             << QDate(2024, 1, 13) << QDate(2024, 1, 15) << int(Qt::Sunday)
-            << QStringList{u"13=cap:LR"_s, u"14=row:L"_s, u"15=cap:R"_s};
+            << QStringList{u"13=cap:L"_s, u"14=row:L"_s, u"15=cap:LR"_s};
         QTest::newRow("end in the first column, Monday first")
             << QDate(2024, 1, 12) << QDate(2024, 1, 15) << int(Qt::Monday)
             << QStringList{u"12=cap:L"_s, u"13=-"_s, u"14=row:R"_s, u"15=cap:LR"_s};
         QTest::newRow("end on Sunday, Sunday first")
             << QDate(2024, 1, 19) << QDate(2024, 1, 21) << int(Qt::Sunday)
-            << QStringList{u"19=cap:L"_s, u"20=row:R"_s, u"21=cap:LR"_s};
+            << QStringList{u"19=cap:L"_s, u"20=row:R"_s, u"21=cap:R"_s};
+        QTest::newRow("end on Monday, Sunday first")
+            << QDate(2024, 1, 12) << QDate(2024, 1, 15) << int(Qt::Sunday)
+            << QStringList{u"12=cap:L"_s, u"13=row:R"_s, u"14=row:L"_s, u"15=cap:LR"_s};
         QTest::newRow("across a month end")
             << QDate(2024, 1, 30) << QDate(2024, 2, 2) << int(Qt::Monday)
             << QStringList{u"30=cap:L"_s, u"31=row:R"_s, u"1=row:L"_s, u"2=cap:R"_s};

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <ctime>
+
 using namespace tarvo;
 using namespace tarvo::calendar;
 using namespace Qt::StringLiterals;
@@ -15,6 +17,55 @@ QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min, s));
 }
+
+// What is wrong with a month's grid days: every day once, in order, on a valid instant, and
+// exactly the month's days in it. Empty when all is well.
+QString faultsOfGrid(const QList<QDateTime> &days, const QDateTime &monthStart)
+{
+    QList<int> inMonth;
+    QDate previous;
+    for (const QDateTime &day : days) {
+        if (!day.isValid())
+            return u"an invalid day after "_s + previous.toString(Qt::ISODate);
+        if (previous.isValid() && day.date() != previous.addDays(1))
+            return day.date().toString(Qt::ISODate) + u" follows "_s
+                   + previous.toString(Qt::ISODate);
+        previous = day.date();
+        if (isSameMonth(day, monthStart))
+            inMonth.append(day.date().day());
+    }
+    const int count = monthStart.date().daysInMonth();
+    if (inMonth.size() != count || inMonth.first() != 1 || inMonth.last() != count)
+        return u"%1 days of the month"_s.arg(inMonth.size());
+    return {};
+}
+
+// The device's time zone for one test, put back afterwards.
+class DeviceZone
+{
+public:
+    explicit DeviceZone(const QByteArray &zone)
+        : m_hadZone(qEnvironmentVariableIsSet("TZ"))
+        , m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~DeviceZone()
+    {
+        if (m_hadZone)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    DeviceZone(const DeviceZone &) = delete;
+    DeviceZone &operator=(const DeviceZone &) = delete;
+
+private:
+    bool m_hadZone;
+    QByteArray m_before;
+};
 } // namespace
 
 class TestMonthList : public QObject
@@ -213,6 +264,68 @@ private Q_SLOTS:
         QVERIFY(!isCursor(december, 15));
         QVERIFY(isCursor(january, 5));
         QCOMPARE(resets.size(), 0);
+    }
+
+    // Where a clock change skips midnight, that day keeps its place in the grid from the
+    // first moment after the skipped hour: on a zone's own clock and on the device's, the
+    // month shows every day once, in order, also when the skipped midnight is its first.
+    void gridDaysWhereMidnightIsSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("skipped");
+        QTest::newRow("Santiago") << "America/Santiago"_ba << QDate(2026, 9, 6);
+        QTest::newRow("Havana") << "America/Havana"_ba << QDate(2027, 3, 14);
+        QTest::newRow("Beirut") << "Asia/Beirut"_ba << QDate(2027, 3, 28);
+        QTest::newRow("Asuncion, on the 1st") << "America/Asuncion"_ba << QDate(2023, 10, 1);
+    }
+    void gridDaysWhereMidnightIsSkipped()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, skipped);
+        const QTimeZone timeZone(zone);
+        QVERIFY(timeZone.isValid());
+        // The fixture: that midnight does not exist there.
+        QVERIFY(!QDateTime(skipped, QTime(0, 0), timeZone).isValid());
+        const QDate first(skipped.year(), skipped.month(), 1);
+
+        for (int weekStart : {0, 1}) {
+            const QDateTime monthStart =
+                calendar::firstDayOfMonth(QDateTime(first.addDays(14), QTime(12, 0), timeZone));
+            QVERIFY(monthStart.isValid());
+            const QList<QDateTime> days =
+                calendar::gridDays(monthStart, weekStartFromLocaleDay(weekStart));
+            const QString faults = faultsOfGrid(days, monthStart);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults));
+            for (const QDateTime &day : days) {
+                if (day.date() == skipped)
+                    QCOMPARE(day.time(), QTime(1, 0));
+            }
+        }
+
+        // The range calendar on a device in that zone: the month's first moment exists, and
+        // every day of the month has its cell.
+        const DeviceZone device(zone);
+        QVERIFY(!QDateTime(skipped, QTime(0, 0)).isValid());
+        DateCalendarModel calendar;
+        calendar.setNow(QDateTime(first, QTime(12, 0)));
+        const CalendarMonth month = calendar.month(0);
+        QCOMPARE(QDate(month.year, month.month, 1), first);
+        QVERIFY(month.start.isValid());
+        MonthGridModel grid;
+        grid.setFirstDayOfWeek(Qt::Monday);
+        grid.setCalendar(&calendar);
+        grid.setMonth(month.start);
+        QList<QDateTime> days;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            days.append(grid.data(grid.index(row), MonthGridModel::DateRole).toDateTime());
+        const QString faults = faultsOfGrid(days, grid.monthStart());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        for (int day = 1; day <= first.daysInMonth(); ++day) {
+            const int row = grid.rowOfDay(day);
+            QVERIFY2(row >= 0, qPrintable(QString::number(day)));
+            QCOMPARE(grid.data(grid.index(row), MonthGridModel::DayRole).value<CalendarDay>().text,
+                     QString::number(day));
+        }
     }
 
     void invalidMonthHasNoGrid()

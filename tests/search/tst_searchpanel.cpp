@@ -227,8 +227,8 @@ DateCalendarView {
         QVERIFY(wheel);
         QTRY_VERIFY(!focused() || focused() != timeField);
         QVERIFY(tabTo(wheel));
-        // The sheet has slid up.
-        QTRY_VERIFY(wheel->mapToScene(QPointF(0, wheel->height())).y() < window->height() - 40);
+        // The sheet has slid up: the wheel ends the picker's margin above the bottom edge.
+        QTRY_COMPARE(wheel->mapToScene(QPointF(0, wheel->height())).y(), window->height() - 16.0);
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Down);
@@ -261,6 +261,69 @@ DateCalendarView {
         QCOMPARE(ageInput->property("inputValue").toString(), u"42"_s);
         QCOMPARE(search->driverAge(), 42);
         QVERIFY(!input->hasActiveFocus());
+        m_harness = nullptr;
+    }
+
+    // The location list, the residency list and the time wheel can be dragged down and away,
+    // as a tap above them puts them away: the leg they worked on goes back to the pick-up and
+    // the location search text is cleared. The time sheet is 180 high.
+    void sheetsDraggedAway_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("sheetContent");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("drop-off location")
+            << QStringList{u"differentLocationToggle"_s, u"dropoffLocationField"_s}
+            << u"locationSearchBar"_s << 0.0;
+        QTest::newRow("residency")
+            << QStringList{u"residencyRow"_s} << u"residencySearchBar"_s << 0.0;
+        QTest::newRow("drop-off time")
+            << QStringList{u"dropoffTimeField"_s} << u"timeWheel"_s << 180.0;
+    }
+    void sheetsDraggedAway()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, sheetContent);
+        QFETCH(qreal, height);
+        tarvo::test::IsolatedSettings settings;
+        tarvo::test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
+        tarvo::test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *panelScreen = item(u"panel"_s);
+        QVERIFY(panelScreen);
+        SearchViewModel *search = tarvo::test::journeyEnvironment(harness)->search();
+
+        for (const QString &field : std::as_const(fields))
+            QVERIFY(tap(field));
+        QVERIFY(item(sheetContent));
+        settle();
+        search->setProperty("searchedLocationText", u"Dub"_s);
+        QQuickItem *sheetPanel = item(u"sheetPanel"_s);
+        QVERIFY(sheetPanel);
+        const QRectF box =
+            sheetPanel->mapRectToScene(QRectF(0, 0, sheetPanel->width(), sheetPanel->height()));
+        if (height > 0) {
+            QCOMPARE(box.height(), height);
+            harness.screenshot(u"search_time_sheet"_s);
+        }
+        QVERIFY(tarvo::test::QuickHarness::findItem(sheetPanel, u"grabber"_s));
+        const QPoint grip(int(box.center().x()), int(box.top()) + 8);
+        const int distance = std::min(300, harness.window().height() - grip.y() - 4);
+        QWindow *window = &harness.window();
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(window, grip + QPoint(0, distance * i / 10), 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(0, distance), 10);
+        QTRY_VERIFY(
+            !tarvo::test::QuickHarness::findItem(harness.window().contentItem(), sheetContent));
+        QCOMPARE(panelScreen->property("isDropOffLocation").toBool(), false);
+        if (sheetContent == u"locationSearchBar"_s)
+            QCOMPARE(search->property("searchedLocationText").toString(), QString());
+        QCOMPARE(search->dropoffTime(), u"10:00"_s);
         m_harness = nullptr;
     }
 
@@ -333,6 +396,10 @@ DateCalendarView {
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 100));
         settle();
         QVERIFY(tap(u"dropoffTimeField"_s));
+        settle();
+        // The short wheel shows a slot either side: 11:00 comes in sight after 10:30.
+        QVERIFY(tap(u"slot_10:30"_s));
+        QTRY_COMPARE(search->dropoffTime(), u"10:30"_s);
         settle();
         QVERIFY(tap(u"slot_11:00"_s));
         QTRY_COMPARE(search->dropoffTime(), u"11:00"_s);

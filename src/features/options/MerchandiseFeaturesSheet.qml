@@ -11,18 +11,21 @@ BottomSheetView {
     required property vehicle vehicle
 
     coversScreen: true
+    // The kit's own bottom sheet, though it covers the screen: framed, and closed by a tap
+    // above it or its close button.
+    systemSheet: false
     content: Flickable {
         objectName: "featuresSheet"
         contentWidth: width
-        contentHeight: allFeatures.implicitHeight + 2 * TarvoTheme.spacingL
+        // The sheet's own margins frame the features.
+        contentHeight: allFeatures.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollIndicator.vertical: ScrollIndicator { active: true }
 
         MerchandiseFeaturesSectionView {
             id: allFeatures
-            x: TarvoTheme.spacingL
-            width: parent.width - 2 * TarvoTheme.spacingL
+            width: parent.width
             vehicle: root.vehicle
             dismissible: true
             onDismissRequested: root.isShowing = false

@@ -116,24 +116,24 @@ QList<BandSegment> bandSegments(QDate start, QDate end, Qt::DayOfWeek firstDayOf
         segments.append({d, column, 0, BandRadius::None});
     }
 
-    const int lastColumn = 6;
     for (qsizetype i = 0; i < segments.size(); ++i) {
         BandSegment &s = segments[i];
         const auto &ends = monthEnds.value(yearMonthKey(s.date));
         const bool isFirstOfMonth = s.date == ends.first;
         const bool isLastOfMonth = s.date == ends.second;
         if (i == 0) {
-            // A start in the week's last column, or on its month's last day, has the band
-            // end right there: round it all round.
-            const bool closesRow = columnOf(start, firstDayOfWeek) == lastColumn
-                                   || calendarEdgeFlags(start).isLastDayOfMonth;
+            // A start on a Sunday or on its month's last day is round all round; which
+            // weekday closes a row on screen does not change that.
+            const EdgeFlags flags = calendarEdgeFlags(start);
             s.radius = BandRadius::Cap;
-            s.corners = closesRow ? AllCorners : TopLeft | BottomLeft;
+            s.corners =
+                flags.isSunday || flags.isLastDayOfMonth ? AllCorners : TopLeft | BottomLeft;
         } else if (i == segments.size() - 1) {
-            const bool opensRow =
-                columnOf(end, firstDayOfWeek) == 0 || calendarEdgeFlags(end).isFirstDayOfMonth;
+            // Likewise an end on a Monday or on its month's first day.
+            const EdgeFlags flags = calendarEdgeFlags(end);
             s.radius = BandRadius::Cap;
-            s.corners = opensRow ? AllCorners : TopRight | BottomRight;
+            s.corners =
+                flags.isMonday || flags.isFirstDayOfMonth ? AllCorners : TopRight | BottomRight;
         } else if (s.column == minColumn || isFirstOfMonth) {
             s.radius = BandRadius::Row;
             s.corners = TopLeft | BottomLeft;

@@ -99,7 +99,9 @@ struct BandSegment
 
 // The pieces behind the days start..end (inclusive), in date order. Ends of week rows follow
 // the week that starts on `firstDayOfWeek`; each month is its own grid, so the last day of a
-// month and the first of the next close and open the band too.
+// month and the first of the next close and open the band too. The range's own ends are round
+// all round on a Sunday start or a Monday end (and at a month's end or start), whichever day
+// the week starts on.
 QList<BandSegment> bandSegments(QDate start, QDate end, Qt::DayOfWeek firstDayOfWeek);
 
 } // namespace tarvo::calendar

@@ -3,19 +3,82 @@
 #include "models/availability/SearchCriteria.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+CalendarMonthList::CalendarMonthList(DateCalendarModel *calendar)
+    : QAbstractListModel(calendar)
+    , m_calendar(calendar)
+{
+}
+
+int CalendarMonthList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant CalendarMonthList::data(const QModelIndex &index, int role) const
+{
+    if (role != MonthRole
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return QVariant::fromValue(m_calendar->month(index.row()));
+}
+
+QHash<int, QByteArray> CalendarMonthList::roleNames() const
+{
+    return {{MonthRole, "month"}};
+}
+
+void CalendarMonthList::follow(QDate firstMonth)
+{
+    const QDate newFirst = m_calendar->m_range.firstMonth;
+    const int newCount = m_calendar->monthCount();
+    const int gone =
+        (newFirst.year() - firstMonth.year()) * 12 + newFirst.month() - firstMonth.month();
+    // A clock that went back, or that jumped past every month shown, starts the list over.
+    if (gone < 0 || gone >= m_rows) {
+        beginResetModel();
+        m_rows = newCount;
+        endResetModel();
+        return;
+    }
+    if (gone > 0) {
+        beginRemoveRows({}, 0, gone - 1);
+        m_rows -= gone;
+        endRemoveRows();
+    }
+    if (newCount > m_rows) {
+        beginInsertRows({}, m_rows, newCount - 1);
+        m_rows = newCount;
+        endInsertRows();
+    } else if (newCount < m_rows) {
+        beginRemoveRows({}, newCount, m_rows - 1);
+        m_rows = newCount;
+        endRemoveRows();
+    }
+    // The months that stay may still read differently (the week's first day, the language).
+    if (newCount > 0)
+        Q_EMIT dataChanged(index(0), index(newCount - 1), {MonthRole});
+}
+
 DateCalendarModel::DateCalendarModel(QObject *parent)
     : QObject(parent)
     , m_firstDayOfWeek(QLocale().firstDayOfWeek())
+    , m_months(new CalendarMonthList(this))
 {
+    m_dayTimer.setSingleShot(true);
+    connect(&m_dayTimer, &QTimer::timeout, this, &DateCalendarModel::refreshNow);
     m_now = SearchCriteria::now();
     m_range = calendar::visibleRange(m_now);
+    m_months->m_rows = m_range.monthCount;
+    armDayTimer();
     // The range the search panel offers before the traveller picks one: tomorrow to five
     // days ahead, at the current time of day.
     m_selection.selected = m_now;
@@ -57,6 +120,7 @@ void DateCalendarModel::setFirstDayOfWeek(int day)
         return;
     m_firstDayOfWeek = Qt::DayOfWeek(day);
     rebuildBand();
+    m_months->follow(m_range.firstMonth);
     Q_EMIT layoutChanged();
     ++m_revision;
     Q_EMIT revisionChanged();
@@ -64,8 +128,11 @@ void DateCalendarModel::setFirstDayOfWeek(int day)
 
 void DateCalendarModel::setNow(const QDateTime &now)
 {
+    const calendar::VisibleRange before = m_range;
     m_now = now;
     m_range = calendar::visibleRange(m_now);
+    m_months->follow(before.firstMonth);
+    armDayTimer();
     Q_EMIT layoutChanged();
     ++m_revision;
     Q_EMIT revisionChanged();
@@ -101,6 +168,20 @@ void DateCalendarModel::refreshNow()
     setNow(SearchCriteria::now());
 }
 
+void DateCalendarModel::armDayTimer()
+{
+    // A little past the next midnight, so that the clock reads the new day when it fires; at
+    // most a day, in case the clock is changed meanwhile, and an hour when no midnight can be
+    // found on the clock.
+    const QDate tomorrow = m_now.date().addDays(1);
+    const QDateTime nextDay = m_now.timeSpec() == Qt::TimeZone
+                                  ? tomorrow.startOfDay(m_now.timeZone())
+                                  : tomorrow.startOfDay(m_now.timeSpec(), m_now.offsetFromUtc());
+    constexpr qint64 hour = 60 * 60 * 1000;
+    const qint64 wait = nextDay.isValid() ? m_now.msecsTo(nextDay) + 1000 : hour;
+    m_dayTimer.start(std::chrono::milliseconds(std::clamp<qint64>(wait, 1000, 24 * hour)));
+}
+
 QStringList DateCalendarModel::weekdayNames() const
 {
     const QLocale locale;
@@ -126,7 +207,9 @@ CalendarMonth DateCalendarModel::month(int index) const
         calendar::monthLayout(m_range.firstMonth.addMonths(index), m_firstDayOfWeek);
     result.year = layout.year;
     result.month = layout.month;
-    result.start = QDateTime(QDate(layout.year, layout.month, 1), QTime(0, 0));
+    // Its first moment: midnight, or where a clock change skips midnight, the first moment
+    // after it.
+    result.start = QDate(layout.year, layout.month, 1).startOfDay();
     result.title = monthTitle(layout.year, layout.month, QLocale());
     result.leadingBlanks = layout.leadingBlanks;
     result.dayCount = layout.dayCount;

@@ -2,9 +2,11 @@
 
 #include "CalendarLogic.h"
 
+#include <QAbstractListModel>
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
@@ -61,6 +63,36 @@ public:
     friend bool operator==(const CalendarDay &, const CalendarDay &) = default;
 };
 
+class DateCalendarModel;
+
+// The months the calendar offers, one row each under the role "month". The list follows the
+// calendar's clock: when a new day starts a new month, the month gone leaves the top and the
+// new one joins the end, so a list on screen never shows stale months.
+class CalendarMonthList : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role { MonthRole = Qt::UserRole + 1 };
+
+    explicit CalendarMonthList(DateCalendarModel *calendar);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    friend class DateCalendarModel;
+    // Brings the rows in line with the calendar's months, `firstMonth` being the first month
+    // the rows showed until now.
+    void follow(QDate firstMonth);
+
+    DateCalendarModel *m_calendar;
+    // The rows shown: the calendar's month count once each change has been reported.
+    int m_rows = 0;
+};
+
 // The date-range calendar's state: the months offered from today to a year ahead, the
 // selection (pick-up day, drop-off day, last day tapped) and the look of every day. The
 // selection outlives the sheet that shows it, so its owner keeps one of these.
@@ -78,6 +110,8 @@ class DateCalendarModel : public QObject
     Q_PROPERTY(bool hasEnd READ hasEnd NOTIFY selectionChanged)
     Q_PROPERTY(int firstDayOfWeek READ firstDayOfWeek WRITE setFirstDayOfWeek NOTIFY layoutChanged)
     Q_PROPERTY(int monthCount READ monthCount NOTIFY layoutChanged)
+    // The months offered, as a list model that follows the clock.
+    Q_PROPERTY(tarvo::CalendarMonthList *months READ months CONSTANT)
     Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY layoutChanged)
     // Bumped on every change that alters a day's look.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
@@ -116,10 +150,12 @@ public:
     int firstDayOfWeek() const { return int(m_firstDayOfWeek); }
     void setFirstDayOfWeek(int day);
 
-    // The clock the calendar reads; tests set it. Re-reading it refreshes the visible year.
+    // The clock the calendar reads; tests set it. Re-reading it refreshes the visible year, and
+    // it is re-read by itself at the start of each day.
     QDateTime now() const { return m_now; }
     void setNow(const QDateTime &now);
     Q_INVOKABLE void refreshNow();
+    CalendarMonthList *months() const { return m_months; }
 
     int monthCount() const { return m_range.monthCount; }
     QDateTime visibleStart() const { return m_range.start; }
@@ -153,8 +189,10 @@ Q_SIGNALS:
     void cursorChanged();
 
 private:
+    friend class CalendarMonthList;
     void selectionUpdated();
     void rebuildBand();
+    void armDayTimer();
 
     calendar::Selection m_selection;
     Qt::DayOfWeek m_firstDayOfWeek;
@@ -163,6 +201,9 @@ private:
     QHash<QDate, calendar::BandSegment> m_band;
     int m_revision = 0;
     QDate m_cursor;
+    CalendarMonthList *m_months;
+    // Fires when the next day starts on the calendar's clock.
+    QTimer m_dayTimer;
 };
 
 } // namespace tarvo

@@ -60,7 +60,7 @@ ListView {
     }
 
     clip: true
-    model: root.calendar.monthCount
+    model: root.calendar.months
     cacheBuffer: 600
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: true
@@ -112,12 +112,11 @@ ListView {
         event.accepted = true
     }
 
+    // Each month comes from the list model, which keeps it current as the days go by.
     delegate: CalendarMonthView {
         id: monthView
-        required property int index
         width: ListView.view.width
         calendar: root.calendar
-        month: root.calendar.month(index)
         showsCursor: root.activeFocus && root._keyboardInUse
         onDayTapped: (dayOfMonth) => root._tap(monthView.month.year, monthView.month.month, dayOfMonth)
     }

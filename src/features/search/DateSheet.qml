@@ -140,7 +140,7 @@ Popup {
                 calendar: root.calendar
                 // A closed sheet holds no months: building them is the dearest part of the
                 // search panel, and they would only delay its first frame.
-                model: root.visible ? root.calendar.monthCount : 0
+                model: root.visible ? root.calendar.months : null
                 bottomMargin: confirm.height + 2 * TarvoTheme.spacingL
                 focus: true
                 onDismissRequested: root.isShowing = false

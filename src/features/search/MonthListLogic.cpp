@@ -28,6 +28,25 @@ QDateTime startOfDayOnClockOf(QDate day, const QDateTime &like)
     return day.startOfDay(like.timeSpec(), like.offsetFromUtc());
 }
 
+// `day` at `time` on the clock of `like`; where a clock change skips that time, the first
+// moment after the skipped stretch on the same day (midnight skipped gives 01:00). Invalid
+// only for a day that the clock skips whole.
+QDateTime existingOnClockOf(QDate day, QTime time, const QDateTime &like)
+{
+    const QDateTime exact = onClockOf(day, time, like);
+    if (exact.isValid())
+        return exact;
+    // Clock changes fall on whole minutes; the skipped stretch is a few hours at most.
+    const int from = time.msecsSinceStartOfDay() / 60000 + 1;
+    for (int minute = from; minute < 24 * 60; ++minute) {
+        const QDateTime later =
+            onClockOf(day, QTime::fromMSecsSinceStartOfDay(minute * 60000), like);
+        if (later.isValid())
+            return later;
+    }
+    return {};
+}
+
 QDateTime readOnClockOf(const QDateTime &date, const QDateTime &like)
 {
     if (like.timeSpec() == Qt::TimeZone)
@@ -83,7 +102,8 @@ QList<QDateTime> matchingDates(const DateInterval &interval, QTime timeOfDay)
         return dates;
     const QDate lastDay = readOnClockOf(interval.end, interval.start).date();
     for (QDate day = interval.start.date(); day <= lastDay; day = day.addDays(1)) {
-        QDateTime candidate = onClockOf(day, timeOfDay, interval.start);
+        // A day whose time is skipped by a clock change still has its date, a little later.
+        const QDateTime candidate = existingOnClockOf(day, timeOfDay, interval.start);
         if (!candidate.isValid())
             continue;
         if (candidate <= interval.start)

@@ -273,6 +273,7 @@ Page {
 
     BottomSheetView {
         id: timeSheet
+        sheetHeight: 180
         onDismissed: root.isDropOffLocation = false
         content: TimePickerView {
             selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime

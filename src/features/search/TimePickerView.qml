@@ -6,7 +6,8 @@ import Tarvo
 // A wheel of the 48 half-hour slots. Turning it (by finger, mouse wheel or the Up and Down
 // keys) or tapping a row writes the slot that comes to rest into `selectedTime`, so the time
 // chosen is always the one the wheel shows; a value that is no slot stays as it is until then.
-Column {
+// Given less height than it asks for, the wheel shrinks and shows three rows instead of five.
+Item {
     id: root
 
     property string selectedTime
@@ -39,8 +40,10 @@ Column {
         root._following = following
     }
 
-    spacing: TarvoTheme.spacingS
-    padding: TarvoTheme.spacingL
+    readonly property real padding: TarvoTheme.spacingL
+
+    implicitWidth: title.implicitWidth + 2 * root.padding
+    implicitHeight: 2 * root.padding + title.implicitHeight + column.spacing + 5 * 32
 
     onSelectedTimeChanged: root._follow()
     Component.onCompleted: {
@@ -48,65 +51,75 @@ Column {
         root._following = false
     }
 
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        text: Localized.host("Select Time")
-        textFormat: Text.PlainText
-        font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
-        color: TarvoTheme.text
-    }
+    Column {
+        id: column
+        anchors.fill: parent
+        spacing: TarvoTheme.spacingS
+        padding: root.padding
 
-    Tumbler {
-        id: wheel
-        objectName: "timeWheel"
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: root.width - 2 * root.padding
-        height: Math.min(200, 5 * 32)
-        visibleItemCount: 5
-        wrap: false
-        model: root.timeSlots
-        activeFocusOnTab: true
-        Accessible.name: Localized.host("Select Time")
-        // Whatever turned the wheel, the slot it rests on is the time: a flick settles with
-        // `moving` going false, a key or a wheel step moves the index while at rest.
-        onMovingChanged: if (!moving) root._pick(currentIndex)
-        onCurrentIndexChanged: if (!moving && !root._following) root._pick(currentIndex)
-
-        delegate: Text {
-            id: slotText
-            required property string modelData
-            required property int index
-            objectName: "slot_" + modelData
-            text: modelData
+        Text {
+            id: title
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Localized.host("Select Time")
             textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
+            font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
             color: TarvoTheme.text
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-
-            TapHandler {
-                onTapped: {
-                    wheel.currentIndex = slotText.index
-                    root._pick(slotText.index)
-                }
-            }
         }
 
-        // The band of the slot at rest.
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width
-            height: parent.height / wheel.visibleItemCount
-            radius: TarvoTheme.radiusM
-            color: TarvoTheme.groupedBackground
-            z: -1
+        Tumbler {
+            id: wheel
+            objectName: "timeWheel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: root.width - 2 * root.padding
+            // At most 200 high; in a sheet that gives less, the wheel takes what is left under the
+            // title and shows fewer rows, each still tall enough to read and tap.
+            height: Math.max(0, Math.min(200, root.height - 2 * root.padding - title.height - column.spacing))
+            visibleItemCount: height >= 5 * 32 ? 5 : 3
+            wrap: false
+            model: root.timeSlots
+            activeFocusOnTab: true
+            Accessible.name: Localized.host("Select Time")
+            // Whatever turned the wheel, the slot it rests on is the time: a flick settles with
+            // `moving` going false, a key or a wheel step moves the index while at rest.
+            onMovingChanged: if (!moving) root._pick(currentIndex)
+            onCurrentIndexChanged: if (!moving && !root._following) root._pick(currentIndex)
 
-            FocusRing {
-                objectName: "focusRing"
-                shown: wheel.visualFocus
-                controlRadius: TarvoTheme.radiusM
-                offset: -2
+            delegate: Text {
+                id: slotText
+                required property string modelData
+                required property int index
+                objectName: "slot_" + modelData
+                text: modelData
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
+                color: TarvoTheme.text
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+
+                TapHandler {
+                    onTapped: {
+                        wheel.currentIndex = slotText.index
+                        root._pick(slotText.index)
+                    }
+                }
+            }
+
+            // The band of the slot at rest.
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: parent.height / wheel.visibleItemCount
+                radius: TarvoTheme.radiusM
+                color: TarvoTheme.groupedBackground
+                z: -1
+
+                FocusRing {
+                    objectName: "focusRing"
+                    shown: wheel.visualFocus
+                    controlRadius: TarvoTheme.radiusM
+                    offset: -2
+                }
             }
         }
     }
