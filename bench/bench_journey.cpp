@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -537,6 +538,9 @@ int main(int argc, char **argv)
     for (const QString &countText : counts) {
         const int count = countText.toInt();
         standin.setOfferCount(count);
+        const char *const pushes[] = {"results", "Your rental", "options", "checkout",
+                                      "confirmation"};
+        double worst[std::size(pushes)] = {};
         for (int round = 1; round <= rounds; ++round) {
             Journey journey;
             if (!journey.ok() || !journey.chooseDublin()) {
@@ -558,10 +562,24 @@ int main(int argc, char **argv)
                 {"Continue to checkout (-> checkout)", &Journey::continueToCheckout},
                 {"Book (-> confirmation)", &Journey::book},
             };
-            for (const auto &[what, step] : steps) {
-                printBlock(what, (journey.*step)());
+            for (size_t i = 0; i < std::size(steps); ++i) {
+                const Block block = (journey.*steps[i].second)();
+                printBlock(steps[i].first, block);
+                // The first journey loads each screen's files; the ones after show the
+                // steady state a traveller meets on every later push.
+                if (round > 1 || rounds == 1)
+                    worst[i] = block.reached && worst[i] >= 0 ? std::max(worst[i], block.gapMs) : -1;
                 spinFor(800);
             }
+        }
+        std::printf("Worst GUI-thread block per push with %d offers, journeys after the "
+                    "first (target <= 16 ms):\n",
+                    count);
+        for (size_t i = 0; i < std::size(pushes); ++i) {
+            if (worst[i] < 0)
+                std::printf("  %s: not reached\n", pushes[i]);
+            else
+                std::printf("  %s: %.1f ms\n", pushes[i], worst[i]);
         }
     }
     TarvoKit::setNetworkAccessManager(nullptr);
