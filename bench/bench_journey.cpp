@@ -568,7 +568,8 @@ int main(int argc, char **argv)
                 // The first journey loads each screen's files; the ones after show the
                 // steady state a traveller meets on every later push.
                 if (round > 1 || rounds == 1)
-                    worst[i] = block.reached && worst[i] >= 0 ? std::max(worst[i], block.gapMs) : -1;
+                    worst[i] =
+                        block.reached && worst[i] >= 0 ? std::max(worst[i], block.gapMs) : -1;
                 spinFor(800);
             }
         }

@@ -67,9 +67,8 @@ bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &propert
     // controller; without one nothing would ever be built, so the window's own steps in.
     if (!engine->incubationController() && parent && parent->window())
         engine->setIncubationController(parent->window()->incubationController());
-    const QQmlIncubator::IncubationMode mode = engine->incubationController()
-                                                   ? QQmlIncubator::Asynchronous
-                                                   : QQmlIncubator::Synchronous;
+    const QQmlIncubator::IncubationMode mode =
+        engine->incubationController() ? QQmlIncubator::Asynchronous : QQmlIncubator::Synchronous;
     m_incubator = std::make_unique<Incubator>(this, parent, mode);
     m_incubator->setInitialProperties(properties);
     Q_EMIT incubatingChanged();
