@@ -21,17 +21,18 @@ Item {
     readonly property JourneyEnvironment environment: JourneyEnvironment {}
     // True while the next screen is being built, before it is pushed.
     readonly property bool isPreparingScreen: incubator.incubating
-    // The page the screen being built goes on top of, and what to do once it is there.
+    // The page the screen being built goes on top of, and what to do if it never gets there.
     property Item pendingFrom: null
-    property var pendingPushed: null
+    property var pendingDropped: null
 
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
     // Builds `component` with the environment a few objects per frame, if `from` is the
     // stack's top page and no other push is under way, and pushes it once it is built if
-    // `from` is still on top; then calls `pushed` with it. Returns whether it started.
-    function push(from, component, pushed) {
+    // `from` is still on top; `dropped` runs if it is not pushed after all. Returns whether
+    // it started. With `atOnce` the screen is built in one go.
+    function push(from, component, dropped, atOnce) {
         if (!root.stack) {
             console.warn("Tarvo: no StackView to push the next screen onto")
             return false
@@ -39,33 +40,38 @@ Item {
         if (root.stack.busy || root.stack.currentItem !== from || incubator.incubating)
             return false
         root.pendingFrom = from
-        root.pendingPushed = pushed ?? null
-        if (incubator.start(component, {environment: root.environment}, nursery))
+        root.pendingDropped = dropped ?? null
+        if (incubator.start(component, {environment: root.environment}, atOnce ?? false))
             return true
-        root.pendingFrom = null
-        root.pendingPushed = null
+        root.forgetPush()
         return false
+    }
+
+    function forgetPush() {
+        const dropped = root.pendingDropped
+        root.pendingFrom = null
+        root.pendingDropped = null
+        return dropped
     }
 
     function pushBuilt(screen) {
         const from = root.pendingFrom
-        const pushed = root.pendingPushed
-        root.pendingFrom = null
-        root.pendingPushed = null
+        const dropped = root.forgetPush()
         // The traveller left the page that asked while its next screen was being built.
         if (!root.stack || root.stack.currentItem !== from) {
             screen.destroy()
+            if (dropped)
+                dropped()
             return
         }
         root.stack.push(screen)
-        if (pushed)
-            pushed(screen)
     }
 
     function cancelPush() {
-        root.pendingFrom = null
-        root.pendingPushed = null
+        const dropped = root.forgetPush()
         incubator.cancel()
+        if (dropped)
+            dropped()
     }
 
     // Takes `screen` off the stack if it is on top and no push or pop is under way.
@@ -75,17 +81,20 @@ Item {
     }
 
     function showResults() {
-        root.push(root.page, resultsPage, function() {
-            root.environment.results.isPresentingResultsScreen = true
-        })
+        const results = root.environment.results
+        const dropped = () => { results.isPresentingResultsScreen = false }
+        if (root.push(root.page, resultsPage, dropped))
+            results.isPresentingResultsScreen = true
     }
 
     function showRental(resultsScreen) {
         root.push(resultsScreen, rentalPage)
     }
 
+    // The rental options are built in one go: built a few objects per frame, their rows were
+    // at times left arranged for the wrong direction or overlapping.
     function showOptions(rentalScreen) {
-        root.push(rentalScreen, optionsPage)
+        root.push(rentalScreen, optionsPage, null, true)
     }
 
     function showCheckout(optionsScreen) {
@@ -101,8 +110,9 @@ Item {
         id: incubator
         onReady: screen => root.pushBuilt(screen)
         onFailed: {
-            root.pendingFrom = null
-            root.pendingPushed = null
+            const dropped = root.forgetPush()
+            if (dropped)
+                dropped()
         }
     }
 
@@ -113,15 +123,6 @@ Item {
             if (incubator.incubating && root.stack.currentItem !== root.pendingFrom)
                 root.cancelPush()
         }
-    }
-
-    // Where the next screen is built, out of sight, at the size the stack will show it.
-    Item {
-        id: nursery
-        objectName: "screenNursery"
-        visible: false
-        width: root.stack ? root.stack.width : root.width
-        height: root.stack ? root.stack.height : root.height
     }
 
     SearchPanelScreen {
@@ -135,15 +136,15 @@ Item {
 
     // A pushed screen is a child of the host's stack, not of this item, so it does not inherit
     // the mirroring: each one follows the application's direction itself, from its creation on,
-    // so that its layouts are first arranged the way they are shown. Each takes the size of
-    // whatever holds it (the nursery while it is built, then the stack), so nothing is laid out
-    // again when it is pushed; and as the stack did not build it, it goes when it is taken off.
+    // so that its layouts are first arranged the way they are shown. Each is built at the
+    // stack's size, so that its texts are not laid out again when it is pushed; and as the
+    // stack did not build it, it goes when it is taken off.
     Component {
         id: resultsPage
         ResultsScreen {
             id: resultsScreen
-            width: resultsScreen.parent ? resultsScreen.parent.width : 0
-            height: resultsScreen.parent ? resultsScreen.parent.height : 0
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onVehicleChosen: root.showRental(resultsScreen)
@@ -160,8 +161,8 @@ Item {
         id: rentalPage
         YourRentalScreen {
             id: rentalScreen
-            width: rentalScreen.parent ? rentalScreen.parent.width : 0
-            height: rentalScreen.parent ? rentalScreen.parent.height : 0
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onContinueRequested: root.showOptions(rentalScreen)
@@ -174,8 +175,8 @@ Item {
         id: optionsPage
         RentalOptionsScreen {
             id: optionsScreen
-            width: optionsScreen.parent ? optionsScreen.parent.width : 0
-            height: optionsScreen.parent ? optionsScreen.parent.height : 0
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onCheckoutRequested: root.showCheckout(optionsScreen)
@@ -188,8 +189,8 @@ Item {
         id: checkoutPage
         CheckoutScreen {
             id: checkoutScreen
-            width: checkoutScreen.parent ? checkoutScreen.parent.width : 0
-            height: checkoutScreen.parent ? checkoutScreen.parent.height : 0
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onBooked: root.showConfirmation(checkoutScreen)
@@ -202,8 +203,8 @@ Item {
         id: confirmationPage
         ConfirmationScreen {
             id: confirmationScreen
-            width: confirmationScreen.parent ? confirmationScreen.parent.width : 0
-            height: confirmationScreen.parent ? confirmationScreen.parent.height : 0
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             StackView.onRemoved: confirmationScreen.destroy()

@@ -2,7 +2,6 @@
 
 #include "network/Logging.h"
 
-#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,24 +12,15 @@ namespace tarvo {
 class ScreenIncubator::Incubator : public QQmlIncubator
 {
 public:
-    Incubator(ScreenIncubator *owner, QQuickItem *parent, Mode mode)
+    Incubator(ScreenIncubator *owner, IncubationMode mode)
         : QQmlIncubator(mode)
         , m_owner(owner)
-        , m_parent(parent)
     {
     }
 
 protected:
-    // The screen joins its parent before its bindings first run, so that they see the size and
-    // the direction it is shown with.
-    void setInitialState(QObject *object) override
-    {
-        if (!m_parent)
-            return;
-        object->setParent(m_parent);
-        if (auto *item = qobject_cast<QQuickItem *>(object))
-            item->setParentItem(m_parent);
-    }
+    // Until it is pushed, the screen belongs to the object that builds it.
+    void setInitialState(QObject *object) override { object->setParent(m_owner); }
 
     void statusChanged(Status status) override
     {
@@ -40,7 +30,6 @@ protected:
 
 private:
     ScreenIncubator *m_owner;
-    QPointer<QQuickItem> m_parent;
 };
 
 ScreenIncubator::ScreenIncubator(QObject *parent)
@@ -50,43 +39,50 @@ ScreenIncubator::ScreenIncubator(QObject *parent)
 
 ScreenIncubator::~ScreenIncubator()
 {
-    cancel();
+    drop();
 }
 
-bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &properties,
-                            QQuickItem *parent)
+bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &properties, bool atOnce)
 {
     if (m_incubator || !component || !component->isReady())
         return false;
     QQmlEngine *engine = qmlEngine(component);
     if (!engine)
-        engine = qmlEngine(this);
-    if (!engine)
         return false;
     // A host that shows the kit in a window it made itself may not have handed the engine a
     // controller; without one nothing would ever be built, so the window's own steps in.
-    if (!engine->incubationController() && parent && parent->window())
-        engine->setIncubationController(parent->window()->incubationController());
-    const QQmlIncubator::IncubationMode mode =
-        engine->incubationController() ? QQmlIncubator::Asynchronous : QQmlIncubator::Synchronous;
-    m_incubator = std::make_unique<Incubator>(this, parent, mode);
+    const auto *owner = qobject_cast<QQuickItem *>(parent());
+    if (!engine->incubationController() && owner && owner->window())
+        engine->setIncubationController(owner->window()->incubationController());
+    const QQmlIncubator::IncubationMode mode = engine->incubationController() && !atOnce
+                                                   ? QQmlIncubator::Asynchronous
+                                                   : QQmlIncubator::Synchronous;
+    m_incubator = std::make_unique<Incubator>(this, mode);
     m_incubator->setInitialProperties(properties);
     Q_EMIT incubatingChanged();
-    component->create(*m_incubator);
+    // Inline components of files with bound behaviour are built only in the context they
+    // were declared in.
+    component->create(*m_incubator, component->creationContext());
+    return true;
+}
+
+bool ScreenIncubator::drop()
+{
+    if (!m_incubator)
+        return false;
+    std::unique_ptr<Incubator> incubator = std::move(m_incubator);
+    // A finished screen that nobody took is ours to drop; clear() leaves it standing, and
+    // deletes one still being built.
+    QObject *finished = incubator->isReady() ? incubator->object() : nullptr;
+    incubator->clear();
+    if (finished)
+        finished->deleteLater();
     return true;
 }
 
 void ScreenIncubator::cancel()
 {
-    if (!m_incubator)
-        return;
-    std::unique_ptr<Incubator> incubator = std::move(m_incubator);
-    // A finished screen that nobody took is ours to drop; clear() leaves it standing.
-    QObject *finished = incubator->isReady() ? incubator->object() : nullptr;
-    incubator->clear();
-    if (finished)
-        finished->deleteLater();
-    if (!QCoreApplication::closingDown())
+    if (drop())
         Q_EMIT incubatingChanged();
 }
 

@@ -147,7 +147,9 @@ class TestRentalFlow : public QObject
         QVERIFY(tap(u"searchButton"_s));
         ResultsViewModel *results = environment->results();
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->hasAvailResponse(), 10000);
-        QVERIFY(item(u"resultsList"_s));
+        // The results screen may still be on its way in when the answer is already there.
+        QVERIFY(harness.waitFor(u"resultsList"_s));
+        QTRY_VERIFY(pushesSettled());
         QCOMPARE(depth(), 2);
     }
 
@@ -337,8 +339,14 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         QQuickItem *results = currentScreen();
-        QQuickItem *nursery = navigator()->findChild<QQuickItem *>(u"screenNursery"_s);
-        QVERIFY(nursery);
+        // Every "Your rental" screen there is, on the stack or not.
+        const auto rentalScreens = [this] {
+            int count = 0;
+            for (const QQuickItem *screen : navigator()->findChildren<QQuickItem *>())
+                count += QString::fromLatin1(screen->metaObject()->className())
+                             .startsWith(u"YourRentalScreen"_s);
+            return count;
+        };
         QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
                                           Q_ARG(QVariant, QVariant::fromValue(results))));
         QVERIFY(navigator()->property("isPreparingScreen").toBool());
@@ -349,7 +357,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pushesSettled());
         settle();
         QCOMPARE(depth(), 1);
-        QTRY_VERIFY(nursery->childItems().isEmpty());
+        QTRY_COMPARE(rentalScreens(), 0);
 
         // The same when the host's own stack goes back.
         QVERIFY(tap(u"searchButton"_s));
@@ -364,7 +372,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pushesSettled());
         settle();
         QCOMPARE(depth(), 1);
-        QTRY_VERIFY(nursery->childItems().isEmpty());
+        QTRY_COMPARE(rentalScreens(), 0);
 
         // Nothing is stuck: a car chosen now is pushed once.
         QVERIFY(tap(u"searchButton"_s));
@@ -380,6 +388,7 @@ private Q_SLOTS:
         QCOMPARE(depth(), 3);
         QVERIFY(QString::fromLatin1(currentScreen()->metaObject()->className())
                     .startsWith(u"YourRentalScreen"_s));
+        QCOMPARE(rentalScreens(), 1);
         m_harness = nullptr;
     }
 
