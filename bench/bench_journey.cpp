@@ -6,7 +6,10 @@
 // - the longest GUI-thread block from each tap of the journey to the next screen on top and
 //   loaded, for several journeys at 2,000 and at 10,000 offers (the first one is cold: its
 //   screens are loaded for the first time).
-// Usage: bench_journey [--rounds N] [--step PIXELS] [--offers-list N,...]
+// - the longest GUI-thread block of each tick, price-slider step and "Show results" in the
+//   filters-and-sort sheet over 10,000 offers, driven through the window.
+// Usage: bench_journey [--rounds N] [--step PIXELS] [--offers-list N,...] [--journeys-only]
+//        [--sheet-only]
 
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -47,6 +50,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -388,6 +392,86 @@ public:
         return tapThrough(u"bookButton"_s, [this] { return confirmationLoaded(); });
     }
 
+    // The filters-and-sort sheet over the listed offers, driven as a traveller drives it:
+    // ticks of the vendors, steps of a drag on the price slider's upper knob, and "Show
+    // results". Prints the GUI thread's longest block for each, from the input to the moment
+    // the counts (or the list) are in and 100 ms of frames after.
+    void filterThroughSheet(int rounds)
+    {
+        ResultsViewModel *results = m_environment->results();
+        int refreshed = 0;
+        int applied = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            results, &ResultsViewModel::filterOptionsRefreshed, [&refreshed] { ++refreshed; });
+        const QMetaObject::Connection applying =
+            QObject::connect(results, &ResultsViewModel::filtersApplied, [&applied] { ++applied; });
+        std::vector<Block> ticks, steps, publishes;
+        for (int round = 0; round < rounds; ++round) {
+            QQuickItem *button = prepare(u"filterButton"_s);
+            if (!button)
+                break;
+            click(button);
+            if (!waitForItem(u"filtersSheet"_s))
+                break;
+            spinFor(800);
+            for (int run = 0; run < 8; ++run) {
+                QQuickItem *option = prepare(u"option_vendorName_%1"_s.arg(run % 4));
+                if (!option)
+                    break;
+                const int before = refreshed;
+                ticks.push_back(
+                    measureBlock([&] { click(option); }, [&] { return refreshed > before; }));
+            }
+            QQuickItem *knob = prepare(u"upperKnob"_s);
+            if (knob) {
+                QPoint at = test::QuickHarness::centreOf(knob);
+                QTest::mousePress(&m_harness.window(), Qt::LeftButton, {}, at);
+                for (int run = 0; run < 20; ++run) {
+                    at.rx() -= 6;
+                    const int before = refreshed;
+                    QElapsedTimer moved;
+                    moved.start();
+                    steps.push_back(
+                        measureBlock([&] { QTest::mouseMove(&m_harness.window(), at); },
+                                     [&] { return refreshed > before || moved.elapsed() > 300; }));
+                }
+                QTest::mouseRelease(&m_harness.window(), Qt::LeftButton, {}, at);
+                spinFor(400);
+            }
+            const int before = applied;
+            publishes.push_back(
+                tapThrough(u"showResultsButton"_s, [&] { return applied > before; }));
+            spinFor(800);
+        }
+        QObject::disconnect(counting);
+        QObject::disconnect(applying);
+        const auto worst = [](const std::vector<Block> &blocks, const char *what) {
+            const Block *longest = nullptr;
+            int reached = 0;
+            for (const Block &block : blocks) {
+                if (!block.reached)
+                    continue;
+                ++reached;
+                if (!longest || block.gapMs > longest->gapMs)
+                    longest = &block;
+            }
+            if (!longest) {
+                std::printf("  %s: never came\n", what);
+                return;
+            }
+            std::printf("  %s (%d of them): worst block %.1f ms (longest event %.1f ms, %.1f ms "
+                        "of processor time: %s)\n",
+                        what, reached, longest->gapMs, longest->longestEventMs,
+                        longest->longestEventCpuMs, qPrintable(longest->what));
+        };
+        std::printf("Filters-and-sort sheet over %d offers, through taps and drags (target <= "
+                    "4 ms):\n",
+                    results->vehicleCount());
+        worst(ticks, "filter tick");
+        worst(steps, "price-slider step");
+        worst(publishes, "Show results, publishing the list");
+    }
+
     // Frame times of the GUI thread while the results list scrolls from top to bottom by
     // `step` pixels a frame.
     void scrollResults(double step)
@@ -483,7 +567,10 @@ int main(int argc, char **argv)
                                           u"n,..."_s, u"2000,10000"_s);
     const QCommandLineOption journeysOnlyOption(u"journeys-only"_s,
                                                 u"Only the journeys: no memory, no scrolling."_s);
-    parser.addOptions({roundsOption, stepOption, offersOption, journeysOnlyOption});
+    const QCommandLineOption sheetOnlyOption(
+        u"sheet-only"_s, u"Only the filters-and-sort sheet over 10,000 offers."_s);
+    parser.addOptions(
+        {roundsOption, stepOption, offersOption, journeysOnlyOption, sheetOnlyOption});
     parser.process(app);
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
     const double step = std::max(1.0, parser.value(stepOption).toDouble());
@@ -498,6 +585,21 @@ int main(int argc, char **argv)
     const QUrl standinUrl = standin.start();
     standin::LoopbackRedirect redirect(serviceHost(), standinUrl);
     TarvoKit::setNetworkAccessManager(&redirect);
+
+    if (parser.isSet(sheetOnlyOption)) {
+        Journey journey;
+        if (!journey.ok() || !journey.chooseDublin()) {
+            std::fprintf(stderr, "the search panel did not come up\n");
+            return 1;
+        }
+        standin.setOfferCount(10'000);
+        if (!journey.search().reached)
+            return 1;
+        spinFor(1500);
+        journey.filterThroughSheet(rounds);
+        TarvoKit::setNetworkAccessManager(nullptr);
+        return 0;
+    }
 
     // Memory and scrolling, and the search at both counts, on one window.
     if (!parser.isSet(journeysOnlyOption)) {
@@ -523,6 +625,7 @@ int main(int argc, char **argv)
         const Block large = journey.search();
         spinFor(1500);
         printMemory("10,000 offers listed", memoryNow());
+        journey.filterThroughSheet(rounds);
         if (!journey.back())
             return 1;
         spinFor(1500);
@@ -537,6 +640,9 @@ int main(int argc, char **argv)
     for (const QString &countText : counts) {
         const int count = countText.toInt();
         standin.setOfferCount(count);
+        const char *const pushes[] = {"results", "Your rental", "options", "checkout",
+                                      "confirmation"};
+        double worst[std::size(pushes)] = {};
         for (int round = 1; round <= rounds; ++round) {
             Journey journey;
             if (!journey.ok() || !journey.chooseDublin()) {
@@ -558,10 +664,25 @@ int main(int argc, char **argv)
                 {"Continue to checkout (-> checkout)", &Journey::continueToCheckout},
                 {"Book (-> confirmation)", &Journey::book},
             };
-            for (const auto &[what, step] : steps) {
-                printBlock(what, (journey.*step)());
+            for (size_t i = 0; i < std::size(steps); ++i) {
+                const Block block = (journey.*steps[i].second)();
+                printBlock(steps[i].first, block);
+                // The first journey loads each screen's files; the ones after show the
+                // steady state a traveller meets on every later push.
+                if (round > 1 || rounds == 1)
+                    worst[i] =
+                        block.reached && worst[i] >= 0 ? std::max(worst[i], block.gapMs) : -1;
                 spinFor(800);
             }
+        }
+        std::printf("Worst GUI-thread block per push with %d offers, journeys after the "
+                    "first (target <= 16 ms):\n",
+                    count);
+        for (size_t i = 0; i < std::size(pushes); ++i) {
+            if (worst[i] < 0)
+                std::printf("  %s: not reached\n", pushes[i]);
+            else
+                std::printf("  %s: %.1f ms\n", pushes[i], worst[i]);
         }
     }
     TarvoKit::setNetworkAccessManager(nullptr);

@@ -19,20 +19,59 @@ Item {
     property bool isOnScreen: false
 
     readonly property JourneyEnvironment environment: JourneyEnvironment {}
+    // True while the next screen is being built, before it is pushed.
+    readonly property bool isPreparingScreen: incubator.incubating
+    // The page the screen being built goes on top of, and what to do if it never gets there.
+    property Item pendingFrom: null
+    property var pendingDropped: null
 
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // Pushes `component` with the environment if `from` is the stack's top page and no other
-    // push is under way; returns the pushed screen or null.
-    function push(from, component) {
+    // Builds `component` with the environment a few objects per frame, if `from` is the
+    // stack's top page and no other push is under way, and pushes it once it is built if
+    // `from` is still on top; `dropped` runs if it is not pushed after all. Returns whether
+    // it started. With `atOnce` the screen is built in one go.
+    function push(from, component, dropped, atOnce) {
         if (!root.stack) {
             console.warn("Tarvo: no StackView to push the next screen onto")
-            return null
+            return false
         }
-        if (root.stack.busy || root.stack.currentItem !== from)
-            return null
-        return root.stack.push(component, {environment: root.environment})
+        if (root.stack.busy || root.stack.currentItem !== from || incubator.incubating)
+            return false
+        root.pendingFrom = from
+        root.pendingDropped = dropped ?? null
+        if (incubator.start(component, {environment: root.environment}, atOnce ?? false))
+            return true
+        root.forgetPush()
+        return false
+    }
+
+    function forgetPush() {
+        const dropped = root.pendingDropped
+        root.pendingFrom = null
+        root.pendingDropped = null
+        return dropped
+    }
+
+    function pushBuilt(screen) {
+        const from = root.pendingFrom
+        const dropped = root.forgetPush()
+        // The traveller left the page that asked while its next screen was being built.
+        if (!root.stack || root.stack.currentItem !== from) {
+            screen.destroy()
+            if (dropped)
+                dropped()
+            return
+        }
+        root.stack.push(screen)
+    }
+
+    function cancelPush() {
+        const dropped = root.forgetPush()
+        incubator.cancel()
+        if (dropped)
+            dropped()
     }
 
     // Takes `screen` off the stack if it is on top and no push or pop is under way.
@@ -42,16 +81,20 @@ Item {
     }
 
     function showResults() {
-        if (root.push(root.page, resultsPage))
-            root.environment.results.isPresentingResultsScreen = true
+        const results = root.environment.results
+        const dropped = () => { results.isPresentingResultsScreen = false }
+        if (root.push(root.page, resultsPage, dropped))
+            results.isPresentingResultsScreen = true
     }
 
     function showRental(resultsScreen) {
         root.push(resultsScreen, rentalPage)
     }
 
+    // The rental options are built in one go: built a few objects per frame, their rows were
+    // at times left arranged for the wrong direction or overlapping.
     function showOptions(rentalScreen) {
-        root.push(rentalScreen, optionsPage)
+        root.push(rentalScreen, optionsPage, null, true)
     }
 
     function showCheckout(optionsScreen) {
@@ -61,6 +104,25 @@ Item {
     // The end of the journey: nothing on the confirmation pops it.
     function showConfirmation(checkoutScreen) {
         root.push(checkoutScreen, confirmationPage)
+    }
+
+    ScreenIncubator {
+        id: incubator
+        onReady: screen => root.pushBuilt(screen)
+        onFailed: {
+            const dropped = root.forgetPush()
+            if (dropped)
+                dropped()
+        }
+    }
+
+    // Going back, by the kit or by the host, drops a screen still being built for the page left.
+    Connections {
+        target: root.stack
+        function onCurrentItemChanged() {
+            if (incubator.incubating && root.stack.currentItem !== root.pendingFrom)
+                root.cancelPush()
+        }
     }
 
     SearchPanelScreen {
@@ -74,11 +136,15 @@ Item {
 
     // A pushed screen is a child of the host's stack, not of this item, so it does not inherit
     // the mirroring: each one follows the application's direction itself, from its creation on,
-    // so that its layouts are first arranged the way they are shown.
+    // so that its layouts are first arranged the way they are shown. Each is built at the
+    // stack's size, so that its texts are not laid out again when it is pushed; and as the
+    // stack did not build it, it goes when it is taken off.
     Component {
         id: resultsPage
         ResultsScreen {
             id: resultsScreen
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onVehicleChosen: root.showRental(resultsScreen)
@@ -86,6 +152,7 @@ Item {
             StackView.onRemoved: {
                 if (root.environment.results)
                     root.environment.results.isPresentingResultsScreen = false
+                resultsScreen.destroy()
             }
         }
     }
@@ -94,10 +161,13 @@ Item {
         id: rentalPage
         YourRentalScreen {
             id: rentalScreen
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onContinueRequested: root.showOptions(rentalScreen)
             onBackRequested: root.pop(rentalScreen)
+            StackView.onRemoved: rentalScreen.destroy()
         }
     }
 
@@ -105,10 +175,13 @@ Item {
         id: optionsPage
         RentalOptionsScreen {
             id: optionsScreen
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onCheckoutRequested: root.showCheckout(optionsScreen)
             onBackRequested: root.pop(optionsScreen)
+            StackView.onRemoved: optionsScreen.destroy()
         }
     }
 
@@ -116,18 +189,25 @@ Item {
         id: checkoutPage
         CheckoutScreen {
             id: checkoutScreen
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onBooked: root.showConfirmation(checkoutScreen)
             onBackRequested: root.pop(checkoutScreen)
+            StackView.onRemoved: checkoutScreen.destroy()
         }
     }
 
     Component {
         id: confirmationPage
         ConfirmationScreen {
+            id: confirmationScreen
+            width: root.stack ? root.stack.width : 0
+            height: root.stack ? root.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
+            StackView.onRemoved: confirmationScreen.destroy()
         }
     }
 }

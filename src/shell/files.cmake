@@ -6,6 +6,7 @@ target_sources(tarvo PRIVATE
     shell/ConfigViewModel.cpp shell/ConfigViewModel.h
     shell/JourneyEnvironment.cpp shell/JourneyEnvironment.h
     shell/Localized.cpp shell/Localized.h
+    shell/ScreenIncubator.cpp shell/ScreenIncubator.h
     shell/SessionGate.cpp shell/SessionGate.h
     shell/TarvoConfig.h
     shell/TarvoFlow.h

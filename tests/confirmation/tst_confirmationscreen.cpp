@@ -218,7 +218,9 @@ private Q_SLOTS:
         for (int asked = 0; asked < 2; ++asked)
             QVERIFY(QMetaObject::invokeMethod(navigator, "showConfirmation",
                                               Q_ARG(QVariant, checkoutScreen)));
-        QTRY_VERIFY(!stack->property("busy").toBool());
+        // The screen is built first, then pushed.
+        QTRY_VERIFY(!navigator->property("isPreparingScreen").toBool()
+                    && !stack->property("busy").toBool());
         QCOMPARE(stack->property("depth").toInt(), 3);
         auto *screen = stack->property("currentItem").value<QQuickItem *>();
         QVERIFY(screen);

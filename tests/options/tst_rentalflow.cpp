@@ -69,6 +69,13 @@ class TestRentalFlow : public QObject
     // Until every transition is over and the screen holds still.
     void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
     int depth() const { return m_stack->property("depth").toInt(); }
+    QQuickItem *navigator() const { return m_stack->findChild<QQuickItem *>(u"navigator"_s); }
+    // No push under way: the next screen neither being built nor moving in.
+    bool pushesSettled() const
+    {
+        return !navigator()->property("isPreparingScreen").toBool()
+               && !m_stack->property("busy").toBool();
+    }
     QQuickItem *currentScreen() const
     {
         return m_stack->property("currentItem").value<QQuickItem *>();
@@ -140,7 +147,9 @@ class TestRentalFlow : public QObject
         QVERIFY(tap(u"searchButton"_s));
         ResultsViewModel *results = environment->results();
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->hasAvailResponse(), 10000);
-        QVERIFY(item(u"resultsList"_s));
+        // The results screen may still be on its way in when the answer is already there.
+        QVERIFY(harness.waitFor(u"resultsList"_s));
+        QTRY_VERIFY(pushesSettled());
         QCOMPARE(depth(), 2);
     }
 
@@ -298,7 +307,7 @@ private Q_SLOTS:
         for (int round = 1; round <= 2; ++round) {
             QVERIFY(tap(u"continueToProtectionButton"_s));
             QTRY_COMPARE(continued.size(), round);
-            QTRY_VERIFY(!m_stack->property("busy").toBool());
+            QTRY_VERIFY(pushesSettled());
             if (depth() > 3) {
                 evaluate(u"pop()"_s);
                 QTRY_COMPARE(depth(), 3);
@@ -317,6 +326,69 @@ private Q_SLOTS:
         QVERIFY(tap(u"rentalBackButton"_s));
         QTRY_COMPARE(depth(), 2);
         QTRY_VERIFY(!environment->costs());
+        m_harness = nullptr;
+    }
+
+    // Going back while "Your rental" is still being built drops it: nothing turns up late over
+    // the page left, nothing of it stays behind, and the next choice pushes as before.
+    void backWhileTheNextScreenIsBuilt()
+    {
+        Scene scene;
+        JourneyEnvironment *environment = nullptr;
+        searchDublin(scene, environment);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *results = currentScreen();
+        // Every "Your rental" screen there is, on the stack or not.
+        const auto rentalScreens = [this] {
+            int count = 0;
+            for (const QQuickItem *screen : navigator()->findChildren<QQuickItem *>())
+                count += QString::fromLatin1(screen->metaObject()->className())
+                             .startsWith(u"YourRentalScreen"_s);
+            return count;
+        };
+        QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
+                                          Q_ARG(QVariant, QVariant::fromValue(results))));
+        QVERIFY(navigator()->property("isPreparingScreen").toBool());
+        QVERIFY(QMetaObject::invokeMethod(results, "backRequested"));
+        QCOMPARE(depth(), 1);
+        QVERIFY(!navigator()->property("isPreparingScreen").toBool());
+        // The pop has run and the panel holds still: a late push would have shown by now.
+        QTRY_VERIFY(pushesSettled());
+        settle();
+        QCOMPARE(depth(), 1);
+        QTRY_COMPARE(rentalScreens(), 0);
+
+        // The same when the host's own stack goes back.
+        QVERIFY(tap(u"searchButton"_s));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(pushesSettled());
+        results = currentScreen();
+        QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
+                                          Q_ARG(QVariant, QVariant::fromValue(results))));
+        QVERIFY(navigator()->property("isPreparingScreen").toBool());
+        evaluate(u"pop()"_s);
+        QVERIFY(!navigator()->property("isPreparingScreen").toBool());
+        QTRY_VERIFY(pushesSettled());
+        settle();
+        QCOMPARE(depth(), 1);
+        QTRY_COMPARE(rentalScreens(), 0);
+
+        // Nothing is stuck: a car chosen now is pushed once.
+        QVERIFY(tap(u"searchButton"_s));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(pushesSettled());
+        QQuickItem *viewDeal = viewDealOf(0);
+        QVERIFY(viewDeal);
+        click(viewDeal);
+        click(viewDeal);
+        QTRY_COMPARE(depth(), 3);
+        QTRY_VERIFY(pushesSettled());
+        settle();
+        QCOMPARE(depth(), 3);
+        QVERIFY(QString::fromLatin1(currentScreen()->metaObject()->className())
+                    .startsWith(u"YourRentalScreen"_s));
+        QCOMPARE(rentalScreens(), 1);
         m_harness = nullptr;
     }
 
