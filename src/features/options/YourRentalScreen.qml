@@ -50,11 +50,22 @@ Page {
         root.continueRequested()
     }
 
+    // The navigator builds the screen over a few frames before it pushes it, so the costs asked
+    // for at creation may already have failed when the screen comes in: that ask stands for its
+    // first appearance, and only a later return to the screen asks again.
+    property bool askedWhileBuilt: false
+
     Component.onCompleted: {
         root.environment.costs = root.costsViewModel
         root.loadCosts()
+        root.askedWhileBuilt = true
     }
-    StackView.onActivating: root.loadCosts()
+    StackView.onActivating: {
+        if (root.askedWhileBuilt)
+            root.askedWhileBuilt = false
+        else
+            root.loadCosts()
+    }
 
     // The choices start from the costs of this car each time they arrive; coming back to the
     // screen with the costs here keeps what was chosen after them.
