@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 using namespace tarvo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -391,6 +393,34 @@ private Q_SLOTS:
         QVERIFY(!item(u"resultsMessage"_s));
         settle();
         harness.screenshot(u"results_empty"_s);
+
+        // A currency picked while a search runs: the header names it at once, and the search in
+        // it replaces the one under way.
+        standin.server.setOfferCount(3);
+        standin.redirect->clearSent();
+        standin.server.setDelay(1500ms);
+        results.search(criteria);
+        QVERIFY(results.isLoading());
+        QVERIFY(tap(u"currencyButton"_s));
+        QQuickItem *usd = waitForItem(u"currency_USD"_s);
+        QVERIFY(usd);
+        // The placeholders never hold still while the search runs: wait until the sheet has
+        // brought the row into the window and it holds still there.
+        QPoint at;
+        QTRY_VERIFY([&] {
+            const QPoint now = test::QuickHarness::centreOf(usd);
+            return std::exchange(at, now) == now && now.y() < harness.window().height();
+        }());
+        QVERIFY(results.isLoading());
+        QVERIFY(tap(u"currency_USD"_s));
+        QTRY_COMPARE(labelOf(u"currencyButton"_s), u"US Dollar (USD)"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(availParams(standin).size(), 2, 5000);
+        QCOMPARE(availParams(standin).at(1).value(u"currencyCode"_s).toString(), u"USD"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!results.isLoading(), 10000);
+        standin.server.setDelay(0ms);
+        QCOMPARE(results.searchCriteria()->currencyCode, u"USD"_s);
+        QCOMPARE(results.currencySymbol(), u"$"_s);
+        QCOMPARE(results.filteredVehicles()->count(), 3);
 
         // The recommended-cars note opens from its box and closes with its button.
         QVERIFY(tap(u"recommendedCarsBox"_s));

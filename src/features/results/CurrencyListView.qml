@@ -4,11 +4,10 @@ import QtQuick.Controls.Basic
 import Tarvo
 
 // The currencies to show the results in, as the configuration lists them. A tap reports the
-// currency and asks to close; while `busy` (a search is running) taps do nothing.
+// currency and asks to close, also while a search runs: the search in the new currency then
+// replaces it.
 ListView {
     id: root
-
-    property bool busy: false
 
     signal picked(currency currency)
     signal dismissRequested
@@ -60,8 +59,6 @@ ListView {
             color: TarvoTheme.text
         }
         onClicked: {
-            if (root.busy)
-                return
             root.picked(row.currency)
             root.dismissRequested()
         }

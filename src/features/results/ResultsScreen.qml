@@ -226,7 +226,6 @@ Page {
         content: CurrencyListView {
             objectName: "currencyList"
             model: currencies
-            busy: root.results.isLoading
             onPicked: (currency) => root.results.changeCurrency(currency)
             onDismissRequested: root.isPresentingCurrency = false
         }
