@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace tarvo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -347,32 +349,34 @@ private Q_SLOTS:
                              .startsWith(u"YourRentalScreen"_s);
             return count;
         };
-        QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
-                                          Q_ARG(QVariant, QVariant::fromValue(results))));
-        QVERIFY(navigator()->property("isPreparingScreen").toBool());
-        QVERIFY(QMetaObject::invokeMethod(results, "backRequested"));
-        QCOMPARE(depth(), 1);
-        QVERIFY(!navigator()->property("isPreparingScreen").toBool());
-        // The pop has run and the panel holds still: a late push would have shown by now.
-        QTRY_VERIFY(pushesSettled());
-        settle();
-        QCOMPARE(depth(), 1);
-        QTRY_COMPARE(rentalScreens(), 0);
-
-        // The same when the host's own stack goes back.
-        QVERIFY(tap(u"searchButton"_s));
-        QTRY_COMPARE(depth(), 2);
-        QTRY_VERIFY(pushesSettled());
-        results = currentScreen();
-        QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
-                                          Q_ARG(QVariant, QVariant::fromValue(results))));
-        QVERIFY(navigator()->property("isPreparingScreen").toBool());
-        evaluate(u"pop()"_s);
-        QVERIFY(!navigator()->property("isPreparingScreen").toBool());
-        QTRY_VERIFY(pushesSettled());
-        settle();
-        QCOMPARE(depth(), 1);
-        QTRY_COMPARE(rentalScreens(), 0);
+        // Back through the kit's own back button, then through the host's own stack.
+        const std::function<void(QQuickItem *)> goBackWays[] = {
+            [this](QQuickItem *screen) {
+                QVERIFY(QMetaObject::invokeMethod(screen, "backRequested"));
+                QCOMPARE(depth(), 1);
+            },
+            [this](QQuickItem *) { evaluate(u"pop()"_s); },
+        };
+        for (const auto &goBack : goBackWays) {
+            if (depth() == 1) {
+                QVERIFY(tap(u"searchButton"_s));
+                QTRY_COMPARE(depth(), 2);
+                QTRY_VERIFY(pushesSettled());
+                results = currentScreen();
+            }
+            QVERIFY(QMetaObject::invokeMethod(navigator(), "showRental",
+                                              Q_ARG(QVariant, QVariant::fromValue(results))));
+            QVERIFY(navigator()->property("isPreparingScreen").toBool());
+            goBack(results);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(!navigator()->property("isPreparingScreen").toBool());
+            // The pop has run and the panel holds still: a late push would have shown by now.
+            QTRY_VERIFY(pushesSettled());
+            settle();
+            QCOMPARE(depth(), 1);
+            QTRY_COMPARE(rentalScreens(), 0);
+        }
 
         // Nothing is stuck: a car chosen now is pushed once.
         QVERIFY(tap(u"searchButton"_s));

@@ -297,9 +297,13 @@ DateCalendarView {
         QVERIFY(panelScreen);
         SearchViewModel *search = tarvo::test::journeyEnvironment(harness)->search();
 
-        for (const QString &field : std::as_const(fields))
+        // Each field only once the one before it has done its part (the toggle brings in the
+        // drop-off field).
+        for (const QString &field : std::as_const(fields)) {
             QVERIFY(tap(field));
-        QVERIFY(item(sheetContent));
+            settle();
+        }
+        QTRY_VERIFY(item(sheetContent));
         settle();
         search->setProperty("searchedLocationText", u"Dub"_s);
         QQuickItem *sheetPanel = item(u"sheetPanel"_s);
