@@ -9,9 +9,10 @@ import Tarvo
 // strip at the top. Its content sits inside the sheet's margins (wider at the bottom), and a
 // change of its height moves the panel smoothly. Escape closes it, and so does a tap on the
 // dimmed area (and only there), the strip above a covering sheet included. A `systemSheet`
-// stands for the system's own sheet instead: a grabber on top, the content edge to edge below
-// it, and dragging the panel down far enough closes it too (a shorter drag springs back). The
-// sheets given a height or covering the screen are such sheets unless they say otherwise.
+// stands for the system's own sheet instead: the content edge to edge below the top margin, a
+// grabber there when it asks for a `dragIndicator`, and dragging the panel down far enough
+// closes it too (a shorter drag springs back). The sheets given a height or covering the
+// screen are such sheets unless they say otherwise.
 // However it closes, `isShowing` goes back to false and dismissed() follows. The content is
 // built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 // The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
@@ -28,6 +29,7 @@ Popup {
     readonly property Item contentObject: builder.count > 0 ? builder.itemAt(0) : null
     readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
     property bool systemSheet: !root.fitsContent
+    property bool dragIndicator: false
     // The white panel, its rounded background the item called "panel".
     readonly property Item panel: sheetPanel
 
@@ -244,7 +246,7 @@ Popup {
 
             Rectangle {
                 objectName: "grabber"
-                visible: root.systemSheet
+                visible: root.systemSheet && root.dragIndicator
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (root._topPadding - height) / 2
                 width: 36

@@ -649,7 +649,7 @@ private Q_SLOTS:
 
     // The content sits inside the sheet's margins however the sheet is sized (wider at the
     // bottom); a sheet that stands for the system's own gives its content the whole width,
-    // below the grabber.
+    // below the strip where its grabber shows when it asks for one.
     void bottomSheetMargins_data()
     {
         QTest::addColumn<QByteArray>("sizing");
@@ -663,6 +663,8 @@ private Q_SLOTS:
         QTest::newRow("covering the screen, framed rtl")
             << "coversScreen: true; systemSheet: false"_ba << false << true;
         QTest::newRow("system sheet, given a height") << "sheetHeight: 180"_ba << true << false;
+        QTest::newRow("system sheet with its drag indicator")
+            << "sheetHeight: 180; dragIndicator: true"_ba << true << false;
         QTest::newRow("system sheet, covering") << "coversScreen: true"_ba << true << false;
         QTest::newRow("system sheet, covering rtl") << "coversScreen: true"_ba << true << true;
     }
@@ -706,7 +708,9 @@ private Q_SLOTS:
             QCOMPARE(content.left(), 0.0);
             QCOMPARE(content.right(), panel.right());
             QCOMPARE(content.bottom(), panel.bottom());
-            QVERIFY(child(sheet->property("panel").value<QObject *>(), u"grabber"_s)->isVisible());
+            // Only a sheet that asks for it shows the grabber.
+            QCOMPARE(child(sheet->property("panel").value<QObject *>(), u"grabber"_s)->isVisible(),
+                     sizing.contains("dragIndicator: true"));
         } else {
             QCOMPARE(content.left(), 16.0);
             QCOMPARE(content.right(), panel.right() - 16);

@@ -314,7 +314,9 @@ DateCalendarView {
             QCOMPARE(box.height(), height);
             harness.screenshot(u"search_time_sheet"_s);
         }
-        QVERIFY(tarvo::test::QuickHarness::findItem(sheetPanel, u"grabber"_s));
+        // Only the time sheet shows its drag indicator; each may be dragged away.
+        QCOMPARE(tarvo::test::QuickHarness::findItem(sheetPanel, u"grabber"_s) != nullptr,
+                 height > 0);
         const QPoint grip(int(box.center().x()), int(box.top()) + 8);
         const int distance = std::min(300, harness.window().height() - grip.y() - 4);
         QWindow *window = &harness.window();

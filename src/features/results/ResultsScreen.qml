@@ -223,6 +223,7 @@ Page {
     BottomSheetView {
         id: currencySheet
         sheetHeight: (root.height + root.header.height) / 2
+        dragIndicator: true
         content: CurrencyListView {
             objectName: "currencyList"
             model: currencies

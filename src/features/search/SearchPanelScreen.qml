@@ -274,6 +274,7 @@ Page {
     BottomSheetView {
         id: timeSheet
         sheetHeight: 180
+        dragIndicator: true
         onDismissed: root.isDropOffLocation = false
         content: TimePickerView {
             selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
