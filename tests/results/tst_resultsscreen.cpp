@@ -468,8 +468,7 @@ private Q_SLOTS:
         QVERIFY(tap(u"currency_EUR"_s));
         QCOMPARE(list->property("pickedCodes").toStringList(), QStringList{u"EUR"_s});
         QCOMPARE(dismissed.count(), 1);
-        // While a search runs, a tap does nothing.
-        list->setProperty("busy", true);
+        // A second tap while the sheet goes picks nothing more.
         QVERIFY(tap(u"currency_USD"_s));
         QCOMPARE(list->property("pickedCodes").toStringList(), QStringList{u"EUR"_s});
         QCOMPARE(dismissed.count(), 1);

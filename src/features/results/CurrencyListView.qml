@@ -5,9 +5,11 @@ import Tarvo
 
 // The currencies to show the results in, as the configuration lists them. A tap reports the
 // currency and asks to close, also while a search runs: the search in the new currency then
-// replaces it.
+// replaces it. One pick per showing: a second tap while the sheet goes starts no second search.
 ListView {
     id: root
+
+    property bool _picked: false
 
     signal picked(currency currency)
     signal dismissRequested
@@ -59,6 +61,9 @@ ListView {
             color: TarvoTheme.text
         }
         onClicked: {
+            if (root._picked)
+                return
+            root._picked = true
             root.picked(row.currency)
             root.dismissRequested()
         }
