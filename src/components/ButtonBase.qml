@@ -14,9 +14,6 @@ AbstractButton {
     property real focusRadius: TarvoTheme.radiusS
     // Where the ring goes: outside the control by default, inside for rows of a clipped list.
     property real focusOffset: 3
-    // A list builds the rows beyond its edge a little per frame, already in its tree: Tab must
-    // not land on a button whose name and action are not bound yet.
-    property bool _built: false
 
     // What Space does on release: flip a checkable button, then report the click.
     function _activate() {
@@ -31,9 +28,8 @@ AbstractButton {
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
-    focusPolicy: root._built ? Qt.TabFocus : Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     Accessible.name: root.text
-    Component.onCompleted: root._built = true
 
     Keys.onReturnPressed: event => {
         event.accepted = true

@@ -205,6 +205,12 @@ Page {
             width: list.width - 2 * TarvoTheme.spacingL
             onAction: root.selectVehicle(card.vehicle)
             onGetImportantInfo: root.showImportantInfo(card.vehicle)
+            // The list builds the cards beyond its edge a little per frame, already placed in
+            // its tree before their bindings run: until a card is complete, Tab passes it by
+            // rather than landing on a button that has no name or action yet. (A value, not a
+            // binding: values are set as the card is made, bindings only later.)
+            enabled: false
+            Component.onCompleted: card.enabled = true
         }
     }
 
