@@ -91,10 +91,8 @@ Item {
         root.push(resultsScreen, rentalPage)
     }
 
-    // The rental options are built in one go: built a few objects per frame, their rows were
-    // at times left arranged for the wrong direction or overlapping.
     function showOptions(rentalScreen) {
-        root.push(rentalScreen, optionsPage, null, true)
+        root.push(rentalScreen, optionsPage)
     }
 
     function showCheckout(optionsScreen) {

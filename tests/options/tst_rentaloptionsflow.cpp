@@ -101,6 +101,29 @@ int countVisible(const QQuickItem *root, const QString &objectName)
     return count;
 }
 
+// Every visible text below `root` that lies across none of the screen's width, or past one of
+// its edges: a row arranged for the other direction, or at a width it did not end up with.
+QStringList textsOffScreen(QQuickItem *root, qreal width)
+{
+    QStringList found;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        const QString text = child->property("text").toString();
+        if (child->inherits("QQuickText") && !text.isEmpty() && child->width() > 0) {
+            const QRectF rect = test::sceneRectOf(child);
+            if (rect.left() < -0.5 || rect.right() > width + 0.5)
+                found.append(QStringLiteral("%1 \"%2\" at %3..%4")
+                                 .arg(child->objectName(), text)
+                                 .arg(rect.left())
+                                 .arg(rect.right()));
+        }
+        found.append(textsOffScreen(child, width));
+    }
+    return found;
+}
+
 // The journey as far as the search: the navigator on its stack with the stand-in's
 // configuration and the answer of a search at Dublin in its environment.
 struct Journey
@@ -267,6 +290,20 @@ private Q_SLOTS:
                                  rightToLeft);
         settle();
         harness.screenshot(u"options_screen"_s + suffix);
+        // Built a few objects per frame, every row is arranged for the direction it is shown in
+        // and at the width it is shown at: the add-ons' texts read from their own edge, beside
+        // their stepper, and nothing lies off screen.
+        const QStringList offScreen = textsOffScreen(screen, screen->width());
+        QVERIFY2(offScreen.isEmpty(), qPrintable(offScreen.join(u"; "_s)));
+        for (const QString &row : {u"extraRow_0"_s, u"extraRow_1"_s}) {
+            QQuickItem *name = within(row, u"extraName"_s);
+            QVERIFY2(name, qPrintable(row));
+            test::verifyReadingOrder(name, within(row, u"extraDecrease"_s), rightToLeft);
+            QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(),
+                     int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        test::verifyReadingOrder(item(u"extrasSubtitle"_s), item(u"showMoreExtrasButton"_s),
+                                 rightToLeft);
 
         // The price breakdown: the car's name before its price, the rental days under both.
         QQuickItem *carName = item(u"costsCarText"_s);

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Tarvo
 
 // What a protection bundle adds: a divider, then one checkmark row per exclusive, in order.
-ColumnLayout {
+// Placed by a Column, not a layout: nested in the card's layout, a layout holding a Repeater can
+// be left unarranged by rows that arrive while the screen is built a few objects per frame.
+Column {
     id: root
 
     property var bundleExclusives: []
@@ -12,8 +14,8 @@ ColumnLayout {
     spacing: 16
 
     Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
+        width: root.width
+        height: 1
         color: TarvoTheme.separator
     }
     Repeater {
@@ -23,7 +25,7 @@ ColumnLayout {
             required property string modelData
 
             objectName: "bundleExclusive"
-            Layout.fillWidth: true
+            width: root.width
             spacing: TarvoTheme.spacingS
 
             Icon {

@@ -30,6 +30,7 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         Text {
+            objectName: "extrasSubtitle"
             Layout.fillWidth: true
             text: Localized.tr("optionsExtrasSubTitle", "GPS, booster seat, and more.")
             textFormat: Text.PlainText
@@ -67,7 +68,12 @@ ColumnLayout {
             }
         }
     }
-    ColumnLayout {
+    // Rows made by a Repeater are placed by a Column. In a layout nested in this one, a row
+    // that arrives while the screen is built a few objects per frame can leave that layout
+    // waiting for an arrangement nobody asks for: its rows then keep no width and, mirrored,
+    // lie left of the screen.
+    Column {
+        id: rows
         Layout.fillWidth: true
         spacing: 12
 
@@ -78,7 +84,7 @@ ColumnLayout {
                 required property string code
 
                 objectName: "extraRow_" + index
-                Layout.fillWidth: true
+                width: rows.width
                 // Only the first two; the sheet has them all.
                 visible: index < 2
                 onQuantityRequested: q => root.selection.setExtraQuantity(code, q)

@@ -5,7 +5,9 @@ import Tarvo
 
 // The protection bundles of the car's costs as cards, in the answer's order; the card of the
 // chosen bundle has its radio on. A tap chooses that bundle in the selection and nothing else.
-ColumnLayout {
+// The cards are placed by a Column: a layout holding a Repeater, itself in a layout, can be
+// left unarranged by cards that arrive while the screen is built a few objects per frame.
+Column {
     id: root
 
     required property SelectionViewModel selection
@@ -23,7 +25,7 @@ ColumnLayout {
                                                && root.selection.bundleCode === card.modelData.code
 
             objectName: "bundleCard_" + card.index
-            Layout.fillWidth: true
+            width: root.width
             padding: TarvoTheme.spacingL
             focusPolicy: Qt.StrongFocus
             focusRadius: 12
