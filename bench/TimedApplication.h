@@ -55,6 +55,16 @@ public:
         busyNs += elapsed;
         // An event during which the heartbeat ran held a nested event loop, not the thread.
         const bool nested = beats != beatsBefore && receiver != heartbeat;
+        // On a loaded machine the wall clock of an event says more about the others than about
+        // it: the event that used the most processor time is kept as well.
+        const double cpuMs = threadCpuMs() - cpuStart;
+        if (!nested && cpuMs > busiestEventCpuMs) {
+            busiestEventCpuMs = cpuMs;
+            const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            busiestEvent = (typeName ? QString::fromLatin1(typeName) : QString::number(type))
+                           + QStringLiteral(" to ")
+                           + QString::fromLatin1(receiverClass->className());
+        }
         if (!nested && elapsed > longestEventNs) {
             longestEventNs = elapsed;
             longestEventCpuMs = threadCpuMs() - cpuStart;
@@ -77,6 +87,8 @@ public:
         longestEventCpuMs = 0;
         longestEvent.clear();
         longestReceiver.clear();
+        busiestEventCpuMs = 0;
+        busiestEvent.clear();
     }
 
     qint64 busyNs = 0;
@@ -87,6 +99,8 @@ public:
     double longestEventAt = 0;    // when it began, in seconds of CLOCK_MONOTONIC
     QString longestEvent;
     QString longestReceiver;
+    double busiestEventCpuMs = 0; // the most processor time one event used
+    QString busiestEvent;
 
 private:
     int m_depth = 0;

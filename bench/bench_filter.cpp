@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     vm.setSelectedSortOption(u"Price"_s);
 
     const auto &vehicles = *vm.availResponse()->vehicles;
-    std::vector<double> pass, snapshot, publish;
+    std::vector<double> pass, snapshot, publish, publishCpu;
     int published = 0;
     for (int run = 0; run < 60; ++run) {
         QElapsedTimer timer;
@@ -185,20 +185,19 @@ int main(int argc, char **argv)
         timer.restart();
         vm.startApplyFilters();
         snapshot.push_back(timer.nsecsElapsed() / 1e6);
-        // The publish runs in the event handler that delivers the result.
-        QElapsedTimer handler;
-        QObject::connect(
-            vm.filteredVehicles(), &QAbstractItemModel::modelAboutToBeReset, &vm,
-            [&handler] { handler.start(); }, Qt::SingleShotConnection);
+        // The publish runs in the event that delivers the result: the longest one until then.
+        app.reset();
         applied.wait(5000);
-        publish.push_back(handler.nsecsElapsed() / 1e6);
+        publish.push_back(app.longestEventNs / 1e6);
+        publishCpu.push_back(app.longestEventCpuMs);
     }
     std::printf("10000 offers, 3 categories ticked, price range set: %d shown\n", published);
     std::printf("filter and sort pass (thread pool): median %.2f ms (target < 8 ms)\n",
                 median(pass));
     std::printf("GUI thread, taking the snapshot: median %.3f ms\n", median(snapshot));
-    std::printf("GUI thread, publishing the list: median %.3f ms (target < 4 ms)\n",
-                median(publish));
+    std::printf("GUI thread, publishing the list: median %.3f ms, worst %.3f ms; thread time "
+                "median %.3f ms, worst %.3f ms (target < 4 ms)\n",
+                median(publish), largest(publish), median(publishCpu), largest(publishCpu));
     measureTheSheet(app);
     return 0;
 }

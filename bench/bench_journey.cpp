@@ -179,7 +179,9 @@ struct Block
     double longestEventMs = 0; // longest single event at the top level, nested loops aside
     double longestEventCpuMs = 0;
     double longestEventAt = 0;
-    QString what;       // that event and its receiver
+    QString what;                 // that event and its receiver
+    double busiestEventCpuMs = 0; // the event that used the most processor time
+    QString busiest;
     double totalMs = 0; // tap to the screen on top and loaded
 };
 
@@ -220,6 +222,8 @@ Block measureBlock(const std::function<void()> &tap, const std::function<bool()>
     block.longestEventCpuMs = app->longestEventCpuMs;
     block.longestEventAt = app->longestEventAt;
     block.what = app->longestEvent + u" to "_s + app->longestReceiver;
+    block.busiestEventCpuMs = app->busiestEventCpuMs;
+    block.busiest = app->busiestEvent;
     block.totalMs = loadedAt / 1e6;
     return block;
 }
@@ -463,6 +467,16 @@ public:
                         "of processor time: %s)\n",
                         what, reached, longest->gapMs, longest->longestEventMs,
                         longest->longestEventCpuMs, qPrintable(longest->what));
+            if (qEnvironmentVariableIsSet("TARVO_BENCH_TIMES"))
+                std::printf("    longest event from %.6f to %.6f (CLOCK_MONOTONIC)\n",
+                            longest->longestEventAt,
+                            longest->longestEventAt + longest->longestEventMs / 1e3);
+            const auto busiest =
+                std::max_element(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) {
+                    return a.busiestEventCpuMs < b.busiestEventCpuMs;
+                });
+            std::printf("    most processor time in one event: %.1f ms (%s)\n",
+                        busiest->busiestEventCpuMs, qPrintable(busiest->busiest));
         };
         std::printf("Filters-and-sort sheet over %d offers, through taps and drags (target <= "
                     "4 ms):\n",
@@ -539,9 +553,11 @@ void printBlock(const char *what, const Block &block)
         return;
     }
     std::printf("  %s: longest block %.1f ms (longest event %.1f ms, %.1f ms of processor time: "
-                "%s); on top and loaded after %.0f ms\n",
+                "%s); on top and loaded after %.0f ms; most processor time in one event %.1f "
+                "ms (%s)\n",
                 what, block.gapMs, block.longestEventMs, block.longestEventCpuMs,
-                qPrintable(block.what), block.totalMs);
+                qPrintable(block.what), block.totalMs, block.busiestEventCpuMs,
+                qPrintable(block.busiest));
     if (qEnvironmentVariableIsSet("TARVO_BENCH_TIMES"))
         std::printf("    longest event from %.6f to %.6f (CLOCK_MONOTONIC)\n", block.longestEventAt,
                     block.longestEventAt + block.longestEventMs / 1e3);

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsDisplay.h"
 #include "features/results/ResultsViewModel.h"
 #include "features/search/SearchViewModel.h"
 #include "features/summary/CostsViewModel.h"
@@ -236,6 +237,20 @@ private Q_SLOTS:
             QCOMPARE(shown.at(i).transmissionType.value_or(QString()), u"Manual"_s);
             if (i > 0)
                 QVERIFY(priceRank(shown.at(i - 1)) <= priceRank(shown.at(i)));
+        }
+        // The cards on screen follow the new list from its top, each with its own offer.
+        QQuickItem *list = item(u"resultsList"_s);
+        QCOMPARE(list->property("contentY").toReal(), -list->property("topMargin").toReal());
+        QVERIFY(waitForItem(u"carCard_1"_s));
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QQuickItem *card = item(u"carCard_%1"_s.arg(i));
+            if (!card)
+                continue;
+            QCOMPARE(test::QuickHarness::findItem(card, u"carName"_s)->property("text").toString(),
+                     shown.at(i).name);
+            QCOMPARE(
+                test::QuickHarness::findItem(card, u"priceText"_s)->property("text").toString(),
+                ResultsDisplay::priceText(Vehicle(shown.at(i))));
         }
         settle();
         harness.screenshot(u"results_filtered"_s);

@@ -6,6 +6,7 @@
 #include "network/NetworkManager.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -585,6 +586,125 @@ private Q_SLOTS:
         test::letBackgroundWorkEnd(); // the overtaken pass has ended
         QCOMPARE(applied.size(), 0);
         QCOMPARE(vm.filteredVehicles()->count(), 7);
+    }
+
+    // The count a tick shows at once, read from the offers or from the table read from them
+    // on the thread pool: both agree, whichever the view model has at hand.
+    void countsAgreeWithTheTable_data()
+    {
+        QTest::addColumn<FilterSelection>("selection");
+        QTest::addColumn<float>("lower");
+        QTest::addColumn<float>("upper");
+        QTest::addColumn<qsizetype>("expected");
+        QTest::newRow("nothing ticked, full range")
+            << FilterSelection{} << 0.0f << 300.0f << qsizetype(7); // G has no price
+        QTest::newRow("two categories")
+            << FilterSelection{{u"vendorName"_s, {u"Alder"_s, u"Coast"_s}},
+                               {u"transmissionType"_s, {u"Manual"_s}}}
+            << 0.0f << 300.0f << qsizetype(2);
+        QTest::newRow("any of its prices in range")
+            << FilterSelection{{u"vendorName"_s, {u"Alder"_s}}} << 100.0f << 130.0f
+            << qsizetype(2); // A, and B by its second price
+        QTest::newRow("a bound from a price point keeps it")
+            << FilterSelection{} << float(99.99) << float(99.99) << qsizetype(1);
+        QTest::newRow("composed tick, decomposed offer")
+            << FilterSelection{{u"vendorName"_s, {u"Caf\u00e9"_s}}} << 0.0f << 300.0f
+            << qsizetype(2);
+        QTest::newRow("an option no offer has")
+            << FilterSelection{{u"vendorName"_s, {u"Nobody"_s}}} << 0.0f << 300.0f << qsizetype(0);
+        QTest::newRow("an unknown category restricts nothing")
+            << FilterSelection{{u"colour"_s, {u"Red"_s}}} << 0.0f << 300.0f << qsizetype(7);
+        QTest::newRow("a range without offers")
+            << FilterSelection{} << 300.0f << 400.0f << qsizetype(0);
+    }
+
+    void countsAgreeWithTheTable()
+    {
+        QFETCH(FilterSelection, selection);
+        QFETCH(float, lower);
+        QFETCH(float, upper);
+        QFETCH(qsizetype, expected);
+        QList<VehicleResponse> offers = *answer().vehicles;
+        offers[2].vendorName = u"Caf\u00e9"_s;
+        offers[3].vendorName = u"Cafe\u0301"_s;
+        const PriceRange range{lower, upper};
+        QCOMPARE(filtering::countMatching(offers, selection, range), expected);
+        QCOMPARE(filtering::countMatching(filtering::offerTable(offers), selection, range),
+                 expected);
+        QCOMPARE(filtering::countMatching(filtering::offerTable({}), selection, range), 0);
+    }
+
+    // A new choice of the same offers changes the rows in place, with signals that a view can
+    // follow row by row; only offers of another answer reset the list.
+    void listTakesANewChoiceInPlace_data()
+    {
+        QTest::addColumn<QList<qsizetype>>("before");
+        QTest::addColumn<QList<qsizetype>>("after");
+        QTest::addColumn<bool>("sameOffers");
+        QTest::addColumn<QStringList>("expected");
+        const QList<qsizetype> all{0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("fewer") << all << QList<qsizetype>{1, 4} << true
+                               << QStringList{u"B"_s, u"E"_s};
+        QTest::newRow("more") << QList<qsizetype>{1, 4} << all << true
+                              << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s,
+                                             u"E"_s, u"F"_s, u"G"_s, u"H"_s};
+        QTest::newRow("reordered, first kept")
+            << QList<qsizetype>{0, 1, 2, 3} << QList<qsizetype>{0, 3, 2, 1} << true
+            << QStringList{u"A"_s, u"D"_s, u"C"_s, u"B"_s};
+        QTest::newRow("to none") << QList<qsizetype>{0, 1} << QList<qsizetype>{} << true
+                                 << QStringList{};
+        QTest::newRow("from none")
+            << QList<qsizetype>{} << QList<qsizetype>{5, 3} << true << QStringList{u"F"_s, u"D"_s};
+        QTest::newRow("another answer")
+            << all << QList<qsizetype>{1, 4} << false << QStringList{u"B"_s, u"E"_s};
+    }
+
+    void listTakesANewChoiceInPlace()
+    {
+        QFETCH(QList<qsizetype>, before);
+        QFETCH(QList<qsizetype>, after);
+        QFETCH(bool, sameOffers);
+        QFETCH(QStringList, expected);
+        const QList<VehicleResponse> offers = *answer().vehicles;
+        VehicleListModel model;
+        model.setVehicles(offers, before);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy counts(&model, &VehicleListModel::countChanged);
+        // Every row a view holds shows, after the signals, the offer of its new place.
+        QStringList seen = names(&model);
+        const auto follow = [&] {
+            QStringList now;
+            for (int row = 0; row < model.rowCount(); ++row)
+                now.append(model.index(row).data(VehicleListModel::NameRole).toString());
+            return now;
+        };
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) {
+                    seen.remove(first, last - first + 1);
+                });
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        seen.insert(row,
+                                    model.index(row).data(VehicleListModel::NameRole).toString());
+                });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &from, const QModelIndex &to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        seen[row] = model.index(row).data(VehicleListModel::NameRole).toString();
+                });
+
+        model.setVehicles(sameOffers ? offers : *answer().vehicles, after);
+
+        QCOMPARE(follow(), expected);
+        QCOMPARE(names(&model), expected);
+        QCOMPARE(resets.size(), sameOffers ? 0 : 1);
+        if (sameOffers)
+            QCOMPARE(seen, expected);
+        QCOMPARE(counts.size(), before.size() == after.size() ? 0 : 1);
+        QCOMPARE(model.count(), expected.size());
     }
 
     void currencyChangeRepeatsTheSearch()

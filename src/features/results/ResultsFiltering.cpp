@@ -146,16 +146,79 @@ qsizetype countMatching(const QList<VehicleResponse> &vehicles, const FilterSele
     });
 }
 
-QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
-                                     const std::optional<QString> &sortOption,
-                                     const FilterSelection &selection, PriceRange range)
+QList<qsizetype> sortAndFilterPositions(const QList<VehicleResponse> &vehicles,
+                                        const std::optional<QString> &sortOption,
+                                        const FilterSelection &selection, PriceRange range)
 {
     // Filtering first and sorting what is left gives the same list as the other way round,
     // since the sort is stable, and touches far fewer offers.
     QList<qsizetype> positions = matchingPositions(vehicles, selection, range);
     if (sortOption)
         sortPositions(positions, vehicles, *sortOption);
-    return pick(vehicles, positions);
+    return positions;
+}
+
+OfferTable offerTable(const QList<VehicleResponse> &vehicles)
+{
+    OfferTable table;
+    for (size_t c = 0; c < allFilterCategories.size(); ++c) {
+        QHash<QString, int> &numbers = table.valueNumbers[c];
+        QList<int> &values = table.offerValues[c];
+        values.reserve(vehicles.size());
+        for (const VehicleResponse &vehicle : vehicles) {
+            const QString value = categoryValue(allFilterCategories[c], vehicle);
+            auto number = numbers.find(value);
+            if (number == numbers.end())
+                number = numbers.insert(value, int(numbers.size()));
+            values.append(*number);
+        }
+    }
+    table.priceStart.reserve(vehicles.size() + 1);
+    for (const VehicleResponse &vehicle : vehicles) {
+        table.priceStart.append(table.prices.size());
+        for (const Price &price : vehicle.prices)
+            table.prices.append(float(price.cost.amount));
+    }
+    table.priceStart.append(table.prices.size());
+    return table;
+}
+
+qsizetype countMatching(const OfferTable &table, const FilterSelection &selection, PriceRange range)
+{
+    // For each ticked category, which of its values pass.
+    QList<std::pair<const QList<int> *, QList<bool>>> ticked;
+    for (size_t c = 0; c < allFilterCategories.size(); ++c) {
+        const auto found = selection.constFind(rawValue(allFilterCategories[c]));
+        if (found == selection.cend() || found->isEmpty())
+            continue;
+        QList<bool> passes(table.valueNumbers[c].size(), false);
+        for (const QString &option : *found)
+            if (const auto number = table.valueNumbers[c].constFind(option);
+                number != table.valueNumbers[c].cend())
+                passes[*number] = true;
+        ticked.append({&table.offerValues[c], std::move(passes)});
+    }
+    qsizetype count = 0;
+    const qsizetype offers = table.priceStart.size() - 1;
+    for (qsizetype i = 0; i < offers; ++i) {
+        const bool held = std::all_of(ticked.cbegin(), ticked.cend(), [i](const auto &category) {
+            return category.second[(*category.first)[i]];
+        });
+        if (!held)
+            continue;
+        const auto first = table.prices.cbegin() + table.priceStart[i];
+        const auto last = table.prices.cbegin() + table.priceStart[i + 1];
+        count += std::any_of(first, last,
+                             [range](float a) { return range.lower <= a && a <= range.upper; });
+    }
+    return count;
+}
+
+QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
+                                     const std::optional<QString> &sortOption,
+                                     const FilterSelection &selection, PriceRange range)
+{
+    return pick(vehicles, sortAndFilterPositions(vehicles, sortOption, selection, range));
 }
 
 QList<VehicleResponse> sortVehicles(const QList<VehicleResponse> &vehicles,
@@ -258,7 +321,7 @@ FilterPass filterPass(const QList<VehicleResponse> &vehicles,
 {
     FilterPass pass;
     if (withList)
-        pass.vehicles = sortAndFilter(vehicles, sortOption, selection, range);
+        pass.shown = sortAndFilterPositions(vehicles, sortOption, selection, range);
     pass.rows = allFilterOptions(vehicles, selection, range, currencySymbol);
     return pass;
 }

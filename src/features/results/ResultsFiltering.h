@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace tarvo {
@@ -64,8 +65,30 @@ QList<float> pricePoints(const QList<VehicleResponse> &vehicles);
 qsizetype countMatching(const QList<VehicleResponse> &vehicles, const FilterSelection &selection,
                         PriceRange range);
 
-// The offers that pass the filters, sorted by `sortOption` when one is given (else in the
-// order given): what the results list shows after "Show results".
+// What the filters look at in every offer of an answer, read once: each category's value as a
+// number standing for its text, and the prices in the precision of the range. Counting over it
+// touches no text and allocates nothing, so a tick can count on the GUI thread at once.
+struct OfferTable
+{
+    // Per category (in the order of allFilterCategories): the number of each distinct value,
+    // and each offer's value as that number.
+    std::array<QHash<QString, int>, allFilterCategories.size()> valueNumbers;
+    std::array<QList<int>, allFilterCategories.size()> offerValues;
+    // The prices of offer i are prices[priceStart[i]] up to prices[priceStart[i + 1]].
+    QList<float> prices;
+    QList<qsizetype> priceStart;
+};
+OfferTable offerTable(const QList<VehicleResponse> &vehicles);
+// The same count as countMatching() over the offers the table was read from.
+qsizetype countMatching(const OfferTable &table, const FilterSelection &selection,
+                        PriceRange range);
+
+// The positions in `vehicles` of the offers that pass the filters, sorted by `sortOption` when
+// one is given (else in the order given): what the results list shows after "Show results".
+QList<qsizetype> sortAndFilterPositions(const QList<VehicleResponse> &vehicles,
+                                        const std::optional<QString> &sortOption,
+                                        const FilterSelection &selection, PriceRange range);
+// The same offers themselves.
 QList<VehicleResponse> sortAndFilter(const QList<VehicleResponse> &vehicles,
                                      const std::optional<QString> &sortOption,
                                      const FilterSelection &selection, PriceRange range);
@@ -82,12 +105,11 @@ allFilterOptions(const QList<VehicleResponse> &vehicles, const FilterSelection &
                  PriceRange range, const std::optional<QString> &currencySymbol);
 
 // What one pass over the offers gives the results: the list "Show results" shows when asked
-// for, and the rows of every filter group. A pass for the sheet alone leaves the list empty:
-// the caller would only drop it, and dropping thousands of offers on the GUI thread is what
-// the pass exists to avoid.
+// for, as positions in the offers the pass was given, and the rows of every filter group. A
+// pass for the sheet alone leaves the list empty.
 struct FilterPass
 {
-    QList<VehicleResponse> vehicles;
+    QList<qsizetype> shown;
     QHash<QString, QList<FilterOptionRow>> rows;
 };
 FilterPass filterPass(const QList<VehicleResponse> &vehicles,

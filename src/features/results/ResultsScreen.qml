@@ -86,6 +86,15 @@ Page {
         onTopMarginChanged: if (!list.moving) list.contentY = -list.topMargin
         onModelChanged: list.contentY = -list.topMargin
 
+        // "Show results" changes the cards in place rather than building them anew; the new
+        // list starts at the top all the same.
+        Connections {
+            target: root.results
+            function onFiltersApplied() {
+                list.contentY = -list.topMargin
+            }
+        }
+
         // Above the cards and scrolling with them: the summary, the header controls, the
         // recommended-cars box, and the placeholders or the message. (A ListView header
         // cannot be a bound component in this Qt version.)

@@ -8,7 +8,10 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -77,18 +80,26 @@ void ResultsViewModel::updateListState()
     Q_EMIT listStateChanged();
 }
 
-void ResultsViewModel::setFilteredVehicles(std::optional<QList<VehicleResponse>> vehicles)
+void ResultsViewModel::setFilteredVehicles(std::optional<QList<qsizetype>> shown)
 {
-    m_hasFilteredVehicles = vehicles.has_value();
-    m_filteredVehicles->setVehicles(vehicles.value_or(QList<VehicleResponse>()));
+    m_hasFilteredVehicles = shown.has_value();
+    if (shown)
+        m_filteredVehicles->setVehicles(vehiclesOf(m_availResponse), std::move(*shown));
+    else
+        m_filteredVehicles->setVehicles({});
     updateListState();
 }
 
 void ResultsViewModel::setAvailResponse(std::optional<AvailResponse> response)
 {
-    m_availResponse = std::move(response);
+    std::optional<AvailResponse> previous = std::exchange(m_availResponse, std::move(response));
     processAvailResponse();
     Q_EMIT availResponseChanged();
+    // Thousands of offers take milliseconds to free, and the list shows none of them any more:
+    // the last of them, if no one else still holds them, is let go on the thread pool.
+    if (previous && previous->vehicles && !previous->vehicles->isEmpty())
+        QThreadPool::globalInstance()->start(
+            [previous = std::move(previous)]() mutable { previous.reset(); });
 }
 
 QString ResultsViewModel::currencySymbol() const
@@ -156,6 +167,9 @@ int ResultsViewModel::filteredResultsCount() const
 {
     if (!hasActiveFilters())
         return 0;
+    if (m_offerTable)
+        return int(
+            filtering::countMatching(*m_offerTable, m_selectedFilterOptions, m_vehiclePriceRange));
     return int(filtering::countMatching(vehiclesOf(m_availResponse), m_selectedFilterOptions,
                                         m_vehiclePriceRange));
 }
@@ -237,7 +251,7 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
     if (stamp.generation == m_filterGeneration) {
         // "Show results" shows the choices of the tap, whatever changed since.
         if (stamp.publishList) {
-            setFilteredVehicles(pass.vehicles);
+            setFilteredVehicles(pass.shown);
             Q_EMIT filtersApplied();
         }
         // Rows of choices since changed would only flicker by.
@@ -259,15 +273,37 @@ void ResultsViewModel::processAvailResponse()
 {
     // A pass started on the previous answer must not overwrite this one's list or rows.
     ++m_filterGeneration;
+    buildOfferTable();
     // The range goes with the bounds it is drawn between: a range kept from an earlier answer
     // would count as a filter that lets nothing through, and no reset could bring it back.
     m_fullPriceRange = filtering::fullRange(vehiclesOf(m_availResponse));
     setVehiclePriceRange(m_fullPriceRange);
     setSelectedFilterOptions({});
     if (m_availResponse && m_availResponse->vehicles) {
-        setFilteredVehicles(*m_availResponse->vehicles);
+        QList<qsizetype> all(m_availResponse->vehicles->size());
+        std::iota(all.begin(), all.end(), 0);
+        setFilteredVehicles(std::move(all));
         updateSortOptions();
     }
+}
+
+void ResultsViewModel::buildOfferTable()
+{
+    m_offerTable.reset();
+    const QList<VehicleResponse> vehicles = vehiclesOf(m_availResponse);
+    if (vehicles.isEmpty())
+        return;
+    using Table = std::shared_ptr<const filtering::OfferTable>;
+    auto *watcher = new QFutureWatcher<Table>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, generation = m_filterGeneration] {
+                watcher->deleteLater();
+                if (generation == m_filterGeneration)
+                    m_offerTable = watcher->result();
+            });
+    watcher->setFuture(QtConcurrent::run([vehicles]() -> Table {
+        return std::make_shared<const filtering::OfferTable>(filtering::offerTable(vehicles));
+    }));
 }
 
 void ResultsViewModel::updateSortOptions()

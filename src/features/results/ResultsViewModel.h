@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -171,8 +172,8 @@ private:
     void setLoading(bool loading);
     void setErrorMessage(const QString &message);
     void updateListState();
-    // Shows `vehicles` as the list, or takes the list away.
-    void setFilteredVehicles(std::optional<QList<VehicleResponse>> vehicles);
+    // Shows the offers of the answer at `shown` as the list, or takes the list away.
+    void setFilteredVehicles(std::optional<QList<qsizetype>> shown);
     void processAvailResponse();
     void updateSortOptions();
     void setSelectedFilterOptions(FilterSelection selection);
@@ -190,6 +191,9 @@ private:
     void launchFilterPass(bool publishList);
     void finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp);
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
+    // Reads the answer's offers for counting on the thread pool; until it is in, the count
+    // reads the offers themselves.
+    void buildOfferTable();
 
     bool m_isLoading = false;
     bool m_isPresentingResultsScreen = false;
@@ -205,6 +209,7 @@ private:
     VehicleListModel *m_filteredVehicles;
     bool m_hasFilteredVehicles = false;
     FilterOptionsModel *m_filterOptions;
+    std::shared_ptr<const filtering::OfferTable> m_offerTable;
     // Counts the changes of the ticks and the range; only rows of the latest choices publish.
     quint64 m_choicesRevision = 0;
     bool m_rowsPassRunning = false;
