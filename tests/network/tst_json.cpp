@@ -340,6 +340,44 @@ private Q_SLOTS:
         QCOMPARE(again.legs[0].code, u"DUB"_s);
     }
 
+    // Texts and keys are compared a word at a time: ones that differ in a single byte, wherever
+    // it stands and whatever their length, stay apart.
+    void textsDifferingInOneByteStayApart_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("at");
+        for (const int length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 33}) {
+            for (const int at : {0, length / 2, length - 1})
+                QTest::addRow("%d bytes, byte %d", length, at) << length << at;
+        }
+    }
+
+    void textsDifferingInOneByteStayApart()
+    {
+        QFETCH(int, length);
+        QFETCH(int, at);
+        const QByteArray text = QByteArray("abcdefghijklmnopqrstuvwxyz0123456789").left(length);
+        QByteArray other = text;
+        other[at] = '#';
+        const auto trip =
+            json::decode<Trip>(R"({"id":1,"price":1,"direct":true,"legs":[{"code":")" + text
+                               + R"("},{"code":")" + other + R"("},{"code":")" + text + R"("}]})");
+        QCOMPARE(trip.legs[0].code, QString::fromLatin1(text));
+        QCOMPARE(trip.legs[1].code, QString::fromLatin1(other));
+        QCOMPARE(trip.legs[2].code.constData(), trip.legs[0].code.constData());
+
+        // A key one byte off a record's key is not that key: were it taken for "code", the code
+        // would be "x", the first one given; for "minutes", "x" would fail the decode.
+        const QByteArray key = length >= 7 ? "minutes"_ba : length >= 4 ? "code"_ba : QByteArray();
+        if (key.isEmpty())
+            return;
+        QByteArray near = key;
+        near[at % key.size()] = '#';
+        const auto stop = json::decode<Stop>(R"({")" + near + R"(":"x","code":"A","tags":[]})");
+        QCOMPARE(stop.code, u"A"_s);
+        QCOMPARE(stop.minutes, std::nullopt);
+    }
+
     void encodingRefusesNonFiniteNumbers_data()
     {
         QTest::addColumn<double>("value");
