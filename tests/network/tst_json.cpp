@@ -80,6 +80,22 @@ QJsonObject Stop::toJson() const
     return json::writeFields(*this, kStopFields);
 }
 
+// A record whose one key is long enough to be compared a word at a time and by its tail.
+struct Gate
+{
+    QString pickupTerminalNumber;
+
+    static Gate fromJson(const json::Object &o);
+};
+
+constexpr auto kGateFields =
+    json::fields(json::required("pickupTerminalNumber", &Gate::pickupTerminalNumber));
+
+Gate Gate::fromJson(const json::Object &o)
+{
+    return json::readFields<Gate>(o, kGateFields);
+}
+
 } // namespace
 
 class TestJson : public QObject
@@ -365,17 +381,26 @@ private Q_SLOTS:
         QCOMPARE(trip.legs[0].code, QString::fromLatin1(text));
         QCOMPARE(trip.legs[1].code, QString::fromLatin1(other));
         QCOMPARE(trip.legs[2].code.constData(), trip.legs[0].code.constData());
+    }
 
-        // A key one byte off a record's key is not that key: were it taken for "code", the code
-        // would be "x", the first one given; for "minutes", "x" would fail the decode.
-        const QByteArray key = length >= 7 ? "minutes"_ba : length >= 4 ? "code"_ba : QByteArray();
-        if (key.isEmpty())
-            return;
-        QByteArray near = key;
-        near[at % key.size()] = '#';
-        const auto stop = json::decode<Stop>(R"({")" + near + R"(":"x","code":"A","tags":[]})");
-        QCOMPARE(stop.code, u"A"_s);
-        QCOMPARE(stop.minutes, std::nullopt);
+    // A key one byte off a record's key is not that key, wherever the byte stands: were it taken
+    // for the key, its value would count, being the first given.
+    void keysOneByteOffAreNotTheKey()
+    {
+        const QByteArray key = "pickupTerminalNumber";
+        for (int at = 0; at < key.size(); ++at) {
+            QByteArray near = key;
+            near[at] = '#';
+            const auto gate =
+                json::decode<Gate>(R"({")" + near + R"(":"x","pickupTerminalNumber":"A"})");
+            QVERIFY2(gate.pickupTerminalNumber == u"A"_s, near.constData());
+        }
+        for (int at = 0; at < 7; ++at) {
+            QByteArray near = "minutes";
+            near[at] = '#';
+            const auto stop = json::decode<Stop>(R"({")" + near + R"(":"x","code":"A","tags":[]})");
+            QVERIFY2(stop.minutes == std::nullopt, near.constData());
+        }
     }
 
     void encodingRefusesNonFiniteNumbers_data()
