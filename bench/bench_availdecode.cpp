@@ -239,6 +239,15 @@ int main(int argc, char **argv)
     // The main thread decodes here as the services' decoding thread does: its parser keeps its
     // buffers from one answer to the next.
     tarvo::json::keepParserBuffers();
+    // Only N decodes of the answer, nothing else: for a profiler.
+    if (argc == 3 && std::strcmp(argv[1], "--decode") == 0) {
+        const QByteArray &bytes = answerBytes();
+        for (int i = std::atoi(argv[2]); i > 0; --i) {
+            tarvo::AvailResponse answer = tarvo::json::decode<tarvo::AvailResponse>(bytes);
+            benchmark::DoNotOptimize(answer);
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     std::printf("answer: %d offers, %.2f MB\n", kOffers, answerBytes().size() / 1e6);
     RatioReporter reporter;

@@ -39,6 +39,45 @@ QString kindText(DecodeError::Kind kind)
     return {};
 }
 
+inline std::uint64_t load8(const char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+inline std::uint32_t load4(const char *p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// Whether `n` bytes at `a` and `b` are equal. Keys and repeated texts are a few bytes long, where
+// a call to memcmp costs more than the comparison: overlapping word loads compare them inline.
+inline bool sameBytes(const char *a, const char *b, std::size_t n)
+{
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (load8(a + i) != load8(b + i))
+                return false;
+        }
+        return load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4)
+        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
 void appendPath(QString &out, const Path *path)
 {
     if (!path || (!path->parent && path->key.empty() && path->index < 0))
@@ -100,7 +139,7 @@ public:
                 return entry.text;
             }
             if (entry.hash == hash && entry.size == bytes.size()
-                && std::memcmp(entry.data, bytes.data(), bytes.size()) == 0)
+                && sameBytes(entry.data, bytes.data(), bytes.size()))
                 return entry.text;
         }
     }
@@ -134,20 +173,21 @@ private:
     {
         std::uint64_t hash = bytes.size() * 0x9E3779B97F4A7C15ull;
         const char *p = bytes.data();
-        std::size_t n = bytes.size();
+        const std::size_t n = bytes.size();
         const auto mix = [&hash](std::uint64_t word) {
             hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
             hash ^= hash >> 29;
         };
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            mix(word);
-        }
-        if (n > 0) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, n);
-            mix(word);
+        // Whole words, then the last eight bytes overlapping the words before: no loop over the
+        // tail bytes, as the size is mixed in already.
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                mix(load8(p + i));
+            mix(load8(p + n - 8));
+        } else if (n >= 4) {
+            mix(load4(p) | std::uint64_t(load4(p + n - 4)) << 32);
+        } else if (n > 0) {
+            mix(std::uint8_t(p[0]) | std::uint8_t(p[n / 2]) << 8 | std::uint8_t(p[n - 1]) << 16);
         }
         return hash ^ (hash >> 32);
     }
@@ -435,7 +475,7 @@ void Object::findAll(const std::string_view *keys, const detail::KeyIndex &index
             if (stored == 0)
                 break;
             const std::size_t i = stored - 1;
-            if (keys[i] == field.key) {
+            if (sameText(keys[i], field.key)) {
                 if (!found[i])
                     found[i] = node(field.value);
                 break;

@@ -80,6 +80,22 @@ QJsonObject Stop::toJson() const
     return json::writeFields(*this, kStopFields);
 }
 
+// A record whose one key is long enough to be compared a word at a time and by its tail.
+struct Gate
+{
+    QString pickupTerminalNumber;
+
+    static Gate fromJson(const json::Object &o);
+};
+
+constexpr auto kGateFields =
+    json::fields(json::required("pickupTerminalNumber", &Gate::pickupTerminalNumber));
+
+Gate Gate::fromJson(const json::Object &o)
+{
+    return json::readFields<Gate>(o, kGateFields);
+}
+
 } // namespace
 
 class TestJson : public QObject
@@ -338,6 +354,53 @@ private Q_SLOTS:
         const auto again =
             json::decode<Trip>(R"({"id":1,"price":1,"direct":true,"legs":[{"code":"DUB"}]})");
         QCOMPARE(again.legs[0].code, u"DUB"_s);
+    }
+
+    // Texts and keys are compared a word at a time: ones that differ in a single byte, wherever
+    // it stands and whatever their length, stay apart.
+    void textsDifferingInOneByteStayApart_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("at");
+        for (const int length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 33}) {
+            for (const int at : {0, length / 2, length - 1})
+                QTest::addRow("%d bytes, byte %d", length, at) << length << at;
+        }
+    }
+
+    void textsDifferingInOneByteStayApart()
+    {
+        QFETCH(int, length);
+        QFETCH(int, at);
+        const QByteArray text = QByteArray("abcdefghijklmnopqrstuvwxyz0123456789").left(length);
+        QByteArray other = text;
+        other[at] = '#';
+        const auto trip =
+            json::decode<Trip>(R"({"id":1,"price":1,"direct":true,"legs":[{"code":")" + text
+                               + R"("},{"code":")" + other + R"("},{"code":")" + text + R"("}]})");
+        QCOMPARE(trip.legs[0].code, QString::fromLatin1(text));
+        QCOMPARE(trip.legs[1].code, QString::fromLatin1(other));
+        QCOMPARE(trip.legs[2].code.constData(), trip.legs[0].code.constData());
+    }
+
+    // A key one byte off a record's key is not that key, wherever the byte stands: were it taken
+    // for the key, its value would count, being the first given.
+    void keysOneByteOffAreNotTheKey()
+    {
+        const QByteArray key = "pickupTerminalNumber";
+        for (int at = 0; at < key.size(); ++at) {
+            QByteArray near = key;
+            near[at] = '#';
+            const auto gate =
+                json::decode<Gate>(R"({")" + near + R"(":"x","pickupTerminalNumber":"A"})");
+            QVERIFY2(gate.pickupTerminalNumber == u"A"_s, near.constData());
+        }
+        for (int at = 0; at < 7; ++at) {
+            QByteArray near = "minutes";
+            near[at] = '#';
+            const auto stop = json::decode<Stop>(R"({")" + near + R"(":"x","code":"A","tags":[]})");
+            QVERIFY2(stop.minutes == std::nullopt, near.constData());
+        }
     }
 
     void encodingRefusesNonFiniteNumbers_data()
