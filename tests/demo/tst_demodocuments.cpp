@@ -196,7 +196,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
         QVERIFY(!view->property("loading").toBool());
         QVERIFY(web->property("title").toString() != u"Example Domain"_s);
-        QVERIFY(m_standin->server.requests().isEmpty());
+        // The engine may still ask for the page before's icon: only a request for the other
+        // host would mean that it resolved here.
+        for (const standin::RecordedRequest &request : m_standin->server.requests()) {
+            QVERIFY2(headerOf(request, "Host") != "example.com"
+                         && request.path != u"/terms.html"_s,
+                     qPrintable(request.path + u" for "_s
+                                + QString::fromLatin1(headerOf(request, "Host"))));
+        }
     }
 
 private:
