@@ -1,7 +1,9 @@
 // Cold start to the first frame: the demo host, running against the stand-in as scripts/demo
 // runs it, beside an empty Qt Quick window of the same size. Each is started as a fresh
 // process with fresh settings, alternately, several times; the time runs from the start of
-// the process to the line it prints once its window has drawn its first frame.
+// the process to the line it prints once its window has drawn its first frame. That line also
+// gives the processor time the process used until then, over all its threads: on a loaded
+// machine the wall time waits for other work, the processor time does not.
 // Usage: bench_coldstart [ROUNDS]
 
 #include "StandinServer.h"
@@ -10,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,8 +32,15 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Milliseconds from starting `program` to its "first frame" line; nothing when it fails.
-std::optional<double> timeToFirstFrame(const QString &program, const QStringList &arguments)
+struct Start
+{
+    double wallMs = 0;
+    double processorMs = 0;
+};
+
+// Milliseconds from starting `program` to its "first frame" line, and the processor time it
+// reports there; nothing when it fails.
+std::optional<Start> timeToFirstFrame(const QString &program, const QStringList &arguments)
 {
     // A fresh installation each time: no settings or caches from the run before.
     QTemporaryDir home;
@@ -48,10 +58,18 @@ std::optional<double> timeToFirstFrame(const QString &program, const QStringList
     process.setStandardErrorFile(QProcess::nullDevice());
     QEventLoop loop;
     std::optional<double> elapsed;
+    std::optional<Start> start;
+    QByteArray output;
     QElapsedTimer timer;
+    static const QRegularExpression line(u"first frame, processor ([0-9.]+) ms\n"_s);
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (!elapsed && process.readAllStandardOutput().contains("first frame")) {
+        output += process.readAllStandardOutput();
+        if (!elapsed && output.contains("first frame"))
             elapsed = timer.nsecsElapsed() / 1e6;
+        // The line may come in pieces; the time is taken as its first piece arrives.
+        const QRegularExpressionMatch match = line.match(QString::fromLatin1(output));
+        if (elapsed && match.hasMatch()) {
+            start = Start{*elapsed, match.captured(1).toDouble()};
             loop.quit();
         }
     });
@@ -64,7 +82,7 @@ std::optional<double> timeToFirstFrame(const QString &program, const QStringList
         process.kill();
         process.waitForFinished();
     }
-    return elapsed;
+    return start;
 }
 
 } // namespace
@@ -94,7 +112,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "a program did not show its first frame\n");
         return 1;
     }
-    std::vector<double> demoMs, bareMs;
+    std::vector<double> demoMs, bareMs, demoCpuMs, bareCpuMs;
     for (int round = 0; round < rounds; ++round) {
         const auto bareRun = timeToFirstFrame(bare, {});
         const auto demoRun = timeToFirstFrame(demo, demoArguments);
@@ -102,10 +120,14 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "a program did not show its first frame\n");
             return 1;
         }
-        bareMs.push_back(*bareRun);
-        demoMs.push_back(*demoRun);
-        std::printf("  round %d: bare window %.1f ms, demo %.1f ms\n", round + 1, *bareRun,
-                    *demoRun);
+        bareMs.push_back(bareRun->wallMs);
+        demoMs.push_back(demoRun->wallMs);
+        bareCpuMs.push_back(bareRun->processorMs);
+        demoCpuMs.push_back(demoRun->processorMs);
+        std::printf("  round %d: bare window %.1f ms (processor %.1f ms), demo %.1f ms (processor "
+                    "%.1f ms)\n",
+                    round + 1, bareRun->wallMs, bareRun->processorMs, demoRun->wallMs,
+                    demoRun->processorMs);
     }
     const double bareMedian = median(bareMs);
     const double demoMedian = median(demoMs);
@@ -116,6 +138,11 @@ int main(int argc, char **argv)
                 *std::min_element(demoMs.begin(), demoMs.end()),
                 *std::max_element(demoMs.begin(), demoMs.end()));
     std::printf("  demo / bare window: %.2f\n", demoMedian / bareMedian);
+    const double bareCpuMedian = median(bareCpuMs);
+    const double demoCpuMedian = median(demoCpuMs);
+    std::printf("  processor time to the first frame: bare window median %.1f ms, demo median "
+                "%.1f ms, demo / bare window: %.2f\n",
+                bareCpuMedian, demoCpuMedian, demoCpuMedian / bareCpuMedian);
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
                 static_cast<long long>(standin.requests().size()));

@@ -28,6 +28,36 @@ Item {
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // The screens after the search panel (JourneyScreens.qml). Declared in this file, they and
+    // all they use would be read before the panel's first frame: they are read in the
+    // background once it has been drawn, or at the latest on the first push.
+    property QtObject _screens: null
+    property Component _screensComponent: null
+
+    // The component of the screen called `name` in JourneyScreens.qml; null if it cannot be read.
+    function screen(name) {
+        if (!root._screens) {
+            // Finishes a background read still under way, or reads the file now.
+            const component = Qt.createComponent("JourneyScreens.qml")
+            root._screens = component.createObject(root, {navigator: root})
+            if (!root._screens)
+                console.warn("Tarvo: cannot read the journey's screens:", component.errorString())
+            root._screensComponent = null
+        }
+        return root._screens ? root._screens[name] : null
+    }
+
+    function readScreensLater() {
+        if (!root._screens && !root._screensComponent)
+            root._screensComponent = Qt.createComponent("JourneyScreens.qml", Component.Asynchronous)
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: !root._screens && !root._screensComponent
+        function onFrameSwapped() { root.readScreensLater() }
+    }
+
     // Builds `component` with the environment a few objects per frame, if `from` is the
     // stack's top page and no other push is under way, and pushes it once it is built if
     // `from` is still on top; `dropped` runs if it is not pushed after all. Returns whether
@@ -83,25 +113,25 @@ Item {
     function showResults() {
         const results = root.environment.results
         const dropped = () => { results.isPresentingResultsScreen = false }
-        if (root.push(root.page, resultsPage, dropped))
+        if (root.push(root.page, root.screen("resultsPage"), dropped))
             results.isPresentingResultsScreen = true
     }
 
     function showRental(resultsScreen) {
-        root.push(resultsScreen, rentalPage)
+        root.push(resultsScreen, root.screen("rentalPage"))
     }
 
     function showOptions(rentalScreen) {
-        root.push(rentalScreen, optionsPage)
+        root.push(rentalScreen, root.screen("optionsPage"))
     }
 
     function showCheckout(optionsScreen) {
-        root.push(optionsScreen, checkoutPage)
+        root.push(optionsScreen, root.screen("checkoutPage"))
     }
 
     // The end of the journey: nothing on the confirmation pops it.
     function showConfirmation(checkoutScreen) {
-        root.push(checkoutScreen, confirmationPage)
+        root.push(checkoutScreen, root.screen("confirmationPage"))
     }
 
     ScreenIncubator {
@@ -130,82 +160,5 @@ Item {
         environment: root.environment
         isOnScreen: root.isOnScreen
         onSearchRequested: root.showResults()
-    }
-
-    // A pushed screen is a child of the host's stack, not of this item, so it does not inherit
-    // the mirroring: each one follows the application's direction itself, from its creation on,
-    // so that its layouts are first arranged the way they are shown. Each is built at the
-    // stack's size, so that its texts are not laid out again when it is pushed; and as the
-    // stack did not build it, it goes when it is taken off.
-    Component {
-        id: resultsPage
-        ResultsScreen {
-            id: resultsScreen
-            width: root.stack ? root.stack.width : 0
-            height: root.stack ? root.stack.height : 0
-            LayoutMirroring.enabled: TarvoTheme.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            onVehicleChosen: root.showRental(resultsScreen)
-            onBackRequested: root.pop(resultsScreen)
-            StackView.onRemoved: {
-                if (root.environment.results)
-                    root.environment.results.isPresentingResultsScreen = false
-                resultsScreen.destroy()
-            }
-        }
-    }
-
-    Component {
-        id: rentalPage
-        YourRentalScreen {
-            id: rentalScreen
-            width: root.stack ? root.stack.width : 0
-            height: root.stack ? root.stack.height : 0
-            LayoutMirroring.enabled: TarvoTheme.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            onContinueRequested: root.showOptions(rentalScreen)
-            onBackRequested: root.pop(rentalScreen)
-            StackView.onRemoved: rentalScreen.destroy()
-        }
-    }
-
-    Component {
-        id: optionsPage
-        RentalOptionsScreen {
-            id: optionsScreen
-            width: root.stack ? root.stack.width : 0
-            height: root.stack ? root.stack.height : 0
-            LayoutMirroring.enabled: TarvoTheme.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            onCheckoutRequested: root.showCheckout(optionsScreen)
-            onBackRequested: root.pop(optionsScreen)
-            StackView.onRemoved: optionsScreen.destroy()
-        }
-    }
-
-    Component {
-        id: checkoutPage
-        CheckoutScreen {
-            id: checkoutScreen
-            width: root.stack ? root.stack.width : 0
-            height: root.stack ? root.stack.height : 0
-            LayoutMirroring.enabled: TarvoTheme.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            onBooked: root.showConfirmation(checkoutScreen)
-            onBackRequested: root.pop(checkoutScreen)
-            StackView.onRemoved: checkoutScreen.destroy()
-        }
-    }
-
-    Component {
-        id: confirmationPage
-        ConfirmationScreen {
-            id: confirmationScreen
-            width: root.stack ? root.stack.width : 0
-            height: root.stack ? root.stack.height : 0
-            LayoutMirroring.enabled: TarvoTheme.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            StackView.onRemoved: confirmationScreen.destroy()
-        }
     }
 }

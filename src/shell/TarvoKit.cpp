@@ -1,5 +1,6 @@
 #include "TarvoKit.h"
 
+#include "components/SymbolIcons.h"
 #include "network/NetworkManager.h"
 #include "network/QmlNetworkAccess.h"
 
@@ -23,6 +24,9 @@ void registerWith(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
     if (!engine.networkAccessManagerFactory())
         engine.setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::shared());
+    // Registering a font empties every font cache and lays out every text of every window
+    // again; the icon font goes in before the first text is laid out, not with the first icon.
+    (void)SymbolIcons::iconFontFamily();
 }
 
 void setNetworkAccessManager(QNetworkAccessManager *manager)

@@ -21,6 +21,7 @@ target_sources(tarvo PRIVATE
 qt_target_qml_sources(tarvo
     QML_FILES
         shell/JourneyNavigator.qml
+        shell/JourneyScreens.qml
         shell/TarvoContent.qml
         shell/TarvoTheme.qml
 )
