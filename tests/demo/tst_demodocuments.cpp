@@ -199,8 +199,7 @@ private Q_SLOTS:
         // The engine may still ask for the page before's icon: only a request for the other
         // host would mean that it resolved here.
         for (const standin::RecordedRequest &request : m_standin->server.requests()) {
-            QVERIFY2(headerOf(request, "Host") != "example.com"
-                         && request.path != u"/terms.html"_s,
+            QVERIFY2(headerOf(request, "Host") != "example.com" && request.path != u"/terms.html"_s,
                      qPrintable(request.path + u" for "_s
                                 + QString::fromLatin1(headerOf(request, "Host"))));
         }
