@@ -19,10 +19,11 @@ Page {
     // Whether the location list and the time picker work on the drop-off leg.
     property bool isDropOffLocation: false
     property bool isDriverAgeBetween30To60: true
-    property alias showLocationListScreen: locationSheet.isShowing
-    property alias showCalendar: dateSheet.isShowing
-    property alias showCountriesListScreen: residencySheet.isShowing
-    property alias showPickerTime: timeSheet.isShowing
+    // Whether each sheet shows; each follows its sheet when the sheet closes itself.
+    property bool showLocationListScreen: false
+    property bool showCalendar: false
+    property bool showCountriesListScreen: false
+    property bool showPickerTime: false
     property string driverAgeText: ""
 
     readonly property ConfigViewModel configViewModel: ConfigViewModel {}
@@ -243,49 +244,108 @@ Page {
         flickable: scroller
     }
 
-    DateSheet {
-        id: dateSheet
-        calendar: root.dateSelection
-        onDatesSelected: root.selectDatesTapped()
-    }
+    SheetSlot {
+        showing: root.showCalendar
+        delegate: SheetHolder {
+            sheet: dateSheet
 
-    BottomSheetView {
-        id: residencySheet
-        coversScreen: true
-        content: ResidencySelectorScreen {
-            viewModel: root.searchViewModel
-            config: root.configViewModel
-            onDismissRequested: root.showCountriesListScreen = false
-        }
-    }
-
-    BottomSheetView {
-        id: locationSheet
-        coversScreen: true
-        onDismissed: root.locationListDismissed()
-        content: LocationListScreen {
-            viewModel: root.searchViewModel
-            isDropOffLocation: root.isDropOffLocation
-            typeIconMap: root.typeIconMap
-            onDismissRequested: root.showLocationListScreen = false
-        }
-    }
-
-    BottomSheetView {
-        id: timeSheet
-        sheetHeight: 180
-        dragIndicator: true
-        onDismissed: root.isDropOffLocation = false
-        content: TimePickerView {
-            selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
-                                                 : root.searchViewModel.pickupTime
-            onTimePicked: (time) => {
-                if (root.isDropOffLocation)
-                    root.searchViewModel.dropoffTime = time
-                else
-                    root.searchViewModel.pickupTime = time
+            DateSheet {
+                id: dateSheet
+                calendar: root.dateSelection
+                onIsShowingChanged: root.showCalendar = dateSheet.isShowing
+                onDatesSelected: root.selectDatesTapped()
             }
         }
+    }
+
+    SheetSlot {
+        showing: root.showCountriesListScreen
+        delegate: SheetHolder {
+            sheet: residencySheet
+
+            BottomSheetView {
+                id: residencySheet
+                coversScreen: true
+                onIsShowingChanged: root.showCountriesListScreen = residencySheet.isShowing
+                content: ResidencySelectorScreen {
+                    viewModel: root.searchViewModel
+                    config: root.configViewModel
+                    onDismissRequested: root.showCountriesListScreen = false
+                }
+            }
+        }
+    }
+
+    SheetSlot {
+        showing: root.showLocationListScreen
+        delegate: SheetHolder {
+            sheet: locationSheet
+
+            BottomSheetView {
+                id: locationSheet
+                coversScreen: true
+                onIsShowingChanged: root.showLocationListScreen = locationSheet.isShowing
+                onDismissed: root.locationListDismissed()
+                content: LocationListScreen {
+                    viewModel: root.searchViewModel
+                    isDropOffLocation: root.isDropOffLocation
+                    typeIconMap: root.typeIconMap
+                    onDismissRequested: root.showLocationListScreen = false
+                }
+            }
+        }
+    }
+
+    SheetSlot {
+        showing: root.showPickerTime
+        delegate: SheetHolder {
+            sheet: timeSheet
+
+            BottomSheetView {
+                id: timeSheet
+                sheetHeight: 180
+                dragIndicator: true
+                onIsShowingChanged: root.showPickerTime = timeSheet.isShowing
+                onDismissed: root.isDropOffLocation = false
+                content: TimePickerView {
+                    selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
+                                                         : root.searchViewModel.pickupTime
+                    onTimePicked: (time) => {
+                        if (root.isDropOffLocation)
+                            root.searchViewModel.dropoffTime = time
+                        else
+                            root.searchViewModel.pickupTime = time
+                    }
+                }
+            }
+        }
+    }
+
+    // Builds its sheet the first time it is to show and keeps it from then on: no sheet shows
+    // on the first frame, and building the four would only delay it. The sheet comes in closed
+    // and opens once fully built, as it does when opened later. A Repeater builds it rather
+    // than a Loader, which in Qt 6.4 refuses components declared in files with bound behaviour.
+    component SheetSlot: Repeater {
+        property bool showing: false
+        // The holder built, once built.
+        property var _holder: null
+
+        model: 0
+        onShowingChanged: {
+            if (_holder)
+                _holder.sheet.isShowing = showing
+            else if (showing)
+                model = 1
+        }
+        onItemAdded: (index, item) => {
+            _holder = item
+            _holder.sheet.isShowing = showing
+        }
+    }
+
+    // What a slot builds: a sheet, kept in an item since a Repeater builds items only.
+    component SheetHolder: Item {
+        property var sheet
     }
 
     component Divider: Rectangle {
