@@ -213,6 +213,8 @@ DateCalendarView {
         QTest::keyClick(window, Qt::Key_Return);
         QTest::keyClick(window, Qt::Key_Tab);
         QCOMPARE(focused()->objectName(), u"selectDatesButton"_s);
+        // The cover may still be sliding up: the picture shows it at rest.
+        settle();
         harness.screenshot(u"search_date_sheet_keyboard"_s);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"15/12"_s);
