@@ -61,8 +61,8 @@ Item {
     // Builds `component` with the environment a few objects per frame, if `from` is the
     // stack's top page and no other push is under way, and pushes it once it is built if
     // `from` is still on top; `dropped` runs if it is not pushed after all. Returns whether
-    // it started. With `atOnce` the screen is built in one go.
-    function push(from, component, dropped, atOnce) {
+    // it started.
+    function push(from, component, dropped) {
         if (!root.stack) {
             console.warn("Tarvo: no StackView to push the next screen onto")
             return false
@@ -71,7 +71,7 @@ Item {
             return false
         root.pendingFrom = from
         root.pendingDropped = dropped ?? null
-        if (incubator.start(component, {environment: root.environment}, atOnce ?? false))
+        if (incubator.start(component, {environment: root.environment}))
             return true
         root.forgetPush()
         return false

@@ -42,7 +42,7 @@ ScreenIncubator::~ScreenIncubator()
     drop();
 }
 
-bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &properties, bool atOnce)
+bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &properties)
 {
     if (m_incubator || !component || !component->isReady())
         return false;
@@ -54,9 +54,8 @@ bool ScreenIncubator::start(QQmlComponent *component, const QVariantMap &propert
     const auto *owner = qobject_cast<QQuickItem *>(parent());
     if (!engine->incubationController() && owner && owner->window())
         engine->setIncubationController(owner->window()->incubationController());
-    const QQmlIncubator::IncubationMode mode = engine->incubationController() && !atOnce
-                                                   ? QQmlIncubator::Asynchronous
-                                                   : QQmlIncubator::Synchronous;
+    const QQmlIncubator::IncubationMode mode =
+        engine->incubationController() ? QQmlIncubator::Asynchronous : QQmlIncubator::Synchronous;
     m_incubator = std::make_unique<Incubator>(this, mode);
     m_incubator->setInitialProperties(properties);
     Q_EMIT incubatingChanged();

@@ -32,11 +32,9 @@ public:
 
     bool isIncubating() const { return bool(m_incubator); }
 
-    // Starts building `component`, a few objects per frame or, with `atOnce`, in one go (the
-    // screen is still handed over on the next turn of the event loop); false if a screen is
-    // already being built or the component cannot be built.
-    Q_INVOKABLE bool start(QQmlComponent *component, const QVariantMap &properties,
-                           bool atOnce = false);
+    // Starts building `component` a few objects per frame; false if a screen is already being
+    // built or the component cannot be built.
+    Q_INVOKABLE bool start(QQmlComponent *component, const QVariantMap &properties);
     // Drops the screen under way, partly built or finished but not yet handed over.
     Q_INVOKABLE void cancel();
 
