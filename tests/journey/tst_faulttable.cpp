@@ -34,9 +34,13 @@ using standin::FaultMode;
 
 namespace {
 
-// Short enough that "no answer" ends within seconds; the cap well above every normal answer.
-constexpr TransferLimits kLimits{2s, 6s, 512 << 10, 16 << 10};
-// Held back less than the idle timeout, so a slow answer still arrives.
+// The stand-in answers on the test's own thread, so a loaded machine that stalls that thread
+// for seconds delays its answers as much: every answer the kit waits for is given time to
+// spare. Only while the stand-in answers nothing is the wait short, so that the row ends
+// within seconds. The cap stays well above every normal answer.
+constexpr TransferLimits kLimits{30s, 60s, 512 << 10, 16 << 10};
+constexpr TransferLimits kNoAnswerLimits{2s, 6s, kLimits.maxBody, kLimits.maxErrorBody};
+// Held back well within the idle timeout, so a slow answer still arrives.
 constexpr auto kSlow = 900ms;
 constexpr qsizetype kOversize = 640 << 10;
 
@@ -96,6 +100,17 @@ struct Journey
     QQuickItem *item(const QString &name)
     {
         return test::QuickHarness::findItem(harness.window().contentItem(), name);
+    }
+    void setFault(const QString &endpoint, Fault fault)
+    {
+        NetworkManager::shared().setLimits(fault.mode == FaultMode::noAnswer ? kNoAnswerLimits
+                                                                             : kLimits);
+        standin.server.setFault(endpoint, fault);
+    }
+    void clearFaults()
+    {
+        standin.server.clearFaults();
+        NetworkManager::shared().setLimits(kLimits);
     }
     bool waitForItem(const QString &name, int ms = 8000)
     {
@@ -364,11 +379,12 @@ private Q_SLOTS:
         const int arrivedBefore = journey->arrived(endpoint);
         const int configsBefore = journey->asked(u"/config"_s);
         // No request is sent twice: the kit asks once, and once reaches the stand-in. Only a
-        // request that changes nothing may arrive again: Qt 6.4 sends one once more when its
-        // connection closes before any byte of an answer; the kit keeps it from repeating a
+        // request that changes nothing may arrive again: when its connection closes before any
+        // byte of an answer, Qt 6.4 sends it on a new one, up to three times more depending on
+        // which of its error paths sees the close first. The kit keeps it from repeating a
         // pre-reservation or a booking.
         const bool changesService = endpoint == u"/preRes" || endpoint == u"/makeRes";
-        const int mayArrive = mode == FaultMode::reset && !changesService ? 2 : 1;
+        const int mayArrive = mode == FaultMode::reset && !changesService ? 4 : 1;
         const auto sentOnce = [&] {
             const int asked = journey->asked(endpoint) - askedBefore;
             const int arrived = journey->arrived(endpoint) - arrivedBefore;
@@ -383,7 +399,7 @@ private Q_SLOTS:
         if (sessionsExpire)
             journey->standin.server.expireSessions();
         else
-            journey->standin.server.setFault(endpoint, Fault{mode, kSlow, kOversize});
+            journey->setFault(endpoint, Fault{mode, kSlow, kOversize});
 
         if (endpoint == u"/config") {
             // The panel asks each time it comes on screen; nothing on it depends on the answer
@@ -400,7 +416,7 @@ private Q_SLOTS:
             QVERIFY(journey->item(u"searchButton"_s)->isEnabled());
             screenshot(*journey, row);
             QVERIFY(sentOnce());
-            journey->standin.server.clearFaults();
+            journey->clearFaults();
             QVERIFY(showPanelAgain());
             QCOMPARE(config->status(), u"SUCCESS"_s);
             return;
@@ -428,7 +444,7 @@ private Q_SLOTS:
             screenshot(*journey, row);
             QVERIFY(sentOnce());
             // Typing on, with the service back, finds the places.
-            journey->standin.server.clearFaults();
+            journey->clearFaults();
             found.clear();
             journey->typing.type(u"l"_s);
             QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 10000);
@@ -470,7 +486,7 @@ private Q_SLOTS:
             // The search as the traveller set it; back and search again once the service is.
             QCOMPARE(journey->search()->pickupLocationName(), journey->dublin);
             QCOMPARE(journey->search()->pickupDateText(), pickupDate);
-            journey->standin.server.clearFaults();
+            journey->clearFaults();
             QVERIFY(journey->harness.tap(u"resultsBackButton"_s));
             QVERIFY(journey->settled(1));
             QVERIFY(journey->searchCars());
@@ -504,7 +520,7 @@ private Q_SLOTS:
             QVERIFY(sentOnce());
             QCOMPARE(journey->selection()->vehicle()->id, chosenCar);
             QVERIFY(journey->item(u"selectedCar"_s));
-            journey->standin.server.clearFaults();
+            journey->clearFaults();
             if (fails) {
                 QVERIFY(journey->harness.tap(u"costsRetryButton"_s));
                 QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
@@ -542,7 +558,7 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < extras.size(); ++i)
                 QCOMPARE(selection->selectedExtras().at(i).quantityValue(),
                          extras.at(i).quantityValue());
-            journey->standin.server.clearFaults();
+            journey->clearFaults();
             if (fails) {
                 QVERIFY(journey->continueToCheckout());
                 QVERIFY(!journey->item(u"preReservationMessage"_s));
@@ -585,7 +601,7 @@ private Q_SLOTS:
         screenshot(*journey, row);
         QVERIFY(sentOnce());
         QCOMPARE(checkout->driver(), driver);
-        journey->standin.server.clearFaults();
+        journey->clearFaults();
         if (!booked) {
             // The fields on screen still show what was typed.
             for (const DriverDetailsField field : allDriverDetailsFields()) {
