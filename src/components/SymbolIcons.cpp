@@ -16,7 +16,7 @@ namespace tarvo {
 namespace {
 
 // Codepoints of the Material Design Icons font as Debian ships it (1.6.x).
-const QHash<QString, uint> &table()
+const QHash<QString, uint> &codepoints()
 {
     static const QHash<QString, uint> symbols{
         {u"xmark"_s, 0xF156},                        // close
@@ -93,17 +93,17 @@ SymbolIcons *SymbolIcons::create(QQmlEngine *, QJSEngine *)
 
 bool SymbolIcons::isKnown(const QString &name)
 {
-    return table().contains(name);
+    return codepoints().contains(name);
 }
 
 QStringList SymbolIcons::knownNames()
 {
-    return table().keys();
+    return codepoints().keys();
 }
 
 uint SymbolIcons::codepointFor(const QString &name)
 {
-    return table().value(name, 0);
+    return codepoints().value(name, 0);
 }
 
 QString SymbolIcons::glyphFor(const QString &name)

@@ -1,26 +1,11 @@
 #include "Vehicle.h"
 
+#include "models/booking/VariantLists.h"
 #include "network/ApiEnvironment.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
-
-namespace {
-
-template<typename T>
-QVariantList toVariantList(const std::optional<QList<T>> &list)
-{
-    QVariantList variants;
-    if (list) {
-        variants.reserve(list->size());
-        for (const T &item : *list)
-            variants.append(QVariant::fromValue(item));
-    }
-    return variants;
-}
-
-} // namespace
 
 Vehicle::Vehicle(const VehicleResponse &r)
     : id(r.id.value_or(QString()))

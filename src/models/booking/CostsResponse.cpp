@@ -1,25 +1,11 @@
 #include "CostsResponse.h"
+#include "VariantLists.h"
 
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
-
-namespace {
-
-template<typename T>
-QVariantList toVariantList(const std::optional<QList<T>> &list)
-{
-    QVariantList result;
-    if (list) {
-        for (const T &item : *list)
-            result.append(QVariant::fromValue(item));
-    }
-    return result;
-}
-
-} // namespace
 
 MileagePlan MileagePlan::fromJson(const json::Object &o)
 {

@@ -29,4 +29,11 @@ QVariantList toVariantList(const QList<std::optional<T>> &list)
     return result;
 }
 
+// An absent list reads as an empty one.
+template<typename T>
+QVariantList toVariantList(const std::optional<QList<T>> &list)
+{
+    return list ? toVariantList(*list) : QVariantList();
+}
+
 } // namespace tarvo
