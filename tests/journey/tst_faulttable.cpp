@@ -299,6 +299,13 @@ private Q_SLOTS:
     {
         SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
     }
+    // A row that failed midway leaves its fault and its limits behind; the next row of the same
+    // journey must not meet them.
+    void cleanup()
+    {
+        if (m_journey)
+            m_journey->clearFaults();
+    }
     void cleanupTestCase()
     {
         m_journey.reset();
