@@ -180,6 +180,29 @@ private Q_SLOTS:
         QCOMPARE(configsSent(standin), 2); // once per appearance
     }
 
+    // The panel's first fetch waits for its first frame, which setting up TLS would otherwise
+    // delay; a window that draws nothing does not keep the configuration away.
+    void theFirstFetchWaitsForTheFirstFrame()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QVERIFY(harness.create(hostQml));
+        test::letTimePass(100ms);
+        QCOMPARE(configsSent(standin), 0);
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(configsSent(standin), 1);
+    }
+
+    void aWindowThatDrawsNothingStillFetchesOnce()
+    {
+        test::StandinFixture standin;
+        test::QuickHarness harness;
+        QVERIFY(harness.create(hostQml));
+        QTRY_COMPARE(configRequests(standin), 1);
+        test::letTimePass(300ms);
+        QCOMPARE(configsSent(standin), 1);
+    }
+
     // A host with its own toolbar above the stack and a tab bar below it: the kit's sheets and
     // its date cover dim and cover the kit's view only, and the host's bars keep their colour
     // and take taps while a sheet is open.

@@ -107,7 +107,7 @@ Page {
     // Bindings may turn isOnScreen true while the screen is still being built: the first fetch
     // waits for completion, so one appearance fetches once.
     property bool completed: false
-    onIsOnScreenChanged: if (isOnScreen && completed) configViewModel.fetchConfig()
+    onIsOnScreenChanged: if (isOnScreen && completed) root.fetchOnAppearance()
     onIsDriverAgeBetween30To60Changed: driverAgeCheckboxChanged(isDriverAgeBetween30To60)
     Component.onCompleted: {
         root.environment.config = root.configViewModel
@@ -115,7 +115,36 @@ Page {
         root.environment.results = root.resultsViewModel
         completed = true
         if (isOnScreen)
+            root.fetchOnAppearance()
+    }
+
+    // The first fetch goes out once the panel has been drawn: the application's first secure
+    // request sets up TLS, which would otherwise hold the first frame back. A window that
+    // reports no frame within a moment (a host that renders it itself) is not waited for.
+    property bool _drawn: false
+    function fetchOnAppearance() {
+        if (root._drawn)
             configViewModel.fetchConfig()
+        else
+            firstFrameWait.start()
+    }
+    function fetchAfterFirstFrame() {
+        if (root._drawn)
+            return
+        root._drawn = true
+        firstFrameWait.stop()
+        configViewModel.fetchConfig()
+    }
+    Connections {
+        target: root.Window.window
+        enabled: firstFrameWait.running
+        // On the next turn of the event loop, not within the frame's own signal.
+        function onFrameSwapped() { Qt.callLater(root.fetchAfterFirstFrame) } // qmllint disable type
+    }
+    Timer {
+        id: firstFrameWait
+        interval: 250
+        onTriggered: root.fetchAfterFirstFrame()
     }
 
     background: Rectangle { color: TarvoTheme.background }
