@@ -275,78 +275,48 @@ Page {
 
     SheetSlot {
         showing: root.showCalendar
-        delegate: SheetHolder {
-            sheet: dateSheet
-
-            DateSheet {
-                id: dateSheet
-                calendar: root.dateSelection
-                onIsShowingChanged: root.showCalendar = dateSheet.isShowing
-                onDatesSelected: root.selectDatesTapped()
-            }
-        }
+        onWanted: delegate = root.sheet("dateSheet")
     }
 
     SheetSlot {
         showing: root.showCountriesListScreen
-        delegate: SheetHolder {
-            sheet: residencySheet
-
-            BottomSheetView {
-                id: residencySheet
-                coversScreen: true
-                onIsShowingChanged: root.showCountriesListScreen = residencySheet.isShowing
-                content: ResidencySelectorScreen {
-                    viewModel: root.searchViewModel
-                    config: root.configViewModel
-                    onDismissRequested: root.showCountriesListScreen = false
-                }
-            }
-        }
+        onWanted: delegate = root.sheet("residencySheet")
     }
 
     SheetSlot {
         showing: root.showLocationListScreen
-        delegate: SheetHolder {
-            sheet: locationSheet
-
-            BottomSheetView {
-                id: locationSheet
-                coversScreen: true
-                onIsShowingChanged: root.showLocationListScreen = locationSheet.isShowing
-                onDismissed: root.locationListDismissed()
-                content: LocationListScreen {
-                    viewModel: root.searchViewModel
-                    isDropOffLocation: root.isDropOffLocation
-                    typeIconMap: root.typeIconMap
-                    onDismissRequested: root.showLocationListScreen = false
-                }
-            }
-        }
+        onWanted: delegate = root.sheet("locationSheet")
     }
 
     SheetSlot {
         showing: root.showPickerTime
-        delegate: SheetHolder {
-            sheet: timeSheet
+        onWanted: delegate = root.sheet("timeSheet")
+    }
 
-            BottomSheetView {
-                id: timeSheet
-                sheetHeight: 180
-                dragIndicator: true
-                onIsShowingChanged: root.showPickerTime = timeSheet.isShowing
-                onDismissed: root.isDropOffLocation = false
-                content: TimePickerView {
-                    selectedTime: root.isDropOffLocation ? root.searchViewModel.dropoffTime
-                                                         : root.searchViewModel.pickupTime
-                    onTimePicked: (time) => {
-                        if (root.isDropOffLocation)
-                            root.searchViewModel.dropoffTime = time
-                        else
-                            root.searchViewModel.pickupTime = time
-                    }
-                }
-            }
+    // The sheets (SearchPanelSheets.qml): declared in this file, they and the screens inside them
+    // would be read before the panel's first frame. They are read in the background once the
+    // panel has been drawn, or at the latest when the first one is to show.
+    property QtObject _sheets: null
+    property Component _sheetsComponent: null
+
+    // The component of the sheet called `name`; null if the sheets cannot be read.
+    function sheet(name) {
+        if (!root._sheets) {
+            // Finishes a background read still under way, or reads the file now.
+            const component = Qt.createComponent("SearchPanelSheets.qml")
+            root._sheets = component.createObject(root, {panel: root})
+            if (!root._sheets)
+                console.warn("Tarvo: cannot read the search panel's sheets:", component.errorString())
+            root._sheetsComponent = null
+        }
+        return root._sheets ? root._sheets[name] : null
+    }
+
+    Connections {
+        target: root.Window.window
+        enabled: !root._sheets && !root._sheetsComponent
+        function onFrameSwapped() {
+            root._sheetsComponent = Qt.createComponent("SearchPanelSheets.qml", Component.Asynchronous)
         }
     }
 
@@ -358,23 +328,23 @@ Page {
         property bool showing: false
         // The holder built, once built.
         property var _holder: null
+        // The sheet is to show for the first time: the slot's delegate is to be set now.
+        signal wanted()
 
         model: 0
         onShowingChanged: {
-            if (_holder)
+            if (_holder) {
                 _holder.sheet.isShowing = showing
-            else if (showing)
-                model = 1
+            } else if (showing) {
+                wanted()
+                if (delegate)
+                    model = 1
+            }
         }
         onItemAdded: (index, item) => {
             _holder = item
             _holder.sheet.isShowing = showing
         }
-    }
-
-    // What a slot builds: a sheet, kept in an item since a Repeater builds items only.
-    component SheetHolder: Item {
-        property var sheet
     }
 
     component Divider: Rectangle {

@@ -24,5 +24,6 @@ qt_target_qml_sources(tarvo
         features/search/LocationListScreen.qml
         features/search/ResidencySelectorScreen.qml
         features/search/SearchPanelScreen.qml
+        features/search/SearchPanelSheets.qml
         features/search/TimePickerView.qml
 )
