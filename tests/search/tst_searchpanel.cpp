@@ -269,6 +269,30 @@ DateCalendarView {
     // The location list, the residency list and the time wheel can be dragged down and away,
     // as a tap above them puts them away: the leg they worked on goes back to the pick-up and
     // the location search text is cleared. The time sheet is 180 high.
+    // The sheets are read in the background after the panel's first frame; one asked for before
+    // that frame is read there and then, and shows with it.
+    void aSheetAskedForBeforeTheFirstFrameShows()
+    {
+        tarvo::test::IsolatedSettings settings;
+        tarvo::test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
+        tarvo::test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
+        QQuickItem *panelScreen =
+            tarvo::test::QuickHarness::findItem(harness.window().contentItem(), u"panel"_s);
+        QVERIFY(panelScreen);
+        QVERIFY(panelScreen->setProperty("showPickerTime", true));
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *wheel = item(u"timeWheel"_s);
+        QVERIFY(wheel);
+        QTRY_VERIFY(wheel->isVisible());
+        settle();
+        harness.screenshot(u"search_time_sheet_before_first_frame"_s);
+        m_harness = nullptr;
+    }
+
     void sheetsDraggedAway_data()
     {
         QTest::addColumn<QStringList>("fields");

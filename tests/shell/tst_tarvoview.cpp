@@ -181,16 +181,40 @@ private Q_SLOTS:
     }
 
     // The panel's first fetch waits for its first frame, which setting up TLS would otherwise
-    // delay; a window that draws nothing does not keep the configuration away.
+    // delay; each appearance meanwhile still gets its fetch, and a window that draws nothing
+    // does not keep the configuration away.
+    void theFirstFetchWaitsForTheFirstFrame_data()
+    {
+        QTest::addColumn<int>("appearances");
+        QTest::newRow("one appearance") << 1;
+        QTest::newRow("shown, hidden and shown again before the frame") << 2;
+    }
+
     void theFirstFetchWaitsForTheFirstFrame()
     {
+        QFETCH(int, appearances);
         test::StandinFixture standin;
         test::QuickHarness harness;
-        QVERIFY(harness.create(hostQml));
+        QObject *host = harness.create(hostQml);
+        QVERIFY(host);
+        auto *view = host->property("view").value<TarvoView *>();
+        QVERIFY(view && view->content());
+        // Only the frame may send them here: the wait for a window that draws nothing is long.
+        QQuickItem *panel = test::QuickHarness::findItem(view->content(), u"panel"_s);
+        QVERIFY(panel);
+        QObject *fallback = panel->findChild<QObject *>(u"configFirstFrameWait"_s);
+        QVERIFY(fallback);
+        fallback->setProperty("interval", 60'000);
+        for (int i = 1; i < appearances; ++i) {
+            view->setVisible(false);
+            view->setVisible(true);
+        }
         test::letTimePass(100ms);
         QCOMPARE(configsSent(standin), 0);
         QVERIFY(harness.showAndSettle());
-        QTRY_COMPARE(configsSent(standin), 1);
+        QTRY_COMPARE(configsSent(standin), appearances);
+        test::letTimePass(300ms);
+        QCOMPARE(configsSent(standin), appearances);
     }
 
     void aWindowThatDrawsNothingStillFetchesOnce()

@@ -118,22 +118,29 @@ Page {
             root.fetchOnAppearance()
     }
 
-    // The first fetch goes out once the panel has been drawn: the application's first secure
-    // request sets up TLS, which would otherwise hold the first frame back. A window that
-    // reports no frame within a moment (a host that renders it itself) is not waited for.
+    // The panel's fetches wait for its first frame: the application's first secure request sets
+    // up TLS, which would otherwise hold that frame back. Each appearance meanwhile still gets
+    // its fetch. A window that reports no frame within a moment (a host that renders it itself,
+    // or shows it late) is not waited for.
     property bool _drawn: false
+    property int _fetchesWaiting: 0
     function fetchOnAppearance() {
-        if (root._drawn)
+        if (root._drawn) {
             configViewModel.fetchConfig()
-        else
-            firstFrameWait.start()
+            return
+        }
+        root._fetchesWaiting += 1
+        firstFrameWait.start()
     }
     function fetchAfterFirstFrame() {
         if (root._drawn)
             return
         root._drawn = true
         firstFrameWait.stop()
-        configViewModel.fetchConfig()
+        const waiting = root._fetchesWaiting
+        root._fetchesWaiting = 0
+        for (let i = 0; i < waiting; ++i)
+            configViewModel.fetchConfig()
     }
     Connections {
         target: root.Window.window
@@ -143,6 +150,7 @@ Page {
     }
     Timer {
         id: firstFrameWait
+        objectName: "configFirstFrameWait"
         interval: 250
         onTriggered: root.fetchAfterFirstFrame()
     }
@@ -275,27 +283,28 @@ Page {
 
     SheetSlot {
         showing: root.showCalendar
-        onWanted: delegate = root.sheet("dateSheet")
+        onWanted: delegate = root.sheet("date")
     }
 
     SheetSlot {
         showing: root.showCountriesListScreen
-        onWanted: delegate = root.sheet("residencySheet")
+        onWanted: delegate = root.sheet("residency")
     }
 
     SheetSlot {
         showing: root.showLocationListScreen
-        onWanted: delegate = root.sheet("locationSheet")
+        onWanted: delegate = root.sheet("location")
     }
 
     SheetSlot {
         showing: root.showPickerTime
-        onWanted: delegate = root.sheet("timeSheet")
+        onWanted: delegate = root.sheet("time")
     }
 
     // The sheets (SearchPanelSheets.qml): declared in this file, they and the screens inside them
     // would be read before the panel's first frame. They are read in the background once the
-    // panel has been drawn, or at the latest when the first one is to show.
+    // panel has been drawn, or at the latest when the first one is to show. The component read
+    // in the background is kept until then, so that the read is not thrown away.
     property QtObject _sheets: null
     property Component _sheetsComponent: null
 

@@ -9,7 +9,7 @@ QtObject {
 
     required property SearchPanelScreen panel
 
-    readonly property Component dateSheet: Component {
+    readonly property Component date: Component {
         Item {
             property alias sheet: dateSheet
 
@@ -22,7 +22,7 @@ QtObject {
         }
     }
 
-    readonly property Component residencySheet: Component {
+    readonly property Component residency: Component {
         Item {
             property alias sheet: residencySheet
 
@@ -39,7 +39,7 @@ QtObject {
         }
     }
 
-    readonly property Component locationSheet: Component {
+    readonly property Component location: Component {
         Item {
             property alias sheet: locationSheet
 
@@ -58,7 +58,7 @@ QtObject {
         }
     }
 
-    readonly property Component timeSheet: Component {
+    readonly property Component time: Component {
         Item {
             property alias sheet: timeSheet
 
