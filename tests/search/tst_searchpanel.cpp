@@ -35,6 +35,20 @@ void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, c.toLatin1());
 }
 
+// Settings of its own, the stand-in, and a window whose engine reaches the stand-in.
+struct PanelFixture
+{
+    tarvo::test::IsolatedSettings settings;
+    tarvo::test::StandinFixture standin;
+    tarvo::test::QuickHarness harness;
+
+    PanelFixture()
+    {
+        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
+        standin.routeEngine(harness.engine());
+    }
+};
+
 } // namespace
 
 class TestSearchPanel : public QObject
@@ -178,12 +192,9 @@ DateCalendarView {
     // that opened it. A tap on an empty part of the panel ends the typing of the age.
     void keyboardOnlyAndEndingTheEditing()
     {
-        tarvo::test::IsolatedSettings settings;
-        tarvo::test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
-        tarvo::test::QuickHarness harness;
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
         m_harness = &harness;
-        standin.routeEngine(harness.engine());
         QVERIFY(harness.create(tarvo::test::searchPanelInStack));
         QVERIFY(harness.showAndSettle());
         QVERIFY(item(u"panel"_s));
@@ -273,12 +284,9 @@ DateCalendarView {
     // that frame is read there and then, and shows with it.
     void aSheetAskedForBeforeTheFirstFrameShows()
     {
-        tarvo::test::IsolatedSettings settings;
-        tarvo::test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
-        tarvo::test::QuickHarness harness;
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
         m_harness = &harness;
-        standin.routeEngine(harness.engine());
         QVERIFY(harness.create(tarvo::test::searchPanelInStack));
         QQuickItem *panelScreen =
             tarvo::test::QuickHarness::findItem(harness.window().contentItem(), u"panel"_s);
@@ -311,12 +319,9 @@ DateCalendarView {
         QFETCH(QStringList, fields);
         QFETCH(QString, sheetContent);
         QFETCH(qreal, height);
-        tarvo::test::IsolatedSettings settings;
-        tarvo::test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
-        tarvo::test::QuickHarness harness;
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
         m_harness = &harness;
-        standin.routeEngine(harness.engine());
         QVERIFY(harness.create(tarvo::test::searchPanelInStack));
         QVERIFY(harness.showAndSettle());
         QQuickItem *panelScreen = item(u"panel"_s);
@@ -361,12 +366,10 @@ DateCalendarView {
 
     void searchSendsWhatTheScreenShows()
     {
-        tarvo::test::IsolatedSettings settings;
-        tarvo::test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
-        tarvo::test::QuickHarness harness;
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        tarvo::test::StandinFixture &standin = panel.standin;
         m_harness = &harness;
-        standin.routeEngine(harness.engine());
 
         QObject *stack = harness.create(tarvo::test::searchPanelInStack);
         QVERIFY(stack);
