@@ -24,6 +24,7 @@ qt_target_qml_sources(tarvo
     QML_FILES
         components/BottomSheetView.qml
         components/ButtonBase.qml
+        components/DeferredObject.qml
         components/FocusRing.qml
         components/HyphenableText.qml
         components/Icon.qml

@@ -27,34 +27,18 @@ Item {
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // The screens after the search panel (JourneyScreens.qml). Declared in this file, they and
-    // all they use would be read before the panel's first frame: they are read in the
-    // background once it has been drawn, or at the latest on the first push.
-    property QtObject _screens: null
-    property Component _screensComponent: null
+    // The screens after the search panel: read after the panel's first frame, or at the latest
+    // on the first push.
+    DeferredObject {
+        id: screens
+        source: Qt.resolvedUrl("JourneyScreens.qml")
+        initialProperties: ({navigator: root})
+    }
 
     // The component of the screen called `name` in JourneyScreens.qml; null if it cannot be read.
     function screen(name) {
-        if (!root._screens) {
-            // Finishes a background read still under way, or reads the file now.
-            const component = Qt.createComponent("JourneyScreens.qml")
-            root._screens = component.createObject(root, {navigator: root})
-            if (!root._screens)
-                console.warn("Tarvo: cannot read the journey's screens:", component.errorString())
-            root._screensComponent = null
-        }
-        return root._screens ? root._screens[name] : null
-    }
-
-    function readScreensLater() {
-        if (!root._screens && !root._screensComponent)
-            root._screensComponent = Qt.createComponent("JourneyScreens.qml", Component.Asynchronous)
-    }
-
-    Connections {
-        target: root.Window.window
-        enabled: !root._screens && !root._screensComponent
-        function onFrameSwapped() { root.readScreensLater() }
+        const all = screens.object()
+        return all ? all[name] : null
     }
 
     // Builds `component` with the environment a few objects per frame, if `from` is the

@@ -301,32 +301,18 @@ Page {
         onWanted: delegate = root.sheet("time")
     }
 
-    // The sheets (SearchPanelSheets.qml): declared in this file, they and the screens inside them
-    // would be read before the panel's first frame. They are read in the background once the
-    // panel has been drawn, or at the latest when the first one is to show. The component read
-    // in the background is kept until then, so that the read is not thrown away.
-    property QtObject _sheets: null
-    property Component _sheetsComponent: null
+    // The sheets: read after the panel's first frame, or at the latest when the first one is to
+    // show.
+    DeferredObject {
+        id: sheets
+        source: Qt.resolvedUrl("SearchPanelSheets.qml")
+        initialProperties: ({panel: root})
+    }
 
     // The component of the sheet called `name`; null if the sheets cannot be read.
     function sheet(name) {
-        if (!root._sheets) {
-            // Finishes a background read still under way, or reads the file now.
-            const component = Qt.createComponent("SearchPanelSheets.qml")
-            root._sheets = component.createObject(root, {panel: root})
-            if (!root._sheets)
-                console.warn("Tarvo: cannot read the search panel's sheets:", component.errorString())
-            root._sheetsComponent = null
-        }
-        return root._sheets ? root._sheets[name] : null
-    }
-
-    Connections {
-        target: root.Window.window
-        enabled: !root._sheets && !root._sheetsComponent
-        function onFrameSwapped() {
-            root._sheetsComponent = Qt.createComponent("SearchPanelSheets.qml", Component.Asynchronous)
-        }
+        const all = sheets.object()
+        return all ? all[name] : null
     }
 
     // Builds its sheet the first time it is to show and keeps it from then on: no sheet shows
