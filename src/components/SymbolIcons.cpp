@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QQmlEngine>
+#include <QResource>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -127,8 +128,18 @@ QString SymbolIcons::glyphFor(const QString &name)
 QString SymbolIcons::iconFontFamily()
 {
     static const QString family = [] {
-        // The font is bundled at build time; the Debian package's copy is the fallback.
-        int id = QFontDatabase::addApplicationFont(QString::fromLatin1(bundledFont));
+        // The font is bundled at build time, uncompressed, and read where it lies in the
+        // library: registered by its path, it would be copied out of the resources onto the
+        // heap, and the copy kept while the application runs. The Debian package's copy is the
+        // fallback.
+        int id = -1;
+        const QResource bundled(QString::fromLatin1(bundledFont));
+        if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression) {
+            id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(bundled.data()), qsizetype(bundled.size())));
+        }
+        if (id < 0)
+            id = QFontDatabase::addApplicationFont(QString::fromLatin1(bundledFont));
         if (id < 0 && QFile::exists(QString::fromLatin1(systemFont)))
             id = QFontDatabase::addApplicationFont(QString::fromLatin1(systemFont));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);

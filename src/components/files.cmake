@@ -59,7 +59,9 @@ set(TARVO_ICON_FONT
 if(EXISTS ${TARVO_ICON_FONT})
     set_source_files_properties(${TARVO_ICON_FONT} PROPERTIES
         QT_RESOURCE_ALIAS materialdesignicons-webfont.ttf)
-    qt_add_resources(tarvo "tarvo_icon_font" PREFIX "/Tarvo/fonts" FILES ${TARVO_ICON_FONT})
+    # Uncompressed, so that the font database reads it in place.
+    qt_add_resources(tarvo "tarvo_icon_font" PREFIX "/Tarvo/fonts" FILES ${TARVO_ICON_FONT}
+        OPTIONS --no-compress)
 else()
     message(WARNING "fonts-materialdesignicons-webfont is missing: the kit's icons stay blank")
 endif()
