@@ -1,9 +1,9 @@
 // Cold start to the first frame: the demo host, running against the stand-in as scripts/demo
-// runs it, beside an empty Qt Quick window of the same size. Each is started as a fresh
-// process with fresh settings, alternately, several times; the time runs from the start of
-// the process to the line it prints once its window has drawn its first frame. That line also
-// gives the processor time the process used until then, over all its threads: on a loaded
-// machine the wall time waits for other work, the processor time does not.
+// runs it, beside an empty Qt Quick window of the same size and one that shows a line of text.
+// Each is started as a fresh process with fresh settings, in turn, several times; the time runs
+// from the start of the process to the line it prints once its window has drawn its first
+// frame. That line also gives the processor time the process used until then, over all its
+// threads: on a loaded machine the wall time waits for other work, the processor time does not.
 // Usage: bench_coldstart [ROUNDS]
 
 #include "StandinServer.h"
@@ -104,45 +104,63 @@ int main(int argc, char **argv)
     const QStringList demoArguments{u"--standin"_s, standin.baseUrl().toString(),
                                     u"--first-frame"_s};
 
+    // The target is against the empty window. A window that shows one line of text in the
+    // system's font is measured beside it, for what any text costs as it starts: fontconfig
+    // reads its configuration and Qt its font list before the first glyph.
+    struct Program
+    {
+        const char *name;
+        QString path;
+        QStringList arguments;
+        std::vector<double> wallMs;
+        std::vector<double> processorMs;
+    };
+    std::vector<Program> programs{
+        {"bare window", bare, {}, {}, {}},
+        {"window with a line of text", bare, {u"--text"_s}, {}, {}},
+        {"demo", demo, demoArguments, {}, {}},
+    };
+
     std::printf("Cold start to the first frame (offscreen, software renderer), %d rounds, "
                 "alternating, after one untimed start of each:\n",
                 rounds);
     // The first start of each fills the file cache; it is not counted.
-    if (!timeToFirstFrame(bare, {}) || !timeToFirstFrame(demo, demoArguments)) {
-        std::fprintf(stderr, "a program did not show its first frame\n");
-        return 1;
-    }
-    std::vector<double> demoMs, bareMs, demoCpuMs, bareCpuMs;
-    for (int round = 0; round < rounds; ++round) {
-        const auto bareRun = timeToFirstFrame(bare, {});
-        const auto demoRun = timeToFirstFrame(demo, demoArguments);
-        if (!bareRun || !demoRun) {
-            std::fprintf(stderr, "a program did not show its first frame\n");
+    for (const Program &program : programs) {
+        if (!timeToFirstFrame(program.path, program.arguments)) {
+            std::fprintf(stderr, "%s did not show its first frame\n", program.name);
             return 1;
         }
-        bareMs.push_back(bareRun->wallMs);
-        demoMs.push_back(demoRun->wallMs);
-        bareCpuMs.push_back(bareRun->processorMs);
-        demoCpuMs.push_back(demoRun->processorMs);
-        std::printf("  round %d: bare window %.1f ms (processor %.1f ms), demo %.1f ms (processor "
-                    "%.1f ms)\n",
-                    round + 1, bareRun->wallMs, bareRun->processorMs, demoRun->wallMs,
-                    demoRun->processorMs);
     }
-    const double bareMedian = median(bareMs);
-    const double demoMedian = median(demoMs);
-    std::printf("  bare Qt Quick window: median %.1f ms (min %.1f, max %.1f)\n", bareMedian,
-                *std::min_element(bareMs.begin(), bareMs.end()),
-                *std::max_element(bareMs.begin(), bareMs.end()));
-    std::printf("  demo: median %.1f ms (min %.1f, max %.1f)\n", demoMedian,
-                *std::min_element(demoMs.begin(), demoMs.end()),
-                *std::max_element(demoMs.begin(), demoMs.end()));
-    std::printf("  demo / bare window: %.2f\n", demoMedian / bareMedian);
-    const double bareCpuMedian = median(bareCpuMs);
-    const double demoCpuMedian = median(demoCpuMs);
-    std::printf("  processor time to the first frame: bare window median %.1f ms, demo median "
-                "%.1f ms, demo / bare window: %.2f\n",
-                bareCpuMedian, demoCpuMedian, demoCpuMedian / bareCpuMedian);
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("  round %d:", round + 1);
+        for (Program &program : programs) {
+            const auto run = timeToFirstFrame(program.path, program.arguments);
+            if (!run) {
+                std::fprintf(stderr, "\n%s did not show its first frame\n", program.name);
+                return 1;
+            }
+            program.wallMs.push_back(run->wallMs);
+            program.processorMs.push_back(run->processorMs);
+            std::printf(" %s %.1f ms (processor %.1f ms)%s", program.name, run->wallMs,
+                        run->processorMs, &program == &programs.back() ? "\n" : ",");
+        }
+    }
+    for (const Program &program : programs) {
+        std::printf("  %s: median %.1f ms (min %.1f, max %.1f), processor time median %.1f ms\n",
+                    program.name, median(program.wallMs),
+                    *std::min_element(program.wallMs.begin(), program.wallMs.end()),
+                    *std::max_element(program.wallMs.begin(), program.wallMs.end()),
+                    median(program.processorMs));
+    }
+    const Program &bareWindow = programs[0];
+    const Program &textWindow = programs[1];
+    const Program &demoHost = programs[2];
+    std::printf("  demo / bare window: %.2f (target <= 2), processor time %.2f\n",
+                median(demoHost.wallMs) / median(bareWindow.wallMs),
+                median(demoHost.processorMs) / median(bareWindow.processorMs));
+    std::printf("  demo / window with a line of text: %.2f, processor time %.2f\n",
+                median(demoHost.wallMs) / median(textWindow.wallMs),
+                median(demoHost.processorMs) / median(textWindow.processorMs));
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
                 static_cast<long long>(standin.requests().size()));
