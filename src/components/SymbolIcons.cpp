@@ -130,8 +130,8 @@ QString SymbolIcons::iconFontFamily()
     static const QString family = [] {
         // The font is bundled at build time, uncompressed, and read where it lies in the
         // library: registered by its path, it would be copied out of the resources onto the
-        // heap, and the copy kept while the application runs. The Debian package's copy is the
-        // fallback.
+        // heap, and the copies kept while the application runs. The Debian package's copy is
+        // the fallback.
         int id = -1;
         const QResource bundled(QString::fromLatin1(bundledFont));
         if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression) {

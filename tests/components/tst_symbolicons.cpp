@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QResource>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,15 @@ private Q_SLOTS:
         for (const QString &name : SymbolIcons::knownNames())
             QVERIFY2(raw.supportsCharacter(char32_t(SymbolIcons::codepointFor(name))),
                      qPrintable(name));
+    }
+
+    // Compressed, the font would be registered from a copy on the heap, kept while the
+    // application runs.
+    void bundledFontIsStoredUncompressed()
+    {
+        const QResource bundled(u":/Tarvo/fonts/materialdesignicons-webfont.ttf"_s);
+        QVERIFY(bundled.isValid());
+        QCOMPARE(bundled.compressionAlgorithm(), QResource::NoCompression);
     }
 
     void glyphIsOneCharacterOfThePrivateUseArea()
