@@ -1,6 +1,6 @@
 // The baseline of the start-up benchmark: an empty Qt Quick window the size of the demo's,
-// loaded the way the demo loads its own, or with --text one that shows a line of text. Prints
-// "first frame" once it has drawn, then quits.
+// loaded the way the demo loads its own, or with --text one that shows a line of text in the
+// system's font. Prints "first frame" once it has drawn, then quits.
 
 #include "FirstFrame.h"
 
@@ -12,7 +12,6 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     tarvo::demo::quitAtFirstFrame(engine);
-    // With --text, the window shows one line in the system's font.
     const bool withText = argc > 1 && QByteArrayView(argv[1]) == "--text";
     engine.loadData(withText
                         ? "import QtQuick\nWindow { width: 390; height: 844; visible: true\n"

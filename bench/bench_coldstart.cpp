@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     };
 
     std::printf("Cold start to the first frame (offscreen, software renderer), %d rounds, "
-                "alternating, after one untimed start of each:\n",
+                "in turn, after one untimed start of each:\n",
                 rounds);
     // The first start of each fills the file cache; it is not counted.
     for (const Program &program : programs) {
