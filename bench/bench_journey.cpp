@@ -567,6 +567,9 @@ void printBlock(const char *what, const Block &block)
 
 int main(int argc, char **argv)
 {
+    // Each line out as it is printed, also into a pipe: should the run die, its output shows
+    // the step it died in.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The software renderer draws a frame as soon as one is asked for, as on a device.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     TarvoKit::initialize();
