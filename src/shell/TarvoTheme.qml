@@ -7,7 +7,7 @@ import Tarvo
 QtObject {
     // The journey mirrors by itself when the application runs right to left; the host sets no
     // LayoutMirroring.
-    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft // qmllint disable type
+    readonly property bool rightToLeft: Application.layoutDirection === Qt.RightToLeft
 
     // The journey's tint: the host's brand colour.
     readonly property color tint: BrandColor.primary
