@@ -42,17 +42,19 @@ RowLayout {
         label: Localized.tr("searchBarPickUpTimeLabel", "Time")
         value: root.timeValue
         onClicked: root.timeTapped()
+    }
 
-        // Wide enough for any time and for the caption.
-        TextMetrics {
-            id: timeMetrics
-            text: "00:00"
-            font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
-        }
-        TextMetrics {
-            id: labelMetrics
-            text: Localized.tr("searchBarPickUpTimeLabel", "Time")
-            font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
-        }
+    // Wide enough for any time and for the caption. Declared after the field that reads them, so
+    // that their fonts are bound before its width is first worked out: measured first in the
+    // default font, they would load a font the row never draws.
+    TextMetrics {
+        id: timeMetrics
+        text: "00:00"
+        font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
+    }
+    TextMetrics {
+        id: labelMetrics
+        text: Localized.tr("searchBarPickUpTimeLabel", "Time")
+        font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
     }
 }
