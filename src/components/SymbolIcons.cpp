@@ -10,6 +10,8 @@
 #include <QResource>
 #include <QSet>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -75,7 +77,75 @@ constexpr auto bundledFont = ":/Tarvo/fonts/materialdesignicons-webfont.ttf";
 constexpr auto systemFont =
     "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf";
 
+// The family the bundled font is registered under. The system may hold the font's own family
+// as well (Debian's package installs it as TrueType and as web fonts), and of two faces with
+// one family and style Qt draws whichever fontconfig happens to list last: here the system's
+// web font, which FreeType unpacks again for every size drawn, and elsewhere perhaps another
+// version with other glyphs. The same length as the original name, so that only the name
+// table's strings change; the font's licence keeps its name for the original.
+constexpr std::string_view originalFamily = "Material Design Icons";
+constexpr std::string_view bundledFamily = "Tarvo Kit Symbol Font";
+static_assert(originalFamily.size() == bundledFamily.size());
+
+quint16 bigEndian16(const char *p)
+{
+    return quint16(quint8(p[0]) << 8 | quint8(p[1]));
+}
+
+quint32 bigEndian32(const char *p)
+{
+    return quint32(bigEndian16(p)) << 16 | bigEndian16(p + 2);
+}
+
 } // namespace
+
+QByteArray SymbolIcons::renamedFont(QByteArrayView font)
+{
+    QByteArray out(font.data(), font.size());
+    const auto size = quint64(out.size());
+    char *const data = out.data();
+    if (size < 12)
+        return out;
+    // The table directory: 12 bytes of header, then 16 bytes for each table.
+    const quint16 tables = bigEndian16(data + 4);
+    for (quint64 t = 0; t < tables && 12 + 16 * (t + 1) <= size; ++t) {
+        const char *entry = data + 12 + 16 * t;
+        if (QByteArrayView(entry, 4) != "name")
+            continue;
+        const quint64 offset = bigEndian32(entry + 8);
+        const quint64 length = bigEndian32(entry + 12);
+        if (offset + length > size || length < 6)
+            return out;
+        char *const name = data + offset;
+        const quint16 records = bigEndian16(name + 2);
+        const quint64 strings = bigEndian16(name + 4);
+        for (quint64 r = 0; r < records && 6 + 12 * (r + 1) <= length; ++r) {
+            const char *record = name + 6 + 12 * r;
+            const quint16 platform = bigEndian16(record);
+            const quint64 bytes = bigEndian16(record + 8);
+            const quint64 at = strings + bigEndian16(record + 10);
+            if (at + bytes > length)
+                continue;
+            char *const text = name + at;
+            // Macintosh names are one byte a character; Unicode and Windows ones UTF-16BE.
+            const bool wide = platform == 0 || platform == 3;
+            const auto n = quint64(originalFamily.size());
+            if (bytes != (wide ? 2 * n : n))
+                continue;
+            bool same = true;
+            for (quint64 i = 0; i < n && same; ++i) {
+                same = wide ? text[2 * i] == 0 && text[2 * i + 1] == originalFamily[i]
+                            : text[i] == originalFamily[i];
+            }
+            if (!same)
+                continue;
+            for (quint64 i = 0; i < n; ++i)
+                text[wide ? 2 * i + 1 : i] = bundledFamily[i];
+        }
+        break;
+    }
+    return out;
+}
 
 SymbolIcons *SymbolIcons::instance()
 {
@@ -128,18 +198,13 @@ QString SymbolIcons::glyphFor(const QString &name)
 QString SymbolIcons::iconFontFamily()
 {
     static const QString family = [] {
-        // The font is bundled at build time, uncompressed, and read where it lies in the
-        // library: registered by its path, it would be copied out of the resources onto the
-        // heap, and the copies kept while the application runs. The Debian package's copy is
-        // the fallback.
+        // The font is bundled at build time and registered, under a family of its own, from
+        // one renamed copy that the application keeps. The Debian package's copy is the
+        // fallback.
         int id = -1;
         const QResource bundled(QString::fromLatin1(bundledFont));
-        if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression) {
-            id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(bundled.data()), qsizetype(bundled.size())));
-        }
-        if (id < 0)
-            id = QFontDatabase::addApplicationFont(QString::fromLatin1(bundledFont));
+        if (bundled.isValid())
+            id = QFontDatabase::addApplicationFontFromData(renamedFont(bundled.uncompressedData()));
         if (id < 0 && QFile::exists(QString::fromLatin1(systemFont)))
             id = QFontDatabase::addApplicationFont(QString::fromLatin1(systemFont));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -32,6 +34,9 @@ public:
 
     // The family of the icon font, registered with the application on first use.
     static QString iconFontFamily();
+    // A copy of the TrueType `font` with its family renamed to the one the kit registers it
+    // under; an unreadable font comes back unchanged.
+    static QByteArray renamedFont(QByteArrayView font);
 
     Q_INVOKABLE QString glyph(const QString &name) const { return glyphFor(name); }
     QString fontFamily() const { return iconFontFamily(); }

@@ -1,6 +1,7 @@
 #include "components/SymbolIcons.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QResource>
@@ -78,13 +79,83 @@ private Q_SLOTS:
                      qPrintable(name));
     }
 
-    // Compressed, the font would be registered from a copy on the heap, kept while the
-    // application runs.
+    // Compressed, the font would be unpacked on every start before its renamed copy is made.
     void bundledFontIsStoredUncompressed()
     {
         const QResource bundled(u":/Tarvo/fonts/materialdesignicons-webfont.ttf"_s);
         QVERIFY(bundled.isValid());
         QCOMPARE(bundled.compressionAlgorithm(), QResource::NoCompression);
+    }
+
+    // The system may hold the font's own family too (Debian installs it as web fonts as well),
+    // and Qt then draws either copy. Under a family of its own, the icons come from the
+    // bundled copy whatever else is installed.
+    void iconsAreDrawnFromTheBundledFont()
+    {
+        const QString family = SymbolIcons::iconFontFamily();
+        QCOMPARE(family, u"Tarvo Kit Symbol Font"_s);
+        QFont font(family);
+        font.setPixelSize(17);
+        QCOMPARE(QFontInfo(font).family(), family);
+        QCOMPARE(QRawFont::fromFont(font).familyName(), family);
+    }
+
+    // Only the family's four names change, in both encodings: the glyphs and every other
+    // byte stay as they were.
+    void renamingChangesOnlyTheFamilyNames()
+    {
+        const QByteArray original =
+            QResource(u":/Tarvo/fonts/materialdesignicons-webfont.ttf"_s).uncompressedData();
+        QVERIFY(original.contains("Material Design Icons"));
+        const QByteArray renamed = SymbolIcons::renamedFont(original);
+        QCOMPARE(renamed.size(), original.size());
+
+        const auto utf16 = [](QByteArrayView latin1) {
+            QByteArray wide;
+            for (char c : latin1)
+                wide.append('\0').append(c);
+            return wide;
+        };
+        QCOMPARE(renamed.count("Tarvo Kit Symbol Font"), 4);
+        QCOMPARE(renamed.count(utf16("Tarvo Kit Symbol Font")), 4);
+        QCOMPARE(renamed.count("Material Design Icons"), 0);
+        QCOMPARE(renamed.count(utf16("Material Design Icons")), 0);
+
+        qsizetype changed = 0;
+        for (qsizetype i = 0; i < original.size(); ++i)
+            changed += renamed.at(i) != original.at(i);
+        // Four names of 21 letters each, in the two encodings; a few letters are the same.
+        QVERIFY(changed > 0 && changed <= 8 * 21);
+    }
+
+    void unreadableFontIsLeftAsItIs_data()
+    {
+        const QByteArray font =
+            QResource(u":/Tarvo/fonts/materialdesignicons-webfont.ttf"_s).uncompressedData();
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a font") << QByteArray("Material Design Icons");
+        QTest::newRow("cut in its table directory") << font.left(40);
+        // The directory still names the table that holds the names, past the end.
+        QTest::newRow("cut before its names") << font.left(font.indexOf("Material Design Icons"));
+        QByteArray namesPastTheirTable = font;
+        // Every name record's offset pushed past the end of the table.
+        const qsizetype directory = namesPastTheirTable.indexOf("name");
+        const auto at = [&](qsizetype i) { return quint8(namesPastTheirTable.at(i)); };
+        const qsizetype table = qsizetype(at(directory + 8)) << 24 | at(directory + 9) << 16
+                                | at(directory + 10) << 8 | at(directory + 11);
+        const int records = at(table + 2) << 8 | at(table + 3);
+        for (int r = 0; r < records; ++r) {
+            namesPastTheirTable[table + 6 + 12 * r + 10] = char(0x7f);
+            namesPastTheirTable[table + 6 + 12 * r + 11] = char(0xff);
+        }
+        QTest::newRow("names past their table") << namesPastTheirTable;
+    }
+
+    void unreadableFontIsLeftAsItIs()
+    {
+        QFETCH(QByteArray, input);
+        QCOMPARE(SymbolIcons::renamedFont(input), input);
     }
 
     void glyphIsOneCharacterOfThePrivateUseArea()
