@@ -184,6 +184,14 @@ private Q_SLOTS:
         }
         QVERIFY(!journey.field(DriverDetailsField::City));
         QVERIFY(!journey.bookEnabled());
+        // Each field asks for the keyboard that fits it.
+        const auto hints = [&journey](DriverDetailsField f) {
+            return journey.field(f)->property("inputMethodHints").value<Qt::InputMethodHints>();
+        };
+        QCOMPARE(hints(DriverDetailsField::Email),
+                 Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+        QCOMPARE(hints(DriverDetailsField::PhoneNo), Qt::ImhPreferNumbers);
+        QCOMPARE(hints(DriverDetailsField::FirstName), Qt::ImhNone);
         // The header and the rows mirrored right to left: the box before its sentence, the
         // days before the price.
         test::verifyHeaderDirection(journey.screen, u"checkout"_s, rightToLeft);

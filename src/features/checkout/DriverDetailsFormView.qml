@@ -37,9 +37,12 @@ ColumnLayout {
         }
     }
 
-    function hints(field) {
+    // The keyboard a field asks for. The hints are separate bits, added here rather than or-ed:
+    // Qt 6.4 compiles no "or" ahead of time, and in the interpreter the first of Qt's
+    // enumerations builds a table of all of them as the checkout is first pushed.
+    function hints(field: int): int {
         if (field === DriverForm.Email)
-            return Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            return Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase + Qt.ImhNoPredictiveText
         if (field === DriverForm.PhoneNo)
             return Qt.ImhPreferNumbers
         return Qt.ImhNone
