@@ -82,7 +82,8 @@ constexpr auto systemFont =
 // one family and style Qt draws whichever fontconfig happens to list last: here the system's
 // web font, which FreeType unpacks again for every size drawn, and elsewhere perhaps another
 // version with other glyphs. The same length as the original name, so that only the name
-// table's strings change; the font's licence keeps its name for the original.
+// table's strings change; the font's licence keeps its name for the original. The table's
+// checksum is left as it was: FreeType, fontconfig and Qt do not read it.
 constexpr std::string_view originalFamily = "Material Design Icons";
 constexpr std::string_view bundledFamily = "Tarvo Kit Symbol Font";
 static_assert(originalFamily.size() == bundledFamily.size());

@@ -100,8 +100,8 @@ private Q_SLOTS:
         QCOMPARE(QRawFont::fromFont(font).familyName(), family);
     }
 
-    // Only the family's four names change, in both encodings: the glyphs and every other
-    // byte stay as they were.
+    // Only the four names that read as the family change (family, unique, full and PostScript
+    // name), in both encodings: the glyphs and every other byte stay as they were.
     void renamingChangesOnlyTheFamilyNames()
     {
         const QByteArray original =
