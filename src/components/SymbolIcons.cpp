@@ -80,8 +80,8 @@ constexpr auto systemFont =
 // The family the bundled font is registered under. The system may hold the font's own family
 // as well (Debian's package installs it as TrueType and as web fonts), and of two faces with
 // one family and style Qt draws whichever fontconfig happens to list last: here the system's
-// web font, which FreeType unpacks again for every size drawn, and elsewhere perhaps another
-// version with other glyphs. The same length as the original name, so that only the name
+// web font, which FreeType unpacks as it opens it, and elsewhere perhaps another version
+// with other glyphs. The same length as the original name, so that only the name
 // table's strings change; the font's licence keeps its name for the original. The table's
 // checksum is left as it was: FreeType, fontconfig and Qt do not read it.
 constexpr std::string_view originalFamily = "Material Design Icons";

@@ -59,7 +59,7 @@ set(TARVO_ICON_FONT
 if(EXISTS ${TARVO_ICON_FONT})
     set_source_files_properties(${TARVO_ICON_FONT} PROPERTIES
         QT_RESOURCE_ALIAS materialdesignicons-webfont.ttf)
-    # Uncompressed, so that the font database reads it in place.
+    # Uncompressed, so that starting does not unpack it before its renamed copy is made.
     qt_add_resources(tarvo "tarvo_icon_font" PREFIX "/Tarvo/fonts" FILES ${TARVO_ICON_FONT}
         OPTIONS --no-compress)
 else()
