@@ -1,5 +1,7 @@
 // Decoding an availability answer of 2,000 offers into records, measured against a bare
-// QJsonDocument parse of the same bytes and simdjson's bare DOM parse (the floor). Then, for
+// QJsonDocument parse of the same bytes, simdjson's bare DOM parse, and the least any decode
+// into records of Qt strings does: that parse, a visit to every value, and each text shared as
+// the decoder shares it, with no record built, no key matched and nothing checked. Then, for
 // 2,000 and 10,000 offers: the heap the records hold per offer, the resident size around a
 // decode on the decoding thread as the services do it, and the decode time on a fresh thread (a
 // cold parser) beside the decoding thread's next answer (a warm one). The answers are built by
@@ -11,6 +13,7 @@
 #include "models/availability/AvailResponse.h"
 #include "network/BackgroundDecode.h"
 #include "network/Json.h"
+#include "network/SharedTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -188,6 +191,54 @@ void simdjsonDomParse(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// Every value of `element`, depth first: each text shared, each number read.
+void visitAll(simdjson::dom::element element, tarvo::json::detail::SharedTexts &texts,
+              QList<QString> &strings, std::vector<double> &numbers)
+{
+    switch (element.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array array(element);
+        for (simdjson::dom::element item : array)
+            visitAll(item, texts, strings, numbers);
+        break;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        const simdjson::dom::object object(element);
+        for (simdjson::dom::key_value_pair field : object)
+            visitAll(field.value, texts, strings, numbers);
+        break;
+    }
+    case simdjson::dom::element_type::STRING:
+        strings.append(texts.text(std::string_view(element)));
+        break;
+    case simdjson::dom::element_type::BOOL:
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    default:
+        numbers.push_back(double(element));
+        break;
+    }
+}
+
+void simdjsonParseSharingTexts(benchmark::State &state)
+{
+    const QByteArray &bytes = answerBytes();
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    tarvo::json::detail::SharedTexts texts;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the answer");
+        QList<QString> strings;
+        std::vector<double> numbers;
+        visitAll(root, texts, strings, numbers);
+        benchmark::DoNotOptimize(strings);
+        texts.clear();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void decodeAvailResponse(benchmark::State &state)
 {
     const QByteArray &bytes = answerBytes();
@@ -224,6 +275,7 @@ public:
 
 BENCHMARK(qJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(simdjsonDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(simdjsonParseSharingTexts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(decodeAvailResponse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
@@ -259,13 +311,16 @@ int main(int argc, char **argv)
 
     const double qt = reporter.times["qJsonDocumentParse/min_time:2.000"];
     const double simd = reporter.times["simdjsonDomParse/min_time:2.000"];
+    const double texts = reporter.times["simdjsonParseSharingTexts/min_time:2.000"];
     const double records = reporter.times["decodeAvailResponse/min_time:2.000"];
-    if (qt > 0 && simd > 0 && records > 0) {
+    if (qt > 0 && simd > 0 && texts > 0 && records > 0) {
         std::printf("\nQJsonDocument::fromJson   %8.2f ms\n", qt);
         std::printf("simdjson DOM parse        %8.2f ms\n", simd);
+        std::printf("parse and shared texts    %8.2f ms (%.2fx the parse)\n", texts, texts / simd);
         std::printf("decode into records       %8.2f ms\n", records);
         std::printf("records / QJsonDocument   %8.2fx (target <= 1.50x)\n", records / qt);
         std::printf("records / simdjson        %8.2fx (target <= 2.50x)\n", records / simd);
+        std::printf("records / shared texts    %8.2fx\n", records / texts);
     }
     return 0;
 }

@@ -7,5 +7,6 @@ target_sources(tarvo PRIVATE
     network/NetworkError.cpp network/NetworkError.h
     network/NetworkManager.cpp network/NetworkManager.h
     network/QmlNetworkAccess.cpp network/QmlNetworkAccess.h
+    network/SharedTexts.h
     network/Transfer.cpp network/Transfer.h
 )
