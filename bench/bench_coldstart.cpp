@@ -106,7 +106,8 @@ int main(int argc, char **argv)
 
     // The target is against the empty window. A window that shows one line of text in the
     // system's font is measured beside it, for what any text costs as it starts: fontconfig
-    // reads its configuration and Qt its font list before the first glyph.
+    // reads its configuration and Qt its font list before the first glyph. So is the least host
+    // of the kit, that line in a StackView, for what the host's controls cost before the kit's.
     struct Program
     {
         const char *name;
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     std::vector<Program> programs{
         {"bare window", bare, {}, {}, {}},
         {"window with a line of text", bare, {u"--text"_s}, {}, {}},
+        {"window with a StackView", bare, {u"--stack"_s}, {}, {}},
         {"demo", demo, demoArguments, {}, {}},
     };
 
@@ -154,13 +156,17 @@ int main(int argc, char **argv)
     }
     const Program &bareWindow = programs[0];
     const Program &textWindow = programs[1];
-    const Program &demoHost = programs[2];
+    const Program &stackWindow = programs[2];
+    const Program &demoHost = programs[3];
     std::printf("  demo / bare window: %.2f (target <= 2), processor time %.2f\n",
                 median(demoHost.wallMs) / median(bareWindow.wallMs),
                 median(demoHost.processorMs) / median(bareWindow.processorMs));
     std::printf("  demo / window with a line of text: %.2f, processor time %.2f\n",
                 median(demoHost.wallMs) / median(textWindow.wallMs),
                 median(demoHost.processorMs) / median(textWindow.processorMs));
+    std::printf("  demo / window with a StackView: %.2f, processor time %.2f\n",
+                median(demoHost.wallMs) / median(stackWindow.wallMs),
+                median(demoHost.processorMs) / median(stackWindow.processorMs));
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
                 static_cast<long long>(standin.requests().size()));
