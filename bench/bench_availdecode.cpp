@@ -1,7 +1,8 @@
 // Decoding an availability answer of 2,000 offers into records, measured against a bare
-// QJsonDocument parse of the same bytes, simdjson's bare DOM parse, and the least any decode
-// into records of Qt strings does: that parse, a visit to every value, and each text shared as
-// the decoder shares it, with no record built, no key matched and nothing checked. Then, for
+// QJsonDocument parse of the same bytes, simdjson's bare DOM parse, and the least a decode like
+// this one (records of Qt strings read from simdjson's DOM) does: that parse, a visit to every
+// value, and each text shared as the decoder shares it, with no record built, no key matched and
+// nothing checked. Then, for
 // 2,000 and 10,000 offers: the heap the records hold per offer, the resident size around a
 // decode on the decoding thread as the services do it, and the decode time on a fresh thread (a
 // cold parser) beside the decoding thread's next answer (a warm one). The answers are built by
@@ -228,8 +229,10 @@ void simdjsonParseSharingTexts(benchmark::State &state)
     tarvo::json::detail::SharedTexts texts;
     for (auto _ : state) {
         simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
             state.SkipWithError("simdjson refused the answer");
+            break;
+        }
         QList<QString> strings;
         std::vector<double> numbers;
         visitAll(root, texts, strings, numbers);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The decoder's table of shared texts, apart from its source so that the decoding benchmark can
-// measure the least any decode into records of Qt strings costs: the parse, and each text
-// shared as the decoder shares it.
+// measure the least a decode like ours costs: simdjson's DOM parse, and each text shared as the
+// decoder shares it.
 
 #include <QString>
 
