@@ -2,12 +2,11 @@
 // QJsonDocument parse of the same bytes, simdjson's bare DOM parse, and the least a decode like
 // this one (records of Qt strings read from simdjson's DOM) does: that parse, a visit to every
 // value, and each text shared as the decoder shares it, with no record built, no key matched and
-// nothing checked. Then, for
-// 2,000 and 10,000 offers: the heap the records hold per offer, the resident size around a
-// decode on the decoding thread as the services do it, and the decode time on a fresh thread (a
-// cold parser) beside the decoding thread's next answer (a warm one). The answers are built by
-// a child process (this program, run with --answer N), so that the stand-in's own garbage does
-// not count as the kit's.
+// nothing checked. Then, for 2,000 and 10,000 offers: the heap the records hold per offer, the
+// resident size around a decode on the decoding thread as the services do it, and the decode
+// time on a fresh thread (a cold parser) beside the decoding thread's next answer (a warm one).
+// The answers are built by a child process (this program, run with --answer N), so that the
+// stand-in's own garbage does not count as the kit's.
 
 #include "Await.h"
 #include "Catalogue.h"
