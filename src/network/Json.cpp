@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
