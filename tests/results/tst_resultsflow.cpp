@@ -290,7 +290,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!stack->property("busy").toBool());
         QCOMPARE(environment->selection(), selection);
 
-        // Another currency: the header names it at once, and the search runs again in it.
+        // Another currency: the search runs again in it, and the header names it with its
+        // answer.
         standin.redirect->clearSent();
         QVERIFY(tap(u"currencyButton"_s));
         QVERIFY(waitForItem(u"currency_USD"_s));
@@ -316,6 +317,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!environment->selection());
         QVERIFY(!results->isPresentingResultsScreen());
         QCOMPARE(environment->results(), results);
+
+        // The panel searches again in its own currency: the header names the currency of the
+        // cards, not the one picked for the search before.
+        settle();
+        standin.redirect->clearSent();
+        QVERIFY(tap(u"searchButton"_s));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+        QCOMPARE(availParams(standin).first().value(u"currencyCode"_s).toString(), u"EUR"_s);
+        QCOMPARE(results->currencySymbol(), u"€"_s);
+        QTRY_COMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         m_harness = nullptr;
     }
 
@@ -374,10 +386,24 @@ private Q_SLOTS:
         QVERIFY(!item(u"resultsMessage"_s));
         QCOMPARE(results.listState(), ResultsViewModel::Cars);
 
-        // A failed search after it leaves its cars on the screen.
+        // A failed search for another place shows its failure, not the cars of the one before.
         const int shownBefore = results.filteredVehicles()->count();
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  test::await(results.searchAvailability(unknownPlace)));
+        QCOMPARE(results.listState(), ResultsViewModel::Error);
+        QTRY_VERIFY(!item(u"carCard_0"_s));
+        QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                     u"An unexpected error occurred."_s);
+
+        // A failed repeat of the same search in another currency leaves its cars on the screen.
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        SearchCriteria inDollars = criteria;
+        inDollars.currencyCode = u"USD"_s;
+        standin.server.setFault(u"/avail"_s, tarvo::standin::FaultMode::serverError);
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 test::await(results.searchAvailability(inDollars)));
+        standin.server.clearFaults();
         QCOMPARE(results.listState(), ResultsViewModel::Cars);
         QCOMPARE(results.filteredVehicles()->count(), shownBefore);
         QVERIFY(item(u"carCard_0"_s));

@@ -349,9 +349,17 @@ private Q_SLOTS:
         results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QVERIFY(shown.count() > 0);
         QCOMPARE(model.shownLabel(), u"Euro (EUR)"_s);
-        // A picked currency wins.
+        // A picked currency names the prices once an answer in it is shown; until then (or
+        // when its search failed) the cards still show the answer's.
         results.updateCurrency({u"GBP"_s, u"British Pound"_s});
+        QCOMPARE(model.shownLabel(), u"Euro (EUR)"_s);
+        AvailResponse inPounds = test::answerWith(test::sampleOffers());
+        inPounds.selection.currencyCode = u"GBP"_s;
+        results.setAvailResponse(inPounds);
         QCOMPARE(model.shownLabel(), u"British Pound (GBP)"_s);
+        // A later search in another currency (the panel's own) is named by its answer.
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QCOMPARE(model.shownLabel(), u"Euro (EUR)"_s);
     }
 };
 

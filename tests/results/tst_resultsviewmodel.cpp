@@ -70,6 +70,12 @@ QByteArray answerBytes(const QByteArray &symbol, const QByteArray &vehicles = {}
     return body + "}";
 }
 
+const QByteArray kTwoCars = R"([{"name":"Solo","duration":4,"orSimilar":true,)"
+                            R"("freeInclusions":[],"prices":[{"reference":"R1",)"
+                            R"("cost":{"amount":70.5}}]},{"name":"Duo","duration":4,)"
+                            R"("orSimilar":true,"freeInclusions":[],"prices":[{"reference":)"
+                            R"("R2","cost":{"amount":81}}]}])";
+
 QStringList names(const VehicleListModel *model)
 {
     QStringList out;
@@ -278,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
 
         // The next answer brings its own list and bounds, and clears the ticks; the message of
-        // the failure before it is not taken back, and is not shown beside a list.
+        // the failure before it goes with it.
         standin.server.setNextStatus(
             200, answerBytes("€", R"([{"name":"Solo","duration":4,"orSimilar":true,)"
                                   R"("freeInclusions":[],"prices":[{"reference":"R",)"
@@ -292,8 +298,108 @@ private Q_SLOTS:
         QCOMPARE(vm.priceRangeUpper(), 71.0);
         QVERIFY(vm.selectedFilterOptions().isEmpty());
         QVERIFY(!vm.hasActiveFilters());
-        QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
+        QVERIFY(vm.errorMessage().isEmpty());
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+    }
+
+    // A search that fails shows its failure, not the cars of an earlier search for other
+    // cars: those would be chosen and booked under this search's place and dates. Only a
+    // repeat for the same cars (another currency) keeps them.
+    void aFailedSearchForOtherCarsShowsItsFailure_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("other currency") << u"currency"_s << true;
+        QTest::newRow("same criteria") << u""_s << true;
+        QTest::newRow("other pick-up place") << u"pickup"_s << false;
+        QTest::newRow("other drop-off place") << u"dropoff"_s << false;
+        QTest::newRow("other pick-up day") << u"pickupDate"_s << false;
+        QTest::newRow("other drop-off time") << u"dropoffTime"_s << false;
+        QTest::newRow("other driver's age") << u"age"_s << false;
+        QTest::newRow("other residency") << u"residency"_s << false;
+        QTest::newRow("no pick-up place") << u"no pickup"_s << false;
+    }
+
+    void aFailedSearchForOtherCarsShowsItsFailure()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        const SearchCriteria first = criteriaFrom(place(u"CDG"_s, {}), {});
+        standin.server.setNextStatus(200, answerBytes("€", kTwoCars));
+        test::await(vm.searchAvailability(first));
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+        const int shown = vm.filteredVehicles()->count();
+        QVERIFY(shown > 0);
+
+        SearchCriteria next = first;
+        if (change == u"currency")
+            next.currencyCode = u"USD"_s;
+        else if (change == u"pickup")
+            next.pickupLocation = place(u"ORY"_s, {});
+        else if (change == u"dropoff")
+            next.dropoffLocation = place(u"ORY"_s, {});
+        else if (change == u"pickupDate")
+            next.pickupDate = next.pickupDate.addDays(1);
+        else if (change == u"dropoffTime")
+            next.dropoffTime = u"11:00"_s;
+        else if (change == u"age")
+            next.driverAge = 25;
+        else if (change == u"residency")
+            next.residency = u"IE"_s;
+        else if (change == u"no pickup")
+            next.pickupLocation.reset();
+        if (next.pickupLocation) {
+            standin.server.setNextStatus(500, R"({"name":"Down"})");
+            QVERIFY_THROWS_EXCEPTION(NetworkError, test::await(vm.searchAvailability(next)));
+            QCOMPARE(vm.errorMessage(), u"An unexpected error occurred."_s);
+        } else {
+            test::await(vm.searchAvailability(next));
+            QCOMPARE(vm.errorMessage(), u"Pick-up location is required."_s);
+        }
+        QVERIFY(!vm.isLoading());
+        QCOMPARE(vm.listState(), kept ? ResultsViewModel::Cars : ResultsViewModel::Error);
+        QCOMPARE(vm.filteredVehicles()->count(), kept ? shown : 0);
+        QCOMPARE(vm.hasAvailResponse(), kept);
+
+        // One taken away comes back with the next answer.
+        standin.server.setNextStatus(200, answerBytes("€", kTwoCars));
+        test::await(vm.searchAvailability(first));
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+        QCOMPARE(vm.filteredVehicles()->count(), shown);
+        QVERIFY(vm.errorMessage().isEmpty());
+    }
+
+    // What the screen says belongs to the latest search: a success takes an earlier message
+    // away, and an answer without a list for other cars takes their list away too.
+    void aSuccessfulSearchClearsTheEarlierMessage()
+    {
+        test::StandinFixture standin;
+        ResultsViewModel vm;
+        test::await(vm.searchAvailability(SearchCriteria()));
+        QCOMPARE(vm.errorMessage(), u"Pick-up location is required."_s);
+        QCOMPARE(vm.listState(), ResultsViewModel::Error);
+
+        standin.server.setNextStatus(200, answerBytes("€"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        QVERIFY(vm.errorMessage().isEmpty());
+        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+
+        standin.server.setNextStatus(200, answerBytes("€", kTwoCars));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+        // The same cars in another currency, without a list: the list stays.
+        SearchCriteria inDollars = criteriaFrom(place(u"CDG"_s, {}), {});
+        inDollars.currencyCode = u"USD"_s;
+        standin.server.setNextStatus(200, answerBytes("$"));
+        test::await(vm.searchAvailability(inDollars));
+        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
+        // Another place, without a list: nothing of the earlier place stays to be chosen.
+        standin.server.setNextStatus(200, answerBytes("€"));
+        test::await(vm.searchAvailability(criteriaFrom(place(u"ORY"_s, {}), {})));
+        QCOMPARE(vm.listState(), ResultsViewModel::Empty);
+        QCOMPARE(vm.filteredVehicles()->count(), 0);
     }
 
     void onlyTheLatestSearchPublishes()

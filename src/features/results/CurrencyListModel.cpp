@@ -93,14 +93,19 @@ QHash<int, QByteArray> CurrencyListModel::roleNames() const
 
 Currency CurrencyListModel::shownCurrency() const
 {
-    if (m_results && m_results->selectedCurrency())
-        return *m_results->selectedCurrency();
-    if (m_results && m_results->availResponse()) {
-        const QString code = m_results->availResponse()->selection.currencyCode;
-        for (const Currency &currency : m_currencies)
-            if (currency.code == code)
-                return currency;
-    }
+    if (!m_results)
+        return {};
+    const std::optional<Currency> &selected = m_results->selectedCurrency();
+    if (!m_results->availResponse())
+        return selected.value_or(Currency());
+    // The prices shown are in the answer's currency, whatever was picked since: a later search
+    // from the panel asks in its own, and a repeat in the picked one may have failed.
+    const QString code = m_results->availResponse()->selection.currencyCode;
+    if (selected && selected->code == code)
+        return *selected;
+    for (const Currency &currency : m_currencies)
+        if (currency.code == code)
+            return currency;
     return {};
 }
 

@@ -28,6 +28,15 @@ QList<VehicleResponse> vehiclesOf(const std::optional<AvailResponse> &response)
     return response && response->vehicles ? *response->vehicles : QList<VehicleResponse>();
 }
 
+// Whether two searches look for the same cars: the same places, times, driver's age and
+// residency. The currency only changes how their prices read.
+bool sameCars(const AvailParamsRequest &a, const AvailParamsRequest &b)
+{
+    return a.pickupLocation == b.pickupLocation && a.dropoffLocation == b.dropoffLocation
+           && a.pickupDateTime == b.pickupDateTime && a.dropoffDateTime == b.dropoffDateTime
+           && a.driverAge == b.driverAge && a.residency == b.residency;
+}
+
 } // namespace
 
 ResultsViewModel::ResultsViewModel(QObject *parent)
@@ -92,6 +101,7 @@ void ResultsViewModel::setFilteredVehicles(std::optional<QList<qsizetype>> shown
 
 void ResultsViewModel::setAvailResponse(std::optional<AvailResponse> response)
 {
+    m_listRequest.reset();
     std::optional<AvailResponse> previous = std::exchange(m_availResponse, std::move(response));
     processAvailResponse();
     Q_EMIT availResponseChanged();
@@ -269,6 +279,19 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
     }
 }
 
+void ResultsViewModel::dropListUnlessAskedFor(const std::optional<AvailParamsRequest> &asked)
+{
+    // A list stored directly, not by a search, says nothing of what it was for: it stays.
+    if ((!m_hasFilteredVehicles && !m_availResponse) || !m_listRequest)
+        return;
+    if (asked && sameCars(*asked, *m_listRequest))
+        return;
+    // Cars of another place or time must not be chosen under this search's summary, nor their
+    // offer booked.
+    setAvailResponse(std::nullopt);
+    setFilteredVehicles(std::nullopt);
+}
+
 void ResultsViewModel::processAvailResponse()
 {
     // A pass started on the previous answer must not overwrite this one's list or rows.
@@ -364,6 +387,7 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
 
     const std::optional<AvailParamsRequest> params = AvailParamsRequest::fromCriteria(criteria);
     if (!params) {
+        dropListUnlessAskedFor(params);
         setErrorMessage(pickupRequiredMessage);
         setLoading(false);
         co_return;
@@ -377,12 +401,22 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
         AvailResponse response = co_await withSession<AvailResponse>(this, send);
         if (!self || generation != m_searchGeneration)
             co_return;
+        // An answer without a list keeps the list shown only when it was for the same cars.
+        const bool bringsList = response.vehicles.has_value();
+        if (!bringsList)
+            dropListUnlessAskedFor(params);
+        const std::optional<AvailParamsRequest> listRequest =
+            bringsList ? params : std::exchange(m_listRequest, std::nullopt);
         setAvailResponse(std::move(response));
+        m_listRequest = m_hasFilteredVehicles ? listRequest : std::nullopt;
+        // What the screen says belongs to this search, which succeeded.
+        setErrorMessage(QString());
         setLoading(false);
     } catch (...) {
         if (self && generation == m_searchGeneration) {
             qCDebug(lcAvailability)
                 << "availability search failed:" << failureKind(std::current_exception());
+            dropListUnlessAskedFor(params);
             setErrorMessage(unexpectedErrorMessage);
             setLoading(false);
         }

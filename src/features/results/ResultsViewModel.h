@@ -3,6 +3,7 @@
 #include "FilterOptionsModel.h"
 #include "ResultsFiltering.h"
 #include "VehicleListModel.h"
+#include "models/availability/AvailRequest.h"
 #include "models/availability/AvailResponse.h"
 #include "models/availability/SearchCriteria.h"
 #include "shell/ConfigRecords.h"
@@ -191,6 +192,10 @@ private:
     void launchFilterPass(bool publishList);
     void finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp);
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
+    // Takes the answer and its list away when `asked` (none: no request could be made) looked
+    // for other cars than the search that brought the list shown; a repeat in another currency
+    // keeps them.
+    void dropListUnlessAskedFor(const std::optional<AvailParamsRequest> &asked);
     // Reads the answer's offers for counting on the thread pool; until it is in, the count
     // reads the offers themselves.
     void buildOfferTable();
@@ -208,6 +213,9 @@ private:
     PriceRange m_fullPriceRange;
     VehicleListModel *m_filteredVehicles;
     bool m_hasFilteredVehicles = false;
+    // What the search whose answer gave the list shown asked for; none when the list came
+    // otherwise (an answer stored directly).
+    std::optional<AvailParamsRequest> m_listRequest;
     FilterOptionsModel *m_filterOptions;
     std::shared_ptr<const filtering::OfferTable> m_offerTable;
     // Counts the changes of the ticks and the range; only rows of the latest choices publish.
