@@ -439,6 +439,39 @@ private Q_SLOTS:
         QVERIFY(environment->selection()->hasRentalSummary());
         m_harness = nullptr;
     }
+
+    // An offer without a rate reference cannot be priced: nothing is asked, and the screen
+    // says so at once instead of loading for ever; no retry is offered, as none could help.
+    void anOfferWithoutARateReferenceSaysItCannotGoOn()
+    {
+        Scene scene;
+        test::StandinFixture &standin = scene.standin;
+        JourneyEnvironment *environment = nullptr;
+        searchDublin(scene, environment);
+        if (QTest::currentTestFailed())
+            return;
+
+        ResultsViewModel *results = environment->results();
+        AvailResponse answer = *results->availResponse();
+        for (Price &price : (*answer.vehicles)[0].prices)
+            price.reference.reset();
+        results->setAvailResponse(answer);
+        QQuickItem *viewDeal = viewDealOf(0);
+        QVERIFY(viewDeal);
+        standin.redirect->clearSent();
+        click(viewDeal);
+        QTRY_COMPARE(depth(), 3);
+        QTRY_VERIFY(pushesSettled());
+        QTRY_VERIFY(item(u"costsFailure"_s));
+        QCOMPARE(textOf(u"costsErrorMessage"_s), u"An unexpected error occurred."_s);
+        QVERIFY(!item(u"costsRetryButton"_s));
+        QVERIFY(!item(u"continueToProtectionButton"_s)->isEnabled());
+        QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
+        settle();
+        scene.harness.screenshot(u"rental_without_rate_reference"_s);
+        QVERIFY(costsBodies(standin).isEmpty());
+        m_harness = nullptr;
+    }
 };
 
 QTEST_MAIN(TestRentalFlow)

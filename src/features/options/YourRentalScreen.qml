@@ -22,7 +22,12 @@ Page {
     // The costs of the chosen offer, for this screen and the ones after it.
     readonly property CostsViewModel costsViewModel: CostsViewModel {}
     readonly property bool costsLoaded: root.costsViewModel.hasCosts
+    // An offer without a rate reference cannot be priced: nothing is asked, and asking again
+    // cannot help, so the screen says so at once and offers no retry.
+    readonly property bool lacksRateReference: root.hasVehicle
+                                               && ResultsDisplay.costId(root.chosenVehicle) === ""
     readonly property bool costsFailed: root.costsViewModel.status === CostsViewModel.Failed
+                                        || root.lacksRateReference
 
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
@@ -112,7 +117,8 @@ Page {
                 Text {
                     objectName: "costsErrorMessage"
                     Layout.fillWidth: true
-                    text: root.costsViewModel.errorMessage
+                    text: root.lacksRateReference ? "An unexpected error occurred."
+                                                  : root.costsViewModel.errorMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
@@ -121,6 +127,7 @@ Page {
                 }
                 OutlinedButton {
                     objectName: "costsRetryButton"
+                    visible: !root.lacksRateReference
                     text: Localized.tr("retryButtonTitle", "Try again")
                     Accessible.name: text
                     onClicked: root.loadCosts()
