@@ -1,6 +1,7 @@
 #include "StandinServer.h"
 
 #include "Endpoints.h"
+#include "endpoints/BookingOffers.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -197,6 +198,11 @@ Fault StandinServer::faultFor(const QHttpServerRequest &request) const
     const QString path = request.url().path();
     const QString prefix = QLatin1StringView(kPathPrefix);
     return m_faults.value(path.startsWith(prefix) ? path.mid(prefix.size()) : path);
+}
+
+void StandinServer::forgetPreReservations()
+{
+    booking::ledger(*this).clear();
 }
 
 QString StandinServer::issueSession()

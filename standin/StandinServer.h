@@ -121,6 +121,9 @@ public:
     // Forgets every session issued so far, as a restart of the service does: requests that
     // carry one meet 401 until "/config" issues a new one. Pre-reservations are kept.
     void expireSessions() { m_sessions.clear(); }
+    // Forgets every pre-reservation, as a restart of the service does, or a hold that lapsed:
+    // a reservation of one meets 409 until it is held again.
+    void forgetPreReservations();
 
 Q_SIGNALS:
     // Emitted when a request has been received and its answer decided (before any delay).

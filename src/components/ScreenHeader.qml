@@ -12,6 +12,8 @@ Item {
     // Names the parts for tests and tools: "<name>BackButton" and "<name>Title".
     property string name
     property string title
+    // False while leaving the screen would lose what is under way on it.
+    property bool backEnabled: true
 
     // The back button was pressed (tap, Space, Return or Enter).
     signal backRequested
@@ -36,6 +38,8 @@ Item {
             iconName: "chevron.left"
             iconSize: 22
             iconColor: TarvoTheme.tint
+            enabled: root.backEnabled
+            opacity: enabled ? 1 : 0.4
             onClicked: root.backRequested()
         }
     }

@@ -136,6 +136,17 @@ QString networkErrorKind(const NetworkError &error)
 
 } // namespace
 
+bool isErrorStatus(const std::exception_ptr &error, int status)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError &e) {
+        return e.kind() == NetworkError::Kind::serverError && e.statusCode() == status;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString failureKind(const std::exception_ptr &error)
 {
     if (!error)

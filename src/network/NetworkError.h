@@ -116,6 +116,9 @@ struct APIError
     QString userMessage;
 };
 
+// Whether `error` is an error answer of the service with `status`.
+bool isErrorStatus(const std::exception_ptr &error, int status);
+
 // What a log line may say about any thrown failure: its kind, and a server error's status;
 // never its text, which may quote the answer's body.
 QString failureKind(const std::exception_ptr &error);

@@ -112,9 +112,10 @@ Item {
         root.push(optionsScreen, root.screen("checkoutPage"))
     }
 
-    // The end of the journey: nothing on the confirmation pops it.
-    function showConfirmation(checkoutScreen) {
-        root.push(checkoutScreen, root.screen("confirmationPage"))
+    // The end of the journey: nothing on the confirmation pops it. It goes on top of the
+    // checkout, or of the protection options when the checkout was left while booking.
+    function showConfirmation(fromScreen) {
+        root.push(fromScreen, root.screen("confirmationPage"))
     }
 
     ScreenIncubator {

@@ -53,6 +53,7 @@ QtObject {
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onCheckoutRequested: screens.navigator.showCheckout(optionsScreen)
+            onConfirmationRequested: screens.navigator.showConfirmation(optionsScreen)
             onBackRequested: screens.navigator.pop(optionsScreen)
             StackView.onRemoved: optionsScreen.destroy()
         }

@@ -58,13 +58,7 @@ QCoro::Task<bool> SessionGate::renew(QString refused)
 
 bool isSessionRefused(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NetworkError &e) {
-        return e.kind() == NetworkError::Kind::serverError && e.statusCode() == 401;
-    } catch (...) {
-        return false;
-    }
+    return isErrorStatus(error, 401);
 }
 
 } // namespace tarvo

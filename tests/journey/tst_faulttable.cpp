@@ -1,28 +1,12 @@
 // The journey on a bad network: every screen meets every way its requests can go wrong, and
 // keeps a clear state, the traveller's input and a single request each time.
 
-#include "DriverFormTyping.h"
-#include "PanelInStack.h"
-#include "QuickHarness.h"
-#include "StandinFixture.h"
-#include "TestEnvironment.h"
+#include "JourneyDriver.h"
 
-#include "features/checkout/CheckoutViewModel.h"
-#include "features/options/SelectionViewModel.h"
-#include "features/results/ResultsViewModel.h"
-#include "features/search/LocationGroupsModel.h"
-#include "features/search/SearchViewModel.h"
-#include "features/summary/CostsViewModel.h"
 #include "models/availability/SearchCriteria.h"
-#include "network/NetworkManager.h"
-#include "shell/ConfigViewModel.h"
-#include "shell/JourneyEnvironment.h"
 #include "shell/SessionGate.h"
-#include "shell/UserDefaultsService.h"
 
-#include <QQuickItem>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <memory>
 
@@ -31,21 +15,18 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using standin::Fault;
 using standin::FaultMode;
+using test::Journey;
 
 namespace {
 
-// The stand-in answers on the test's own thread, so a loaded machine that stalls that thread
-// for seconds delays its answers as much: every answer the kit waits for is given time to
-// spare. Only while the stand-in answers nothing is the wait short, so that the row ends
-// within seconds. The cap stays well above every normal answer.
-constexpr TransferLimits kLimits{30s, 60s, 512 << 10, 16 << 10};
-constexpr TransferLimits kNoAnswerLimits{2s, 6s, kLimits.maxBody, kLimits.maxErrorBody};
 // Held back well within the idle timeout, so a slow answer still arrives.
 constexpr auto kSlow = 900ms;
 constexpr qsizetype kOversize = 640 << 10;
 
 const QString kUnexpected = u"An unexpected error occurred."_s;
 const QString kBookingFailed = u"We could not make your booking. Please try again."_s;
+const QString kOutcomeUnknown = u"We could not tell whether your booking was made. Please check "
+                                "your email for a confirmation before you try again."_s;
 const QString kBookedUnread = u"Your booking has been made, but its details could not be shown. "
                               "Your confirmation email has them."_s;
 
@@ -74,185 +55,6 @@ QString fileName(QString text)
 {
     return text.remove(u'/').replace(u' ', u'_').replace(u'-', u'_').toLower();
 }
-
-QQuickItem *textInputIn(QQuickItem *root)
-{
-    if (!root || root->inherits("QQuickTextInput"))
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = textInputIn(child))
-            return found;
-    }
-    return nullptr;
-}
-
-// The journey of one traveller, driven through the window, kept for every row of one screen.
-struct Journey
-{
-    Journey()
-    {
-        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
-        UserDefaultsService::shared().setPtid(u"fault-table"_s);
-        NetworkManager::shared().setLimits(kLimits);
-        standin.routeEngine(harness.engine());
-    }
-
-    QQuickItem *item(const QString &name)
-    {
-        return test::QuickHarness::findItem(harness.window().contentItem(), name);
-    }
-    void setFault(const QString &endpoint, Fault fault)
-    {
-        NetworkManager::shared().setLimits(fault.mode == FaultMode::noAnswer ? kNoAnswerLimits
-                                                                             : kLimits);
-        standin.server.setFault(endpoint, fault);
-    }
-    void clearFaults()
-    {
-        standin.server.clearFaults();
-        NetworkManager::shared().setLimits(kLimits);
-    }
-    bool waitForItem(const QString &name, int ms = 8000)
-    {
-        return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
-    }
-    QQuickItem *top() const { return stack->property("currentItem").value<QQuickItem *>(); }
-    int depth() const { return stack->property("depth").toInt(); }
-    bool settled(int wantedDepth)
-    {
-        return QTest::qWaitFor(
-            [&] { return depth() == wantedDepth && !stack->property("busy").toBool(); }, 8000);
-    }
-    // Back to the screen at `wantedDepth`, as the navigator pops.
-    bool popTo(int wantedDepth)
-    {
-        while (depth() > wantedDepth) {
-            const int before = depth();
-            QMetaObject::invokeMethod(navigator, "pop",
-                                      Q_ARG(QVariant, QVariant::fromValue(top())));
-            if (!settled(before - 1))
-                return false;
-        }
-        return true;
-    }
-
-    // What the kit asked for, and what reached the stand-in, at one endpoint.
-    int asked(const QString &endpoint) const
-    {
-        int count = 0;
-        for (const auto &request : standin.redirect->sent())
-            count += request.url.path().endsWith(endpoint) ? 1 : 0;
-        return count;
-    }
-    int arrived(const QString &endpoint) const
-    {
-        int count = 0;
-        for (const auto &request : standin.server.requests())
-            count += request.path.endsWith(endpoint) ? 1 : 0;
-        return count;
-    }
-
-    bool open()
-    {
-        stack = harness.create(test::searchPanelInStack);
-        if (!stack || !harness.showAndSettle())
-            return false;
-        navigator = item(u"navigator"_s);
-        environment = test::journeyEnvironment(harness);
-        return navigator && environment
-               && QTest::qWaitFor([&] { return config()->status() == u"SUCCESS"_s; }, 8000);
-    }
-    // Opens the pick-up location sheet unless it is open.
-    bool openLocations()
-    {
-        if (item(u"locationSearchBar"_s))
-            return true;
-        return harness.tap(u"pickupLocationField"_s) && waitForItem(u"locationSearchBar"_s)
-               && harness.waitUntilStill();
-    }
-    // Replaces the text of the location search as typed.
-    void typeLocation(const QString &text)
-    {
-        QQuickItem *input = textInputIn(item(u"locationSearchBar"_s));
-        input->forceActiveFocus();
-        QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&harness.window(), Qt::Key_Backspace);
-        typing.type(text);
-    }
-    bool pickDublinAirport()
-    {
-        if (!openLocations())
-            return false;
-        typeLocation(u"Dub"_s);
-        if (!QTest::qWaitFor([&] { return search()->groupedLocations()->count() > 0; }, 8000))
-            return false;
-        return harness.tap(u"location_1"_s)
-               && QTest::qWaitFor([&] { return search()->pickupLocationName() == dublin; })
-               && QTest::qWaitFor([&] { return !item(u"locationSearchBar"_s); });
-    }
-    bool searchCars()
-    {
-        return harness.tap(u"searchButton"_s) && settled(2)
-               && QTest::qWaitFor([&] { return item(u"carCard_0"_s) != nullptr; }, 10000);
-    }
-    bool viewDeal()
-    {
-        return harness.tap(u"viewDealButton"_s) && settled(3)
-               && QTest::qWaitFor([&] { return costs() && costs()->hasCosts(); }, 10000);
-    }
-    bool continueToProtection()
-    {
-        return harness.tap(u"continueToProtectionButton"_s) && settled(4)
-               && waitForItem(u"bundleCard_1"_s);
-    }
-    // A protection other than the rate's and one extra, as the traveller chooses them.
-    bool chooseOptions()
-    {
-        if (!harness.tap(u"bundleCard_1"_s))
-            return false;
-        QQuickItem *row = item(u"extraRow_0"_s);
-        QQuickItem *increase =
-            row ? test::QuickHarness::findItem(row, u"extraIncrease"_s) : nullptr;
-        if (!increase)
-            return false;
-        test::QuickHarness::scrollIntoView(increase);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
-                          test::QuickHarness::centreOf(increase));
-        return QTest::qWaitFor([&] {
-            return selection()->extras().size() > 0
-                   && selection()->extras().at(0).quantityValue() == 1;
-        });
-    }
-    bool continueToCheckout()
-    {
-        return harness.tap(u"continueToCheckoutButton"_s) && settled(5)
-               && waitForItem(u"driverForm"_s) && harness.waitUntilStill();
-    }
-    bool fillDriverAndConsent()
-    {
-        typing.fillDriver();
-        harness.tap(u"termsBox"_s);
-        if (checkout()->showsPrivacyConsent())
-            harness.tap(u"privacyBox"_s);
-        return QTest::qWaitFor([&] { return checkout()->canBook(); });
-    }
-
-    ConfigViewModel *config() const { return environment->config(); }
-    SearchViewModel *search() const { return environment->search(); }
-    ResultsViewModel *results() const { return environment->results(); }
-    SelectionViewModel *selection() const { return environment->selection(); }
-    CostsViewModel *costs() const { return environment->costs(); }
-    CheckoutViewModel *checkout() const { return environment->checkout(); }
-
-    const QString dublin = u"Dublin Airport"_s;
-    test::IsolatedSettings settings;
-    test::StandinFixture standin;
-    test::QuickHarness harness;
-    test::DriverFormTyping typing{harness};
-    QObject *stack = nullptr;
-    QQuickItem *navigator = nullptr;
-    JourneyEnvironment *environment = nullptr;
-};
 
 } // namespace
 
@@ -345,7 +147,8 @@ private Q_SLOTS:
         rows("options", "/preRes", all, true);
         // A reservation the service answered with a 2xx is a booking made, even when its answer
         // cannot be read: the confirmation says so. Every other fault leaves the traveller on
-        // the checkout, free to try again.
+        // the checkout, free to try again; where no answer came, told that the booking may have
+        // been made.
         rows("checkout", "/makeRes",
              QList{kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5], kModes[9],
                    kModes[11]},
@@ -597,11 +400,14 @@ private Q_SLOTS:
                          kBookedUnread);
             }
         } else {
+            const bool unanswered = mode == FaultMode::noAnswer || mode == FaultMode::reset;
             QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
-                                      CheckoutViewModel::BookingState::Failed, 10000);
+                                      unanswered ? CheckoutViewModel::BookingState::OutcomeUnknown
+                                                 : CheckoutViewModel::BookingState::Failed,
+                                      10000);
             QVERIFY(journey->waitForItem(u"bookingMessage"_s));
             QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
-                     kBookingFailed);
+                     unanswered ? kOutcomeUnknown : kBookingFailed);
             QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
             QCOMPARE(journey->depth(), 5);
         }

@@ -9,7 +9,9 @@ import Tarvo
 // models come from the environment: the rental-options screen has made the pre-reservation on
 // the checkout view model. Showing the screen starts no request. Booking goes through the
 // checkout view model; once the service has taken the booking the screen says so and emits
-// booked(). A failed booking shows its message here and the button works again.
+// booked(). A failed booking shows its message here and the button works again; one that may
+// have gone through says so; one whose hold lapsed offers to hold the car again and book. While
+// the booking is on its way the screen cannot be left by its back button.
 Page {
     id: root
 
@@ -66,7 +68,11 @@ Page {
     header: ScreenHeader {
         name: "checkout"
         title: Localized.tr("checkoutScreenTitle", "Checkout")
-        onBackRequested: root.backRequested()
+        backEnabled: !root.checkout.isLoading
+        onBackRequested: {
+            if (!root.checkout.isLoading)
+                root.backRequested()
+        }
     }
 
     Flickable {
@@ -178,14 +184,24 @@ Page {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
-                    color: root.checkout.bookingState === CheckoutViewModel.Failed
-                           ? TarvoTheme.error : TarvoTheme.text
+                    color: root.checkout.bookingState === CheckoutViewModel.Booked
+                           ? TarvoTheme.text : TarvoTheme.error
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
                 PrimaryButton {
+                    objectName: "holdAgainButton"
+                    Layout.fillWidth: true
+                    visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
+                    text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: root.checkout.holdAgainAndBook()
+                }
+                PrimaryButton {
                     objectName: "bookButton"
                     Layout.fillWidth: true
+                    visible: root.checkout.bookingState !== CheckoutViewModel.HoldLapsed
                     text: Localized.tr("checkoutPageGoToConfirmationButtonPostpay",
                                        "Book and pay later")
                     enabled: root.checkout.canBook

@@ -62,6 +62,62 @@ QString bookingFailedMessage()
                            "We could not make your booking. Please try again.");
 }
 
+QString bookingOutcomeUnknownMessage()
+{
+    return Localized::text("checkoutPageBookingOutcomeUnknownMessage",
+                           "We could not tell whether your booking was made. Please check your "
+                           "email for a confirmation before you try again.");
+}
+
+QString holdLapsedMessage(bool maybeBookedBefore)
+{
+    if (maybeBookedBefore)
+        return Localized::text("checkoutPageHoldLapsedAfterUnknownMessage",
+                               "This car is no longer held for you. Your earlier attempt may "
+                               "have booked it: check your email for a confirmation before you "
+                               "hold it again.");
+    return Localized::text("checkoutPageHoldLapsedMessage",
+                           "This car is no longer held for you. Hold it again to book it.");
+}
+
+// Whether a failed reservation may still have been booked: it went out, and no answer came
+// back to say otherwise. An answer with an error status is a refusal; a failure before the
+// request could reach the service (no host, no connection, a refused certificate, a request
+// the kit would not send) booked nothing.
+bool mayHaveBooked(const std::exception_ptr &failure)
+{
+    using Code = UrlError::Code;
+    const auto reachedService = [](const UrlError &e) {
+        if (e.answerStatus())
+            return false;
+        switch (e.code()) {
+        case Code::badURL:
+        case Code::unsupportedURL:
+        case Code::cannotFindHost:
+        case Code::cannotConnectToHost:
+        case Code::notConnectedToInternet:
+        case Code::secureConnectionFailed:
+        case Code::serverCertificateUntrusted:
+        case Code::redirectRefused:
+            return false;
+        default:
+            return true;
+        }
+    };
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UrlError &e) {
+        return reachedService(e);
+    } catch (const NetworkError &e) {
+        if (e.kind() == NetworkError::Kind::unknownError)
+            return true;
+        return e.kind() == NetworkError::Kind::urlError && e.urlError()
+               && reachedService(*e.urlError());
+    } catch (...) {
+        return false;
+    }
+}
+
 QString bookingMadeUnreadableMessage()
 {
     return Localized::text("checkoutPageBookingMadeMessage",
@@ -198,9 +254,10 @@ void CheckoutViewModel::setSupplierLoyaltyNumber(const QString &number)
 
 bool CheckoutViewModel::canBook() const
 {
-    // Once booked, this pre-reservation is never booked again.
+    // Once booked, this pre-reservation is never booked again; once its hold lapsed, only
+    // holding the car again can book it.
     return isDriverFormValid() && areTermsAccepted() && m_bookingState != BookingState::Booking
-           && m_bookingState != BookingState::Booked;
+           && m_bookingState != BookingState::Booked && m_bookingState != BookingState::HoldLapsed;
 }
 
 QString CheckoutViewModel::fieldText(DriverDetailsField field) const
@@ -279,7 +336,8 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
     // A new pre-reservation is a new booking to make.
-    if (m_bookingState == BookingState::Booked || m_bookingState == BookingState::Failed)
+    m_maybeBookedBefore = false;
+    if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking)
         setBookingState(BookingState::Idle);
 }
 
@@ -397,7 +455,16 @@ bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
     }
     qCWarning(lcBooking).noquote()
         << "Reservation failed with error: POST /makeRes," << errorKind(failure);
-    setBookingState(BookingState::Failed, bookingFailedMessage());
+    // The service answers a reservation of a pre-reservation it no longer holds with 409.
+    if (isErrorStatus(failure, 409)) {
+        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(m_maybeBookedBefore));
+    } else if (mayHaveBooked(failure)) {
+        // Told "failed", the traveller would book again what may be booked already.
+        m_maybeBookedBefore = true;
+        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+    } else {
+        setBookingState(BookingState::Failed, bookingFailedMessage());
+    }
     return false;
 }
 
@@ -415,6 +482,45 @@ QCoro::Task<> CheckoutViewModel::bookDroppingError()
     } catch (...) {
         // Logged and shown as the booking state.
     }
+}
+
+void CheckoutViewModel::holdAgainAndBook()
+{
+    if (m_bookingState != BookingState::HoldLapsed || !m_service.hasPreReservation()
+        || m_service.isReservationInFlight())
+        return;
+    holdAgainDroppingError();
+}
+
+QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
+{
+    QPointer<CheckoutViewModel> self(this);
+    const bool maybeBookedBefore = m_maybeBookedBefore;
+    // What the checkout shows is what the last pre-reservation carried: the same again.
+    const PreReservationState held = m_service.preReservationState();
+    setBookingState(BookingState::Booking);
+    try {
+        co_await preReservation(held.searchId, held.selectedBundleReference, held.selectedExtras,
+                                held.selectedTotalAmount);
+    } catch (...) {
+        qCWarning(lcBooking).noquote()
+            << "Error during checkout: POST /preRes," << errorKind(std::current_exception());
+        if (self) {
+            // Still not held: the same way on stays open.
+            m_maybeBookedBefore = maybeBookedBefore;
+            setBookingState(BookingState::HoldLapsed, bookingFailedMessage());
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // The new hold may ask for consent the traveller has not given yet: then the book button
+    // takes it from here.
+    if (!isDriverFormValid() || !areTermsAccepted()) {
+        setBookingState(BookingState::Idle);
+        co_return;
+    }
+    co_await bookDroppingError();
 }
 
 } // namespace tarvo

@@ -72,10 +72,12 @@ class CheckoutViewModel : public QObject
 
 public:
     enum class BookingState {
-        Idle,    // nothing booked yet
-        Booking, // a reservation is under way
-        Booked,  // the service took the booking (its answer may have been unreadable)
-        Failed,  // the last reservation failed; booking may be tried again
+        Idle,           // nothing booked yet
+        Booking,        // a reservation (or holding the car again for one) is under way
+        Booked,         // the service took the booking (its answer may have been unreadable)
+        Failed,         // the service refused the last reservation; booking may be tried again
+        OutcomeUnknown, // the last reservation went out and no answer came: it may be booked
+        HoldLapsed,     // the service no longer holds the car; holdAgainAndBook() goes on
     };
     Q_ENUM(BookingState)
 
@@ -161,6 +163,10 @@ public:
     QCoro::Task<> makeReservation();
     // The book button: does nothing unless booking is possible; the outcome shows in the state.
     Q_INVOKABLE void book();
+    // Once the hold has lapsed: holds the same offer with the same choices and total again, as
+    // the last pre-reservation asked, and books it when the driver and consent still stand.
+    // Does nothing in any other state.
+    Q_INVOKABLE void holdAgainAndBook();
 
 Q_SIGNALS:
     void driverChanged();
@@ -190,6 +196,7 @@ private:
     // Shows the failure; true when it was in fact a booking made.
     bool onBookingFailed(const std::exception_ptr &failure);
     QCoro::Task<> bookDroppingError();
+    QCoro::Task<> holdAgainDroppingError();
     QCoro::Task<> preReserveDroppingError(QString referenceAvail, std::optional<QString> reference,
                                           QList<Extra> extras, double totalAmount);
 
@@ -207,6 +214,9 @@ private:
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
     bool m_lastCanBook = false;
+    // A reservation of the current pre-reservation went out and got no answer: a refusal of
+    // the hold that follows may mean it was booked then.
+    bool m_maybeBookedBefore = false;
 };
 
 } // namespace tarvo

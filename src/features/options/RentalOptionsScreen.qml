@@ -28,8 +28,14 @@ Page {
                                         && root.costs.status === CostsViewModel.Loaded
                                         && root.selection.hasRentalSummary
                                         && root.costs.currentCostId === root.selection.costsId
-    // A pre-reservation is on its way; no second one goes out meanwhile.
+    // A pre-reservation is on its way; no second one goes out meanwhile, and the choices it
+    // carries stay as they are until the checkout shows them.
     property bool isPreReserving: false
+    // A booking is on its way from a checkout the traveller or the host has left: nothing here
+    // may start another until it ends.
+    readonly property bool isBooking: root.checkout.isLoading
+    // The booking ended made while its checkout was gone: its confirmation is still to be shown.
+    property bool confirmationOwed: false
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
 
@@ -39,11 +45,14 @@ Page {
 
     // The pre-reservation succeeded: the navigator shows the checkout.
     signal checkoutRequested
+    // A booking made after its checkout was taken off the stack: the navigator shows its
+    // confirmation on top of this screen.
+    signal confirmationRequested
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
     function continueToCheckout() {
-        if (root.isPreReserving || !root.costsLoaded)
+        if (root.isPreReserving || root.isBooking || !root.costsLoaded)
             return
         const results = root.environment.results
         if (!results || !results.hasAvailResponse || !root.selection.hasTotalCost)
@@ -56,7 +65,16 @@ Page {
                                          root.selection.totalCost.amount)
     }
 
+    // Shows the confirmation owed, once this screen is on top and the stack is still.
+    function showOwedConfirmation() {
+        if (root.confirmationOwed && root.StackView.status === StackView.Active) {
+            root.confirmationOwed = false
+            root.confirmationRequested()
+        }
+    }
+
     Component.onCompleted: root.environment.checkout = root.checkout
+    StackView.onActivated: root.showOwedConfirmation()
 
     Connections {
         target: root.checkout
@@ -66,6 +84,15 @@ Page {
                 root.checkoutRequested()
             else
                 root.preReservationMessage = "An unexpected error occurred."
+        }
+        // With its checkout on the stack, the checkout shows the confirmation. Once that screen
+        // is gone or going, this one is on top or coming back there, and shows it instead.
+        function onReservationMade() {
+            const status = root.StackView.status
+            if (status === StackView.Active || status === StackView.Activating) {
+                root.confirmationOwed = true
+                root.showOwedConfirmation()
+            }
         }
     }
 
@@ -99,7 +126,8 @@ Page {
                 Layout.fillWidth: true
                 spacing: 20
                 // Placeholders until the costs are here: the same layout, shimmering, untouchable.
-                enabled: root.costsLoaded
+                // Held still while a pre-reservation or a booking carries the choices.
+                enabled: root.costsLoaded && !root.isPreReserving && !root.isBooking
 
                 ProtectionOptionsView {
                     Layout.fillWidth: true
@@ -154,6 +182,24 @@ Page {
                 }
             }
 
+            // What became of a booking whose checkout was left before it ended, when that is
+            // anything but made: the traveller must know it may have gone through.
+            Text {
+                objectName: "leftBookingMessage"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
+                      || root.checkout.bookingState === CheckoutViewModel.HoldLapsed
+                      ? root.checkout.bookingMessage : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.defaultFont()
+                color: TarvoTheme.error
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+
             Text {
                 objectName: "preReservationMessage"
                 Layout.fillWidth: true
@@ -172,7 +218,7 @@ Page {
                 objectName: "continueToCheckoutButton"
                 Layout.fillWidth: true
                 text: Localized.tr("optionsPageContinueToCheckoutButtonLabel", "Continue to checkout")
-                enabled: root.costsLoaded && !root.isPreReserving
+                enabled: root.costsLoaded && !root.isPreReserving && !root.isBooking
                 opacity: enabled ? 1 : 0.5
                 onClicked: root.continueToCheckout()
             }

@@ -44,6 +44,11 @@
         <translation>Ihre Buchung ist erfolgt, die Details können aber nicht angezeigt werden. Sie finden sie in Ihrer Bestätigungs-E-Mail.</translation>
     </message>
     <message>
+        <source>checkoutPageBookingOutcomeUnknownMessage</source>
+        <extracomment>We could not tell whether your booking was made. Please check your email for a confirmation before you try again.</extracomment>
+        <translation>Wir konnten nicht feststellen, ob Ihre Buchung erfolgt ist. Bitte prüfen Sie Ihre E-Mails auf eine Bestätigung, bevor Sie es erneut versuchen.</translation>
+    </message>
+    <message>
         <source>checkoutPageDriverDetailsAddressCityLabel</source>
         <extracomment>City</extracomment>
         <translation>Ort</translation>
@@ -92,6 +97,21 @@
         <source>checkoutPageGoToConfirmationButtonPostpay</source>
         <extracomment>Book and pay later</extracomment>
         <translation>Buchen und später bezahlen</translation>
+    </message>
+    <message>
+        <source>checkoutPageHoldAgainButtonLabel</source>
+        <extracomment>Hold again and book</extracomment>
+        <translation>Erneut reservieren und buchen</translation>
+    </message>
+    <message>
+        <source>checkoutPageHoldLapsedAfterUnknownMessage</source>
+        <extracomment>This car is no longer held for you. Your earlier attempt may have booked it: check your email for a confirmation before you hold it again.</extracomment>
+        <translation>Dieses Fahrzeug ist nicht mehr für Sie reserviert. Ihr vorheriger Versuch hat es möglicherweise gebucht: Prüfen Sie Ihre E-Mails auf eine Bestätigung, bevor Sie es erneut reservieren.</translation>
+    </message>
+    <message>
+        <source>checkoutPageHoldLapsedMessage</source>
+        <extracomment>This car is no longer held for you. Hold it again to book it.</extracomment>
+        <translation>Dieses Fahrzeug ist nicht mehr für Sie reserviert. Reservieren Sie es erneut, um es zu buchen.</translation>
     </message>
     <message>
         <source>checkoutPageLoyaltyProgramHeading</source>

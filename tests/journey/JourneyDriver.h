@@ -1,0 +1,216 @@
+#pragma once
+
+// A traveller's journey through the whole kit against the stand-in, driven through the window:
+// the steps from the search panel to the checkout, and what each endpoint was asked and got.
+
+#include "DriverFormTyping.h"
+#include "PanelInStack.h"
+#include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "features/checkout/CheckoutViewModel.h"
+#include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
+#include "features/search/LocationGroupsModel.h"
+#include "features/search/SearchViewModel.h"
+#include "features/summary/CostsViewModel.h"
+#include "network/NetworkManager.h"
+#include "shell/ConfigViewModel.h"
+#include "shell/JourneyEnvironment.h"
+#include "shell/UserDefaultsService.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+namespace tarvo::test {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The stand-in answers on the test's own thread, so a loaded machine that stalls that thread
+// for seconds delays its answers as much: every answer the kit waits for is given time to
+// spare. Only while the stand-in answers nothing is the wait short, so that the row ends
+// within seconds. The cap stays well above every normal answer.
+inline constexpr TransferLimits kLimits{30s, 60s, 512 << 10, 16 << 10};
+inline constexpr TransferLimits kNoAnswerLimits{2s, 6s, kLimits.maxBody, kLimits.maxErrorBody};
+
+// The text input inside a field of the kit's.
+inline QQuickItem *textInputIn(QQuickItem *root)
+{
+    if (!root || root->inherits("QQuickTextInput"))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = textInputIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The journey of one traveller, driven through the window, kept for every row of one screen.
+struct Journey
+{
+    Journey()
+    {
+        UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
+        UserDefaultsService::shared().setPtid(u"fault-table"_s);
+        NetworkManager::shared().setLimits(kLimits);
+        standin.routeEngine(harness.engine());
+    }
+
+    QQuickItem *item(const QString &name)
+    {
+        return QuickHarness::findItem(harness.window().contentItem(), name);
+    }
+    void setFault(const QString &endpoint, standin::Fault fault)
+    {
+        NetworkManager::shared().setLimits(
+            fault.mode == standin::FaultMode::noAnswer ? kNoAnswerLimits : kLimits);
+        standin.server.setFault(endpoint, fault);
+    }
+    void clearFaults()
+    {
+        standin.server.clearFaults();
+        NetworkManager::shared().setLimits(kLimits);
+    }
+    bool waitForItem(const QString &name, int ms = 8000)
+    {
+        return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+    }
+    QQuickItem *top() const { return stack->property("currentItem").value<QQuickItem *>(); }
+    int depth() const { return stack->property("depth").toInt(); }
+    bool settled(int wantedDepth)
+    {
+        return QTest::qWaitFor(
+            [&] { return depth() == wantedDepth && !stack->property("busy").toBool(); }, 8000);
+    }
+    // Back to the screen at `wantedDepth`, as the navigator pops.
+    bool popTo(int wantedDepth)
+    {
+        while (depth() > wantedDepth) {
+            const int before = depth();
+            QMetaObject::invokeMethod(navigator, "pop",
+                                      Q_ARG(QVariant, QVariant::fromValue(top())));
+            if (!settled(before - 1))
+                return false;
+        }
+        return true;
+    }
+
+    // What the kit asked for, and what reached the stand-in, at one endpoint.
+    int asked(const QString &endpoint) const
+    {
+        int count = 0;
+        for (const auto &request : standin.redirect->sent())
+            count += request.url.path().endsWith(endpoint) ? 1 : 0;
+        return count;
+    }
+    int arrived(const QString &endpoint) const
+    {
+        int count = 0;
+        for (const auto &request : standin.server.requests())
+            count += request.path.endsWith(endpoint) ? 1 : 0;
+        return count;
+    }
+
+    bool open()
+    {
+        stack = harness.create(searchPanelInStack);
+        if (!stack || !harness.showAndSettle())
+            return false;
+        navigator = item(u"navigator"_s);
+        environment = journeyEnvironment(harness);
+        return navigator && environment
+               && QTest::qWaitFor([&] { return config()->status() == u"SUCCESS"_s; }, 8000);
+    }
+    // Opens the pick-up location sheet unless it is open.
+    bool openLocations()
+    {
+        if (item(u"locationSearchBar"_s))
+            return true;
+        return harness.tap(u"pickupLocationField"_s) && waitForItem(u"locationSearchBar"_s)
+               && harness.waitUntilStill();
+    }
+    // Replaces the text of the location search as typed.
+    void typeLocation(const QString &text)
+    {
+        QQuickItem *input = textInputIn(item(u"locationSearchBar"_s));
+        input->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&harness.window(), Qt::Key_Backspace);
+        typing.type(text);
+    }
+    bool pickDublinAirport()
+    {
+        if (!openLocations())
+            return false;
+        typeLocation(u"Dub"_s);
+        if (!QTest::qWaitFor([&] { return search()->groupedLocations()->count() > 0; }, 8000))
+            return false;
+        return harness.tap(u"location_1"_s)
+               && QTest::qWaitFor([&] { return search()->pickupLocationName() == dublin; })
+               && QTest::qWaitFor([&] { return !item(u"locationSearchBar"_s); });
+    }
+    bool searchCars()
+    {
+        return harness.tap(u"searchButton"_s) && settled(2)
+               && QTest::qWaitFor([&] { return item(u"carCard_0"_s) != nullptr; }, 10000);
+    }
+    bool viewDeal()
+    {
+        return harness.tap(u"viewDealButton"_s) && settled(3)
+               && QTest::qWaitFor([&] { return costs() && costs()->hasCosts(); }, 10000);
+    }
+    bool continueToProtection()
+    {
+        return harness.tap(u"continueToProtectionButton"_s) && settled(4)
+               && waitForItem(u"bundleCard_1"_s);
+    }
+    // A protection other than the rate's and one extra, as the traveller chooses them.
+    bool chooseOptions()
+    {
+        if (!harness.tap(u"bundleCard_1"_s))
+            return false;
+        QQuickItem *row = item(u"extraRow_0"_s);
+        QQuickItem *increase = row ? QuickHarness::findItem(row, u"extraIncrease"_s) : nullptr;
+        if (!increase)
+            return false;
+        QuickHarness::scrollIntoView(increase);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QuickHarness::centreOf(increase));
+        return QTest::qWaitFor([&] {
+            return selection()->extras().size() > 0
+                   && selection()->extras().at(0).quantityValue() == 1;
+        });
+    }
+    bool continueToCheckout()
+    {
+        return harness.tap(u"continueToCheckoutButton"_s) && settled(5)
+               && waitForItem(u"driverForm"_s) && harness.waitUntilStill();
+    }
+    bool fillDriverAndConsent()
+    {
+        typing.fillDriver();
+        harness.tap(u"termsBox"_s);
+        if (checkout()->showsPrivacyConsent())
+            harness.tap(u"privacyBox"_s);
+        return QTest::qWaitFor([&] { return checkout()->canBook(); });
+    }
+
+    ConfigViewModel *config() const { return environment->config(); }
+    SearchViewModel *search() const { return environment->search(); }
+    ResultsViewModel *results() const { return environment->results(); }
+    SelectionViewModel *selection() const { return environment->selection(); }
+    CostsViewModel *costs() const { return environment->costs(); }
+    CheckoutViewModel *checkout() const { return environment->checkout(); }
+
+    const QString dublin = u"Dublin Airport"_s;
+    IsolatedSettings settings;
+    StandinFixture standin;
+    QuickHarness harness;
+    DriverFormTyping typing{harness};
+    QObject *stack = nullptr;
+    QQuickItem *navigator = nullptr;
+    JourneyEnvironment *environment = nullptr;
+};
+
+} // namespace tarvo::test
