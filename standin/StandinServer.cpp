@@ -115,6 +115,7 @@ Reply faultyReply(const Fault &fault, Reply reply)
     case FaultMode::noAnswer:
     case FaultMode::truncated:
     case FaultMode::reset:
+    case FaultMode::resetAfterActing:
         break;
     }
     return reply;
@@ -284,9 +285,11 @@ void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerRespo
     const bool acted = fault.mode == FaultMode::none || fault.mode == FaultMode::slow
                        || fault.mode == FaultMode::malformedJson
                        || fault.mode == FaultMode::truncated || fault.mode == FaultMode::invalidUtf8
-                       || fault.mode == FaultMode::oversize;
+                       || fault.mode == FaultMode::oversize
+                       || fault.mode == FaultMode::resetAfterActing;
     const Reply reply = faultyReply(fault, acted ? decide(request) : Reply{});
-    const bool answers = fault.mode != FaultMode::noAnswer && fault.mode != FaultMode::reset;
+    const bool answers = fault.mode != FaultMode::noAnswer && fault.mode != FaultMode::reset
+                         && fault.mode != FaultMode::resetAfterActing;
     // A request left unanswered is recorded with status 0 and no answer.
     record(request, answers ? reply : Reply{0, {}, {}, {}});
 
@@ -310,6 +313,7 @@ bool StandinServer::misbehave(const Fault &fault, const Reply &reply,
         holdBack(std::move(responder), reply, std::chrono::milliseconds::max());
         return true;
     case FaultMode::reset:
+    case FaultMode::resetAfterActing:
         // Closed once the server has finished with the request it is reading.
         QTimer::singleShot(0, this, [socket] {
             if (socket)

@@ -39,18 +39,19 @@ struct RecordedRequest
 // How the stand-in misbehaves on one endpoint, to show what the kit does on a bad network.
 enum class FaultMode {
     none,
-    slow,            // the normal answer, after `Fault::delay`
-    noAnswer,        // the connection stays open and nothing comes
-    clientError,     // 400 with the service's JSON error body
-    clientErrorBare, // 400 without a body
-    serverError,     // 503 with the service's JSON error body
-    serverErrorBare, // 502 with a proxy's HTML page
-    malformedJson,   // 200 with the first half of the normal body
-    truncated,       // 200 announcing more bytes than it sends, then the connection closes
-    invalidUtf8,     // 200 with bytes that are not UTF-8 inside a JSON string
-    reset,           // the connection closes without an answer
-    oversize,        // 200 with the normal body padded to `Fault::size` bytes
-    unauthorized,    // 401 with the service's JSON error body, as for an expired session
+    slow,             // the normal answer, after `Fault::delay`
+    noAnswer,         // the connection stays open and nothing comes
+    clientError,      // 400 with the service's JSON error body
+    clientErrorBare,  // 400 without a body
+    serverError,      // 503 with the service's JSON error body
+    serverErrorBare,  // 502 with a proxy's HTML page
+    malformedJson,    // 200 with the first half of the normal body
+    truncated,        // 200 announcing more bytes than it sends, then the connection closes
+    invalidUtf8,      // 200 with bytes that are not UTF-8 inside a JSON string
+    reset,            // the connection closes without an answer
+    resetAfterActing, // the service acts on the request, then the connection closes unanswered
+    oversize,         // 200 with the normal body padded to `Fault::size` bytes
+    unauthorized,     // 401 with the service's JSON error body, as for an expired session
 };
 
 struct Fault

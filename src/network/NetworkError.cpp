@@ -89,6 +89,13 @@ NetworkError NetworkError::unknownError()
     return NetworkError(Kind::unknownError);
 }
 
+NetworkError NetworkError::unknownError(int statusCode)
+{
+    NetworkError error(Kind::unknownError);
+    error.m_statusCode = statusCode;
+    return error;
+}
+
 NetworkError NetworkError::invalidResponse()
 {
     return NetworkError(Kind::invalidResponse);

@@ -66,9 +66,13 @@ public:
     static NetworkError decodingError(std::exception_ptr error);
     static NetworkError missingRequiredField(QString field);
     static NetworkError unknownError();
+    // An error answer with `statusCode` whose body could not be read as text: still unknown to
+    // its callers, but an answer came.
+    static NetworkError unknownError(int statusCode);
     static NetworkError invalidResponse();
 
     Kind kind() const { return m_kind; }
+    // The status of a serverError, or of an unknownError whose answer had one; 0 otherwise.
     int statusCode() const { return m_statusCode; }
     // The body text of a serverError, or the field of missingRequiredField.
     QString text() const { return m_text; }

@@ -31,13 +31,13 @@ void validate(const Headers &headers)
 }
 
 // An error text is for logs and status lines; a longer body says nothing more.
-QString errorText(const QByteArray &bytes)
+QString errorText(int status, const QByteArray &bytes)
 {
     // Stateful, so that a sequence cut at the end of a shortened body is not taken as invalid.
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw NetworkError::unknownError();
+        throw NetworkError::unknownError(status);
     if (text.size() > NetworkManager::maxErrorText) {
         qsizetype cut = NetworkManager::maxErrorText;
         if (text.at(cut - 1).isHighSurrogate())
@@ -115,7 +115,7 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
         co_return std::move(answer->body);
 
     qCDebug(lcNetwork) << "status" << answer->status << url.path();
-    throw NetworkError::serverError(answer->status, errorText(answer->body));
+    throw NetworkError::serverError(answer->status, errorText(answer->status, answer->body));
 }
 
 } // namespace tarvo

@@ -109,7 +109,9 @@ Item {
     }
 
     function showCheckout(optionsScreen) {
-        root.push(optionsScreen, root.screen("checkoutPage"))
+        const dropped = () => { optionsScreen.checkoutDropped() }
+        if (!root.push(optionsScreen, root.screen("checkoutPage"), dropped))
+            dropped()
     }
 
     // The end of the journey: nothing on the confirmation pops it. It goes on top of the

@@ -713,6 +713,7 @@ void TestStandinServer::faultModes_data()
     QTest::newRow("oversize") << FaultMode::oversize << 200 << false << "padded";
     QTest::newRow("truncated") << FaultMode::truncated << 200 << true << "";
     QTest::newRow("reset") << FaultMode::reset << 0 << true << "";
+    QTest::newRow("reset after acting") << FaultMode::resetAfterActing << 0 << true << "";
 }
 
 void TestStandinServer::faultModes()

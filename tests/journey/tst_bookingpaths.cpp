@@ -73,8 +73,9 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
 
-    // While "/preRes" is on its way the protection and the add-ons hold still: the checkout
-    // shows what it carried, and "/makeRes" books that.
+    // While "/preRes" is on its way, and while the checkout it asked for is being built, the
+    // protection and the add-ons hold still: the checkout shows what it carried, and "/makeRes"
+    // books that.
     void choicesHoldStillWhilePreReserving()
     {
         Journey journey;
@@ -83,8 +84,14 @@ private Q_SLOTS:
         SelectionViewModel *selection = journey.selection();
         const QString bundle = selection->bundleCodeText();
         const Cost total = *selection->totalCost();
+        QQuickItem *card = journey.item(u"bundleCard_1"_s);
+        QVERIFY(card);
+        // The moment the pre-reservation is made, before its checkout comes.
+        bool heldWhenMade = false;
+        QObject::connect(journey.checkout(), &CheckoutViewModel::preReservationFinished, card,
+                         [&] { heldWhenMade = !card->isEnabled(); });
 
-        journey.setFault(u"/preRes"_s, Fault{FaultMode::slow, 1500ms});
+        journey.setFault(u"/preRes"_s, Fault{FaultMode::slow, 3000ms});
         QVERIFY(journey.harness.tap(u"continueToCheckoutButton"_s));
         // The traveller changes their mind while the car is being held.
         QVERIFY(journey.harness.tap(u"bundleCard_1"_s));
@@ -99,6 +106,7 @@ private Q_SLOTS:
         journey.harness.screenshot(u"booking_paths_pre_reserving"_s);
 
         QVERIFY(journey.settled(5));
+        QVERIFY(heldWhenMade);
         QVERIFY(journey.waitForItem(u"driverForm"_s));
         journey.clearFaults();
         const QList<QJsonObject> held = bodiesAt(journey, u"/preRes"_s);
@@ -121,8 +129,8 @@ private Q_SLOTS:
     }
 
     // A booking on its way cannot be left by the kit's back control or by Escape, and when the
-    // host takes the checkout off the stack it still ends on its confirmation, never booked a
-    // second time.
+    // host takes the checkout off the stack, early or the moment the booking is made, it still
+    // ends on its confirmation, never booked a second time.
     void aBookingOnItsWayEndsOnItsConfirmation_data()
     {
         QTest::addColumn<QString>("leave");
@@ -130,6 +138,7 @@ private Q_SLOTS:
         QTest::newRow("back button") << u"back"_s << 6;
         QTest::newRow("Escape") << u"escape"_s << 6;
         QTest::newRow("host pops the checkout") << u"host"_s << 5;
+        QTest::newRow("host pops as the booking is made") << u"host when made"_s << 5;
     }
 
     void aBookingOnItsWayEndsOnItsConfirmation()
@@ -138,35 +147,45 @@ private Q_SLOTS:
         QFETCH(int, confirmedAt);
         const std::unique_ptr<Journey> journey = atCheckout();
         QVERIFY2(journey, "the journey did not reach the checkout");
+        CheckoutViewModel *checkout = journey->checkout();
+        const auto hostPops = [&journey] {
+            QQmlExpression pop(qmlContext(journey->stack), journey->stack, u"pop()"_s);
+            pop.evaluate();
+            QVERIFY2(!pop.hasError(), qPrintable(pop.error().toString()));
+        };
+        if (leave == u"host when made") {
+            // Before the checkout can ask for its confirmation to be built, or while it is.
+            QObject::connect(checkout, &CheckoutViewModel::reservationMade, journey->stack,
+                             hostPops, Qt::QueuedConnection);
+        }
         journey->setFault(u"/makeRes"_s, Fault{FaultMode::slow, 1500ms});
         QVERIFY(journey->harness.tap(u"bookButton"_s));
-        QVERIFY(journey->checkout()->isLoading());
+        QVERIFY(checkout->isLoading());
 
         if (leave == u"back") {
             QQuickItem *back = journey->item(u"checkoutBackButton"_s);
             QVERIFY(back);
             QVERIFY(!back->isEnabled());
             QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
-            back->forceActiveFocus();
-            QTest::keyClick(&journey->harness.window(), Qt::Key_Return);
         } else if (leave == u"escape") {
             QTest::keyClick(&journey->harness.window(), Qt::Key_Escape);
-        } else {
-            QQmlExpression pop(qmlContext(journey->stack), journey->stack, u"pop()"_s);
-            pop.evaluate();
-            QVERIFY2(!pop.hasError(), qPrintable(pop.error().toString()));
+        } else if (leave == u"host") {
+            hostPops();
             QVERIFY(journey->settled(4));
-            // Nothing on the protection options starts another booking meanwhile.
-            QVERIFY(journey->checkout()->isLoading());
+            // Nothing on the protection options starts another booking meanwhile, or leaves
+            // with the booking on its way.
+            QVERIFY(checkout->isLoading());
             QVERIFY(!journey->item(u"continueToCheckoutButton"_s)->isEnabled());
+            QVERIFY(!journey->item(u"optionsBackButton"_s)->isEnabled());
         }
-        if (leave != u"host") {
+        if (leave == u"back" || leave == u"escape") {
             QTest::qWait(100);
             QCOMPARE(journey->depth(), 5);
         }
 
         verifyConfirmed(*journey, confirmedAt);
-        journey->harness.screenshot(u"booking_paths_left_"_s + leave);
+        QTRY_VERIFY(checkout->bookingShown());
+        journey->harness.screenshot(u"booking_paths_left_"_s + leave.replace(u' ', u'_'));
         journey->clearFaults();
         QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
         QCOMPARE(journey->asked(u"/makeRes"_s), 1);
@@ -175,56 +194,89 @@ private Q_SLOTS:
     // The service no longer holds the car (it restarted, or the hold lapsed): the checkout says
     // so and offers one action, which holds the same offer with the same choices and total
     // again and then books it. Book alone is never sent again meanwhile.
-    void aLapsedHoldIsHeldAgainAndBooked_data()
-    {
-        QTest::addColumn<bool>("unansweredBefore");
-        QTest::newRow("lapsed") << false;
-        QTest::newRow("lapsed after an unanswered booking") << true;
-    }
-
     void aLapsedHoldIsHeldAgainAndBooked()
     {
-        QFETCH(bool, unansweredBefore);
         const std::unique_ptr<Journey> journey = atCheckout();
         QVERIFY2(journey, "the journey did not reach the checkout");
         CheckoutViewModel *checkout = journey->checkout();
-        if (unansweredBefore) {
-            journey->setFault(u"/makeRes"_s, Fault{FaultMode::reset});
-            QVERIFY(journey->harness.tap(u"bookButton"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
-                                      CheckoutViewModel::BookingState::OutcomeUnknown, 10000);
-            QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
-                     kOutcomeUnknown);
-            journey->clearFaults();
-            QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
-        }
-        const int makeResBefore = journey->arrived(u"/makeRes"_s);
-
         journey->standin.server.forgetPreReservations();
         QVERIFY(journey->harness.tap(u"bookButton"_s));
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 10000);
         QVERIFY(journey->waitForItem(u"holdAgainButton"_s));
         QVERIFY(!journey->item(u"bookButton"_s));
-        QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
-                 unansweredBefore ? kHoldLapsedAfterUnknown : kHoldLapsed);
+        QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(), kHoldLapsed);
         QVERIFY(!checkout->canBook());
         QVERIFY(journey->harness.waitUntilStill());
-        journey->harness.screenshot(unansweredBefore ? u"booking_paths_hold_lapsed_unknown"_s
-                                                     : u"booking_paths_hold_lapsed"_s);
-        QCOMPARE(journey->arrived(u"/makeRes"_s), makeResBefore + 1);
+        journey->harness.screenshot(u"booking_paths_hold_lapsed"_s);
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
         checkout->book();
         QTest::qWait(200);
-        QCOMPARE(journey->asked(u"/makeRes"_s), makeResBefore + 1);
+        QCOMPARE(journey->asked(u"/makeRes"_s), 1);
 
         QVERIFY(journey->harness.tap(u"holdAgainButton"_s));
         verifyConfirmed(*journey, 6);
         const QList<QJsonObject> held = bodiesAt(*journey, u"/preRes"_s);
         QCOMPARE(held.size(), 2);
         QCOMPARE(held.at(1), held.at(0));
-        QCOMPARE(journey->arrived(u"/makeRes"_s), makeResBefore + 2);
         const QList<QJsonObject> booked = bodiesAt(*journey, u"/makeRes"_s);
-        QCOMPARE(booked.last(), booked.at(makeResBefore));
+        QCOMPARE(booked.size(), 2);
+        QCOMPARE(booked.at(1), booked.at(0));
+    }
+
+    // A booking that went out and got no answer may have gone through: the checkout says so.
+    // A refusal of the next try may then mean just that, so holding the car again is not
+    // offered: the traveller goes back and holds it again knowingly.
+    void aRefusalAfterAnUnansweredBookingOffersNoHoldAgain_data()
+    {
+        QTest::addColumn<FaultMode>("unanswered");
+        QTest::newRow("it went through") << FaultMode::resetAfterActing;
+        QTest::newRow("it did not, and the hold lapsed") << FaultMode::reset;
+    }
+
+    void aRefusalAfterAnUnansweredBookingOffersNoHoldAgain()
+    {
+        QFETCH(FaultMode, unanswered);
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        CheckoutViewModel *checkout = journey->checkout();
+        journey->setFault(u"/makeRes"_s, Fault{unanswered});
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 10000);
+        QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(), kOutcomeUnknown);
+        journey->clearFaults();
+        QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
+        QVERIFY(journey->harness.waitUntilStill());
+        journey->harness.screenshot(u"booking_paths_outcome_unknown"_s);
+
+        if (unanswered == FaultMode::reset)
+            journey->standin.server.forgetPreReservations();
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::HoldLapsed, 10000);
+        QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
+                 kHoldLapsedAfterUnknown);
+        QVERIFY(!checkout->canHoldAgain());
+        QVERIFY(!journey->item(u"holdAgainButton"_s));
+        QVERIFY(!journey->item(u"bookButton"_s));
+        QVERIFY(journey->item(u"checkoutBackButton"_s)->isEnabled());
+        QVERIFY(journey->harness.waitUntilStill());
+        journey->harness.screenshot(u"booking_paths_hold_lapsed_unknown"_s);
+        checkout->holdAgainAndBook();
+        checkout->book();
+        QTest::qWait(200);
+        QCOMPARE(journey->asked(u"/makeRes"_s), 2);
+        QCOMPARE(journey->asked(u"/preRes"_s), 1);
+
+        // Back, and on to the checkout again: a new hold the traveller asked for, booked.
+        QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
+        QVERIFY(journey->settled(4));
+        QVERIFY(journey->continueToCheckout());
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        verifyConfirmed(*journey, 6);
+        QCOMPARE(journey->asked(u"/preRes"_s), 2);
+        QCOMPARE(journey->asked(u"/makeRes"_s), 3);
     }
 };
 

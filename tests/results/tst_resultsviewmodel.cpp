@@ -372,7 +372,8 @@ private Q_SLOTS:
     }
 
     // What the screen says belongs to the latest search: a success takes an earlier message
-    // away, and an answer without a list for other cars takes their list away too.
+    // away, and an answer without a list takes the list shown away too, as its cards would be
+    // chosen under the new answer's reference.
     void aSuccessfulSearchClearsTheEarlierMessage()
     {
         test::StandinFixture standin;
@@ -389,17 +390,15 @@ private Q_SLOTS:
         standin.server.setNextStatus(200, answerBytes("€", kTwoCars));
         test::await(vm.searchAvailability(criteriaFrom(place(u"CDG"_s, {}), {})));
         QCOMPARE(vm.listState(), ResultsViewModel::Cars);
-        // The same cars in another currency, without a list: the list stays.
+        // The same cars in another currency, without a list: no card of the earlier answer
+        // stays to be chosen under this one.
         SearchCriteria inDollars = criteriaFrom(place(u"CDG"_s, {}), {});
         inDollars.currencyCode = u"USD"_s;
         standin.server.setNextStatus(200, answerBytes("$"));
         test::await(vm.searchAvailability(inDollars));
-        QCOMPARE(vm.listState(), ResultsViewModel::Cars);
-        // Another place, without a list: nothing of the earlier place stays to be chosen.
-        standin.server.setNextStatus(200, answerBytes("€"));
-        test::await(vm.searchAvailability(criteriaFrom(place(u"ORY"_s, {}), {})));
         QCOMPARE(vm.listState(), ResultsViewModel::Empty);
         QCOMPARE(vm.filteredVehicles()->count(), 0);
+        QVERIFY(vm.hasAvailResponse());
     }
 
     void onlyTheLatestSearchPublishes()

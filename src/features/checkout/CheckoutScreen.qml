@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tarvo
 
 // The checkout: the chosen car, the driver's details, loyalty numbers, the pay-on-arrival note,
@@ -20,6 +21,9 @@ Page {
     readonly property SelectionViewModel selection: root.environment.selection
     readonly property CostsViewModel costs: root.environment.costs
     readonly property bool hasVehicle: root.selection !== null && root.selection.hasVehicle
+    // Not while the booking is on its way, nor once made until its confirmation has shown.
+    readonly property bool canLeave: root.checkout !== null && !root.checkout.isLoading
+                                     && !root.confirmationOwed
 
     property alias isPresentingPayLaterDisclaimer: payLaterSheet.isShowing
     property alias isPresentingSelectedProtection: protectionSheet.isShowing
@@ -28,10 +32,33 @@ Page {
     // The document the terms sheet shows, while it shows one.
     property privacyTerms selectedTermsToShow
 
-    // The service took the booking: the navigator shows the confirmation.
+    // The service took the booking: the navigator shows the confirmation. Asked again while it
+    // has not been on screen, whenever this screen is on top and the stack still.
     signal booked
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
+
+    // A booking made whose confirmation has not been on screen.
+    readonly property bool confirmationOwed: root.checkout !== null
+                                             && root.checkout.bookingState
+                                                === CheckoutViewModel.Booked
+                                             && !root.checkout.bookingShown
+
+    // The stack this screen is on and where on it, read through its own attached object.
+    readonly property int stackStatus: StackView.status
+    readonly property T.StackView stack: StackView.view
+
+    function showOwedConfirmation() {
+        if (root.confirmationOwed && root.stackStatus === StackView.Active && root.stack
+                && !root.stack.busy)
+            root.booked()
+    }
+    onConfirmationOwedChanged: root.showOwedConfirmation()
+    StackView.onActivated: root.showOwedConfirmation()
+    Connections {
+        target: root.stack
+        function onBusyChanged() { root.showOwedConfirmation() }
+    }
 
     function selectTerms(document) {
         root.selectedTermsToShow = document
@@ -62,15 +89,14 @@ Page {
         target: root.checkout
         function onDocumentRequested(document) { root.selectTerms(document) }
         function onVendorLinksRequested() { root.isPresentingVendorLinks = true }
-        function onReservationMade() { root.booked() }
     }
 
     header: ScreenHeader {
         name: "checkout"
         title: Localized.tr("checkoutScreenTitle", "Checkout")
-        backEnabled: !root.checkout.isLoading
+        backEnabled: root.canLeave
         onBackRequested: {
-            if (!root.checkout.isLoading)
+            if (root.canLeave)
                 root.backRequested()
         }
     }
@@ -192,7 +218,7 @@ Page {
                 PrimaryButton {
                     objectName: "holdAgainButton"
                     Layout.fillWidth: true
-                    visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
+                    visible: root.checkout.canHoldAgain
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()

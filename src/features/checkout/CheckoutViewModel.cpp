@@ -109,13 +109,20 @@ bool mayHaveBooked(const std::exception_ptr &failure)
     } catch (const UrlError &e) {
         return reachedService(e);
     } catch (const NetworkError &e) {
+        // An answer that is no HTTP answer says nothing of the booking; an error status does.
         if (e.kind() == NetworkError::Kind::unknownError)
-            return true;
+            return e.statusCode() == 0;
         return e.kind() == NetworkError::Kind::urlError && e.urlError()
                && reachedService(*e.urlError());
     } catch (...) {
         return false;
     }
+}
+
+QString holdAgainFailedMessage()
+{
+    return Localized::text("checkoutPageHoldAgainFailedMessage",
+                           "We could not hold this car for you again. Please try again.");
 }
 
 QString bookingMadeUnreadableMessage()
@@ -335,10 +342,13 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
         co_return;
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
-    // A new pre-reservation is a new booking to make.
-    m_maybeBookedBefore = false;
-    if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking)
+    // A new pre-reservation is a new booking to make; one whose last try may have gone through
+    // keeps saying so, as booking it is booking the same car again.
+    if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking
+        && m_bookingState != BookingState::OutcomeUnknown)
         setBookingState(BookingState::Idle);
+    // Only once the booking before is no longer the state: never a booking made and not shown.
+    setBookingShown(false);
 }
 
 void CheckoutViewModel::continueToCheckout(const QString &referenceAvail, const QString &reference,
@@ -423,6 +433,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     }
     const QString id = answer->confirmationID;
     setReservation(std::move(answer), id);
+    m_maybeBookedBefore = false;
     setBookingState(BookingState::Booked);
     Q_EMIT reservationMade();
 }
@@ -484,18 +495,32 @@ QCoro::Task<> CheckoutViewModel::bookDroppingError()
     }
 }
 
+bool CheckoutViewModel::canHoldAgain() const
+{
+    // After a try that may have booked, the refusal may mean just that: holding the car again
+    // would book it twice.
+    return m_bookingState == BookingState::HoldLapsed && !m_maybeBookedBefore
+           && m_service.hasPreReservation();
+}
+
 void CheckoutViewModel::holdAgainAndBook()
 {
-    if (m_bookingState != BookingState::HoldLapsed || !m_service.hasPreReservation()
-        || m_service.isReservationInFlight())
+    if (!canHoldAgain() || m_service.isReservationInFlight())
         return;
     holdAgainDroppingError();
+}
+
+void CheckoutViewModel::setBookingShown(bool shown)
+{
+    if (m_bookingShown == shown)
+        return;
+    m_bookingShown = shown;
+    Q_EMIT bookingShownChanged();
 }
 
 QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
 {
     QPointer<CheckoutViewModel> self(this);
-    const bool maybeBookedBefore = m_maybeBookedBefore;
     // What the checkout shows is what the last pre-reservation carried: the same again.
     const PreReservationState held = m_service.preReservationState();
     setBookingState(BookingState::Booking);
@@ -505,18 +530,16 @@ QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
     } catch (...) {
         qCWarning(lcBooking).noquote()
             << "Error during checkout: POST /preRes," << errorKind(std::current_exception());
-        if (self) {
-            // Still not held: the same way on stays open.
-            m_maybeBookedBefore = maybeBookedBefore;
-            setBookingState(BookingState::HoldLapsed, bookingFailedMessage());
-        }
+        // Still not held: the same way on stays open.
+        if (self)
+            setBookingState(BookingState::HoldLapsed, holdAgainFailedMessage());
         co_return;
     }
     if (!self)
         co_return;
-    // The new hold may ask for consent the traveller has not given yet: then the book button
-    // takes it from here.
-    if (!isDriverFormValid() || !areTermsAccepted()) {
+    // The new hold may ask for consent the traveller has not given yet, and a reservation of
+    // another checkout may be under way: then the book button takes it from here.
+    if (!isDriverFormValid() || !areTermsAccepted() || m_service.isReservationInFlight()) {
         setBookingState(BookingState::Idle);
         co_return;
     }

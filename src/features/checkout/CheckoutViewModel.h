@@ -69,6 +69,9 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(
         tarvo::ReservationResponse reservation READ reservationValue NOTIFY reservationChanged)
     Q_PROPERTY(QString confirmationId READ confirmationId NOTIFY reservationChanged)
+    Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY bookingStateChanged)
+    // The confirmation of the booking made has been on screen; a new pre-reservation clears it.
+    Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
 
 public:
     enum class BookingState {
@@ -165,8 +168,11 @@ public:
     Q_INVOKABLE void book();
     // Once the hold has lapsed: holds the same offer with the same choices and total again, as
     // the last pre-reservation asked, and books it when the driver and consent still stand.
-    // Does nothing in any other state.
+    // Does nothing unless canHoldAgain.
     Q_INVOKABLE void holdAgainAndBook();
+    bool canHoldAgain() const;
+    bool bookingShown() const { return m_bookingShown; }
+    void setBookingShown(bool shown);
 
 Q_SIGNALS:
     void driverChanged();
@@ -181,6 +187,7 @@ Q_SIGNALS:
     void bookingStateChanged();
     void canBookChanged();
     void reservationChanged();
+    void bookingShownChanged();
 
     // A document to show, and the vendor's list of terms documents to show.
     void documentRequested(const tarvo::PrivacyTerms &document);
@@ -217,6 +224,7 @@ private:
     // A reservation of the current pre-reservation went out and got no answer: a refusal of
     // the hold that follows may mean it was booked then.
     bool m_maybeBookedBefore = false;
+    bool m_bookingShown = false;
 };
 
 } // namespace tarvo

@@ -26,6 +26,12 @@ Page {
     property alias isPresentingMap: mapSheet.isShowing
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
+    // On screen: the booking it confirms has been seen, and nothing behind it shows it again.
+    StackView.onActivated: {
+        if (root.checkout)
+            root.checkout.bookingShown = true
+    }
+
     background: Rectangle { color: TarvoTheme.background }
 
     Flickable {

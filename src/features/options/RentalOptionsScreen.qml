@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tarvo
 
 // "Protection options": the protection bundles, the add-ons, where and when, and the price
@@ -28,14 +29,19 @@ Page {
                                         && root.costs.status === CostsViewModel.Loaded
                                         && root.selection.hasRentalSummary
                                         && root.costs.currentCostId === root.selection.costsId
-    // A pre-reservation is on its way; no second one goes out meanwhile, and the choices it
-    // carries stay as they are until the checkout shows them.
+    // A pre-reservation is on its way, or made and its checkout on its way in: no second one
+    // goes out meanwhile, and the choices it carries stay as they are until the checkout shows
+    // them.
     property bool isPreReserving: false
     // A booking is on its way from a checkout the traveller or the host has left: nothing here
     // may start another until it ends.
     readonly property bool isBooking: root.checkout.isLoading
-    // The booking ended made while its checkout was gone: its confirmation is still to be shown.
-    property bool confirmationOwed: false
+    // A booking is made whose confirmation has not been on screen, as when the host took the
+    // checkout off the stack before it came: this screen shows it, and nothing else.
+    readonly property bool confirmationOwed: root.checkout.bookingState
+                                             === CheckoutViewModel.Booked
+                                             && !root.checkout.bookingShown
+    readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
 
@@ -43,7 +49,8 @@ Page {
     property alias isPresentingSelectedProtection: protectionSheet.isShowing
     property alias isPresentingExtras: extrasSheet.isShowing
 
-    // The pre-reservation succeeded: the navigator shows the checkout.
+    // The pre-reservation succeeded: the navigator shows the checkout, and calls checkoutDropped()
+    // if it does not come after all.
     signal checkoutRequested
     // A booking made after its checkout was taken off the stack: the navigator shows its
     // confirmation on top of this screen.
@@ -52,7 +59,7 @@ Page {
     signal backRequested
 
     function continueToCheckout() {
-        if (root.isPreReserving || root.isBooking || !root.costsLoaded)
+        if (root.isHeld || !root.costsLoaded)
             return
         const results = root.environment.results
         if (!results || !results.hasAvailResponse || !root.selection.hasTotalCost)
@@ -65,33 +72,40 @@ Page {
                                          root.selection.totalCost.amount)
     }
 
-    // Shows the confirmation owed, once this screen is on top and the stack is still.
+    function checkoutDropped() {
+        root.isPreReserving = false
+    }
+
+    // The stack this screen is on and where on it, read through its own attached object.
+    readonly property int stackStatus: StackView.status
+    readonly property T.StackView stack: StackView.view
+
+    // Asks for the confirmation owed whenever this screen is on top and the stack still; a push
+    // that does not come leaves it owed, and the next of these asks again.
     function showOwedConfirmation() {
-        if (root.confirmationOwed && root.StackView.status === StackView.Active) {
-            root.confirmationOwed = false
+        if (root.confirmationOwed && root.stackStatus === StackView.Active && root.stack
+                && !root.stack.busy)
             root.confirmationRequested()
-        }
     }
 
     Component.onCompleted: root.environment.checkout = root.checkout
+    onConfirmationOwedChanged: root.showOwedConfirmation()
     StackView.onActivated: root.showOwedConfirmation()
+    // Covered by the checkout it asked for: the lock has done its work.
+    StackView.onDeactivated: root.isPreReserving = false
+    Connections {
+        target: root.stack
+        function onBusyChanged() { root.showOwedConfirmation() }
+    }
 
     Connections {
         target: root.checkout
         function onPreReservationFinished(succeeded) {
-            root.isPreReserving = false
-            if (succeeded)
+            if (succeeded) {
                 root.checkoutRequested()
-            else
+            } else {
+                root.isPreReserving = false
                 root.preReservationMessage = "An unexpected error occurred."
-        }
-        // With its checkout on the stack, the checkout shows the confirmation. Once that screen
-        // is gone or going, this one is on top or coming back there, and shows it instead.
-        function onReservationMade() {
-            const status = root.StackView.status
-            if (status === StackView.Active || status === StackView.Activating) {
-                root.confirmationOwed = true
-                root.showOwedConfirmation()
             }
         }
     }
@@ -101,7 +115,12 @@ Page {
     header: ScreenHeader {
         name: "options"
         title: Localized.tr("optionsBundleTitle", "Protection options")
-        onBackRequested: root.backRequested()
+        // Leaving would take the booking on its way, or its confirmation, with this screen.
+        backEnabled: !root.isBooking && !root.confirmationOwed
+        onBackRequested: {
+            if (!root.isBooking && !root.confirmationOwed)
+                root.backRequested()
+        }
     }
 
     Flickable {
@@ -127,7 +146,7 @@ Page {
                 spacing: 20
                 // Placeholders until the costs are here: the same layout, shimmering, untouchable.
                 // Held still while a pre-reservation or a booking carries the choices.
-                enabled: root.costsLoaded && !root.isPreReserving && !root.isBooking
+                enabled: root.costsLoaded && !root.isHeld
 
                 ProtectionOptionsView {
                     Layout.fillWidth: true
@@ -182,14 +201,13 @@ Page {
                 }
             }
 
-            // What became of a booking whose checkout was left before it ended, when that is
-            // anything but made: the traveller must know it may have gone through.
+            // A booking whose outcome is unknown: before the traveller holds the car again from
+            // here, they must know it may have gone through.
             Text {
                 objectName: "leftBookingMessage"
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
-                      || root.checkout.bookingState === CheckoutViewModel.HoldLapsed
                       ? root.checkout.bookingMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -218,7 +236,7 @@ Page {
                 objectName: "continueToCheckoutButton"
                 Layout.fillWidth: true
                 text: Localized.tr("optionsPageContinueToCheckoutButtonLabel", "Continue to checkout")
-                enabled: root.costsLoaded && !root.isPreReserving && !root.isBooking
+                enabled: root.costsLoaded && !root.isHeld
                 opacity: enabled ? 1 : 0.5
                 onClicked: root.continueToCheckout()
             }

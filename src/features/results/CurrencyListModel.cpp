@@ -39,6 +39,8 @@ void CurrencyListModel::setResults(ResultsViewModel *results)
                 &CurrencyListModel::shownCurrencyChanged);
         connect(m_results, &ResultsViewModel::availResponseChanged, this,
                 &CurrencyListModel::shownCurrencyChanged);
+        connect(m_results, &ResultsViewModel::searchCriteriaChanged, this,
+                &CurrencyListModel::shownCurrencyChanged);
     }
     Q_EMIT resultsChanged();
     Q_EMIT shownCurrencyChanged();
@@ -96,11 +98,16 @@ Currency CurrencyListModel::shownCurrency() const
     if (!m_results)
         return {};
     const std::optional<Currency> &selected = m_results->selectedCurrency();
-    if (!m_results->availResponse())
-        return selected.value_or(Currency());
     // The prices shown are in the answer's currency, whatever was picked since: a later search
-    // from the panel asks in its own, and a repeat in the picked one may have failed.
-    const QString code = m_results->availResponse()->selection.currencyCode;
+    // from the panel asks in its own, and a repeat in the picked one may have failed. Without
+    // an answer, the currency the last search asked for.
+    QString code;
+    if (m_results->availResponse())
+        code = m_results->availResponse()->selection.currencyCode;
+    else if (m_results->searchCriteria())
+        code = m_results->searchCriteria()->currencyCode;
+    else
+        return selected.value_or(Currency());
     if (selected && selected->code == code)
         return *selected;
     for (const Currency &currency : m_currencies)

@@ -401,14 +401,14 @@ QCoro::Task<> ResultsViewModel::searchAvailability(SearchCriteria criteria)
         AvailResponse response = co_await withSession<AvailResponse>(this, send);
         if (!self || generation != m_searchGeneration)
             co_return;
-        // An answer without a list keeps the list shown only when it was for the same cars.
+        // An answer without a list takes the list shown away: its cards would be chosen under
+        // this answer's reference, which does not know them.
         const bool bringsList = response.vehicles.has_value();
         if (!bringsList)
-            dropListUnlessAskedFor(params);
-        const std::optional<AvailParamsRequest> listRequest =
-            bringsList ? params : std::exchange(m_listRequest, std::nullopt);
+            dropListUnlessAskedFor(std::nullopt);
         setAvailResponse(std::move(response));
-        m_listRequest = m_hasFilteredVehicles ? listRequest : std::nullopt;
+        if (bringsList)
+            m_listRequest = params;
         // What the screen says belongs to this search, which succeeded.
         setErrorMessage(QString());
         setLoading(false);

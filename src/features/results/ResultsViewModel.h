@@ -192,9 +192,9 @@ private:
     void launchFilterPass(bool publishList);
     void finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp);
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
-    // Takes the answer and its list away when `asked` (none: no request could be made) looked
-    // for other cars than the search that brought the list shown; a repeat in another currency
-    // keeps them.
+    // Takes the answer and its list away unless `asked` (none: no request could be made, or no
+    // list came) looked for the same cars as the search that brought the list shown; a repeat
+    // in another currency keeps them.
     void dropListUnlessAskedFor(const std::optional<AvailParamsRequest> &asked);
     // Reads the answer's offers for counting on the thread pool; until it is in, the count
     // reads the offers themselves.

@@ -104,6 +104,11 @@
         <translation>Erneut reservieren und buchen</translation>
     </message>
     <message>
+        <source>checkoutPageHoldAgainFailedMessage</source>
+        <extracomment>We could not hold this car for you again. Please try again.</extracomment>
+        <translation>Das Fahrzeug konnte nicht erneut für Sie reserviert werden. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
         <source>checkoutPageHoldLapsedAfterUnknownMessage</source>
         <extracomment>This car is no longer held for you. Your earlier attempt may have booked it: check your email for a confirmation before you hold it again.</extracomment>
         <translation>Dieses Fahrzeug ist nicht mehr für Sie reserviert. Ihr vorheriger Versuch hat es möglicherweise gebucht: Prüfen Sie Ihre E-Mails auf eine Bestätigung, bevor Sie es erneut reservieren.</translation>
