@@ -107,8 +107,13 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
     }
 
     QNetworkRequest request(url);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        // Qt takes a null value as "remove this header": an empty one is sent empty.
+        QByteArray value = it.value().toUtf8();
+        if (value.isNull())
+            value = QByteArray("");
+        request.setRawHeader(it.key().toLatin1(), value);
+    }
 
     qCDebug(lcNetwork) << method << url.path();
 
