@@ -59,12 +59,15 @@ int main(int argc, char **argv)
         {standinOption, authorityOption, keyPinOption, screenshotOption, firstFrameOption});
 
     // The web engine takes its switches as it starts, so they are settled before the application
-    // object exists; mistakes in the arguments are reported once it does.
+    // object exists; mistakes in the arguments are reported once it does. Until then Qt's own
+    // arguments (-reverse, -platform and the like) are still among them and unknown to this
+    // parser, which reads the demo's options all the same.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QByteArray webEngineFlags;
-    if (parser.parse(arguments) && parser.isSet(standinOption) && parser.isSet(keyPinOption)) {
+    parser.parse(arguments);
+    if (parser.isSet(standinOption) && parser.isSet(keyPinOption)) {
         webEngineFlags =
             tarvo::demo::standinWebEngineFlags(quint16(QUrl(parser.value(standinOption)).port(0)),
                                                parser.value(keyPinOption).toLatin1());

@@ -287,7 +287,9 @@ void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerRespo
                        || fault.mode == FaultMode::truncated || fault.mode == FaultMode::invalidUtf8
                        || fault.mode == FaultMode::oversize
                        || fault.mode == FaultMode::resetAfterActing;
-    const Reply reply = faultyReply(fault, acted ? decide(request) : Reply{});
+    Reply reply = faultyReply(fault, acted ? decide(request) : Reply{});
+    if (!m_cacheControl.isEmpty() && reply.status >= 200 && reply.status <= 299)
+        reply.headers.append({QByteArrayLiteral("Cache-Control"), m_cacheControl});
     const bool answers = fault.mode != FaultMode::noAnswer && fault.mode != FaultMode::reset
                          && fault.mode != FaultMode::resetAfterActing;
     // A request left unanswered is recorded with status 0 and no answer.

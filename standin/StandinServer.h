@@ -108,6 +108,9 @@ public:
     void clearFaults() { m_faults.clear(); }
     Fault fault(const QString &endpoint) const { return m_faults.value(endpoint); }
 
+    // Every 2xx answer carries "Cache-Control: `value`"; empty (the default): no such header.
+    void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
+
     // How many offers "/avail" answers with (40 by default; e.g. 2000 for benchmarks).
     void setOfferCount(int count) { m_offerCount = qMax(0, count); }
     int offerCount() const { return m_offerCount; }
@@ -154,6 +157,7 @@ private:
     std::chrono::milliseconds m_delay{0};
     QSet<QString> m_sessions;
     int m_offerCount = 40;
+    QByteArray m_cacheControl;
     QString m_publicHost = QStringLiteral(TARVO_STANDIN_PUBLIC_HOST);
     quint64 m_lastPendingId = 0;
     // Declared after m_http so that held-back responders go before the sockets they use.

@@ -1,5 +1,6 @@
 #include "NetworkManager.h"
 
+#include "HttpCache.h"
 #include "Logging.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,13 @@ void NetworkManager::setAccessManager(QNetworkAccessManager *manager)
 QNetworkAccessManager *NetworkManager::accessManager()
 {
     if (!m_manager) {
-        if (!m_ownManager)
+        if (!m_ownManager) {
             m_ownManager = new QNetworkAccessManager(QCoreApplication::instance());
+            // HTTP's own caching, as the answers allow it. A host's manager keeps whatever
+            // cache the host gave it.
+            if (HttpCache *cache = HttpCache::create(HttpCache::defaultDirectory()))
+                m_ownManager->setCache(cache);
+        }
         return m_ownManager;
     }
     return m_manager;
@@ -101,8 +107,13 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
     }
 
     QNetworkRequest request(url);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        // Qt takes a null value as "remove this header": an empty one is sent empty.
+        QByteArray value = it.value().toUtf8();
+        if (value.isNull())
+            value = QByteArray("");
+        request.setRawHeader(it.key().toLatin1(), value);
+    }
 
     qCDebug(lcNetwork) << method << url.path();
 

@@ -55,7 +55,8 @@ public:
     }
 
     // The access manager of the kit's requests and documents: the host's (see
-    // TarvoKit::setNetworkAccessManager), else one of the kit's own. The kit does not own it.
+    // TarvoKit::setNetworkAccessManager), else one of the kit's own, which keeps an HttpCache.
+    // The kit does not own the host's.
     void setAccessManager(QNetworkAccessManager *manager);
     QNetworkAccessManager *accessManager();
 

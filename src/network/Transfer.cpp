@@ -115,6 +115,10 @@ private:
 QNetworkReply *send(QNetworkAccessManager *manager, QNetworkRequest &request,
                     const QByteArray &method, const std::optional<QByteArray> &body, Resend resend)
 {
+    // Qt's cache serves only what it sends as its own GET, and drops the entry of an address
+    // that a custom verb goes to, whatever the verb.
+    if (!body && method == "GET")
+        return manager->get(request);
     if (!body)
         return manager->sendCustomRequest(request, method);
     if (resend == Resend::allowed)

@@ -24,8 +24,9 @@ struct TransferLimits
 };
 
 // Whether Qt may send a request again by itself. When a connection closes after the request
-// went out but before any byte of the answer, Qt sends the request once more on a new one,
-// whatever its method. A request that changes something on the service must arrive once: with
+// went out but before any byte of the answer, Qt sends the request again on a new one, up to
+// three times more depending on which of its error paths sees the close first, whatever its
+// method. A request that changes something on the service must arrive once: with
 // `refused` its body can be read only once, so Qt fails it (as a lost connection) instead.
 // It holds for requests with a body.
 enum class Resend { allowed, refused };

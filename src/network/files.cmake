@@ -2,6 +2,7 @@ target_sources(tarvo PRIVATE
     network/ApiEnvironment.cpp network/ApiEnvironment.h
     network/BackgroundDecode.cpp network/BackgroundDecode.h
     network/Error.cpp network/Error.h
+    network/HttpCache.cpp network/HttpCache.h
     network/Json.cpp network/Json.h
     network/Logging.cpp network/Logging.h
     network/NetworkError.cpp network/NetworkError.h

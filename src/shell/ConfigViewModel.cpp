@@ -87,9 +87,11 @@ QCoro::Task<> ConfigViewModel::fetchConfigAsync()
     const QString ptid = defaults.ptid();
     try {
         ConfigResponse response = co_await ConfigService::shared().fetchConfig(ptid);
+        // The service has opened this session whether or not the panel is still there: the
+        // requests after it carry it, not the one it replaced.
+        defaults.setTarvoSessionId(response.tarvoSessionId);
         if (!self)
             co_return;
-        defaults.setTarvoSessionId(response.tarvoSessionId);
         setConfigResponse(std::move(response));
         setStatus(QString::fromLatin1(statusSuccess));
     } catch (...) {

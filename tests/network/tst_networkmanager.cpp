@@ -265,6 +265,31 @@ private Q_SLOTS:
         QVERIFY(!headerNames(arrived[0].headers).contains("tarvosessionid"));
     }
 
+    // A header without a value goes out empty, however the caller made it empty: the service
+    // tells a missing identifier from an empty one.
+    void headerWithoutValueIsSentEmpty_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("null") << QString();
+        QTest::newRow("empty") << u""_s;
+    }
+
+    void headerWithoutValueIsSentEmpty()
+    {
+        QFETCH(QString, value);
+        test::StandinFixture standin;
+        standin.server.setNextStatus(200, "{}");
+        test::await(get(locationsURL(), {{u"ptid"_s, u"p"_s}, {u"tarvoSessionId"_s, value}}));
+        const auto sent = standin.redirect->sent();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(headerNames(sent[0].headers).contains("tarvosessionid"));
+        const auto arrived = standin.server.requests();
+        QCOMPARE(arrived.size(), 1);
+        QVERIFY(headerNames(arrived[0].headers).contains("tarvosessionid"));
+        QCOMPARE(headerValue(arrived[0].headers, "tarvoSessionId"), QByteArray());
+        QCOMPARE(headerValue(arrived[0].headers, "ptid"), "p"_ba);
+    }
+
     void postWithBodyCarriesOneJsonContentType()
     {
         test::StandinFixture standin;

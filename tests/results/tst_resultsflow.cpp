@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "ButtonChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
@@ -175,6 +176,10 @@ private Q_SLOTS:
         QVERIFY(results->isLoading());
         QVERIFY(filterButton && filterButton->isEnabled());
         QVERIFY(item(u"headerControls"_s)->property("redacted").toBool());
+        // No currency picked and no answer yet: no brackets around nothing on the currency
+        // button, which a screen reader can still name.
+        QCOMPARE(labelOf(u"currencyButton"_s), QString());
+        test::verifyButtonsReachable(item(u"headerControls"_s));
         QVERIFY(item(u"recommendedCarsBox"_s)->isEnabled());
         QVERIFY(tap(u"filterButton"_s));
         QVERIFY(screen->property("isPresentingFilterAndSort").toBool());

@@ -334,8 +334,11 @@ private Q_SLOTS:
         model.setConfig(&config);
         model.setResults(&results);
         QCOMPARE(model.rowCount(), 0);
-        // Nothing known: an empty currency.
-        QCOMPARE(model.shownLabel(), u" ()"_s);
+        // Nothing known: no label at all, rather than brackets around nothing.
+        QCOMPARE(model.shownLabel(), QString());
+        // Half a currency shows the half that is there.
+        QCOMPARE(CurrencyListModel::label({u"EUR"_s, QString()}), u"EUR"_s);
+        QCOMPARE(CurrencyListModel::label({QString(), u"Euro"_s}), u"Euro"_s);
 
         config.setConfigResponse(
             test::configWith({{u"USD"_s, u"US Dollar"_s}, {u"EUR"_s, u"Euro"_s}}));

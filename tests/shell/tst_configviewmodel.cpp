@@ -4,6 +4,7 @@
 #include "network/ApiEnvironment.h"
 #include "network/NetworkError.h"
 #include "shell/ConfigViewModel.h"
+#include "shell/SessionGate.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QFile>
@@ -155,19 +156,26 @@ private Q_SLOTS:
         QCOMPARE(standin.server.requests().size(), 2);
     }
 
-    void answerAfterTheViewModelIsGoneWritesNothing()
+    // The panel may go while "/config" is on its way; the service has opened the new session
+    // all the same, and the requests after it must carry that one, not the one it replaced.
+    void answerAfterTheViewModelIsGoneStillStoresItsSession()
     {
         test::StandinFixture standin;
+        UserDefaultsService::shared().setTarvoSessionId(u"replaced-session"_s);
         standin.server.setDelay(200ms);
         auto vm = std::make_unique<ConfigViewModel>();
         vm->fetchConfig();
         QSignalSpy answered(standin.redirect.get(), &QNetworkAccessManager::finished);
         QTRY_COMPARE(standin.server.requests().size(), 1);
         vm.reset();
-        // The answer arrives, is decoded in the background and dropped.
+        // The answer arrives and is decoded in the background.
         QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);
         test::letBackgroundWorkEnd();
-        QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), QString());
+        const QString issued =
+            json::decode<ConfigResponse>(standin.server.requests()[0].answer).tarvoSessionId;
+        QVERIFY(!issued.isEmpty());
+        QTRY_COMPARE(UserDefaultsService::shared().tarvoSessionId(), issued);
+        QVERIFY(!SessionGate::shared().isFetching());
     }
 
 private:

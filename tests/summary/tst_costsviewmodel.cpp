@@ -13,6 +13,32 @@ using namespace Qt::StringLiterals;
 using namespace tarvo;
 using Status = CostsViewModel::Status;
 
+namespace {
+
+// Every message logged while it lives, passed on as well.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &line) {
+                s_lines.append(line);
+                if (s_previous)
+                    s_previous(type, context, line);
+            });
+    }
+    ~LogCapture() { qInstallMessageHandler(s_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
 // The view model against the stand-in: what it sends, when it sends again, and which answer
 // it keeps.
 class TestCostsViewModel : public QObject
@@ -131,6 +157,39 @@ private Q_SLOTS:
         QTRY_COMPARE(model.status(), Status::Loaded);
         QCOMPARE(shownReference(model), offer);
         QCOMPARE(costsRequests(booking), 5);
+    }
+
+    // A screen's fetch that fails leaves one line that begins "Error: " and names the failure
+    // by its kind: never the answer's body, which is the peer's to fill.
+    void aFailedLoadIsLoggedByItsKind_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("refused") << 503 << "secret maintenance note"_ba
+                                 << u"serverError, status 503"_s;
+        QTest::newRow("unreadable answer") << 200 << "secret, not JSON"_ba << u"kit error"_s;
+    }
+
+    void aFailedLoadIsLoggedByItsKind()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, kind);
+        test::BookingStandin booking;
+        UserDefaultsService::shared().setTarvoSessionId(booking.session);
+        CostsViewModel model;
+        booking.standin.server.setNextStatus(status, body, "text/plain");
+        LogCapture log;
+        model.loadCosts(booking.referenceAvail, booking.offerReference(0));
+        QTRY_COMPARE(model.status(), Status::Failed);
+        QStringList errors;
+        for (const QString &line : log.lines())
+            if (line.startsWith(u"Error: "_s))
+                errors.append(line);
+        QCOMPARE(errors, QStringList{u"Error: POST /costs, "_s + kind});
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(u"secret"_s), qPrintable(line));
     }
 
     void theAnswerForTheOfferAskedLastIsKept()

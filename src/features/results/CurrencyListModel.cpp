@@ -118,6 +118,11 @@ Currency CurrencyListModel::shownCurrency() const
 
 QString CurrencyListModel::label(const Currency &currency)
 {
+    // Brackets around nothing tell the traveller nothing: a missing half is left out.
+    if (currency.code.isEmpty())
+        return currency.name;
+    if (currency.name.isEmpty())
+        return currency.code;
     return Localized::format(Localized::hostText(u"%@ (%@)"_s), {currency.name, currency.code});
 }
 

@@ -41,7 +41,8 @@ public:
     Currency shownCurrency() const;
     QString shownLabel() const { return label(shownCurrency()); }
 
-    // "Euro (EUR)", through the host's table.
+    // "Euro (EUR)", through the host's table; the name or the code alone when the other is
+    // empty, and empty when both are.
     static QString label(const Currency &currency);
 
 Q_SIGNALS:

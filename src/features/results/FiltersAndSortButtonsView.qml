@@ -9,7 +9,7 @@ import Tarvo
 Item {
     id: root
 
-    // "Euro (EUR)"; " ()" while no currency is known.
+    // "Euro (EUR)"; empty while no currency is known, when the button shows its chevron only.
     property string currencyLabel
     property bool redacted: false
 
@@ -37,6 +37,9 @@ Item {
         width: Math.min(implicitWidth, root.width - filterButton.width - TarvoTheme.spacingS)
         label: root.currencyLabel
         symbol: "chevron.down"
+        Accessible.name: root.currencyLabel !== ""
+                         ? root.currencyLabel
+                         : Localized.tr("accessibilityCurrencyButton", "Currency")
         onClicked: root.currencyCodeAction()
     }
 
@@ -61,6 +64,8 @@ Item {
 
             RedactableText {
                 objectName: "label"
+                // Without a label the chevron stands alone, loading or not.
+                visible: button.label !== ""
                 Layout.fillWidth: true
                 // A point of slack: text measured to the pixel must not elide.
                 Layout.maximumWidth: implicitWidth + 1

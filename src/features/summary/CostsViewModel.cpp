@@ -1,5 +1,7 @@
 #include "CostsViewModel.h"
 
+#include "network/Logging.h"
+#include "network/NetworkError.h"
 #include "shell/SessionGate.h"
 
 #include <QPointer>
@@ -106,6 +108,9 @@ QCoro::Task<> CostsViewModel::loadDroppingError(QString referenceAvail, QString 
     try {
         co_await fetchCosts(std::move(referenceAvail), std::move(costId));
     } catch (...) {
+        // The kind of failure only: a server error's text may quote the answer's body.
+        qCWarning(lcBooking).noquote()
+            << "Error: POST /costs," << failureKind(std::current_exception());
     }
 }
 

@@ -59,8 +59,8 @@ public:
     // Throws the service's error. Only the latest offer asked for may publish.
     QCoro::Task<> fetchCosts(QString referenceAvail, QString costId);
 
-    // The same for the screens: a failure shows in `status` and goes no further (the service
-    // has printed it).
+    // The same for the screens: a failure shows in `status`, is logged as "Error: " with its
+    // kind, and goes no further.
     Q_INVOKABLE void loadCosts(const QString &referenceAvail, const QString &costId);
     // Asks again for the offer asked for last, after it failed; otherwise does nothing.
     Q_INVOKABLE void retry();

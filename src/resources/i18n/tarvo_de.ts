@@ -19,6 +19,11 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>accessibilityCurrencyButton</source>
+        <extracomment>Currency</extracomment>
+        <translation>Währung</translation>
+    </message>
+    <message>
         <source>accessibilityMaximumPriceSlider</source>
         <extracomment>Maximum price</extracomment>
         <translation>Höchstpreis</translation>

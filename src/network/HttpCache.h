@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QNetworkDiskCache>
+
+namespace tarvo {
+
+// The HTTP cache of the kit's own access manager: answers to GET that the service marks as
+// fresh for a while (Cache-Control max-age or Expires) are kept on disk and served from there
+// until they expire.
+//
+// Stricter than Qt's disk cache alone, which keys its entries by address only and serves a
+// stale copy in place of a 5xx answer:
+// - only a 2xx answer with an expiry still ahead is stored, so that a redirect always goes to
+//   the network and the redirect rules see it, and no answer lingers without one;
+// - no answer that says it varies with a request header (Vary), as the kit's answers may
+//   differ by host or session identifier under one address;
+// - none marked no-store or no-cache;
+// - an entry past its expiry is dropped when it is looked up, never served in place of a
+//   failure.
+class HttpCache : public QNetworkDiskCache
+{
+    Q_OBJECT
+
+public:
+    // Pictures of a few searches and the service's small answers; Qt drops the oldest beyond.
+    static constexpr qint64 maximumSize = 32 << 20;
+
+    explicit HttpCache(QObject *parent = nullptr);
+
+    // A cache under `directory`, which is created readable by its owner only; none when it
+    // cannot be.
+    static HttpCache *create(const QString &directory, QObject *parent = nullptr);
+    // Where the kit keeps it: under the application's cache location; empty when there is none.
+    static QString defaultDirectory();
+
+    // Whether an answer described by `metaData` may be stored.
+    static bool isStorable(const QNetworkCacheMetaData &metaData);
+
+    QNetworkCacheMetaData metaData(const QUrl &url) override;
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
+};
+
+} // namespace tarvo
