@@ -212,6 +212,9 @@ private Q_SLOTS:
         QTest::newRow("empty body") << 200 << QByteArray();
         QTest::newRow("truncated PDF") << 200 << makePdf().left(300);
         QTest::newRow("PDF header only") << 200 << QByteArray("%PDF-1.4\n%garbage\n");
+        QTest::newRow("page mentioning a PDF")
+            << 200 << QByteArray("<html>Save it as %PDF-1.4 and send it</html>");
+        QTest::newRow("PDF behind a page of text") << 200 << QByteArray(4096, 'x') + makePdf();
     }
     void pdfFailuresPrintOneLine()
     {
@@ -227,6 +230,32 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(out.text(), "Error loading PDF from URL: " + address.toUtf8() + "\n");
         QCOMPARE(loader.pageCount(), 0);
+    }
+
+    // Bytes before the header that PDF readers skip: the engine opens these documents, so they
+    // show like any other.
+    void pdfWithBytesBeforeItsHeaderLoads_data()
+    {
+        QTest::addColumn<QByteArray>("lead");
+        QTest::newRow("newline") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("byte-order mark and newline") << QByteArray("\xEF\xBB\xBF\n");
+        QTest::newRow("blank lines") << QByteArray(" \n\t\n \n");
+    }
+    void pdfWithBytesBeforeItsHeaderLoads()
+    {
+        QFETCH(QByteArray, lead);
+        const QUrl address(u"https://docs.example.test/lead.pdf"_s);
+        m_network.serve(address, {200, lead + makePdf(), 0ms});
+        PdfDocumentLoader loader;
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        StdoutCapture out;
+        loader.setUrl(address.toString());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(out.text(), QByteArray());
+        QCOMPARE(loader.pageCount(), 2);
     }
 
     // A failed reload keeps the document shown before.
