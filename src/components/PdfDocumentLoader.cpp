@@ -30,8 +30,10 @@ namespace {
 // Runs on a pool thread; hands the document and its buffer over to `home` when it parsed.
 std::shared_ptr<PdfDocumentLoader::Loaded> parse(QByteArray bytes, QThread *home)
 {
-    // Only a PDF goes to the parser: other data can leave it waiting for more bytes forever.
-    if (!bytes.startsWith("%PDF-"))
+    // The whole file is at hand, so the engine decides alone what is a PDF: it finds the header
+    // behind a byte-order mark or a stray line as readers do, and reports anything else as an
+    // error rather than waiting for more bytes.
+    if (bytes.isEmpty())
         return nullptr;
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(bytes);

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QQmlEngine>
 
 #include <cstring>
 
@@ -44,6 +45,7 @@ private:
         int status = 0;
         QByteArray body;
         QString error;
+        std::optional<UrlError> failure;
         try {
             std::optional<HttpAnswer> answer =
                 co_await transfer(NetworkManager::shared().accessManager(), m_request, method,
@@ -56,9 +58,21 @@ private:
             }
         } catch (const UrlError &e) {
             error = e.message();
+            failure = e;
         }
         if (!self)
             co_return;
+        // Recorded before the loader thread hears of it, so the picture's slot finds it.
+        PictureLoadFailures &failures = *PictureLoadFailures::instance();
+        const QUrl address = m_request.url();
+        if (failure)
+            failures.recordTransportFailure(address, *failure);
+        else if (status == 0)
+            failures.recordNoAnswer(address);
+        else if (status < 200 || status > 299)
+            failures.recordStatus(address, status);
+        else
+            failures.recordSuccess(address);
         Q_EMIT done(status, body, error);
         deleteLater();
     }
@@ -163,6 +177,103 @@ protected:
 };
 
 } // namespace
+
+PictureLoadFailures *PictureLoadFailures::instance()
+{
+    static PictureLoadFailures *failures = [] {
+        auto *f = new PictureLoadFailures;
+        QQmlEngine::setObjectOwnership(f, QQmlEngine::CppOwnership);
+        return f;
+    }();
+    return failures;
+}
+
+PictureLoadFailures *PictureLoadFailures::create(QQmlEngine *, QJSEngine *)
+{
+    return instance();
+}
+
+QString PictureLoadFailures::describe(const QUrl &address) const
+{
+    const QString *description = m_failures.object(address);
+    return description ? *description : notAPictureDescription();
+}
+
+void PictureLoadFailures::record(const QUrl &address, const QString &description)
+{
+    m_failures.insert(address, new QString(description));
+}
+
+void PictureLoadFailures::recordStatus(const QUrl &address, int status)
+{
+    record(address, statusDescription(status));
+}
+
+void PictureLoadFailures::recordTransportFailure(const QUrl &address, const UrlError &error)
+{
+    record(address, transportDescription(error));
+}
+
+void PictureLoadFailures::recordNoAnswer(const QUrl &address)
+{
+    record(address, noAnswerDescription());
+}
+
+void PictureLoadFailures::recordSuccess(const QUrl &address)
+{
+    m_failures.remove(address);
+}
+
+QString PictureLoadFailures::statusDescription(int status)
+{
+    return u"The server answered with status %1."_s.arg(status);
+}
+
+// Said without the failure's detail, which may quote an address or Qt's wording.
+QString PictureLoadFailures::transportDescription(const UrlError &error)
+{
+    using Code = UrlError::Code;
+    switch (error.code()) {
+    case Code::timedOut:
+        return u"The request timed out."_s;
+    case Code::cancelled:
+        return u"The request was cancelled."_s;
+    case Code::cannotFindHost:
+        return u"The server could not be found."_s;
+    case Code::cannotConnectToHost:
+        return u"Could not connect to the server."_s;
+    case Code::networkConnectionLost:
+        return u"The network connection was lost."_s;
+    case Code::notConnectedToInternet:
+        return u"The device is not connected to the internet."_s;
+    case Code::secureConnectionFailed:
+        return u"A secure connection to the server could not be made."_s;
+    case Code::serverCertificateUntrusted:
+        return u"The server's certificate is not trusted."_s;
+    case Code::badURL:
+    case Code::unsupportedURL:
+        return u"The address is not supported."_s;
+    case Code::badServerResponse:
+        return u"The server's answer could not be read."_s;
+    case Code::redirectRefused:
+        return u"The server sent the request on to another site."_s;
+    case Code::dataLengthExceedsMaximum:
+        return u"The picture is too large."_s;
+    case Code::unknown:
+        break;
+    }
+    return u"The picture could not be fetched."_s;
+}
+
+QString PictureLoadFailures::noAnswerDescription()
+{
+    return u"The server's answer could not be read."_s;
+}
+
+QString PictureLoadFailures::notAPictureDescription()
+{
+    return u"The data is not a picture."_s;
+}
 
 QmlNetworkAccessFactory &QmlNetworkAccessFactory::shared()
 {

@@ -2,9 +2,19 @@
 
 #include "Transfer.h"
 
+#include <QCache>
+#include <QObject>
 #include <QQmlNetworkAccessManagerFactory>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace tarvo {
+
+class UrlError;
 
 // What the QML views load from the network (vehicle pictures, vendor logos) goes through the
 // kit's access manager, the host's when it gave one, with the kit's redirect policy, cap and
@@ -19,6 +29,41 @@ public:
 
     static QmlNetworkAccessFactory &shared();
     QNetworkAccessManager *create(QObject *parent) override;
+};
+
+// Why the last load of a picture failed, as the traveller reads it after "Failed to load image: ".
+// QML's Image reports only that a load failed; the kit's own transfer knows the status or the
+// transport failure and records it here, on the GUI thread, before the image hears of it.
+class PictureLoadFailures : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static PictureLoadFailures *instance();
+    static PictureLoadFailures *create(QQmlEngine *, QJSEngine *);
+
+    // The description of the last failed load of `address`; when none is known (the bytes came
+    // but are no picture), a description saying so.
+    Q_INVOKABLE QString describe(const QUrl &address) const;
+
+    void recordStatus(const QUrl &address, int status);
+    void recordTransportFailure(const QUrl &address, const UrlError &error);
+    void recordNoAnswer(const QUrl &address);
+    void recordSuccess(const QUrl &address);
+
+    static QString statusDescription(int status);
+    static QString transportDescription(const UrlError &error);
+    static QString noAnswerDescription();
+    static QString notAPictureDescription();
+
+private:
+    PictureLoadFailures() = default;
+    void record(const QUrl &address, const QString &description);
+
+    // Only the latest few matter: a slot asks right after its own load failed.
+    QCache<QUrl, QString> m_failures{256};
 };
 
 } // namespace tarvo

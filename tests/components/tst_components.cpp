@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -902,7 +903,7 @@ private Q_SLOTS:
             })qml"));
         QVERIFY(view);
         QVERIFY(harness.showAndSettle());
-        auto *shimmer = child(view, u"shimmer"_s);
+        QPointer<QQuickItem> shimmer = child(view, u"shimmer"_s);
 
         auto *content = view->property("shownItem").value<QQuickItem *>();
         QCOMPARE(content->property("items").toStringList(),
@@ -916,8 +917,8 @@ private Q_SLOTS:
         content = view->property("shownItem").value<QQuickItem *>();
         QCOMPARE(content->property("items").toStringList(), QStringList{u"Fiat 500"_s});
         QVERIFY(!content->property("redacted").toBool());
-        QVERIFY(!shimmer->isVisible());
         QTRY_COMPARE(content->parentItem()->opacity(), 1.0); // the fade
+        QTRY_VERIFY(!shimmer);                               // it left with the placeholder
         tap(harness, content);
         QCOMPARE(content->property("taps").toInt(), 1);
 
@@ -928,6 +929,55 @@ private Q_SLOTS:
         view->setProperty("kind", 2); // Error
         QCOMPARE(view->property("shownItem").value<QObject *>()->property("text").toString(),
                  u"Failed: offline"_s);
+    }
+
+    // A change of state fades the view before out while the new one fades in above it; the one
+    // on its way out takes no taps.
+    void stateChangeFadesTheOldViewOut_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("loading to loaded") << 0 << 1;
+        QTest::newRow("loaded to empty") << 1 << 3;
+        QTest::newRow("empty to error") << 3 << 2;
+        QTest::newRow("error to loading") << 2 << 0;
+    }
+    void stateChangeFadesTheOldViewOut()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QuickHarness harness;
+        auto *view = harness.create<QQuickItem>(qml(R"qml(
+            CollectionLoadingView {
+                width: 300; height: 200
+                placeholder: ["Sample"]
+                items: ["Fiat 500"]
+                content: Component { MouseArea { property var items: []; property int taps: 0; onClicked: taps++ } }
+                empty: Component { MouseArea { property int taps: 0; onClicked: taps++ } }
+                error: Component { MouseArea { property var failure; property int taps: 0; onClicked: taps++ } }
+            })qml"),
+                                                {{u"kind"_s, from}});
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QPointer<QQuickItem> before = view->property("shownItem").value<QQuickItem *>();
+        QVERIFY(before);
+        QPointer<QQuickItem> leaving = before->parentItem();
+        QTRY_COMPARE(leaving->opacity(), 1.0);
+
+        view->setProperty("kind", to);
+        auto *after = view->property("shownItem").value<QQuickItem *>();
+        QVERIFY(after && after != before.data());
+        QVERIFY(before && before->isVisible());
+        QVERIFY(!leaving->isEnabled());
+        QVERIFY(sceneBox(after->parentItem()) == sceneBox(leaving));
+        // Part-way through, both are seen; then the old one is gone.
+        QTRY_VERIFY(leaving && leaving->opacity() > 0 && leaving->opacity() < 1
+                    && after->parentItem()->opacity() > 0);
+        tap(harness, after);
+        QCOMPARE(before->property("taps").toInt(), 0);
+        QTRY_VERIFY(!leaving);
+        QTRY_COMPARE(after->parentItem()->opacity(), 1.0);
+        QCOMPARE(after->property("taps").toInt(), to == 0 ? 0 : 1);
     }
 
     // Tab walks the gallery in this order; every stop shows that it has the focus, is announced

@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "FakeWebView.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
@@ -12,13 +13,16 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace tarvo;
+using tarvo::test::FakeWebView;
 using tarvo::test::FixtureNetwork;
 using tarvo::test::StdoutCapture;
 
@@ -152,6 +156,77 @@ private Q_SLOTS:
         QCOMPARE(out.text(), QByteArray("WebView failed with error: The host was not found.\n"));
     }
 
+    // The 60 s limit is for a page that never arrives: one that shows while some part of it is
+    // still on its way is left alone, also when it replaced a page shown before.
+    void webPageLimit_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<bool>("arrived");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("no page") << false << false << true;
+        QTest::newRow("page shown, a part still loading") << false << true << false;
+        QTest::newRow("next page never came") << true << false << true;
+        QTest::newRow("next page shown, a part still loading") << true << true << false;
+    }
+    void webPageLimit()
+    {
+        QFETCH(bool, second);
+        QFETCH(bool, arrived);
+        QFETCH(bool, stopped);
+        const QUrl first(u"https://docs.example.test/terms.html"_s);
+        const QUrl next(u"https://docs.example.test/privacy.html"_s);
+        tarvo::test::QuickHarness harness;
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        auto *view =
+            harness.create<QQuickItem>("import Tarvo\nWebView {}", {{u"url"_s, first.toString()}});
+        QVERIFY(view);
+        auto *web = view->findChild<FakeWebView *>();
+        QVERIFY(web);
+        // The viewer's one timer.
+        QObject *limit = nullptr;
+        for (QObject *object : view->findChildren<QObject *>()) {
+            if (object->inherits("QQmlTimer")) {
+                QVERIFY(!limit);
+                limit = object;
+            }
+        }
+        QVERIFY(limit);
+        QCOMPARE(limit->property("interval").toInt(), 60'000);
+        if (second) {
+            web->arrive();
+            web->finish(FakeWebView::LoadSucceededStatus);
+            QVERIFY(!limit->property("running").toBool());
+            view->setProperty("url", next.toString());
+        }
+        QCOMPARE(web->url(), second ? next : first);
+        QVERIFY(view->property("loading").toBool());
+        QVERIFY(limit->property("running").toBool());
+        if (arrived)
+            web->arrive();
+
+        if (stopped) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^WebView failed with error: The request "
+                                                    "timed out\\."_s));
+        }
+        // The viewer may ask the page before it decides.
+        const int answers = web->answers;
+        const auto decided = [&] { return web->answers > answers || web->stops > 0; };
+        QByteArray printed;
+        {
+            StdoutCapture out;
+            QMetaObject::invokeMethod(limit, "triggered");
+            (void)QTest::qWaitFor(decided, 5000);
+            printed = out.text();
+        }
+        QVERIFY(decided());
+        QCOMPARE(web->stops, stopped ? 1 : 0);
+        QCOMPARE(view->property("loading").toBool(), !stopped);
+        QCOMPARE(printed, stopped
+                              ? QByteArray("WebView failed with error: The request timed out.\n")
+                              : QByteArray());
+    }
+
     // Not an address at all: nothing is loaded and nothing is printed.
     void notAnAddressIsSilent_data()
     {
@@ -212,6 +287,9 @@ private Q_SLOTS:
         QTest::newRow("empty body") << 200 << QByteArray();
         QTest::newRow("truncated PDF") << 200 << makePdf().left(300);
         QTest::newRow("PDF header only") << 200 << QByteArray("%PDF-1.4\n%garbage\n");
+        QTest::newRow("page mentioning a PDF")
+            << 200 << QByteArray("<html>Save it as %PDF-1.4 and send it</html>");
+        QTest::newRow("PDF behind a page of text") << 200 << QByteArray(4096, 'x') + makePdf();
     }
     void pdfFailuresPrintOneLine()
     {
@@ -227,6 +305,32 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(out.text(), "Error loading PDF from URL: " + address.toUtf8() + "\n");
         QCOMPARE(loader.pageCount(), 0);
+    }
+
+    // Bytes before the header that PDF readers skip: the engine opens these documents, so they
+    // show like any other.
+    void pdfWithBytesBeforeItsHeaderLoads_data()
+    {
+        QTest::addColumn<QByteArray>("lead");
+        QTest::newRow("newline") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("byte-order mark and newline") << QByteArray("\xEF\xBB\xBF\n");
+        QTest::newRow("blank lines") << QByteArray(" \n\t\n \n");
+    }
+    void pdfWithBytesBeforeItsHeaderLoads()
+    {
+        QFETCH(QByteArray, lead);
+        const QUrl address(u"https://docs.example.test/lead.pdf"_s);
+        m_network.serve(address, {200, lead + makePdf(), 0ms});
+        PdfDocumentLoader loader;
+        QSignalSpy finished(&loader, &PdfDocumentLoader::loadFinished);
+        StdoutCapture out;
+        loader.setUrl(address.toString());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(out.text(), QByteArray());
+        QCOMPARE(loader.pageCount(), 2);
     }
 
     // A failed reload keeps the document shown before.
@@ -281,6 +385,7 @@ int main(int argc, char **argv)
 {
     tarvo::test::IsolatedSettings settings;
     QGuiApplication app(argc, argv);
+    qmlRegisterType<FakeWebView>("QtWebView", 6, 0, "WebView");
     TestDocumentViewers test;
     return QTest::qExec(&test, argc, argv);
 }

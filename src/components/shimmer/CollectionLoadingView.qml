@@ -5,7 +5,8 @@ import Tarvo
 // Shows a collection by its loading state. While loading, `content` is built with the
 // placeholder items, marked `redacted` (when it has that property), shimmering and not
 // interactive; loaded, with the items; `empty` and `error` get views of their own. Each change
-// of state fades the new view in (linear, 0.5 s).
+// of state fades the view before out and the new one in, both linear over 0.5 s; the view on its
+// way out can no longer be used.
 //
 // `content` components declare `property var items` (and may declare `property bool redacted`);
 // `error` components may declare `property var failure`.
@@ -31,6 +32,7 @@ Item {
     readonly property int fadeMs: 500
 
     property Item _built: null
+    property Stage _stage: null
 
     implicitWidth: root._built ? root._built.implicitWidth : 0
     implicitHeight: root._built ? root._built.implicitHeight : 0
@@ -59,21 +61,22 @@ Item {
     // Built here rather than by a Loader, so components declared in files with bound component
     // behaviour are instantiated in their own creation context.
     function _build() {
-        if (root._built) {
-            root._built.visible = false
-            root._built.destroy()
-            root._built = null
-        }
+        if (root._stage)
+            root._stage.leave()
+        root._stage = null
+        root._built = null
+        const stage = stageComponent.createObject(root, { kind: root.kind })
+        if (!stage)
+            return
+        root._stage = stage
         const component = root._componentFor(root.kind)
         if (component) {
-            root._built = component.createObject(holder, {})
+            root._built = component.createObject(stage, {})
             if (root._built)
-                root._built.anchors.fill = holder
+                root._built.anchors.fill = stage
         }
         root._feed()
-        fade.stop()
-        holder.opacity = 0
-        fade.start()
+        stage.enter()
     }
 
     function _feed() {
@@ -90,24 +93,55 @@ Item {
         }
     }
 
-    Item {
-        id: holder
-        anchors.fill: parent
-        // Placeholder content can be looked at, not used.
-        enabled: root.kind !== CollectionLoadingView.Loading
-
-        NumberAnimation on opacity {
-            id: fade
-            running: false
-            to: 1
-            duration: root.fadeMs
-            easing.type: Easing.Linear
+    Component {
+        id: stageComponent
+        Stage {
+            fadeMs: root.fadeMs
         }
     }
 
-    ShimmerModifier {
-        objectName: "shimmer"
-        anchors.fill: holder
-        visible: root.kind === CollectionLoadingView.Loading
+    // One state's view. The one that leaves stays, unusable, until it has faded out; the one
+    // that enters lies above it.
+    component Stage: Item {
+        id: stage
+
+        required property int kind
+        property int fadeMs
+        property bool leaving: false
+
+        anchors.fill: parent
+        opacity: 0
+        // Placeholder content can be looked at, not used.
+        enabled: !stage.leaving && stage.kind !== CollectionLoadingView.Loading
+
+        function enter() {
+            fade.to = 1
+            fade.restart()
+        }
+
+        function leave() {
+            stage.leaving = true
+            fade.to = 0
+            fade.restart()
+        }
+
+        NumberAnimation {
+            id: fade
+            target: stage
+            property: "opacity"
+            duration: stage.fadeMs
+            easing.type: Easing.Linear
+            onFinished: {
+                if (stage.leaving)
+                    stage.destroy()
+            }
+        }
+
+        ShimmerModifier {
+            objectName: "shimmer"
+            anchors.fill: parent
+            z: 1 // over the content, which is made after it
+            visible: stage.kind === CollectionLoadingView.Loading
+        }
     }
 }

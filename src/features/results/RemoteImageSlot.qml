@@ -3,26 +3,53 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tarvo
 
-// A picture from the service, fitted into its slot: a spinner while it loads, a short note
-// when it cannot be loaded, nothing without an address.
+// A picture from the service, fitted into its slot: a spinner while it loads, why it failed when
+// it cannot be loaded, nothing without an address. A failed picture is asked for again when the
+// slot is given its address again or comes back on screen, so that a service that answers again
+// is seen without a retry of our own.
 Item {
     id: root
 
     property url source
     property bool redacted: false
 
+    // Why the last load failed, as the traveller reads it; empty while nothing failed.
+    property string _failure: ""
+    // What the image loads: the source, or nothing while the slot is redacted.
+    property url _loading
+
+    function _load() {
+        root._failure = ""
+        // An image asks again only for a source other than the one it has.
+        root._loading = ""
+        root._loading = root.redacted ? "" : root.source
+    }
+
+    Component.onCompleted: root._load()
+    onSourceChanged: root._load()
+    onRedactedChanged: root._load()
+    onVisibleChanged: {
+        if (root.visible && root._failure.length > 0)
+            root._load()
+    }
+
     Image {
         id: image
         objectName: "image"
         anchors.fill: parent
         visible: !root.redacted && image.status === Image.Ready
-        source: root.redacted ? "" : root.source
+        source: root._loading
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         smooth: true
         mipmap: true
         sourceSize.width: Math.ceil(root.width * 2)
         transform: MirroredImageModifier { target: image }
+
+        onStatusChanged: {
+            if (image.status === Image.Error)
+                root._failure = PictureLoadFailures.describe(image.source)
+        }
     }
     BusyIndicator {
         anchors.centerIn: parent
@@ -31,17 +58,35 @@ Item {
         visible: running
         running: !root.redacted && image.status === Image.Loading
     }
-    Text {
-        objectName: "imageFailure"
+    Rectangle {
+        objectName: "imageFailureBox"
         anchors.fill: parent
-        visible: !root.redacted && image.status === Image.Error
-        // The picture's loader gives no reason of its own.
-        text: Localized.host("Failed to load image: %@").replace("%@", "The image could not be loaded.")
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        verticalAlignment: Text.AlignVCenter
-        font: TarvoTheme.font(TarvoFont.Caption, Font.Normal)
-        color: TarvoTheme.secondaryText
+        visible: !root.redacted && root._failure.length > 0
+        radius: TarvoTheme.radiusS
+        color: TarvoTheme.groupedBackground
+        border.width: 1
+        border.color: TarvoTheme.separator
+
+        // Sized down to fit the slot, no smaller than a caption can be read; what still does
+        // not fit is elided, and assistive technology reads the whole text.
+        Text {
+            objectName: "imageFailure"
+            anchors.fill: parent
+            anchors.margins: TarvoTheme.spacingXS
+            text: Localized.host("Failed to load image: %@").replace("%@", () => root._failure)
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font: TarvoTheme.font(TarvoFont.Caption, Font.Normal)
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
+            minimumPointSize: 8
+            color: TarvoTheme.secondaryText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
     Rectangle {
         anchors.fill: parent

@@ -1,0 +1,272 @@
+// The slot that shows a picture from the service: why a picture failed, how that reads in the
+// slots' sizes, and that the picture shows once the service answers again.
+
+#include "QuickHarness.h"
+#include "ResultsTestData.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
+
+#include "shell/TarvoKit.h"
+
+#include <QAccessible>
+#include <QBuffer>
+#include <QImage>
+#include <QJSValue>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+using test::QuickHarness;
+using test::RawHttpPeer;
+
+namespace {
+
+QByteArray png()
+{
+    QImage image(40, 24, QImage::Format_RGB32);
+    image.fill(QColor(0x0b, 0x7a, 0x75));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pngAnswer()
+{
+    const QByteArray body = png();
+    return "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+           + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// A fresh address per test row: Qt Quick caches pictures by address for the whole process.
+QString pictureAddress()
+{
+    static int next = 0;
+    return u"https://uat-booking.tarvo.test/media/car-%1.png"_s.arg(++next);
+}
+
+const QByteArray slotPage = R"qml(
+import QtQuick
+import Tarvo
+Rectangle {
+    color: "white"
+    property alias first: first
+    property alias second: second
+    RemoteImageSlot { id: first; x: 16; y: 16; width: 200; height: 120 }
+    RemoteImageSlot { id: second; x: 16; y: 160; width: 200; height: 120; visible: false }
+}
+)qml";
+
+QQuickItem *failureText(QQuickItem *slot)
+{
+    return slot->findChild<QQuickItem *>(u"imageFailure"_s);
+}
+
+bool showsFailure(QQuickItem *slot)
+{
+    QQuickItem *text = failureText(slot);
+    return text && text->isVisible();
+}
+
+int imageStatus(QQuickItem *slot)
+{
+    return slot->findChild<QQuickItem *>(u"image"_s)->property("status").toInt();
+}
+
+constexpr int ready = 1;
+
+} // namespace
+
+class TestPictureSlot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useHostFont(); }
+    void cleanup() { TarvoKit::setNetworkAccessManager(nullptr); }
+
+    // The text names what went wrong with this picture: the status the service answered, the
+    // transport's failure, or bytes that are no picture.
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not found")
+            << RawHttpPeer::answer(404, "missing")
+            << u"Failed to load image: The server answered with status 404."_s;
+        QTest::newRow("unavailable")
+            << RawHttpPeer::answer(503, "later")
+            << u"Failed to load image: The server answered with status 503."_s;
+        QTest::newRow("not a picture") << RawHttpPeer::answer(200, "<html>car</html>")
+                                       << u"Failed to load image: The data is not a picture."_s;
+        QTest::newRow("sent elsewhere")
+            << RawHttpPeer::redirect(302, "https://elsewhere.example/car.png")
+            << u"Failed to load image: The server sent the request on to another site."_s;
+        QTest::newRow("closed without an answer")
+            << QByteArray("garbage\r\n\r\n")
+            << u"Failed to load image: The network connection was lost."_s;
+    }
+    void failureSaysWhy()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(QString, text);
+        RawHttpPeer peer(response);
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        QuickHarness harness;
+        QObject *page = harness.create(slotPage);
+        QVERIFY(page);
+        auto *slot = page->property("first").value<QQuickItem *>();
+        slot->setProperty("source", pictureAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
+        QCOMPARE(failureText(slot)->property("text").toString(), text);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(failureText(slot));
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), text);
+    }
+
+    // A failed picture is asked for again when its slot is given the address again, when it
+    // comes back on screen, and by a new slot of the same address; then it shows.
+    void pictureShowsOnceTheServiceIsBack_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        QTest::newRow("shown again") << u"shown again"_s;
+        QTest::newRow("address set again") << u"address set again"_s;
+        QTest::newRow("another slot") << u"another slot"_s;
+    }
+    void pictureShowsOnceTheServiceIsBack()
+    {
+        QFETCH(QString, occasion);
+        RawHttpPeer peer;
+        peer.setResponses({RawHttpPeer::answer(503, "later"), pngAnswer()});
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        QuickHarness harness;
+        QObject *page = harness.create(slotPage);
+        QVERIFY(page);
+        QVERIFY(harness.showAndSettle());
+        auto *first = page->property("first").value<QQuickItem *>();
+        auto *second = page->property("second").value<QQuickItem *>();
+        const QString address = pictureAddress();
+        first->setProperty("source", address);
+        QTRY_VERIFY_WITH_TIMEOUT(showsFailure(first), 20'000);
+        QCOMPARE(peer.connections(), 1);
+
+        QQuickItem *shows = first;
+        if (occasion == u"shown again"_s) {
+            first->setVisible(false);
+            first->setVisible(true);
+        } else if (occasion == u"address set again"_s) {
+            first->setProperty("source", QString());
+            first->setProperty("source", address);
+        } else {
+            second->setProperty("source", address);
+            second->setVisible(true);
+            shows = second;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(imageStatus(shows), ready, 20'000);
+        QVERIFY(!showsFailure(shows));
+        QCOMPARE(peer.connections(), 2);
+        // Nothing new is asked for while nothing failed.
+        shows->setVisible(false);
+        shows->setVisible(true);
+        QCOMPARE(imageStatus(shows), ready);
+        QTest::qWait(50);
+        QCOMPARE(peer.connections(), 2);
+    }
+
+    // In every size the kit gives a picture, the text stays inside its slot at a size that can
+    // be read, in both directions.
+    void failureReadsInItsSlot_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void failureReadsInItsSlot()
+    {
+        QFETCH(bool, rightToLeft);
+        RawHttpPeer peer(RawHttpPeer::answer(503, "later"));
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        QuickHarness harness;
+        QObject *page = harness.create(R"qml(
+            import QtQuick
+            import Tarvo
+            Rectangle {
+                id: page
+                property bool rightToLeft: false
+                property string address
+                color: "white"
+                LayoutMirroring.enabled: page.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                Column {
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 16
+                    Repeater {
+                        model: [[200, 120, "car picture"], [100, 60, "logo on a card"],
+                                [100, 40, "logo over the features"], [60, 40, "logo of the chosen car"]]
+                        Row {
+                            id: row
+                            required property var modelData
+                            width: parent.width
+                            spacing: 16
+                            RemoteImageSlot {
+                                objectName: "slot"
+                                width: row.modelData[0]
+                                height: row.modelData[1]
+                                source: page.address
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: row.modelData[0] + " × " + row.modelData[1] + ": " + row.modelData[2]
+                            }
+                        }
+                    }
+                }
+            })qml",
+                                       {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(page);
+        QVERIFY(harness.showAndSettle());
+        page->setProperty("address", pictureAddress());
+        const QList<QQuickItem *> slots =
+            QuickHarness::findAll(harness.window().contentItem(), u"slot"_s);
+        QCOMPARE(slots.size(), 4);
+        for (QQuickItem *slot : slots)
+            QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
+        QVERIFY(harness.waitUntilStill());
+
+        for (QQuickItem *slot : slots) {
+            QQuickItem *text = failureText(slot);
+            const QRectF box = slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()));
+            const QRectF drawn =
+                text->mapRectToScene(QRectF(0, 0, text->property("contentWidth").toReal(),
+                                            text->property("contentHeight").toReal()));
+            QVERIFY2(
+                box.contains(text->mapRectToScene(QRectF(0, 0, text->width(), text->height()))),
+                qPrintable(u"slot %1 wide"_s.arg(slot->width())));
+            QVERIFY2(drawn.height() <= text->height() + 0.5,
+                     qPrintable(u"slot %1 wide"_s.arg(slot->width())));
+            // The size the text is drawn at, after fitting.
+            const int pixelSize =
+                text->property("fontInfo").value<QJSValue>().property(u"pixelSize"_s).toInt();
+            QVERIFY2(pixelSize >= 10, qPrintable(u"drawn at %1 px"_s.arg(pixelSize)));
+        }
+        harness.screenshot(rightToLeft ? u"results_picture_failure_rtl"_s
+                                       : u"results_picture_failure"_s);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    tarvo::test::IsolatedSettings settings;
+    QGuiApplication app(argc, argv);
+    TestPictureSlot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pictureslot.moc"
