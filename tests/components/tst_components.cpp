@@ -3,6 +3,7 @@
 
 #include "components/Corners.h"
 #include "components/RoundedCornerClip.h"
+#include "components/ShadowView.h"
 #include "features/search/DateCalendarModel.h"
 #include "shell/UserDefaultsService.h"
 
@@ -1417,6 +1418,89 @@ private Q_SLOTS:
             QCOMPARE(root->property("contentTaps").toInt(), contentTaps + (cut ? 0 : 1));
             QCOMPARE(root->property("backdropTaps").toInt(), backdropTaps + (cut ? 1 : 0));
         }
+    }
+
+    // A shadow blurs its shape with a Gaussian of the given radius as standard deviation:
+    // across a long straight edge it falls off as the normal distribution does.
+    void shadowFallsOffAcrossAnEdge()
+    {
+        const qreal sigma = 20;
+        const QImage shadow =
+            tarvo::ShadowView::render(QSizeF(400, 300), 0, sigma, QColor(0, 0, 0, 255));
+        const qreal reach = tarvo::ShadowView::reach(sigma);
+        QCOMPARE(reach, 60.0);
+        QCOMPARE(shadow.size(), QSize(400 + 120, 300 + 120));
+        // Down the middle of the top edge, at the edge and 1 and 2 deviations either side.
+        const auto alphaAt = [&](qreal outward) {
+            return shadow.pixelColor(int(reach + 200), int(reach - outward)).alphaF();
+        };
+        const struct
+        {
+            qreal outward;
+            qreal expected;
+        } profile[] = {
+            {-2 * sigma, 0.977}, {-sigma, 0.841}, {0, 0.5}, {sigma, 0.159}, {2 * sigma, 0.023}};
+        for (const auto &point : profile)
+            QVERIFY2(qAbs(alphaAt(point.outward) - point.expected) < 0.03,
+                     qPrintable(u"%1 out: %2"_s.arg(point.outward).arg(alphaAt(point.outward))));
+        // Nothing is left at the picture's edge, and the middle is the full colour.
+        QVERIFY(alphaAt(reach) < 0.01);
+        QCOMPARE(shadow.pixelColor(260, 210).alpha(), 255);
+    }
+
+    // The shadow as drawn: under its shape, shifted down, fading out with the distance and
+    // gone beyond its reach; the software renderer shows it.
+    void shadowDrawsBlurredUnderItsShape_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+    void shadowDrawsBlurredUnderItsShape()
+    {
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Rectangle {
+                property bool rightToLeft
+                property alias card: card
+                color: "white"
+                LayoutMirroring.enabled: rightToLeft
+                LayoutMirroring.childrenInherit: true
+                ShadowView {
+                    anchors.fill: card
+                    cornerRadius: 30
+                    radius: 20
+                    offsetY: 5
+                    color: TarvoTheme.panelShadow
+                }
+                Rectangle { id: card; x: 80; y: 300; width: 230; height: 120; radius: 30 }
+            })qml"),
+                                                {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *card = root->property("card").value<QQuickItem *>();
+        const QImage shot = harness.window().grabWindow();
+        // How much darker than white the window is `d` points beyond the card's top edge (0),
+        // bottom edge (1) or left edge (2), halfway along it.
+        const auto darkness = [&](int side, int d) {
+            const QPoint at = side == 0   ? QPoint(195, 300 - d)
+                              : side == 1 ? QPoint(195, 420 + d)
+                                          : QPoint(80 - d, 360);
+            return 255 - shot.pixelColor(at).green();
+        };
+        for (int side : {0, 1, 2}) {
+            QVERIFY(darkness(side, 2) >= 20);
+            QVERIFY(darkness(side, 2) > darkness(side, 15));
+            QVERIFY(darkness(side, 15) > darkness(side, 30));
+            QVERIFY(darkness(side, 30) > darkness(side, 45));
+            QCOMPARE(darkness(side, 70), 0);
+        }
+        // Cast downwards: darker under the card than over it.
+        QVERIFY(darkness(1, 10) > darkness(0, 10) + 5);
+        // The card itself stays white.
+        QCOMPARE(shot.pixelColor(card->mapToScene(QPointF(150, 60)).toPoint()), QColor(Qt::white));
+        harness.screenshot(rightToLeft ? u"components-shadow-rtl"_s : u"components-shadow-ltr"_s);
     }
 
     void calendarBandAcrossAWeek()
