@@ -183,9 +183,13 @@ Popup {
             }
         }
 
-        Item {
+        // The top corners cut off what the content would draw there, the content's own
+        // backgrounds and pictures included.
+        RoundedCornerClip {
             id: sheetPanel
             objectName: "sheetPanel"
+            radius: root.cornerRadius
+            corners: Corners.TopLeft | Corners.TopRight
             width: frame.width
             height: root._panelHeight
             y: frame.height - height * (1 - root._hidden) + root._dragOffset

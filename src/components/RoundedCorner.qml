@@ -8,7 +8,8 @@ import Tarvo
 // Each quarter shows its part of one whole rectangle, rounded or square as its corner asks, so
 // that the quarters meet without a seam, a border runs on unbroken and a translucent colour is
 // laid down once. Plain rectangles rather than Qt Quick Shapes: in Qt 6.4 the software
-// renderer of a shape crashes when the popup that holds it opens again.
+// renderer of a shape crashes when the popup that holds it opens again. RoundedCornerClip cuts
+// content to the same shape.
 Item {
     id: root
 

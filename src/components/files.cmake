@@ -8,6 +8,8 @@ target_sources(tarvo PRIVATE
     components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h
     components/PdfPageItem.cpp components/PdfPageItem.h
     components/PriceFormatter.cpp components/PriceFormatter.h
+    components/RoundedCornerClip.cpp components/RoundedCornerClip.h
+    components/ShadowView.cpp components/ShadowView.h
     components/SheetArea.cpp components/SheetArea.h
     components/SymbolIcons.cpp components/SymbolIcons.h
     components/TileCache.cpp components/TileCache.h

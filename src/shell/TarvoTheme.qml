@@ -24,6 +24,10 @@ QtObject {
     readonly property color confirmed: "#248a3d"
     readonly property color textOnTint: "white"
     readonly property color dimmer: Qt.rgba(0, 0, 0, 0.4)
+    // The shadows of the button panels that rest on a sheet's lower edge (gray at 70 %), and of
+    // the price slider's knobs.
+    readonly property color panelShadow: Qt.rgba(142 / 255, 142 / 255, 147 / 255, 0.7)
+    readonly property color knobShadow: Qt.rgba(0, 0, 0, 0.2)
     readonly property color shimmerBase: "#e5e5ea"
     readonly property color shimmerHighlight: "#f5f5f7"
 

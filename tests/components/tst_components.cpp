@@ -1,6 +1,9 @@
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
 
+#include "components/Corners.h"
+#include "components/RoundedCornerClip.h"
+#include "components/ShadowView.h"
 #include "features/search/DateCalendarModel.h"
 #include "shell/UserDefaultsService.h"
 
@@ -91,6 +94,38 @@ QImage around(QQuickWindow &window, QQuickItem *item)
 {
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     return window.grabWindow().copy(box.adjusted(-6, -6, 6, 6).toAlignedRect());
+}
+
+// Whether two colours are the same to the eye: each channel within 2 of 255.
+bool sameColor(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2
+           && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+// How far (x, y) lies outside the rectangle of `size` with `corners` rounded with `radius`
+// (limited to half the shorter side); negative inside.
+qreal outsideRoundedRect(QSizeF size, qreal radius, int corners, qreal x, qreal y)
+{
+    const qreal r = std::max(0.0, std::min({radius, size.width() / 2, size.height() / 2}));
+    const bool left = x < r;
+    const bool right = x > size.width() - r;
+    const bool top = y < r;
+    const bool bottom = y > size.height() - r;
+    int corner = 0;
+    if (top && left)
+        corner = tarvo::Corners::TopLeft;
+    else if (top && right)
+        corner = tarvo::Corners::TopRight;
+    else if (bottom && left)
+        corner = tarvo::Corners::BottomLeft;
+    else if (bottom && right)
+        corner = tarvo::Corners::BottomRight;
+    if (r <= 0 || !(corners & corner))
+        return -1;
+    const qreal cx = left ? r : size.width() - r;
+    const qreal cy = top ? r : size.height() - r;
+    return std::hypot(x - cx, y - cy) - r;
 }
 
 } // namespace
@@ -511,6 +546,70 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QCOMPARE(sheet->property("isShowing").toBool(), false);
         QCOMPARE(dismissed.size(), 3);
+    }
+
+    // What the content draws at the sheet's top corners is cut off there, so the dimmed screen
+    // shows through them; the bottom corners stay square.
+    void bottomSheetCutsItsContentAtTheTopCorners_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+    void bottomSheetCutsItsContentAtTheTopCorners()
+    {
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Rectangle {
+                property bool rightToLeft
+                property alias sheet: sheet
+                color: "lime"
+                LayoutMirroring.enabled: rightToLeft
+                LayoutMirroring.childrenInherit: true
+                BottomSheetView {
+                    id: sheet
+                    sheetHeight: 300
+                    content: Component {
+                        Item {
+                            // A picture larger than its place, reaching into the corners.
+                            Rectangle {
+                                x: -40
+                                y: -40
+                                width: parent.width + 80
+                                height: parent.height + 80
+                                color: "red"
+                            }
+                        }
+                    }
+                }
+            })qml"),
+                                                {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(harness.waitUntilStill());
+        auto *panel = sheet->property("panel").value<QQuickItem *>();
+        QVERIFY(panel);
+        const QImage shot = harness.window().grabWindow();
+        const auto at = [&](qreal x, qreal y) {
+            return shot.pixelColor(panel->mapToScene(QPointF(x, y)).toPoint());
+        };
+        const qreal w = panel->width();
+        const qreal h = panel->height();
+        for (const QPointF corner : {QPointF(1, 1), QPointF(w - 2, 1)}) {
+            const QColor dimmed = at(corner.x(), corner.y());
+            QVERIFY2(dimmed.red() < 40 && dimmed.green() > 120 && dimmed.green() < 230,
+                     qPrintable(dimmed.name()));
+        }
+        for (const QPointF inside : {QPointF(w / 2, 1), QPointF(7, 7), QPointF(w - 8, 7),
+                                     QPointF(1, h - 2), QPointF(w - 2, h - 2)})
+            QVERIFY2(sameColor(at(inside.x(), inside.y()), Qt::red),
+                     qPrintable(at(inside.x(), inside.y()).name()));
+        harness.screenshot(rightToLeft ? u"components-bottom-sheet-corners-rtl"_s
+                                       : u"components-bottom-sheet-corners-ltr"_s);
     }
 
     // A host window with its own toolbar and tab bar around the StackView that holds the kit's
@@ -1230,6 +1329,230 @@ private Q_SLOTS:
 
     // A range from a Friday to the next Wednesday: the band runs from disc to disc, and the
     // week row's end stops where a disc would, short of the screen's edge.
+    // The clip keeps what lies inside the rounded outline and cuts what lies beyond it, the
+    // rim of a rounded fill (a point wide) aside, for any size and set of corners.
+    void roundedCornerClipFollowsTheArcs_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<int>("corners");
+        QTest::newRow("sheet's top corners") << QSizeF(390, 500) << 16.0 << 3;
+        QTest::newRow("all four") << QSizeF(200, 120) << 30.0 << 15;
+        QTest::newRow("top left alone") << QSizeF(200, 120) << 16.0 << 1;
+        QTest::newRow("bottom right alone") << QSizeF(200, 120) << 16.0 << 8;
+        QTest::newRow("left side") << QSizeF(200, 120) << 16.0 << 5;
+        QTest::newRow("radius past half the height") << QSizeF(200, 40) << 60.0 << 15;
+        QTest::newRow("no corner") << QSizeF(200, 120) << 16.0 << 0;
+        QTest::newRow("radius 0") << QSizeF(200, 120) << 0.0 << 15;
+    }
+    void roundedCornerClipFollowsTheArcs()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, radius);
+        QFETCH(int, corners);
+        tarvo::RoundedCornerClip clip;
+        clip.setSize(size);
+        clip.setRadius(radius);
+        clip.setCorners(corners);
+        for (qreal y = 0.25; y < size.height(); y += 0.5) {
+            for (qreal x = 0.25; x < size.width(); x += 0.5) {
+                const qreal outside = outsideRoundedRect(size, radius, corners, x, y);
+                if (outside > -0.1 && outside < 1.1)
+                    continue;
+                QVERIFY2(clip.keeps(x, y) == (outside < 0),
+                         qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+            }
+        }
+        // Whatever it cuts, the content lies where the clip does, unsheared and whole.
+        const QTransform toClip = clip.contentItem()->itemTransform(&clip, nullptr);
+        QCOMPARE(toClip.type(), QTransform::TxNone);
+        QCOMPARE(clip.contentItem()->size(), size);
+    }
+
+    // On screen: the rounded corners show what lies under the clip, also after that changes,
+    // and pass taps on to it; the square corners keep the content. Corners are the screen's,
+    // in either reading direction.
+    void roundedCornerClipCutsTheCornersOnScreen_data()
+    {
+        QTest::addColumn<int>("corners");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("top corners") << 3 << false;
+        QTest::newRow("top corners, right to left") << 3 << true;
+        QTest::newRow("top left alone, right to left") << 1 << true;
+        QTest::newRow("bottom right alone") << 8 << false;
+        QTest::newRow("all four, right to left") << 15 << true;
+        QTest::newRow("none") << 0 << false;
+    }
+    void roundedCornerClipCutsTheCornersOnScreen()
+    {
+        QFETCH(int, corners);
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *root =
+            harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                id: root
+                property int corners
+                property bool rightToLeft
+                property alias clipper: clipper
+                property alias backdrop: backdrop
+                property int contentTaps: 0
+                property int backdropTaps: 0
+                LayoutMirroring.enabled: root.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                Rectangle {
+                    id: backdrop
+                    anchors.fill: parent
+                    color: "lime"
+                    MouseArea { anchors.fill: parent; onClicked: root.backdropTaps++ }
+                }
+                RoundedCornerClip {
+                    id: clipper
+                    x: 40; y: 60; width: 200; height: 120
+                    radius: 16
+                    corners: root.corners
+                    // Opaque, as a picture or a plain fill is.
+                    Rectangle {
+                        anchors.fill: parent
+                        color: "red"
+                        MouseArea { anchors.fill: parent; onClicked: root.contentTaps++ }
+                    }
+                }
+            })qml"),
+                                       {{u"corners"_s, corners}, {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *clip = root->property("clipper").value<QQuickItem *>();
+        const struct
+        {
+            int corner;
+            QPointF at;
+        } spots[] = {{tarvo::Corners::TopLeft, {1, 1}},
+                     {tarvo::Corners::TopRight, {198, 1}},
+                     {tarvo::Corners::BottomLeft, {1, 118}},
+                     {tarvo::Corners::BottomRight, {198, 118}}};
+        // Where the window does not show `under` at the cut corners and the content elsewhere
+        // (empty when it does).
+        const auto mismatches = [&](QColor under) {
+            const QImage shot = harness.window().grabWindow();
+            QStringList wrong;
+            const auto expect = [&](QPointF local, QColor expected) {
+                const QColor actual = shot.pixelColor(clip->mapToScene(local).toPoint());
+                if (!sameColor(actual, expected))
+                    wrong.append(u"(%1, %2) %3"_s.arg(local.x()).arg(local.y()).arg(actual.name()));
+            };
+            for (const auto &spot : spots) {
+                expect(spot.at, (corners & spot.corner) ? under : QColor(Qt::red));
+                // Just inside the arc the content shows.
+                expect(QPointF(spot.at.x() < 100 ? 6 : 193, spot.at.y() < 60 ? 6 : 113), Qt::red);
+            }
+            expect(QPointF(100, 60), Qt::red);
+            return wrong.join(u", "_s);
+        };
+        harness.screenshot(u"components-corner-clip-"_s
+                           + QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(u", "_s, u"-"_s)
+                                 .replace(u' ', u'-'));
+        QString wrong = mismatches(Qt::green);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // What lies underneath changes: the cut corners follow it.
+        root->property("backdrop").value<QObject *>()->setProperty("color", QColor(Qt::blue));
+        QTRY_VERIFY2((wrong = mismatches(Qt::blue)).isEmpty(), qPrintable(wrong));
+
+        for (const auto &spot : spots) {
+            const int contentTaps = root->property("contentTaps").toInt();
+            const int backdropTaps = root->property("backdropTaps").toInt();
+            QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                              clip->mapToScene(spot.at).toPoint());
+            const bool cut = corners & spot.corner;
+            QCOMPARE(root->property("contentTaps").toInt(), contentTaps + (cut ? 0 : 1));
+            QCOMPARE(root->property("backdropTaps").toInt(), backdropTaps + (cut ? 1 : 0));
+        }
+    }
+
+    // A shadow blurs its shape with a Gaussian of the given radius as standard deviation:
+    // across a long straight edge it falls off as the normal distribution does.
+    void shadowFallsOffAcrossAnEdge()
+    {
+        const qreal sigma = 20;
+        const QImage shadow =
+            tarvo::ShadowView::render(QSizeF(400, 300), 0, sigma, QColor(0, 0, 0, 255));
+        const qreal reach = tarvo::ShadowView::reach(sigma);
+        QCOMPARE(reach, 60.0);
+        QCOMPARE(shadow.size(), QSize(400 + 120, 300 + 120));
+        // Down the middle of the top edge, at the edge and 1 and 2 deviations either side.
+        const auto alphaAt = [&](qreal outward) {
+            return shadow.pixelColor(int(reach + 200), int(reach - outward)).alphaF();
+        };
+        const struct
+        {
+            qreal outward;
+            qreal expected;
+        } profile[] = {
+            {-2 * sigma, 0.977}, {-sigma, 0.841}, {0, 0.5}, {sigma, 0.159}, {2 * sigma, 0.023}};
+        for (const auto &point : profile)
+            QVERIFY2(qAbs(alphaAt(point.outward) - point.expected) < 0.03,
+                     qPrintable(u"%1 out: %2"_s.arg(point.outward).arg(alphaAt(point.outward))));
+        // Nothing is left at the picture's edge, and the middle is the full colour.
+        QVERIFY(alphaAt(reach) < 0.01);
+        QCOMPARE(shadow.pixelColor(260, 210).alpha(), 255);
+    }
+
+    // The shadow as drawn: under its shape, shifted down, fading out with the distance and
+    // gone beyond its reach; the software renderer shows it.
+    void shadowDrawsBlurredUnderItsShape_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+    void shadowDrawsBlurredUnderItsShape()
+    {
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Rectangle {
+                property bool rightToLeft
+                property alias card: card
+                color: "white"
+                LayoutMirroring.enabled: rightToLeft
+                LayoutMirroring.childrenInherit: true
+                ShadowView {
+                    anchors.fill: card
+                    cornerRadius: 30
+                    radius: 20
+                    offsetY: 5
+                    color: TarvoTheme.panelShadow
+                }
+                Rectangle { id: card; x: 80; y: 300; width: 230; height: 120; radius: 30 }
+            })qml"),
+                                                {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *card = root->property("card").value<QQuickItem *>();
+        const QImage shot = harness.window().grabWindow();
+        // How much darker than white the window is `d` points beyond the card's top edge (0),
+        // bottom edge (1) or left edge (2), halfway along it.
+        const auto darkness = [&](int side, int d) {
+            const QPoint at = side == 0   ? QPoint(195, 300 - d)
+                              : side == 1 ? QPoint(195, 420 + d)
+                                          : QPoint(80 - d, 360);
+            return 255 - shot.pixelColor(at).green();
+        };
+        for (int side : {0, 1, 2}) {
+            QVERIFY(darkness(side, 2) >= 20);
+            QVERIFY(darkness(side, 2) > darkness(side, 15));
+            QVERIFY(darkness(side, 15) > darkness(side, 30));
+            QVERIFY(darkness(side, 30) > darkness(side, 45));
+            QCOMPARE(darkness(side, 70), 0);
+        }
+        // Cast downwards: darker under the card than over it.
+        QVERIFY(darkness(1, 10) > darkness(0, 10) + 5);
+        // The card itself stays white.
+        QCOMPARE(shot.pixelColor(card->mapToScene(QPointF(150, 60)).toPoint()), QColor(Qt::white));
+        harness.screenshot(rightToLeft ? u"components-shadow-rtl"_s : u"components-shadow-ltr"_s);
+    }
+
     void calendarBandAcrossAWeek()
     {
         tarvo::DateCalendarModel calendar;

@@ -2,6 +2,7 @@
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "ShadowChecks.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 
@@ -359,6 +360,11 @@ private Q_SLOTS:
         QCOMPARE(selection.extras().at(2).quantityValue(), 0);
         QVERIFY(harness.waitFor(u"extrasSheet"_s));
         harness.screenshot(u"options_extras_sheet"_s + suffix);
+        // The button panel casts a soft gray shadow over the list.
+        const QString panelShadow =
+            test::shadowMismatch(item(u"extrasPanelShadow"_s),
+                                 {test::panelShadowColor(), 20, 0, 5, 30}, item(u"extrasPanel"_s));
+        QVERIFY2(panelShadow.isEmpty(), qPrintable(panelShadow));
         QVERIFY(tapItem(item(u"extrasAddButton"_s)));
         QTRY_VERIFY(!item(u"extrasSheet"_s));
         QCOMPARE(selection.extras().at(2).quantityValue(), maximum);

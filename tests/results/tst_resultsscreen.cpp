@@ -1,6 +1,7 @@
 #include "Await.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
+#include "ShadowChecks.h"
 #include "TestEnvironment.h"
 
 #include "features/results/RangeSliderLogic.h"
@@ -219,6 +220,11 @@ private Q_SLOTS:
         // Nothing active yet: no count, no reset.
         QVERIFY(!item(u"filteredCount"_s));
         harness.screenshot(u"results_filters_sheet_open"_s);
+        // The bar's white background casts a soft gray shadow, 5 points down.
+        const QString barShadow = test::shadowMismatch(item(u"filtersBarShadow"_s),
+                                                       {test::panelShadowColor(), 20, 0, 5, 30},
+                                                       item(u"filtersBarBackground"_s));
+        QVERIFY2(barShadow.isEmpty(), qPrintable(barShadow));
 
         // Transmission options in string order: "Automatic", "Manual".
         QCOMPARE(item(u"option_transmissionType_1"_s)->property("label").toString(), u"Manual"_s);
@@ -372,6 +378,14 @@ private Q_SLOTS:
         // The full range: the knobs at the two ends of the track.
         QCOMPARE(centreX(lower), 0.0);
         QCOMPARE(centreX(upper), slider->width());
+        // Each knob casts a soft black shadow, 2 points down.
+        for (QQuickItem *knob : {lower, upper}) {
+            QCOMPARE(knob->size(), QSizeF(24, 24));
+            const QString shadow =
+                test::shadowMismatch(anyItem(knob, u"knobShadow"_s),
+                                     {QColor::fromRgbF(0, 0, 0, 0.2), 8, 0, 2, 12}, knob);
+            QVERIFY2(shadow.isEmpty(), qPrintable(shadow));
+        }
         QCOMPARE(textOf(item(u"priceRangeLabel"_s)), u"€45 - €218"_s);
 
         // Drag the upper knob towards the middle: it snaps to a price that occurs.

@@ -71,17 +71,24 @@ Item {
         }
     }
 
-    // Rests on the lower edge over the list while it scrolls.
+    // Rests on the lower edge over the list while it scrolls, its shadow cast upwards on it.
+    ShadowView {
+        objectName: "extrasPanelShadow"
+        anchors.fill: panel
+        cornerRadius: panel.radius
+        radius: 20
+        offsetY: 5
+        color: TarvoTheme.panelShadow
+    }
     Rectangle {
         id: panel
+        objectName: "extrasPanel"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: buttons.implicitHeight + 2 * TarvoTheme.spacingL
         radius: 30
         color: TarvoTheme.background
-        border.color: TarvoTheme.separator
-        border.width: 1
 
         RowLayout {
             id: buttons

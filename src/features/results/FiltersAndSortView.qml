@@ -192,15 +192,17 @@ Item {
         height: barRow.implicitHeight + 2 * TarvoTheme.spacingL
 
         // Rounded at the top; the lower corners reach past the sheet's edge.
-        Rectangle {
-            // A soft shadow along the bar's top edge.
-            anchors.fill: parent
-            anchors.topMargin: -4
-            anchors.bottomMargin: -radius
-            radius: 30
-            color: Qt.rgba(0.5, 0.5, 0.5, 0.18)
+        ShadowView {
+            objectName: "filtersBarShadow"
+            anchors.fill: barBackground
+            cornerRadius: barBackground.radius
+            radius: 20
+            offsetY: 5
+            color: TarvoTheme.panelShadow
         }
         Rectangle {
+            id: barBackground
+            objectName: "filtersBarBackground"
             anchors.fill: parent
             anchors.bottomMargin: -radius
             radius: 30

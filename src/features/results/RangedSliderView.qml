@@ -143,14 +143,13 @@ Item {
         width: root.knobSize
         height: root.knobSize
 
-        Rectangle {
-            // The shadow: black at 20 %, 2 points down.
-            x: 0
-            y: 2
-            width: parent.width
-            height: parent.height
-            radius: width / 2
-            color: Qt.rgba(0, 0, 0, 0.2)
+        ShadowView {
+            objectName: "knobShadow"
+            anchors.fill: parent
+            cornerRadius: width / 2
+            radius: 8
+            offsetY: 2
+            color: TarvoTheme.knobShadow
         }
         Rectangle {
             anchors.fill: parent
