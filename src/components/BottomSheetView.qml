@@ -5,8 +5,9 @@ import Tarvo
 
 // The kit's bottom sheet, for every screen: while `isShowing`, the kit's screen is dimmed and a
 // white panel with rounded top corners slides up from its bottom with `content` inside. It is
-// as high as its content, or `sheetHeight` high, or, with `coversScreen`, covers all but a
-// strip at the top. Its content sits inside the sheet's margins (wider at the bottom), and a
+// as high as its content (up to all but a strip at the top, the content then as high as the
+// room left, to scroll through the rest), or `sheetHeight` high, or, with `coversScreen`,
+// covers all but that strip. Its content sits inside the sheet's margins (wider at the bottom), and a
 // change of its height moves the panel smoothly. Escape closes it, and so does a tap on the
 // dimmed area (and only there), the strip above a covering sheet included. A `systemSheet`
 // stands for the system's own sheet instead: the content edge to edge below the top margin, a
@@ -56,10 +57,16 @@ Popup {
     readonly property real _padding: root.systemSheet ? 0 : TarvoTheme.spacingL
     readonly property real _topPadding: TarvoTheme.spacingL
     readonly property real _bottomPadding: root.systemSheet ? 0 : 2 * TarvoTheme.spacingL
+    // The most a panel takes: all but the strip at the top, where a tap closes the sheet.
+    readonly property real _tallest: Math.max(0, root.height - TarvoTheme.spacingXL)
+    // What a fitted panel would need for all of its content; it takes no more than the tallest,
+    // and then its content, as high as the room left, scrolls through the rest.
+    readonly property real _fittedHeight: holder.implicitHeight + root._topPadding
+                                          + root._bottomPadding
+    readonly property bool _fitsOnScreen: root._fittedHeight <= root._tallest
     readonly property real _panelHeight: root.fitsContent
-                                         ? holder.implicitHeight + root._topPadding + root._bottomPadding
-                                         : root.coversScreen ? root.height - TarvoTheme.spacingXL
-                                                             : root.sheetHeight
+                                         ? Math.min(root._fittedHeight, root._tallest)
+                                         : root.coversScreen ? root._tallest : root.sheetHeight
 
     signal dismissed
 
@@ -266,7 +273,8 @@ Popup {
                 width: sheetPanel.width - 2 * root._padding
                 height: Math.max(0, sheetPanel.height - root._topPadding - root._bottomPadding)
                 implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
-                implicitHeight: root.contentObject && root.fitsContent ? root.contentObject.height : 0
+                implicitHeight: root.contentObject && root.fitsContent
+                                ? root.contentObject.implicitHeight : 0
 
                 Repeater {
                     id: builder
@@ -274,8 +282,8 @@ Popup {
                     delegate: root.content
                     onItemAdded: (index, item) => {
                         item.width = Qt.binding(() => holder.width)
-                        if (!root.fitsContent)
-                            item.height = Qt.binding(() => holder.height)
+                        item.height = Qt.binding(() => root.fitsContent && root._fitsOnScreen
+                                                 ? item.implicitHeight : holder.height)
                     }
                 }
             }

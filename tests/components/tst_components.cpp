@@ -831,6 +831,72 @@ private Q_SLOTS:
         harness.screenshot(u"components-bottom-sheet-margins-"_s + name);
     }
 
+    // A sheet as high as its content takes no more than all but the strip at the top: content
+    // taller than that gets the room left and scrolls through the rest; shorter content keeps
+    // its own height, with no empty band above it.
+    void bottomSheetFitsItsContentUpToTheScreen_data()
+    {
+        QTest::addColumn<int>("contentHeight");
+        QTest::newRow("shorter than the screen") << 200;
+        QTest::newRow("taller than the screen") << 2000;
+    }
+    void bottomSheetFitsItsContentUpToTheScreen()
+    {
+        QFETCH(int, contentHeight);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                id: page
+                property alias sheet: sheet
+                property int contentHeight
+                BottomSheetView {
+                    id: sheet
+                    content: Component {
+                        Flickable {
+                            objectName: "scrolling"
+                            contentWidth: width
+                            contentHeight: column.height
+                            implicitHeight: contentHeight
+                            clip: true
+                            Rectangle {
+                                id: column
+                                width: parent.width
+                                height: page.contentHeight
+                                gradient: Gradient {
+                                    GradientStop { position: 0; color: "lightgrey" }
+                                    GradientStop { position: 1; color: "steelblue" }
+                                }
+                            }
+                        }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        root->setProperty("contentHeight", contentHeight);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QVERIFY(harness.waitUntilStill());
+        const qreal screen = harness.window().height();
+        const QRectF panel = sceneBox(sheet->property("panel").value<QQuickItem *>());
+        auto *content = sheet->property("contentObject").value<QQuickItem *>();
+        QCOMPARE(panel.bottom(), screen);
+        if (contentHeight < screen) {
+            QCOMPARE(panel.height(), contentHeight + 48.0);
+            QCOMPARE(content->height(), qreal(contentHeight));
+        } else {
+            QCOMPARE(panel.top(), 24.0);
+            QCOMPARE(content->height(), screen - 24 - 48);
+            // A drag up on the content scrolls it.
+            const QPoint from = QuickHarness::centreOf(content);
+            drag(harness, from, from - QPoint(0, 300));
+            QTRY_VERIFY(content->property("contentY").toReal() > 100);
+            QVERIFY(sheet->property("isShowing").toBool());
+        }
+        harness.screenshot(u"components-bottom-sheet-fits-"_s + QString::number(contentHeight));
+    }
+
     // When the content grows, the panel grows with it over a fifth of a second, not at once.
     void bottomSheetAnimatesItsHeight()
     {

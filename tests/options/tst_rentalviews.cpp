@@ -1,13 +1,28 @@
+#include "Await.h"
+#include "Direction.h"
+#include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "TestEnvironment.h"
 #include "VisibleItems.h"
 
 #include "features/options/SelectionViewModel.h"
+#include "features/summary/CostsViewModel.h"
 #include "models/availability/Vehicle.h"
 #include "models/booking/CostsRecords.h"
 #include "models/booking/CostsResponse.h"
+#include "models/booking/CostsSummary.h"
+#include "network/ApiEnvironment.h"
+#include "network/NetworkManager.h"
+#include "shell/UserDefaultsService.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tarvo;
@@ -38,6 +53,80 @@ Item {
             mileagePlans: host.plans
             selectionViewModel: host.selection
         }
+    }
+}
+)";
+
+// Every feature of the vehicle in the kit's bottom sheet, shown.
+const QByteArray featuresSheetDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property vehicle vehicle
+    MerchandiseFeaturesSheet {
+        objectName: "sheet"
+        vehicle: host.vehicle
+        isShowing: true
+    }
+}
+)";
+
+// The chosen car on a page that mirrors with `rightToLeft`.
+const QByteArray carDocument = R"(
+import QtQuick
+import Tarvo
+Rectangle {
+    id: page
+    property vehicle car
+    property bool rightToLeft: false
+    property alias view: view
+    color: "white"
+    LayoutMirroring.enabled: page.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    SelectedCarView {
+        id: view
+        x: 16; y: 16; width: page.width - 32
+        vehicle: page.car
+    }
+}
+)";
+
+// The plans of the selection on a page that mirrors with `rightToLeft`.
+const QByteArray plansDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property SelectionViewModel selection
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: host.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    MileagePlansView {
+        objectName: "plans"
+        x: 16; y: 16; width: host.width - 32
+        mileagePlans: host.selection.mileagePlans
+        selectionViewModel: host.selection
+    }
+}
+)";
+
+// The bundles of `costs` on a page that mirrors with `rightToLeft`.
+const QByteArray bundlesDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property SelectionViewModel selection
+    property CostsViewModel costs
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: host.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    ProtectionOptionsView {
+        objectName: "bundles"
+        x: 16; y: 16; width: host.width - 32
+        selection: host.selection
+        costs: host.costs
     }
 }
 )";
@@ -78,6 +167,42 @@ QVariant plan(const QString &code, std::optional<Cost> cost, std::optional<bool>
     value.cost = cost;
     value.selected = selected;
     return QVariant::fromValue(value);
+}
+
+// A PNG picture of `size` pixels in one colour.
+QByteArray pngOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+MileagePlan planValue(const QString &code, bool selected)
+{
+    return plan(code, std::nullopt, selected).value<MileagePlan>();
+}
+
+// The costs answer of the test data with the bundles renamed, in order.
+QByteArray costsWithBundleNames(const QStringList &names)
+{
+    QFile file(QStringLiteral(TARVO_TEST_DATA "/booking/costs.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject answer = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray bundles = answer[u"bundles"_s].toArray();
+    for (qsizetype i = 0; i < bundles.size() && i < names.size(); ++i) {
+        QJsonObject bundle = bundles[i].toObject();
+        QJsonObject text = bundle[u"text"_s].toObject();
+        text[u"name"_s] = names[i];
+        bundle[u"text"_s] = text;
+        bundles[i] = bundle;
+    }
+    answer[u"bundles"_s] = bundles;
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
 Cost euros(double amount)
@@ -168,6 +293,284 @@ private Q_SLOTS:
             shownOn += card && card->property("chosen").toBool() ? 1 : 0;
         }
         QCOMPARE(shownOn, prices.isEmpty() ? 0 : on);
+    }
+
+    // Only a card's content chooses its plan: a tap in the margin between the content and the
+    // border does nothing, on either side, in either direction. The radio and the keyboard
+    // still choose.
+    void mileageCardMarginTakesNoTap_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left-to-right") << false;
+        QTest::newRow("right-to-left") << true;
+    }
+    void mileageCardMarginTakesNoTap()
+    {
+        QFETCH(bool, rightToLeft);
+        test::IsolatedSettings settings;
+        SelectionViewModel selection;
+        CostsSummary summary;
+        summary.mileagePlans = {planValue(u"STD"_s, true), planValue(u"UNL"_s, false)};
+        selection.update(summary);
+        const auto chosen = [&selection] {
+            const std::optional<MileagePlan> plan = selection.selectedMileagePlan();
+            return plan ? plan->code : QString();
+        };
+        test::QuickHarness harness;
+        QObject *host =
+            harness.create(plansDocument, {{u"selection"_s, QVariant::fromValue(&selection)},
+                                           {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        // A choice publishes new plans, and the cards are made anew from them.
+        const auto cardOf = [&harness](int index) {
+            return test::QuickHarness::findItem(harness.window().contentItem(),
+                                                u"mileagePlan_%1"_s.arg(index));
+        };
+        QVERIFY(harness.waitFor(u"mileagePlan_1"_s));
+        const QRectF box = test::sceneRectOf(cardOf(1));
+        const qreal margin = cardOf(1)->property("leftPadding").toReal();
+        QCOMPARE(margin, 16.0);
+        const QList<QPointF> inMargin{{box.left() + margin / 2, box.center().y()},
+                                      {box.right() - margin / 2, box.center().y()},
+                                      {box.center().x(), box.top() + margin / 2},
+                                      {box.center().x(), box.bottom() - margin / 2}};
+        for (const QPointF &at : inMargin) {
+            QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at.toPoint());
+            QVERIFY(harness.waitUntilStill());
+            QCOMPARE(chosen(), u"STD"_s);
+        }
+        harness.screenshot(u"options_mileage_margins"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+
+        // Just inside the margin, the content takes the tap: the card's plan.
+        const QPointF inside = rightToLeft ? QPointF(box.right() - margin - 2, box.center().y())
+                                           : QPointF(box.left() + margin + 2, box.center().y());
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inside.toPoint());
+        QTRY_COMPARE(chosen(), u"UNL"_s);
+        QTRY_VERIFY(cardOf(1) && cardOf(1)->property("chosen").toBool());
+        // The other card's radio takes it back.
+        QVERIFY(harness.waitUntilStill());
+        QTest::mouseClick(
+            &harness.window(), Qt::LeftButton, {},
+            test::QuickHarness::centreOf(test::QuickHarness::findItem(cardOf(0), u"planRadio"_s)));
+        QTRY_COMPARE(chosen(), u"STD"_s);
+        // And Return on the focused card.
+        QVERIFY(harness.waitUntilStill());
+        cardOf(1)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&harness.window(), Qt::Key_Return);
+        QTRY_COMPARE(chosen(), u"UNL"_s);
+    }
+
+    // A bundle's name wraps over as many lines as it needs, whole, beside the radio; the price
+    // follows under the last line and the card grows around both.
+    void protectionNamesWrapWhole_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left-to-right") << false;
+        QTest::newRow("right-to-left") << true;
+    }
+    void protectionNamesWrapWhole()
+    {
+        QFETCH(bool, rightToLeft);
+        test::IsolatedSettings settings;
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
+        const QString longName =
+            u"Premium protection with zero excess, glass, tyres and roadside assistance"_s;
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        network.serve(endpointUrl(costsURL()),
+                      {200, costsWithBundleNames({longName, u"Full protection"_s}), {}});
+        CostsViewModel costs;
+        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        QVERIFY(costs.hasCosts());
+        QCOMPARE(costs.costs()->bundles.first().text.name, longName);
+        SelectionViewModel selection;
+        selection.updateCosts(&costs);
+
+        test::QuickHarness harness;
+        QObject *host =
+            harness.create(bundlesDocument, {{u"selection"_s, QVariant::fromValue(&selection)},
+                                             {u"costs"_s, QVariant::fromValue(&costs)},
+                                             {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *card = harness.waitFor(u"bundleCard_0"_s);
+        QQuickItem *next = harness.waitFor(u"bundleCard_1"_s);
+        QVERIFY(card && next);
+        QQuickItem *name = test::QuickHarness::findItem(card, u"bundleName"_s);
+        QQuickItem *price = test::QuickHarness::findItem(card, u"bundlePrice"_s);
+        QQuickItem *radio = test::QuickHarness::findItem(card, u"bundleRadio"_s);
+        QVERIFY(name && price && radio);
+        QCOMPARE(name->property("text").toString(), longName);
+        QTRY_VERIFY(name->property("lineCount").toInt() >= 2);
+        QVERIFY(!name->property("truncated").toBool());
+        QVERIFY(harness.waitUntilStill());
+        const QRectF nameBox = test::sceneRectOf(name);
+        const QRectF priceBox = test::sceneRectOf(price);
+        const QRectF cardBox = test::sceneRectOf(card);
+        QVERIFY(nameBox.height() >= name->property("contentHeight").toReal() - 0.5);
+        QVERIFY(priceBox.top() >= nameBox.bottom());
+        QVERIFY(cardBox.bottom() >= priceBox.bottom() + 16 - 0.5);
+        QVERIFY(test::sceneRectOf(next).top() >= cardBox.bottom());
+        // The name reads from its own edge and stops short of the radio.
+        test::verifyReadingOrder(name, radio, rightToLeft);
+        QVERIFY(rightToLeft ? nameBox.left() >= test::sceneRectOf(radio).right()
+                            : nameBox.right() <= test::sceneRectOf(radio).left());
+        QCOMPARE(name->property("effectiveHorizontalAlignment").toInt(),
+                 int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        // A short name keeps to one line.
+        QCOMPARE(test::QuickHarness::findItem(next, u"bundleName"_s)->property("lineCount").toInt(),
+                 1);
+        harness.screenshot(u"options_protection_long_name"_s
+                           + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
+    // Each picture is as wide as its slot says and as high as its own shape makes it at that
+    // width: nothing cropped, no band above or below it, however tall or wide the picture.
+    void selectedCarPicturesKeepTheirShape_data()
+    {
+        QTest::addColumn<QSize>("carPixels");
+        QTest::addColumn<QSize>("logoPixels");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<qreal>("carHeight");
+        QTest::addColumn<qreal>("logoHeight");
+        QTest::newRow("4:3 car, square logo")
+            << QSize(800, 600) << QSize(120, 120) << false << 150.0 << 60.0;
+        QTest::newRow("4:3 car, square logo, right-to-left")
+            << QSize(800, 600) << QSize(120, 120) << true << 150.0 << 60.0;
+        QTest::newRow("wide car, wide logo")
+            << QSize(640, 360) << QSize(200, 64) << false << 112.5 << 19.2;
+        QTest::newRow("tall car, tall logo")
+            << QSize(300, 400) << QSize(30, 60) << false << 800.0 / 3 << 120.0;
+    }
+
+    void selectedCarPicturesKeepTheirShape()
+    {
+        QFETCH(QSize, carPixels);
+        QFETCH(QSize, logoPixels);
+        QFETCH(bool, rightToLeft);
+        QFETCH(qreal, carHeight);
+        QFETCH(qreal, logoHeight);
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        const QUrl carUrl(u"https://pictures.example.com/car.png"_s);
+        const QUrl logoUrl(u"https://pictures.example.com/logo.png"_s);
+        network.serve(carUrl, {200, pngOf(carPixels, QColor(0x1e, 0x88, 0xe5)), {}});
+        network.serve(logoUrl, {200, pngOf(logoPixels, QColor(0xf5, 0x7c, 0x00)), {}});
+
+        Vehicle car;
+        car.name = u"Peugeot 208"_s;
+        car.orSimilar = true;
+        car.vehicleSize = u"Economy"_s;
+        car.vendorName = u"Sixt"_s;
+        car.pictureURL = carUrl.toString();
+        car.vendorImage = logoUrl.toString();
+        test::QuickHarness harness;
+        QObject *root = harness.create(
+            carDocument, {{u"car"_s, QVariant::fromValue(car)}, {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *view = root->property("view").value<QQuickItem *>();
+        auto *picture = view->findChild<QQuickItem *>(u"selectedCarPicture"_s);
+        auto *logo = view->findChild<QQuickItem *>(u"selectedCarVendorLogo"_s);
+        for (QQuickItem *slot : {picture, logo})
+            QTRY_COMPARE_WITH_TIMEOUT(
+                slot->findChild<QQuickItem *>(u"image"_s)->property("status").toInt(), 1, 10000);
+        QVERIFY(harness.showAndSettle());
+
+        for (const auto &[slot, width, height] :
+             {std::tuple{picture, 200.0, carHeight}, std::tuple{logo, 60.0, logoHeight}}) {
+            QCOMPARE(slot->width(), width);
+            QVERIFY2(qAbs(slot->height() - height) < 0.5,
+                     qPrintable(u"%1: %2 high, not %3"_s.arg(slot->objectName())
+                                    .arg(slot->height())
+                                    .arg(height)));
+            // The picture fills its slot: fitted in, it leaves no band on any side.
+            auto *image = slot->findChild<QQuickItem *>(u"image"_s);
+            QVERIFY(qAbs(image->property("paintedWidth").toReal() - width) < 0.5);
+            QVERIFY(qAbs(image->property("paintedHeight").toReal() - height) < 0.5);
+        }
+        // The car at the trailing edge, the logo at the leading one.
+        const QRectF card = test::sceneRectOf(view);
+        QCOMPARE(rightToLeft ? test::sceneRectOf(picture).left()
+                             : test::sceneRectOf(picture).right(),
+                 rightToLeft ? card.left() : card.right());
+        QCOMPARE(rightToLeft ? test::sceneRectOf(logo).right() : test::sceneRectOf(logo).left(),
+                 rightToLeft ? card.right() : card.left());
+        // The logo's row starts below the car's picture, however high that is.
+        QVERIFY(test::sceneRectOf(logo).top() >= test::sceneRectOf(picture).bottom());
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.remove(u',').remove(u':').replace(u' ', u'_');
+        harness.screenshot(u"options_selected_car_shape_"_s + name);
+    }
+
+    // The features sheet is the kit's bottom sheet, as high as the features: four leave no
+    // empty band above them; more than the screen holds take all but the strip at the top and
+    // scroll.
+    void featuresSheetFitsTheFeatures_data()
+    {
+        QTest::addColumn<int>("inclusions");
+        QTest::newRow("four") << 4;
+        QTest::newRow("thirty") << 30;
+    }
+    void featuresSheetFitsTheFeatures()
+    {
+        QFETCH(int, inclusions);
+        test::IsolatedSettings settings;
+        test::QuickHarness harness;
+        QObject *host = harness.create(featuresSheetDocument,
+                                       {{u"vehicle"_s, QVariant::fromValue(carWith(inclusions))}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *features = harness.waitFor(u"featuresSheet"_s);
+        QVERIFY(features);
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(test::countVisible(features, u"featureRow"_s), inclusions);
+        const qreal screen = harness.window().height();
+        const QRectF shown = test::sceneRectOf(features);
+        const qreal needed = features->property("contentHeight").toReal();
+        // Framed by the sheet's margins, wider at the bottom.
+        QCOMPARE(shown.bottom(), screen - 32);
+        if (needed + 48 <= screen - 24) {
+            QCOMPARE(shown.height(), needed);
+            QVERIFY(shown.top() > screen / 2);
+        } else {
+            QCOMPARE(shown.top(), 24.0 + 16);
+            QCOMPARE(shown.height(), screen - 24 - 48);
+            const QPoint from = test::QuickHarness::centreOf(features);
+            QTest::mousePress(&harness.window(), Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(&harness.window(), from - QPoint(0, 40 * i), 10);
+            QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, from - QPoint(0, 400), 10);
+            QTRY_VERIFY(features->property("contentY").toReal() > 200);
+        }
+        harness.screenshot(u"options_features_sheet_"_s + QString::number(inclusions));
+    }
+
+    // The important information opens in the system's full-height sheet: all but the strip at
+    // the top, its content from edge to edge down to the bottom.
+    void importantInfoIsAFullHeightSheet()
+    {
+        test::IsolatedSettings settings;
+        test::QuickHarness harness;
+        QObject *host =
+            harness.create(blockDocument, {{u"vehicle"_s, QVariant::fromValue(carWith(2))}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(harness.tap(u"importantInfoLink"_s));
+        QQuickItem *sheet = harness.waitFor(u"importantInfoSheet"_s);
+        QVERIFY(sheet);
+        QVERIFY(harness.waitUntilStill());
+        const QRectF shown = test::sceneRectOf(sheet);
+        QCOMPARE(shown.top(), 24.0 + 16);
+        QCOMPARE(shown.bottom(), harness.window().height() * 1.0);
+        QCOMPARE(shown.width(), harness.window().width() * 1.0);
+        harness.screenshot(u"options_important_info_sheet"_s);
     }
 
     void importantInfoWaitsOnlyForAListNotThereYet_data()

@@ -267,6 +267,14 @@ private Q_SLOTS:
         QVERIFY(waitForItem(u"importantInfoSheet"_s));
         QVERIFY(waitForItem(u"importantInfoRow"_s, 8000));
         settle();
+        // The system's full-height sheet: all but the strip at the top of the screen.
+        {
+            QQuickItem *sheet = item(u"importantInfoSheet"_s);
+            const QRectF shown =
+                sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+            QCOMPARE(shown.top(), 24.0 + 16);
+            QCOMPARE(shown.bottom(), harness.window().height() * 1.0);
+        }
         harness.screenshot(u"results_important_info"_s);
         QVERIFY(tap(u"importantInfoCloseButton"_s));
         QTRY_VERIFY(!item(u"importantInfoSheet"_s));

@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "Direction.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
 #include "ShadowChecks.h"
@@ -29,6 +30,23 @@ const QByteArray sheetDocument = R"(
 import QtQuick
 import Tarvo
 FiltersAndSortView {}
+)";
+
+// The sheet on a page that mirrors with `rightToLeft`.
+const QByteArray mirroredSheetDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property ResultsViewModel results
+    property bool rightToLeft: false
+    LayoutMirroring.enabled: host.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    FiltersAndSortView {
+        anchors.fill: parent
+        results: host.results
+    }
+}
 )";
 
 const QByteArray currencyDocument = R"(
@@ -270,6 +288,57 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).name, u"Ford Fiesta"_s);
         QCOMPARE(shown.at(1).name, u"Kia Ceed"_s);
+        m_harness = nullptr;
+    }
+
+    // "Show results" keeps its place at the trailing end of the bar whether or not the count
+    // and "Reset filters" stand at the leading end.
+    void showResultsKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left-to-right") << false;
+        QTest::newRow("right-to-left") << true;
+    }
+    void showResultsKeepsItsPlace()
+    {
+        QFETCH(bool, rightToLeft);
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QObject *sheet =
+            harness.create(mirroredSheetDocument, {{u"results"_s, QVariant::fromValue(&results)},
+                                                   {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QTRY_VERIFY(item(u"option_transmissionType_1"_s));
+        QVERIFY(harness.waitUntilStill());
+        const qreal width = harness.window().width();
+        const QRectF alone = test::sceneRectOf(item(u"showResultsButton"_s));
+        QVERIFY(rightToLeft ? alone.left() < 40 : alone.right() > width - 40);
+
+        QVERIFY(tap(u"option_transmissionType_1"_s));
+        QTRY_VERIFY(item(u"resetFiltersButton"_s));
+        QVERIFY(harness.waitUntilStill());
+        const QRectF beside = test::sceneRectOf(item(u"showResultsButton"_s));
+        QCOMPARE(beside.left(), alone.left());
+        QCOMPARE(beside.right(), alone.right());
+        // The count and the reset at the leading end, before the button.
+        QQuickItem *count = item(u"filteredCount"_s);
+        const QRectF countBox = test::sceneRectOf(count);
+        QVERIFY(rightToLeft ? countBox.right() > width - 40 : countBox.left() < 40);
+        test::verifyReadingOrder(count, item(u"showResultsButton"_s), rightToLeft);
+        test::verifyReadingOrder(item(u"resetFiltersButton"_s), item(u"showResultsButton"_s),
+                                 rightToLeft);
+        harness.screenshot(u"results_filters_bar"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+
+        // Reset: the count goes, the button stays.
+        QVERIFY(tap(u"resetFiltersButton"_s));
+        QTRY_VERIFY(!item(u"filteredCount"_s));
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(test::sceneRectOf(item(u"showResultsButton"_s)).left(), alone.left());
         m_harness = nullptr;
     }
 

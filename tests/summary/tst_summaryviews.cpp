@@ -55,6 +55,11 @@ QString textOf(QQuickItem *root, const QString &name)
     return item ? item->property("text").toString() : u"<missing>"_s;
 }
 
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 bool isShown(QObject *root, const QString &name)
 {
     auto *item = root->findChild<QQuickItem *>(name);
@@ -290,6 +295,62 @@ private Q_SLOTS:
             QVERIFY(route->mapToScene({0, 0}).x() > edit->mapToScene({0, 0}).x());
             harness.screenshot(u"summary_search_card_rtl"_s);
         }
+    }
+
+    // A name line stretches the card over the width it is given; the dates line alone keeps
+    // it as wide as its content, centred, with the edit symbol right after the dates and the
+    // border right after the symbol.
+    void searchCardWidth_data()
+    {
+        QTest::addColumn<QString>("pickup");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::newRow("dates alone") << QString() << false << false;
+        QTest::newRow("dates alone, right-to-left") << QString() << true << false;
+        QTest::newRow("with a name") << u"Dublin"_s << false << true;
+        QTest::newRow("with a name, right-to-left") << u"Dublin"_s << true << true;
+    }
+
+    void searchCardWidth()
+    {
+        QFETCH(QString, pickup);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, fullWidth);
+        QuickHarness harness;
+        QObject *root = showSearchCard(harness, criteria(pickup, QString()));
+        QVERIFY(root);
+        if (rightToLeft)
+            mirror(harness, root);
+        auto *view = root->property("view").value<QQuickItem *>();
+        const QRectF offered = sceneRect(view);
+        auto *borderItem = view->findChild<QQuickItem *>(u"summaryBorder"_s);
+        QVERIFY(borderItem);
+        const QRectF border = sceneRect(borderItem);
+        const QRectF dates = sceneRect(view->findChild<QQuickItem *>(u"summaryDates"_s));
+        const QRectF edit = sceneRect(view->findChild<QQuickItem *>(u"editSymbol"_s));
+        const QRectF route = sceneRect(view->findChild<QQuickItem *>(u"routeSymbol"_s));
+        if (fullWidth) {
+            QCOMPARE(border.width(), offered.width());
+        } else {
+            QVERIFY(border.width() < offered.width());
+            QCOMPARE(border.width(), view->implicitWidth());
+            QCOMPARE(border.left() - offered.left(), offered.right() - border.right());
+            // The dates, then the symbol at the usual distance, then the card's margin.
+            const qreal gap =
+                rightToLeft ? dates.left() - edit.right() : edit.left() - dates.right();
+            QCOMPARE(gap, 20.0);
+        }
+        // Whatever its width, the route symbol leads and the edit symbol trails, each at the
+        // same distance from its edge of the border.
+        const qreal leadingMargin =
+            rightToLeft ? border.right() - route.right() : route.left() - border.left();
+        const qreal trailingMargin =
+            rightToLeft ? edit.left() - border.left() : border.right() - edit.right();
+        QVERIFY(leadingMargin > 0);
+        QCOMPARE(trailingMargin, leadingMargin);
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.remove(u',').replace(u' ', u'_').replace(u'-', u'_');
+        harness.screenshot(u"summary_search_card_width_"_s + name);
     }
 
     void searchCardElidesALongName()

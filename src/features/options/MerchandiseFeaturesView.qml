@@ -62,7 +62,8 @@ ColumnLayout {
 
     BottomSheetView {
         id: infoSheet
-        sheetHeight: infoSheet.parent ? infoSheet.parent.height * 0.6 : 500
+        // The system's full-height sheet, which may be dragged away.
+        coversScreen: true
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
             // Null, not empty, while the costs are not there: only then the loading rows show.

@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvo
 
-// The offer's mileage plans as bordered cards with a radio each: a tap on a card or on its
-// radio chooses that plan in the selection. A single plan is no choice, so fewer than two
+// The offer's mileage plans as bordered cards with a radio each: a tap on a card's content or
+// on its radio chooses that plan in the selection. A single plan is no choice, so fewer than two
 // draw nothing; an empty entry of the list gets no card.
 Column {
     id: root
@@ -36,6 +36,9 @@ Column {
             width: root.width
             visible: card.isPlan
             padding: TarvoTheme.spacingL
+            // Only the content chooses: the margin between it and the border takes no tap, which
+            // goes on to what lies below (the page, to scroll).
+            containmentMask: card.contentItem
             focusPolicy: Qt.StrongFocus
             focusRadius: 12
             Accessible.role: Accessible.RadioButton

@@ -54,24 +54,26 @@ Column {
                         color: TarvoTheme.tint
                         mirrored: true
                     }
-                    ColumnLayout {
+                    // A plain column: the wrapped name takes its height from the width it ends
+                    // up with, where a layout could keep the height of a narrower first pass.
+                    Column {
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
                         spacing: TarvoTheme.spacingXS
 
                         Text {
                             objectName: "bundleName"
-                            Layout.fillWidth: true
+                            width: parent.width
                             text: card.modelData.text.name // qmllint disable type
                             textFormat: Text.PlainText
-                            // One line: a wrapping name here upsets the card's layout in Qt 6.4.
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                             font: TarvoTheme.font(TarvoFont.Headline, Font.Bold)
                             color: TarvoTheme.text
                         }
                         PriceText {
                             objectName: "bundlePrice"
-                            Layout.fillWidth: true
+                            width: parent.width
                             symbol: card.modelData.bundlePrice.cost.symbol // qmllint disable type
                             amount: card.modelData.bundlePrice.cost.amount // qmllint disable type
                             horizontalAlignment: Text.AlignLeft

@@ -220,7 +220,6 @@ Item {
             // The count wraps within a narrow column, leaving the room to the button.
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
-                Layout.fillWidth: true
                 visible: root.results.hasActiveFilters
                 spacing: TarvoTheme.spacingXS
 
@@ -253,9 +252,9 @@ Item {
                     onClicked: root.results.resetFilters()
                 }
             }
+            // Holds "Show results" at the trailing edge, with or without the count beside it.
             Item {
                 Layout.fillWidth: true
-                visible: !root.results.hasActiveFilters
             }
             PrimaryButton {
                 objectName: "showResultsButton"

@@ -258,7 +258,8 @@ Page {
 
     BottomSheetView {
         id: infoSheet
-        sheetHeight: (root.height + root.header.height) * 0.6
+        // The system's full-height sheet, which may be dragged away.
+        coversScreen: true
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
             importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : null

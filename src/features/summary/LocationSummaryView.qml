@@ -36,94 +36,100 @@ Item {
         return parts.filter(text => text.length > 0).join(", ")
     }
 
-    RowLayout {
-        id: row
-        x: root.padding
-        y: root.padding
-        width: root.width - 2 * root.padding
-        spacing: 20
-        opacity: root.redacted ? 0.4 : 1
+    // The bordered card. A name line stretches it over the width it is given; the dates line
+    // alone keeps it as wide as its content, centred in that width.
+    Item {
+        id: card
+        objectName: "summaryCard"
+        width: root.showsPickupName ? root.width : Math.min(root.width, root.implicitWidth)
+        height: root.height
+        x: (root.width - card.width) / 2
 
-        Icon {
-            objectName: "routeSymbol"
-            Layout.alignment: Qt.AlignVCenter
-            name: "arrow.left.arrow.right"
-            size: TarvoTheme.defaultFont().pixelSize + 4
-            color: TarvoTheme.tint
-            mirrored: true
-        }
-        ColumnLayout {
-            Layout.alignment: Qt.AlignVCenter
-            Layout.fillWidth: root.showsPickupName
-            spacing: TarvoTheme.spacingXS
-
-            Text {
-                id: pickup
-                objectName: "summaryPickupName"
-                Layout.fillWidth: true
-                visible: root.showsPickupName
-                text: root.pickupName
-                textFormat: Text.PlainText
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-                font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
-                color: TarvoTheme.text
-            }
-            Text {
-                id: dropoff
-                objectName: "summaryDropoffName"
-                Layout.fillWidth: true
-                visible: root.showsDropoffName
-                text: root.showsDropoffName ? root.searchCriteria.dropoffLocation.name : ""
-                textFormat: Text.PlainText
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-                font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
-                color: TarvoTheme.text
-            }
-            Text {
-                id: dates
-                objectName: "summaryDates"
-                Layout.fillWidth: true
-                text: SummaryDisplay.datesLine(root.searchCriteria)
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-                font: TarvoTheme.defaultFont()
-                color: TarvoTheme.text
-            }
-        }
-        Rectangle {
-            objectName: "editSymbol"
-            Layout.alignment: Qt.AlignVCenter
-            visible: root.isCardEditable
-            implicitWidth: pencil.width + 16
-            implicitHeight: pencil.height + 16
-            radius: 8
-            color: Qt.rgba(TarvoTheme.fieldBorder.r, TarvoTheme.fieldBorder.g,
-                           TarvoTheme.fieldBorder.b, 0.3)
+        RowLayout {
+            id: row
+            x: root.padding
+            y: root.padding
+            width: card.width - 2 * root.padding
+            spacing: 20
+            opacity: root.redacted ? 0.4 : 1
 
             Icon {
-                id: pencil
-                anchors.centerIn: parent
-                name: "pencil"
-                size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 24).pixelSize
+                objectName: "routeSymbol"
+                Layout.alignment: Qt.AlignVCenter
+                name: "arrow.left.arrow.right"
+                size: TarvoTheme.defaultFont().pixelSize + 4
                 color: TarvoTheme.tint
                 mirrored: true
             }
+            ColumnLayout {
+                Layout.alignment: Qt.AlignVCenter
+                Layout.fillWidth: root.showsPickupName
+                spacing: TarvoTheme.spacingXS
+
+                Text {
+                    id: pickup
+                    objectName: "summaryPickupName"
+                    Layout.fillWidth: true
+                    visible: root.showsPickupName
+                    text: root.pickupName
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                    color: TarvoTheme.text
+                }
+                Text {
+                    id: dropoff
+                    objectName: "summaryDropoffName"
+                    Layout.fillWidth: true
+                    visible: root.showsDropoffName
+                    text: root.showsDropoffName ? root.searchCriteria.dropoffLocation.name : ""
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                    color: TarvoTheme.text
+                }
+                Text {
+                    id: dates
+                    objectName: "summaryDates"
+                    Layout.fillWidth: true
+                    text: SummaryDisplay.datesLine(root.searchCriteria)
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.defaultFont()
+                    color: TarvoTheme.text
+                }
+            }
+            Rectangle {
+                objectName: "editSymbol"
+                Layout.alignment: Qt.AlignVCenter
+                visible: root.isCardEditable
+                implicitWidth: pencil.width + 16
+                implicitHeight: pencil.height + 16
+                radius: 8
+                color: Qt.rgba(TarvoTheme.fieldBorder.r, TarvoTheme.fieldBorder.g,
+                               TarvoTheme.fieldBorder.b, 0.3)
+
+                Icon {
+                    id: pencil
+                    anchors.centerIn: parent
+                    name: "pencil"
+                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 24).pixelSize
+                    color: TarvoTheme.tint
+                    mirrored: true
+                }
+            }
         }
-        Item {
-            // Keeps the edit symbol at the trailing end when only the dates line is shown.
-            Layout.fillWidth: !root.showsPickupName
-            visible: Layout.fillWidth
+        Rectangle {
+            objectName: "summaryBorder"
+            anchors.fill: parent
+            radius: 16
+            color: "transparent"
+            border.color: TarvoTheme.fieldBorder
+            border.width: 1
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: 16
-        color: "transparent"
-        border.color: TarvoTheme.fieldBorder
-        border.width: 1
     }
 }

@@ -18,6 +18,21 @@ ColumnLayout {
     visible: root.hasVehicle
     spacing: 20
 
+    // The height that shows a slot's picture whole at the slot's width, once it has loaded;
+    // `waiting` until then, which leaves room for the spinner or the note. The slot fits its
+    // picture in, so with this height it neither crops nor letterboxes a picture of any shape.
+    function _pictureHeight(slot: Item, waiting: real): real {
+        for (let i = 0; i < slot.children.length; ++i) {
+            const picture = slot.children[i]
+            if (picture.objectName !== "image")
+                continue
+            if (picture.status !== Image.Ready || picture.implicitWidth <= 0)
+                return waiting
+            return slot.width * picture.implicitHeight / picture.implicitWidth
+        }
+        return waiting
+    }
+
     RowLayout {
         Layout.fillWidth: true
         spacing: TarvoTheme.spacingS
@@ -67,10 +82,11 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
             RemoteImageSlot {
+                id: carPicture
                 objectName: "selectedCarPicture"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.preferredWidth: 200
-                Layout.preferredHeight: 120
+                Layout.preferredHeight: root._pictureHeight(carPicture, 120)
                 source: root.hasVehicle ? root.vehicle.pictureUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.name
@@ -81,10 +97,11 @@ ColumnLayout {
             spacing: 60
 
             RemoteImageSlot {
+                id: vendorLogo
                 objectName: "selectedCarVendorLogo"
                 Layout.alignment: Qt.AlignBottom
                 Layout.preferredWidth: 60
-                Layout.preferredHeight: 40
+                Layout.preferredHeight: root._pictureHeight(vendorLogo, 40)
                 source: root.hasVehicle ? root.vehicle.vendorImageUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.vendorName
