@@ -341,7 +341,7 @@ void Object::findAll(const std::string_view *keys, const detail::KeyIndex &index
         // Probe until the key or an empty slot: an empty slot means a key the record ignores.
         for (std::size_t slot = detail::KeyIndex::slotOf(field.key);;
              slot = (slot + 1) % detail::KeyIndex::size) {
-            const std::size_t stored = index.slots[slot];
+            const std::size_t stored = index.positions[slot];
             if (stored == 0)
                 break;
             const std::size_t i = stored - 1;

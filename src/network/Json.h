@@ -78,7 +78,7 @@ namespace detail {
 struct KeyIndex
 {
     static constexpr std::size_t size = 64;
-    std::array<std::uint8_t, size> slots{};
+    std::array<std::uint8_t, size> positions{};
 
     static constexpr std::size_t slotOf(std::string_view key)
     {
@@ -356,9 +356,9 @@ constexpr Fields<F...> fields(F... field)
     Fields<F...> table{{field...}, {field.key...}, {}};
     for (std::size_t i = 0; i < table.keys.size(); ++i) {
         std::size_t slot = detail::KeyIndex::slotOf(table.keys[i]);
-        while (table.index.slots[slot] != 0)
+        while (table.index.positions[slot] != 0)
             slot = (slot + 1) % detail::KeyIndex::size;
-        table.index.slots[slot] = std::uint8_t(i + 1);
+        table.index.positions[slot] = std::uint8_t(i + 1);
     }
     return table;
 }

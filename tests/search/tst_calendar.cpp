@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +47,8 @@ class TestCalendar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Away from UTC, a local time built with the zone's offset makes Qt warn for every day.
+    void init() { QTest::failOnWarning(QRegularExpression(u"Ignoring offset"_s)); }
     void visibleRange_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -133,10 +136,36 @@ private Q_SLOTS:
         SearchCriteria::setClock({});
     }
 
-    void monthTitleAndLayout()
+    // Each locale's own form of a month and its year, in its order and words.
+    void monthTitle_data()
     {
-        QCOMPARE(DateCalendarModel::monthTitle(2026, 12, QLocale(QLocale::English)),
-                 u"December 2026"_s);
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en_US") << u"en_US"_s << 12 << u"December 2026"_s;
+        QTest::newRow("C") << u"C"_s << 12 << u"December 2026"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << 3 << u"März 2026"_s;
+        QTest::newRow("ja_JP") << u"ja_JP"_s << 12 << u"2026年12月"_s;
+        QTest::newRow("ko_KR") << u"ko_KR"_s << 12 << u"2026년 12월"_s;
+        QTest::newRow("hu_HU") << u"hu_HU"_s << 12 << u"2026. december"_s;
+        // Russian names the month as a title does, not as inside a date ("декабря").
+        QTest::newRow("ru_RU") << u"ru_RU"_s << 12 << u"декабрь 2026\u202fг."_s;
+        // The year in the digits of the day cells.
+        QTest::newRow("ar_EG") << u"ar_EG"_s << 12 << u"ديسمبر 2026"_s;
+    }
+
+    void monthTitle()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, month);
+        QFETCH(QString, title);
+        // Asked in turn for other locales, each title is still its own locale's.
+        QCOMPARE(DateCalendarModel::monthTitle(2026, month, QLocale(locale)), title);
+        QCOMPARE(DateCalendarModel::monthTitle(2026, month, QLocale(locale)), title);
+    }
+
+    void monthLayouts()
+    {
         // 1 January 2024 is a Monday.
         const MonthLayout mondayFirst = monthLayout(QDate(2024, 1, 20), Qt::Monday);
         QCOMPARE(mondayFirst.leadingBlanks, 0);

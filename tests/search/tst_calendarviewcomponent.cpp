@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -135,6 +136,8 @@ class TestCalendarViewComponent : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Away from UTC, a local time built with the zone's offset makes Qt warn for every day.
+    void init() { QTest::failOnWarning(QRegularExpression(u"Ignoring offset"_s)); }
     void initTestCase() { m_settings = std::make_unique<tarvo::test::IsolatedSettings>(); }
 
     void delegatesPerDay_data()
@@ -206,8 +209,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("months");
         QTest::addColumn<QString>("to");       // "middle", "bottom", "above", a number
         QTest::addColumn<QString>("edgeLine"); // empty: no third line
-        const QString bottom =
-            u"User has reached the bottom of the ScrollView. 2025-02-15 10:30:00 +0000"_s;
+        // The month after the first, whose date was made on the local clock, written in UTC.
+        const QString bottom = u"User has reached the bottom of the ScrollView. "_s
+                               + QDateTime(QDate(2025, 2, 15), QTime(10, 30))
+                                     .toUTC()
+                                     .toString(u"yyyy-MM-dd HH:mm:ss"_s)
+                               + u" +0000"_s;
         QTest::newRow("middle") << threeMonths << u"middle"_s << u"not reached."_s;
         QTest::newRow("exactly at the bottom") << threeMonths << u"bottom"_s << bottom;
         QTest::newRow("pulled above the top")

@@ -2,6 +2,7 @@
 #include "features/search/MonthListLogic.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -73,6 +74,8 @@ class TestMonthList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Away from UTC, a local time built with the zone's offset makes Qt warn for every day.
+    void init() { QTest::failOnWarning(QRegularExpression(u"Ignoring offset"_s)); }
     void firstDayOfMonth_data()
     {
         QTest::addColumn<QDateTime>("date");

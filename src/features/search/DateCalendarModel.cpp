@@ -1,16 +1,89 @@
 #include "DateCalendarModel.h"
 
+#include "MonthListLogic.h"
 #include "models/availability/SearchCriteria.h"
 
 #include <QLocale>
 #include <QTimeZone>
 
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
+
+namespace {
+
+// A formatter of the locale's own form of a month and its year ("December 2026", "2026年12月",
+// "2026. december"): ICU's best pattern for the skeleton "yMMMM", in the Gregorian calendar
+// the days are counted in and with the year in the same ASCII digits as the day cells. Opening one
+// costs far more than a title, so each thread keeps the one of the locale it was last asked for.
+class MonthAndYearFormat
+{
+public:
+    static UDateFormat *of(const QLocale &locale)
+    {
+        thread_local MonthAndYearFormat cached;
+        const QString name = locale.language() == QLocale::C ? u"en_US_POSIX"_s : locale.name();
+        if (!cached.m_format || cached.m_locale != name) {
+            cached.m_format.reset(open(name.toLatin1() + "@calendar=gregorian;numbers=latn"));
+            cached.m_locale = name;
+        }
+        return cached.m_format.get();
+    }
+
+private:
+    static UDateFormat *open(const QByteArray &locale)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> generator(
+            udatpg_open(locale.constData(), &status), &udatpg_close);
+        if (U_FAILURE(status))
+            return nullptr;
+        static constexpr UChar skeleton[] = u"yMMMM";
+        UChar pattern[64];
+        const int32_t length = udatpg_getBestPattern(generator.get(), skeleton, -1, pattern,
+                                                     int32_t(std::size(pattern)), &status);
+        if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+            return nullptr;
+        static constexpr UChar utc[] = u"UTC";
+        UDateFormat *format = udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.constData(), utc, -1,
+                                        pattern, length, &status);
+        if (U_FAILURE(status)) {
+            udat_close(format);
+            return nullptr;
+        }
+        return format;
+    }
+
+    QString m_locale;
+    std::unique_ptr<UDateFormat, decltype(&udat_close)> m_format{nullptr, &udat_close};
+};
+
+std::optional<QString> localizedMonthAndYear(int year, int month, const QLocale &locale)
+{
+    UDateFormat *format = MonthAndYearFormat::of(locale);
+    if (!format)
+        return std::nullopt;
+    // Mid-month at noon, formatted on UTC: no offset can move it into another month.
+    const QDateTime middle(QDate(year, month, 15), QTime(12, 0), Qt::UTC);
+    UChar text[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = udat_format(format, UDate(middle.toMSecsSinceEpoch()), text,
+                                       int32_t(std::size(text)), nullptr, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return std::nullopt;
+    return QString::fromUtf16(text, length);
+}
+
+} // namespace
 
 CalendarMonthList::CalendarMonthList(DateCalendarModel *calendar)
     : QAbstractListModel(calendar)
@@ -174,9 +247,7 @@ void DateCalendarModel::armDayTimer()
     // most a day, in case the clock is changed meanwhile, and an hour when no midnight can be
     // found on the clock.
     const QDate tomorrow = m_now.date().addDays(1);
-    const QDateTime nextDay = m_now.timeSpec() == Qt::TimeZone
-                                  ? tomorrow.startOfDay(m_now.timeZone())
-                                  : tomorrow.startOfDay(m_now.timeSpec(), m_now.offsetFromUtc());
+    const QDateTime nextDay = calendar::startOfDayOnClockOf(tomorrow, m_now);
     constexpr qint64 hour = 60 * 60 * 1000;
     const qint64 wait = nextDay.isValid() ? m_now.msecsTo(nextDay) + 1000 : hour;
     m_dayTimer.start(std::chrono::milliseconds(std::clamp<qint64>(wait, 1000, 24 * hour)));
@@ -194,7 +265,8 @@ QStringList DateCalendarModel::weekdayNames() const
 
 QString DateCalendarModel::monthTitle(int year, int month, const QLocale &locale)
 {
-    // The month's name in the traveller's language with the year in plain digits.
+    if (const std::optional<QString> title = localizedMonthAndYear(year, month, locale))
+        return *title;
     return locale.standaloneMonthName(month, QLocale::LongFormat) + u' ' + QString::number(year);
 }
 

@@ -13,19 +13,18 @@ namespace tarvo::calendar {
 
 namespace {
 
-// `day` at `time` on the clock that `like` is read on.
+// `day` at `time` on the clock that `like` is read on. Only a fixed offset is passed on: Qt
+// warns of any offset given with local time, which in every zone away from UTC is non-zero.
 QDateTime onClockOf(QDate day, QTime time, const QDateTime &like)
 {
-    if (like.timeSpec() == Qt::TimeZone)
+    switch (like.timeSpec()) {
+    case Qt::TimeZone:
         return QDateTime(day, time, like.timeZone());
-    return QDateTime(day, time, like.timeSpec(), like.offsetFromUtc());
-}
-
-QDateTime startOfDayOnClockOf(QDate day, const QDateTime &like)
-{
-    if (like.timeSpec() == Qt::TimeZone)
-        return day.startOfDay(like.timeZone());
-    return day.startOfDay(like.timeSpec(), like.offsetFromUtc());
+    case Qt::OffsetFromUTC:
+        return QDateTime(day, time, Qt::OffsetFromUTC, like.offsetFromUtc());
+    default:
+        return QDateTime(day, time, like.timeSpec());
+    }
 }
 
 // `day` at `time` on the clock of `like`; where a clock change skips that time, the first
@@ -57,6 +56,18 @@ QDateTime readOnClockOf(const QDateTime &date, const QDateTime &like)
 }
 
 } // namespace
+
+QDateTime startOfDayOnClockOf(QDate day, const QDateTime &like)
+{
+    switch (like.timeSpec()) {
+    case Qt::TimeZone:
+        return day.startOfDay(like.timeZone());
+    case Qt::OffsetFromUTC:
+        return day.startOfDay(Qt::OffsetFromUTC, like.offsetFromUtc());
+    default:
+        return day.startOfDay(like.timeSpec());
+    }
+}
 
 Qt::DayOfWeek weekStartFromLocaleDay(int day)
 {

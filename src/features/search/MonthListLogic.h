@@ -20,6 +20,10 @@ struct DateInterval
     QDateTime end;
 };
 
+// The first moment of `day` on the clock that `like` is read on (its zone, offset or local
+// time); invalid for a day that clock skips whole.
+QDateTime startOfDayOnClockOf(QDate day, const QDateTime &like);
+
 // Locale week starts count Sunday as 0 (QML Locale) or 7 (Qt::DayOfWeek); both mean Sunday.
 // Anything outside 0..7 falls back to Monday.
 Qt::DayOfWeek weekStartFromLocaleDay(int day);
