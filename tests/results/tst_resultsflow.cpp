@@ -176,9 +176,8 @@ private Q_SLOTS:
         QVERIFY(results->isLoading());
         QVERIFY(filterButton && filterButton->isEnabled());
         QVERIFY(item(u"headerControls"_s)->property("redacted").toBool());
-        // No currency picked and no answer yet: no brackets around nothing on the currency
-        // button, which a screen reader can still name.
-        QCOMPARE(labelOf(u"currencyButton"_s), QString());
+        // No currency picked and no answer yet: the currency the search asked for.
+        QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         test::verifyButtonsReachable(item(u"headerControls"_s));
         QVERIFY(item(u"recommendedCarsBox"_s)->isEnabled());
         QVERIFY(tap(u"filterButton"_s));
