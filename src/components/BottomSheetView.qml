@@ -18,7 +18,10 @@ import Tarvo
 // built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 // The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
 // the kit is neither dimmed nor blocked. Open, it takes the keyboard focus, so that Tab walks
-// its content; closed, it gives the focus back to where it was.
+// its content (a control of the content declared with `focus: true` has it at once). Closed,
+// it gives the focus back to the control that opened it, with its ring when the sheet was
+// closed by key; when that control cannot take the focus (a tap on text, or it has gone), the
+// screen keeps the focus itself, and with it its scroll position.
 Popup {
     id: root
 
@@ -46,9 +49,11 @@ Popup {
     property real _hidden: 1
     // The item the sheet is declared in: where it looks for its screen on each opening.
     property Item _home: null
-    // Who had the keyboard focus before the sheet took it, and whether to give it back.
-    property Item _focusBefore: null
+    // The control that opened the sheet (null when it cannot take the focus), whether the
+    // focus goes back when it closes, and whether it was closed by key.
+    property Item _openedBy: null
     property bool _returnFocus: false
+    property bool _closedByKeyboard: false
     // How far a drag has taken the panel down; 0 at rest.
     property real _dragOffset: 0
 
@@ -81,7 +86,8 @@ Popup {
 
     function _open() {
         // Remembered before anything moves the focus, the keyboard rule below included.
-        root._focusBefore = SheetArea.focusItem(root._home)
+        root._openedBy = SheetArea.actedOn(root._home)
+        const byKeyboard = SheetArea.byKeyboard(root._home)
         const area = SheetArea.of(root._home)
         if (area)
             root.parent = area
@@ -92,6 +98,9 @@ Popup {
             root.forceActiveFocus()
         }
         root.open()
+        // Opened by key, the control of the content that takes the focus shows it.
+        if (byKeyboard)
+            SheetArea.showFocus(frame)
     }
 
     x: 0
@@ -125,14 +134,19 @@ Popup {
         const focused = SheetArea.focusItem(root._home)
         root._returnFocus = root.activeFocus || focused === null
             || SheetArea.contains(frame, focused) || focused === frame.Window.contentItem
+        root._closedByKeyboard = SheetArea.byKeyboard(root._home)
     }
     onClosed: {
         root._dragOffset = 0
         root._discard()
-        const before = root._focusBefore
-        root._focusBefore = null
-        if (root._returnFocus && before)
-            before.forceActiveFocus()
+        const opener = root._openedBy
+        root._openedBy = null
+        if (root._returnFocus) {
+            if (opener && opener.visible && opener.enabled)
+                SheetArea.giveFocus(opener, root._closedByKeyboard)
+            else
+                SheetArea.rest(SheetArea.of(root._home))
+        }
         root.isShowing = false
         root.dismissed()
     }

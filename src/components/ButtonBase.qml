@@ -14,6 +14,9 @@ AbstractButton {
     property real focusRadius: TarvoTheme.radiusS
     // Where the ring goes: outside the control by default, inside for rows of a clipped list.
     property real focusOffset: 3
+    // An item beside the control that reads as one with it (a check box's sentence): a view
+    // that scrolls the focused control into sight shows that item too (see ScrollToFocus).
+    property Item shownWith: null
 
     // What Space does on release: flip a checkable button, then report the click.
     function _activate() {

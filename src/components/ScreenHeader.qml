@@ -34,6 +34,9 @@ Item {
             anchors.leftMargin: TarvoTheme.spacingS
             anchors.verticalCenter: parent.verticalCenter
             padding: TarvoTheme.spacingS
+            // The button nearly fills the bar's height: a ring outside it would cross the
+            // screen's top edge. Its padding leaves the ring room round the chevron.
+            focusOffset: 0
             text: Localized.tr("accessibilityBackButton", "Back")
             iconName: "chevron.left"
             iconSize: 22

@@ -13,19 +13,31 @@ Item {
     property real margin: TarvoTheme.spacingL
 
     // Shows `item`: the control Tab stops at that holds it, so that a field shows with its
-    // label and its message.
+    // label and its message, and a control that reads as one with an item beside it (a check
+    // box and its sentence, named in its `shownWith`) shows with that item. The focus on
+    // anything else (the screen itself, a tap area that ends the typing) is no control to show:
+    // the view stays where it is.
     function reveal(item) {
         const view = root.flickable
         if (!item || !view || !SheetArea.contains(view.contentItem, item))
             return
-        let control = item
+        let control = null
         for (let p = item; p && p !== view.contentItem; p = p.parent) {
             if (p.activeFocusOnTab) {
                 control = p
                 break
             }
         }
-        const box = control.mapToItem(view.contentItem, 0, 0, control.width, control.height)
+        if (!control)
+            return
+        let box = control.mapToItem(view.contentItem, 0, 0, control.width, control.height)
+        const partner = control.shownWith
+        if (partner && partner.visible) {
+            const beside = partner.mapToItem(view.contentItem, 0, 0, partner.width, partner.height)
+            const top = Math.min(box.y, beside.y)
+            box = Qt.rect(box.x, top, box.width,
+                          Math.max(box.y + box.height, beside.y + beside.height) - top)
+        }
         let y = view.contentY
         if (box.y + box.height + root.margin > y + view.height)
             y = box.y + box.height + root.margin - view.height
@@ -39,10 +51,28 @@ Item {
 
     visible: false
 
+    // The item to show once more when the frame's layouts are done, unless the view has
+    // scrolled meanwhile: a control that has just come into view (one that takes another's
+    // place) has no place of its own before then.
+    property Item _again: null
+    property real _againAt: 0
+
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             root.reveal(root.Window.activeFocusItem)
+            root._again = root.Window.activeFocusItem
+            root._againAt = root.flickable ? root.flickable.contentY : 0
+        }
+    }
+    Connections {
+        target: root._again ? root.Window.window : null
+        function onAfterAnimating() {
+            const item = root._again
+            root._again = null
+            if (item && item === root.Window.activeFocusItem && root.flickable
+                    && root.flickable.contentY === root._againAt)
+                root.reveal(item)
         }
     }
 }

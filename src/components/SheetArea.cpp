@@ -1,9 +1,104 @@
 #include "SheetArea.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QPointerEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace tarvo {
+
+namespace {
+
+// How the traveller last acted in one window.
+struct LastInput
+{
+    bool byKey = true;
+    QPointF pressedAt; // in the window's coordinates
+};
+
+// Notes the traveller's last action in each window. It only looks: every event goes on as
+// it came.
+class InputWatch : public QObject
+{
+public:
+    LastInput last(const QObject *window) const { return m_last.value(window); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Events reach the window first and its items after; only the first count.
+        if (!watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            note(watched).byKey = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            if (const auto *pointer = static_cast<const QPointerEvent *>(event);
+                !pointer->points().isEmpty()) {
+                LastInput &input = note(watched);
+                input.byKey = false;
+                input.pressedAt = pointer->points().constFirst().scenePosition();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    LastInput &note(QObject *window)
+    {
+        if (!m_last.contains(window))
+            connect(window, &QObject::destroyed, this, [this, window] { m_last.remove(window); });
+        return m_last[window];
+    }
+
+    QHash<const QObject *, LastInput> m_last;
+};
+
+QPointer<InputWatch> s_watch;
+
+// The item drawn topmost at `scenePoint` below `item` that takes pointer input there, or null.
+QQuickItem *itemAt(QQuickItem *item, QPointF scenePoint)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return nullptr;
+    const bool inside = item->contains(item->mapFromScene(scenePoint));
+    if (item->clip() && !inside)
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (QQuickItem *hit = itemAt(*it, scenePoint))
+            return hit;
+    }
+    return inside ? item : nullptr;
+}
+
+// The control that Tab stops at from `item` up to `within`, when it is a control that keeps
+// the reason of its focus (and so shows its ring by it); null otherwise.
+QObject *controlAround(QQuickItem *item, const QQuickItem *within)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->activeFocusOnTab())
+            return p->metaObject()->indexOfProperty("focusReason") >= 0 ? p : nullptr;
+        if (p == within)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QQuickItem *SheetArea::of(QQuickItem *item)
 {
@@ -32,6 +127,67 @@ bool SheetArea::contains(QQuickItem *ancestor, QQuickItem *item)
             return true;
     }
     return false;
+}
+
+bool SheetArea::byKeyboard(QQuickItem *item)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    return !window || !s_watch || s_watch->last(window).byKey;
+}
+
+QQuickItem *SheetArea::actedOn(QQuickItem *item)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return nullptr;
+    if (byKeyboard(item))
+        return window->activeFocusItem();
+    const QPointF at = s_watch->last(window).pressedAt;
+    for (QQuickItem *p = itemAt(window->contentItem(), at); p; p = p->parentItem()) {
+        if (p->activeFocusOnTab())
+            return p->isEnabled() && p->isVisible() ? p : nullptr;
+    }
+    return nullptr;
+}
+
+void SheetArea::giveFocus(QQuickItem *item, bool keyboard)
+{
+    if (!item)
+        return;
+    item->forceActiveFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    // A control that kept the focus all along takes no new reason from forceActiveFocus().
+    if (keyboard)
+        showFocus(item);
+}
+
+void SheetArea::showFocus(QQuickItem *within)
+{
+    QQuickItem *focused = focusItem(within);
+    if (!contains(within, focused))
+        return;
+    if (QObject *control = controlAround(focused, within))
+        control->setProperty("focusReason", int(Qt::TabFocusReason));
+}
+
+void SheetArea::rest(QQuickItem *screen)
+{
+    if (!screen)
+        return;
+    if (screen->isFocusScope()) {
+        if (QQuickItem *inner = screen->scopedFocusItem())
+            inner->setFocus(false);
+    }
+    screen->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void SheetArea::watchInput()
+{
+    if (s_watch || !QCoreApplication::instance())
+        return;
+    auto *watch = new InputWatch;
+    watch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+    s_watch = watch;
 }
 
 } // namespace tarvo

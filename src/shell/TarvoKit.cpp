@@ -1,5 +1,6 @@
 #include "TarvoKit.h"
 
+#include "components/SheetArea.h"
 #include "components/SymbolIcons.h"
 #include "network/NetworkManager.h"
 #include "network/QmlNetworkAccess.h"
@@ -27,6 +28,9 @@ void registerWith(QQmlEngine &engine)
     // Registering a font empties every font cache and lays out every text of every window
     // again; the icon font goes in before the first text is laid out, not with the first icon.
     (void)SymbolIcons::iconFontFamily();
+    // The sheets give the focus back to the control that opened them, which they learn from
+    // the input seen before they open.
+    SheetArea::watchInput();
 }
 
 void setNetworkAccessManager(QNetworkAccessManager *manager)

@@ -14,7 +14,9 @@ void initialize();
 
 // Once per QML engine that shows a TarvoView: makes the "Tarvo" module importable and, unless
 // the engine has a network access manager factory already, has the engine load pictures
-// through the kit's access manager (see below).
+// through the kit's access manager (see below). From then on the kit notes whether the
+// traveller last used keys or a pointer, so that its sheets give the focus back to the control
+// that opened them; it looks at the application's input events and changes none.
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for

@@ -14,6 +14,7 @@
 #include "shell/TarvoKit.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
@@ -143,6 +144,19 @@ struct CheckoutJourney
         return true;
     }
 
+    // The control of the link to `address` in the sentence `textName`, or null.
+    QQuickItem *linkControl(const QString &textName, const QString &address)
+    {
+        const QVariantList links = item(textName)->property("links").toList();
+        for (int i = 0; i < links.size(); ++i) {
+            if (links.at(i).toMap().value(u"address"_s).toString() == address)
+                return item(textName + u"Link_"_s + QString::number(i));
+        }
+        return nullptr;
+    }
+    QQuickItem *focused() { return harness.window().activeFocusItem(); }
+    qreal scrolled() { return item(u"checkoutContent"_s)->property("contentY").toReal(); }
+
     // First made, last gone: the whole journey runs in this direction.
     test::ApplicationDirection direction;
     test::BookingStandin booking;
@@ -156,6 +170,14 @@ struct CheckoutJourney
     QObject *root = nullptr;
     QQuickItem *screen = nullptr;
 };
+
+// What assistive technology reads from an item: its name and role.
+std::pair<QString, QAccessible::Role> announced(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? std::pair(face->text(QAccessible::Name), face->role())
+                : std::pair(QString(), QAccessible::NoRole);
+}
 
 } // namespace
 
@@ -341,6 +363,9 @@ private Q_SLOTS:
 
         QQuickWindow &window = journey.harness.window();
         QSet<QQuickItem *> stops;
+        QQuickItem *termsBox = journey.item(u"termsBox"_s);
+        QQuickItem *termsText = journey.item(u"termsText"_s);
+        QVERIFY(termsBox && termsText);
         qreal lowest = 0;
         qreal deepest = 0;
         for (int i = 0; i < 60; ++i) {
@@ -369,6 +394,14 @@ private Q_SLOTS:
                                     .arg(box.bottom())
                                     .arg(viewport.top())
                                     .arg(viewport.bottom())));
+            // The consent box shows with the whole sentence it ticks.
+            if (control == termsBox) {
+                const QRectF sentence = termsText->mapRectToScene(
+                    QRectF(0, 0, termsText->width(), termsText->height()));
+                QVERIFY2(viewport.contains(sentence),
+                         qPrintable(
+                             u"the terms at %1..%2"_s.arg(sentence.top()).arg(sentence.bottom())));
+            }
             lowest = std::max(lowest, content->property("contentY").toReal());
             deepest = std::max(
                 deepest, control->mapRectToItem(contentItem, control->boundingRect()).bottom());
@@ -378,6 +411,10 @@ private Q_SLOTS:
         // The walk went down the column to controls that lay below the first screenful, and the
         // column scrolled to show them.
         QVERIFY2(stops.size() > 6, qPrintable(QString::number(stops.size())));
+        QVERIFY(stops.contains(termsBox));
+        // Each link of the consent was a stop of its own.
+        for (int i = 0; i < termsText->property("linkCount").toInt(); ++i)
+            QVERIFY(stops.contains(journey.item(u"termsTextLink_%1"_s.arg(i))));
         QVERIFY2(deepest > content->height(), qPrintable(QString::number(deepest)));
         QVERIFY(lowest > deepest - content->height());
         journey.harness.screenshot(u"checkout_tab_focus"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
@@ -452,6 +489,165 @@ private Q_SLOTS:
         QVERIFY(journey.harness.waitUntilStill());
         QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+    }
+
+    // The links of the consent by keyboard alone: Tab reaches each, the arrows go from one to
+    // the next, the ring goes round the words of the one with the focus, and Return or Space
+    // opens it. Closed by Escape, the sheet gives the focus back to that link, ring and all,
+    // and the page stays where it was.
+    void consentLinksByKeyboard_data() { fillValidateConsentAndBookOnce_data(); }
+    void consentLinksByKeyboard()
+    {
+        QFETCH(bool, rightToLeft);
+        const QString suffix = rightToLeft ? u"_rtl"_s : u"_ltr"_s;
+        CheckoutJourney journey(rightToLeft);
+        QVERIFY(journey.screen);
+        QQuickItem *sentence = journey.item(u"termsText"_s);
+        QQuickItem *vendorTerms = journey.linkControl(u"termsText"_s, u"VendorTC://"_s);
+        QQuickItem *platformTerms = journey.linkControl(u"termsText"_s, u"TarvoTU://"_s);
+        QQuickItem *platformPrivacy = journey.linkControl(u"termsText"_s, u"TarvoPP://"_s);
+        QVERIFY(sentence && vendorTerms && platformTerms && platformPrivacy);
+        QCOMPARE(sentence->property("linkCount").toInt(), 3);
+        QCOMPARE(announced(vendorTerms),
+                 std::pair(u"Brookway Rentalsterms and conditions"_s, QAccessible::Link));
+        QCOMPARE(announced(platformTerms),
+                 std::pair(u"Tarvo Platform terms of use"_s, QAccessible::Link));
+        QCOMPARE(announced(platformPrivacy),
+                 std::pair(u"Tarvo Privacy Policy"_s, QAccessible::Link));
+
+        // Tab from the box goes into its sentence, link by link.
+        QQuickItem *box = journey.item(u"termsBox"_s);
+        journey.field(DriverDetailsField::FlightDetail)->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20 && journey.focused() != box; ++i)
+            journey.key(Qt::Key_Tab);
+        QCOMPARE(journey.focused(), box);
+        journey.key(Qt::Key_Tab);
+        QCOMPARE(journey.focused(), vendorTerms);
+        QVERIFY(vendorTerms->property("visualFocus").toBool());
+        journey.key(Qt::Key_Tab);
+        QCOMPARE(journey.focused(), platformTerms);
+        journey.key(Qt::Key_Tab);
+        QCOMPARE(journey.focused(), platformPrivacy);
+        journey.key(Qt::Key_Backtab);
+        QCOMPARE(journey.focused(), platformTerms);
+
+        // The arrows follow the reading direction and stop at the sentence's ends.
+        const Qt::Key onwards = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        journey.key(back);
+        QCOMPARE(journey.focused(), vendorTerms);
+        journey.key(back);
+        QCOMPARE(journey.focused(), vendorTerms);
+        journey.key(onwards);
+        QCOMPARE(journey.focused(), platformTerms);
+        journey.key(Qt::Key_Down);
+        QCOMPARE(journey.focused(), platformPrivacy);
+        journey.key(Qt::Key_Up);
+        QCOMPARE(journey.focused(), platformTerms);
+
+        // The ring goes round the link's words: inside the sentence, over the link alone.
+        QVERIFY(platformTerms->property("visualFocus").toBool());
+        const QList<QQuickItem *> rings =
+            test::QuickHarness::findAll(platformTerms, u"focusRing"_s);
+        QVERIFY(!rings.isEmpty());
+        const QRectF words = platformTerms->mapRectToScene(
+            QRectF(0, 0, platformTerms->width(), platformTerms->height()));
+        const QRectF whole =
+            sentence->mapRectToScene(QRectF(0, 0, sentence->width(), sentence->height()));
+        QVERIFY(whole.contains(words));
+        QVERIFY(words.width() < whole.width() || words.height() < whole.height());
+        QQuickItem *content = journey.item(u"checkoutContent"_s);
+        const QRectF viewport =
+            content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        for (QQuickItem *ring : rings)
+            QVERIFY(viewport.contains(ring->mapRectToScene(ring->boundingRect())));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_consent_link_focus"_s + suffix);
+
+        // Return opens the platform's terms; Escape gives the focus back to the link.
+        const qreal at = journey.scrolled();
+        journey.key(Qt::Key_Return);
+        QQuickItem *web = journey.harness.waitFor(u"webDocument"_s);
+        QVERIFY(web);
+        QVERIFY(web->property("url").toString().contains(u"/tncs/TermsAndConditionsPlatform-"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.key(Qt::Key_Escape);
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+        QTRY_COMPARE(journey.focused(), platformTerms);
+        QVERIFY(platformTerms->property("visualFocus").toBool());
+        QCOMPARE(journey.scrolled(), at);
+
+        // Space on the vendor's terms lists its two documents.
+        journey.key(back);
+        QCOMPARE(journey.focused(), vendorTerms);
+        journey.key(Qt::Key_Space);
+        QVERIFY(journey.harness.waitFor(u"vendorTermsSheet"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.key(Qt::Key_Escape);
+        QTRY_VERIFY(!journey.item(u"vendorTermsSheet"_s));
+        QTRY_COMPARE(journey.focused(), vendorTerms);
+        QVERIFY(vendorTerms->property("visualFocus").toBool());
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_consent_focus_back"_s + suffix);
+        QVERIFY(!journey.checkout.termsAndConditionChecked());
+    }
+
+    // The traveller types the contact number, then taps a link of the consent far below and
+    // closes the document: the page stays at the consent, the focus is on the link that was
+    // tapped (without its ring, as no key was used), and the next key types into no field.
+    void closingADocumentKeepsThePlace()
+    {
+        CheckoutJourney journey;
+        QVERIFY(journey.screen);
+        journey.tapField(DriverDetailsField::PhoneNo);
+        journey.type(u"871234"_s);
+        QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
+        QQuickItem *sentence = journey.item(u"termsText"_s);
+        test::QuickHarness::scrollIntoView(sentence);
+        QVERIFY(journey.harness.waitUntilStill());
+        const qreal at = journey.scrolled();
+        QVERIFY(at > 200);
+
+        QVERIFY(journey.tapLink(u"termsText"_s, u"TarvoTU://"_s));
+        QVERIFY(journey.harness.waitFor(u"webDocument"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+
+        QQuickItem *link = journey.linkControl(u"termsText"_s, u"TarvoTU://"_s);
+        QCOMPARE(journey.focused(), link);
+        QVERIFY(!link->property("visualFocus").toBool());
+        QVERIFY(qAbs(journey.scrolled() - at) < 1);
+        journey.type(u"5"_s);
+        QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
+        QVERIFY(qAbs(journey.scrolled() - at) < 1);
+
+        // Back in the field, a tap beside the fields down here ends the typing where it is:
+        // on a text, or on the words of the consent that are no link.
+        const auto tapBeside = [&journey](QQuickItem *text, QPointF at) {
+            journey.tapField(DriverDetailsField::PhoneNo);
+            QVERIFY(journey.harness.waitUntilStill());
+            test::QuickHarness::scrollIntoView(text);
+            QVERIFY(journey.harness.waitUntilStill());
+            const qreal below = journey.scrolled();
+            QVERIFY(below > 200);
+            QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
+                              text->mapToScene(at).toPoint());
+            QVERIFY(journey.harness.waitUntilStill());
+            QVERIFY(!journey.field(DriverDetailsField::PhoneNo)->property("focused").toBool());
+            QVERIFY(qAbs(journey.scrolled() - below) < 1);
+        };
+        QQuickItem *days = journey.item(u"payLaterDays"_s);
+        tapBeside(days, QPointF(10, days->height() / 2));
+        // The sentence's last line ends in plain words.
+        const QPointF plain(sentence->width() - 10, sentence->height() - 8);
+        QString linked;
+        QMetaObject::invokeMethod(sentence, "linkAt", Q_RETURN_ARG(QString, linked),
+                                  Q_ARG(qreal, plain.x()), Q_ARG(qreal, plain.y()));
+        QVERIFY(linked.isEmpty());
+        tapBeside(sentence, plain);
+        QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
     }
 };
 

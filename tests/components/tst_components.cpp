@@ -897,6 +897,149 @@ private Q_SLOTS:
         harness.screenshot(u"components-bottom-sheet-fits-"_s + QString::number(contentHeight));
     }
 
+    // A sheet opened from a long page while a field far above still holds the keyboard: closed,
+    // it gives the focus to the control that opened it, not to the field, so the page stays
+    // where it was and the next key reaches no field. The ring shows on that control when the
+    // sheet was closed by key. Opened from text that takes no focus, the page keeps the focus
+    // itself.
+    void bottomSheetGivesTheFocusBackToItsOpener_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("button tapped, Escape") << u"tap"_s << u"escape"_s << false;
+        QTest::newRow("button tapped, dimmed area") << u"tap"_s << u"dimmer"_s << false;
+        QTest::newRow("button by keys, its Done by keys") << u"keys"_s << u"done"_s << false;
+        QTest::newRow("button by keys, dimmed area") << u"keys"_s << u"dimmer"_s << false;
+        QTest::newRow("text tapped, Escape") << u"text"_s << u"escape"_s << false;
+        QTest::newRow("text tapped, dimmed area") << u"text"_s << u"dimmer"_s << false;
+        QTest::newRow("button by keys, Escape, right to left") << u"keys"_s << u"escape"_s << true;
+        QTest::newRow("text tapped, Escape, right to left") << u"text"_s << u"escape"_s << true;
+    }
+    void bottomSheetGivesTheFocusBackToItsOpener()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore =
+            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                id: page
+                property alias sheet: sheet
+                LayoutMirroring.enabled: TarvoTheme.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                Flickable {
+                    id: view
+                    objectName: "view"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: column.height
+                    Column {
+                        id: column
+                        x: 16
+                        width: view.width - 32
+                        spacing: 900
+                        TextFieldView { objectName: "field"; width: parent.width; placeholder: "Phone" }
+                        Column {
+                            width: parent.width
+                            PrimaryButton {
+                                objectName: "opener"
+                                width: parent.width
+                                text: "Terms"
+                                onClicked: sheet.isShowing = true
+                            }
+                            Text {
+                                objectName: "textOpener"
+                                width: parent.width
+                                height: 48
+                                horizontalAlignment: Text.AlignLeft
+                                verticalAlignment: Text.AlignVCenter
+                                text: "Privacy"
+                                TapHandler { onTapped: sheet.isShowing = true }
+                            }
+                        }
+                        Item { width: 1; height: 1 }
+                    }
+                }
+                ScrollToFocus { flickable: view }
+                BottomSheetView {
+                    id: sheet
+                    content: Component {
+                        PrimaryButton {
+                            objectName: "sheetDone"
+                            text: "Done"
+                            onClicked: sheet.isShowing = false
+                        }
+                    }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        QQuickItem *field = QuickHarness::findItem(root, u"field"_s);
+        QQuickItem *opener = QuickHarness::findItem(root, u"opener"_s);
+        QQuickItem *view = QuickHarness::findItem(root, u"view"_s);
+        QVERIFY(sheet && field && opener && view);
+        QQuickWindow &window = harness.window();
+
+        tap(harness, field);
+        QTRY_VERIFY(field->property("focused").toBool());
+        type(harness, u"08"_s);
+        if (opening == u"keys") {
+            // Tab scrolls the button into sight; Return opens the sheet.
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QCOMPARE(window.activeFocusItem(), opener);
+        } else {
+            QuickHarness::scrollIntoView(opener);
+        }
+        QVERIFY(harness.waitUntilStill());
+        const qreal scrolled = view->property("contentY").toReal();
+        QVERIFY(scrolled > 100);
+        // Within the pixel a flick rounds to.
+        const auto stays = [&] { return qAbs(view->property("contentY").toReal() - scrolled) < 1; };
+        if (opening == u"keys")
+            QTest::keyClick(&window, Qt::Key_Return);
+        else if (opening == u"tap")
+            tap(harness, opener);
+        else
+            tap(harness, QuickHarness::findItem(root, u"textOpener"_s));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+
+        if (closing == u"escape") {
+            QTest::keyClick(&window, Qt::Key_Escape);
+        } else if (closing == u"done") {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QCOMPARE(window.activeFocusItem()->objectName(), u"sheetDone"_s);
+            QTest::keyClick(&window, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(10, 20));
+        }
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QVERIFY(harness.waitUntilStill());
+
+        const bool byKey = closing != u"dimmer";
+        if (opening == u"text") {
+            QVERIFY(!field->property("focused").toBool());
+            QVERIFY(window.activeFocusItem() != opener);
+        } else {
+            QCOMPARE(window.activeFocusItem(), opener);
+            QCOMPARE(opener->property("visualFocus").toBool(), byKey);
+            QCOMPARE(child(opener, u"focusRing"_s)->isVisible(), byKey);
+        }
+        QVERIFY(stays());
+        if (opening != u"text" && byKey) {
+            harness.screenshot(u"components-sheet-focus-back"_s
+                               + (rightToLeft ? u"-rtl"_s : u"-ltr"_s));
+        }
+        // The next key reaches no field, and the page stays.
+        type(harness, u"9"_s);
+        QCOMPARE(field->property("text").toString(), u"08"_s);
+        QVERIFY(stays());
+    }
+
     // When the content grows, the panel grows with it over a fifth of a second, not at once.
     void bottomSheetAnimatesItsHeight()
     {

@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
@@ -194,27 +197,59 @@ private Q_SLOTS:
     // The service no longer holds the car (it restarted, or the hold lapsed): the checkout says
     // so and offers one action, which holds the same offer with the same choices and total
     // again and then books it. Book alone is never sent again meanwhile.
+    void aLapsedHoldIsHeldAgainAndBooked_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("lapsed") << false;
+        // Booked with Return: the focus the book button lost while the booking was on its way
+        // is on "Hold again and book" once that shows, ring and all, and Return there books.
+        QTest::newRow("lapsed, by keys") << true;
+    }
+
     void aLapsedHoldIsHeldAgainAndBooked()
     {
+        QFETCH(bool, byKeys);
         const std::unique_ptr<Journey> journey = atCheckout();
         QVERIFY2(journey, "the journey did not reach the checkout");
         CheckoutViewModel *checkout = journey->checkout();
         journey->standin.server.forgetPreReservations();
-        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QQuickWindow &window = journey->harness.window();
+        if (byKeys) {
+            journey->item(u"bookButton"_s)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, Qt::Key_Return);
+        } else {
+            QVERIFY(journey->harness.tap(u"bookButton"_s));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 10000);
         QVERIFY(journey->waitForItem(u"holdAgainButton"_s));
+        QQuickItem *holdAgain = journey->item(u"holdAgainButton"_s);
+        if (byKeys) {
+            QCOMPARE(window.activeFocusItem(), holdAgain);
+            QVERIFY(holdAgain->property("visualFocus").toBool());
+        }
         QVERIFY(!journey->item(u"bookButton"_s));
         QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(), kHoldLapsed);
         QVERIFY(!checkout->canBook());
         QVERIFY(journey->harness.waitUntilStill());
-        journey->harness.screenshot(u"booking_paths_hold_lapsed"_s);
+        if (byKeys) {
+            // In sight, though it came after the focus had moved to it.
+            QQuickItem *content = journey->item(u"checkoutContent"_s);
+            QVERIFY(content->mapRectToScene(QRectF(0, 0, content->width(), content->height()))
+                        .contains(holdAgain->mapRectToScene(
+                            QRectF(0, 0, holdAgain->width(), holdAgain->height()))));
+        }
+        journey->harness.screenshot(u"booking_paths_hold_lapsed"_s
+                                    + (byKeys ? u"_keys"_s : QString()));
         QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
         checkout->book();
         QTest::qWait(200);
         QCOMPARE(journey->asked(u"/makeRes"_s), 1);
 
-        QVERIFY(journey->harness.tap(u"holdAgainButton"_s));
+        if (byKeys)
+            QTest::keyClick(&window, Qt::Key_Return);
+        else
+            QVERIFY(journey->harness.tap(u"holdAgainButton"_s));
         verifyConfirmed(*journey, 6);
         const QList<QJsonObject> held = bodiesAt(*journey, u"/preRes"_s);
         QCOMPARE(held.size(), 2);

@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -127,6 +128,36 @@ Item {
         x: 16; y: 16; width: host.width - 32
         selection: host.selection
         costs: host.costs
+    }
+}
+)";
+
+// One extra between two buttons, its quantity stored by the host as a row's creator does.
+const QByteArray stepperDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property int quantity: 0
+    property int maximum: 2
+    LayoutMirroring.enabled: TarvoTheme.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Column {
+        width: host.width - 32
+        x: 16
+        y: 16
+        spacing: 12
+        PrimaryButton { objectName: "before"; width: parent.width; text: "Before" }
+        ExtraProtectionCellView {
+            width: parent.width
+            name: "Child seat"
+            description: "For children from 9 to 18 kg"
+            unitPrice: ({ symbol: "€", amount: 7.5 })
+            quantity: host.quantity
+            canIncrease: host.quantity < host.maximum
+            onQuantityRequested: q => host.quantity = q
+        }
+        PrimaryButton { objectName: "after"; width: parent.width; text: "After" }
     }
 }
 )";
@@ -254,6 +285,61 @@ private Q_SLOTS:
         // A missing description makes no line; an empty one does.
         const int described = qMin(rows, 2);
         QCOMPARE(test::countVisible(block, u"featureDescription"_s), described);
+    }
+
+    // By keyboard, a stepper button that turns off under the focus hands it to the other one,
+    // ring and all: Tab then goes on from the card, not from the top of the screen.
+    void stepperKeepsTheFocusAtItsEnds_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void stepperKeepsTheFocusAtItsEnds()
+    {
+        QFETCH(bool, rightToLeft);
+        test::ApplicationDirection direction(rightToLeft);
+        test::IsolatedSettings settings;
+        test::QuickHarness harness;
+        QObject *host = harness.create(stepperDocument);
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickWindow &window = harness.window();
+        const auto focused = [&window] { return window.activeFocusItem(); };
+        QQuickItem *root = window.contentItem();
+        QQuickItem *before = test::QuickHarness::findItem(root, u"before"_s);
+        QQuickItem *after = test::QuickHarness::findItem(root, u"after"_s);
+        QQuickItem *minus = test::QuickHarness::findItem(root, u"extraDecrease"_s);
+        QQuickItem *plus = test::QuickHarness::findItem(root, u"extraIncrease"_s);
+        QVERIFY(before && after && minus && plus);
+
+        // Minus is off at 0: Tab goes from the button before straight to plus.
+        before->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(focused(), plus);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(host->property("quantity").toInt(), 1);
+        QCOMPARE(focused(), plus);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(host->property("quantity").toInt(), 2);
+        QVERIFY(!plus->isEnabled());
+        QCOMPARE(focused(), minus);
+        QVERIFY(minus->property("visualFocus").toBool());
+        QVERIFY(harness.waitUntilStill());
+        harness.screenshot(u"options_stepper_at_maximum"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(focused(), after);
+
+        // Down to 0 the same way: the focus ends on plus.
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(focused(), minus);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(host->property("quantity").toInt(), 0);
+        QCOMPARE(focused(), plus);
+        QVERIFY(plus->property("visualFocus").toBool());
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(focused(), before);
     }
 
     void mileagePlansAreAChoiceFromTwoOn_data()

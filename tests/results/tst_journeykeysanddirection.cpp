@@ -291,9 +291,25 @@ private Q_SLOTS:
         settle();
         QVERIFY(harness.tap(u"pickupTimeField"_s));
         settle();
+        // Tapped open, the wheel has the focus for the arrows, without a ring; opened by key,
+        // it shows the ring.
+        QQuickItem *wheel = item(u"timeWheel"_s);
+        QVERIFY(wheel);
+        QCOMPARE(harness.window().activeFocusItem(), wheel);
+        QVERIFY(!wheel->property("visualFocus").toBool());
         harness.screenshot(u"direction_time_picker_"_s + suffix);
         key(Qt::Key_Escape);
         settle();
+        QQuickItem *timeField = item(u"pickupTimeField"_s);
+        QCOMPARE(harness.window().activeFocusItem(), timeField);
+        key(Qt::Key_Return);
+        settle();
+        QCOMPARE(harness.window().activeFocusItem(), item(u"timeWheel"_s));
+        QVERIFY(item(u"timeWheel"_s)->property("visualFocus").toBool());
+        harness.screenshot(u"direction_time_picker_keys_"_s + suffix);
+        key(Qt::Key_Escape);
+        settle();
+        QVERIFY(timeField->property("visualFocus").toBool());
 
         // The location list: its section titles start where its rows do.
         QVERIFY(harness.tap(u"pickupLocationField"_s));
@@ -321,6 +337,17 @@ private Q_SLOTS:
         settle();
         test::verifyHeaderDirection(harness.window().contentItem(), u"results"_s, rightToLeft);
         harness.screenshot(u"direction_results_"_s + suffix);
+        // The back button's ring, as Tab leaves it, is drawn whole inside the window.
+        QQuickItem *resultsBack = item(u"resultsBackButton"_s);
+        QVERIFY(resultsBack);
+        resultsBack->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *ring = test::QuickHarness::findItem(resultsBack, u"focusRing"_s);
+        QVERIFY(ring);
+        const QRectF window(0, 0, harness.window().width(), harness.window().height());
+        QVERIFY2(
+            window.adjusted(1, 1, -1, -1).contains(inWindow(ring)),
+            qPrintable(u"ring at %1,%2"_s.arg(inWindow(ring).left()).arg(inWindow(ring).top())));
+        harness.screenshot(u"direction_results_back_focus_"_s + suffix);
 
         // The filter sheet: group titles aligned with their rows; the count of a ticked filter
         // stays on one line beside "Show results".

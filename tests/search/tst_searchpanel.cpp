@@ -231,6 +231,7 @@ DateCalendarView {
         QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"15/12"_s);
         QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"22/12"_s);
         QTRY_COMPARE(focused(), dateField);
+        QVERIFY(dateField->property("visualFocus").toBool());
 
         // Time: two slots on with the Down key, one back with Up.
         QQuickItem *timeField = item(u"pickupTimeField"_s);
@@ -238,8 +239,9 @@ DateCalendarView {
         QTest::keyClick(window, Qt::Key_Return);
         QQuickItem *wheel = item(u"timeWheel"_s);
         QVERIFY(wheel);
-        QTRY_VERIFY(!focused() || focused() != timeField);
-        QVERIFY(tabTo(wheel));
+        // The wheel has the focus as the sheet opens, and shows it: no Tab before the arrows.
+        QTRY_COMPARE(focused(), wheel);
+        QVERIFY(wheel->property("visualFocus").toBool());
         // The sheet has slid up: the wheel ends the picker's margin above the bottom edge.
         QTRY_COMPARE(wheel->mapToScene(QPointF(0, wheel->height())).y(), window->height() - 16.0);
         QTest::keyClick(window, Qt::Key_Down);
@@ -254,6 +256,7 @@ DateCalendarView {
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"11:00"_s);
         QTRY_COMPARE(focused(), timeField);
+        QVERIFY(timeField->property("visualFocus").toBool());
         QCOMPARE(search->dropoffTime(), u"10:00"_s);
 
         // Age: typed, then a tap on the panel's empty margin ends the editing.

@@ -216,15 +216,25 @@ Page {
                     Accessible.name: text
                 }
                 PrimaryButton {
+                    id: holdAgainButton
                     objectName: "holdAgainButton"
                     Layout.fillWidth: true
                     visible: root.checkout.canHoldAgain
+                    // It takes the place of the book button: the focus that button lost while the
+                    // booking was on its way comes here, not to the top of the screen.
+                    onVisibleChanged: {
+                        const focused = SheetArea.focusItem(holdAgainButton)
+                        if (holdAgainButton.visible && bookButton.focus
+                                && (!focused || SheetArea.contains(focused, bookButton)))
+                            SheetArea.giveFocus(holdAgainButton, SheetArea.byKeyboard(holdAgainButton))
+                    }
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: root.checkout.holdAgainAndBook()
                 }
                 PrimaryButton {
+                    id: bookButton
                     objectName: "bookButton"
                     Layout.fillWidth: true
                     visible: root.checkout.bookingState !== CheckoutViewModel.HoldLapsed

@@ -3,30 +3,199 @@ import QtQuick
 import Tarvo
 
 // A consent sentence beside its box. The sentence arrives as styled text built by the
-// checkout, every run escaped, its links the four in-kit addresses; a tapped link goes back to
-// the checkout and is never opened outside the kit.
-Text {
+// checkout, every run escaped, its links the four in-kit addresses; a link goes back to the
+// checkout and is never opened outside the kit. Each link is a control of its own over its
+// words: Tab stops at it, the arrow keys move between the links of the sentence, Return, Enter
+// and Space open it as a tap does, it is announced by its words, and its focus ring goes round
+// its words on every line they take.
+TextEdit {
     id: root
 
     required property CheckoutViewModel checkout
     required property string sentence
     // The sentence as read aloud: its words without the markup.
-    readonly property string plainSentence: root.sentence.replace(/<[^>]*>/g, "")
-        .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"").replace(/&amp;/g, "&")
+    readonly property string plainSentence: root._unescaped(root.sentence.replace(/<[^>]*>/g, ""))
+    // The links in reading order: their address, their words and where those lie in the
+    // sentence as read aloud.
+    readonly property var links: root._linksOf(root.sentence)
+    // The link controls, in reading order.
+    readonly property alias linkCount: linkControls.count
 
-    text: root.sentence
-    textFormat: Text.StyledText
-    wrapMode: Text.Wrap
-    horizontalAlignment: Text.AlignLeft
-    lineHeight: 1.2
+    function _unescaped(text) {
+        return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+            .replace(/&#39;/g, "'").replace(/&amp;/g, "&")
+    }
+
+    function _linksOf(sentence) {
+        const found = []
+        const anchor = /<a href="([^"]*)">([^<]*)<\/a>/g
+        let read = 0
+        let length = 0
+        let match
+        while ((match = anchor.exec(sentence)) !== null) {
+            length += root._unescaped(sentence.substring(read, match.index)).length
+            const words = root._unescaped(match[2])
+            const lead = words.length - words.replace(/^\s+/, "").length
+            const trimmed = words.trim()
+            found.push({ address: root._unescaped(match[1]), words: trimmed,
+                         start: length + lead, end: length + lead + trimmed.length })
+            length += words.length
+            read = anchor.lastIndex
+        }
+        return found
+    }
+
+    // The boxes the characters from `start` to `end` take, one per line.
+    function _fragmentsOf(start, end) {
+        const boxes = []
+        let line = null
+        for (let i = start; i < end; ++i) {
+            const here = root.positionToRectangle(i)
+            const next = root.positionToRectangle(i + 1)
+            // The last character of a line: its width does not matter, as it is a space where
+            // the line breaks or the end of the words.
+            const sameLine = Math.abs(next.y - here.y) < 1
+            const left = sameLine ? Math.min(here.x, next.x) : here.x
+            const right = sameLine ? Math.max(here.x, next.x) : here.x
+            if (line && Math.abs(line.y - here.y) < 1) {
+                line.left = Math.min(line.left, left)
+                line.right = Math.max(line.right, right)
+            } else {
+                line = { left: left, right: right, y: here.y, height: here.height }
+                boxes.push(line)
+            }
+        }
+        return boxes.filter(box => box.right > box.left)
+    }
+
+    // Rich text for the edit's document: spaces kept as they are, so the characters of the
+    // document are those of the sentence read aloud, and the links in the tint.
+    text: "<div style=\"white-space: pre-wrap; line-height: 120%\">"
+          + root.sentence.replace(/(<a href="[^"]*">)([^<]*)(<\/a>)/g,
+                                  "$1<font color=\"" + TarvoTheme.tint + "\">$2</font>$3")
+          + "</div>"
+    textFormat: TextEdit.RichText
+    readOnly: true
+    selectByMouse: false
+    activeFocusOnPress: false
+    wrapMode: TextEdit.Wrap
+    horizontalAlignment: TextEdit.AlignLeft
     font: TarvoTheme.font(TarvoFont.Body, Font.Normal)
     color: TarvoTheme.text
-    linkColor: TarvoTheme.tint
+    Accessible.role: Accessible.StaticText
     Accessible.name: root.plainSentence
     onLinkActivated: link => root.checkout.openConsentLink(link)
+    // Only the links take a tap; one beside them goes on to what lies under the sentence (the
+    // tap that ends the typing), as with any text.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            return root.linkAt(point.x, point.y).length > 0
+        }
+    }
 
     // A pointing hand over the links; taps still reach the text.
     HoverHandler {
         cursorShape: root.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    Repeater {
+        id: linkControls
+        model: root.links
+
+        // A link is no button: an item that Tab stops at, announced as a link. It takes no
+        // taps: the sentence opens the link tapped.
+        delegate: Item {
+            id: link
+
+            required property var modelData
+            required property int index
+
+            // Laid out again whenever the sentence is.
+            readonly property var fragments: {
+                root.width; root.contentWidth; root.contentHeight
+                root.effectiveHorizontalAlignment; root.text; root.font
+                return root._fragmentsOf(link.modelData.start, link.modelData.end)
+            }
+            readonly property real _left: Math.min(...link.fragments.map(box => box.left))
+            readonly property real _right: Math.max(...link.fragments.map(box => box.right))
+            readonly property real _top: link.fragments.length > 0 ? link.fragments[0].y : 0
+            // The focus came by key (Tab, an arrow, a sheet closed by key): the ring shows.
+            property bool _byKeyboard: false
+            readonly property bool visualFocus: link.activeFocus && link._byKeyboard
+
+            function open() {
+                root.checkout.openConsentLink(link.modelData.address)
+            }
+            function _moveTo(index) {
+                const other = linkControls.itemAt(index)
+                if (other)
+                    other.forceActiveFocus(Qt.TabFocusReason)
+            }
+
+            objectName: root.objectName + "Link_" + link.index
+            visible: link.fragments.length > 0
+            x: link.visible ? link._left : 0
+            y: link._top
+            width: link.visible ? link._right - link._left : 0
+            height: link.visible ? link.fragments[link.fragments.length - 1].y
+                                   + link.fragments[link.fragments.length - 1].height - link._top
+                                 : 0
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: link.modelData.words
+            Accessible.focusable: true
+            Accessible.onPressAction: link.open()
+            // Its place is its words, not the whole box round them.
+            containmentMask: QtObject {
+                function contains(point: point): bool {
+                    return link.fragments.some(box => point.x >= box.left - link.x
+                                               && point.x <= box.right - link.x
+                                               && point.y >= box.y - link.y
+                                               && point.y <= box.y + box.height - link.y)
+                }
+            }
+            onActiveFocusChanged: {
+                if (link.activeFocus)
+                    link._byKeyboard = SheetArea.byKeyboard(link)
+            }
+
+            Keys.onPressed: event => {
+                // Onwards in reading order: right (left when mirrored) or down.
+                const onwards = link.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
+                const back = link.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                        || event.key === Qt.Key_Space)
+                    link.open()
+                else if (event.key === onwards || event.key === Qt.Key_Down)
+                    link._moveTo(link.index + 1)
+                else if (event.key === back || event.key === Qt.Key_Up)
+                    link._moveTo(link.index - 1)
+                else
+                    return
+                event.accepted = true
+            }
+
+            Repeater {
+                model: link.visualFocus ? link.fragments : []
+
+                delegate: Item {
+                    id: line
+
+                    required property var modelData
+
+                    x: line.modelData.left - link.x
+                    y: line.modelData.y - link.y
+                    width: line.modelData.right - line.modelData.left
+                    height: line.modelData.height
+
+                    FocusRing {
+                        objectName: "focusRing"
+                        shown: true
+                        controlRadius: TarvoTheme.radiusS / 2
+                        offset: 2
+                    }
+                }
+            }
+        }
     }
 }

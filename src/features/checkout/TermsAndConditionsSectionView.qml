@@ -26,6 +26,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             checked: root.checkout.termsAndConditionChecked
             Accessible.name: termsText.plainSentence
+            shownWith: termsText
             onToggled: root.checkout.termsAndConditionChecked = termsBox.checked
         }
         ConsentTextView {
@@ -49,6 +50,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             checked: root.checkout.privacyConditionsChecked
             Accessible.name: privacyText.plainSentence
+            shownWith: privacyText
             onToggled: root.checkout.privacyConditionsChecked = privacyBox.checked
         }
         ConsentTextView {

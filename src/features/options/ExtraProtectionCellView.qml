@@ -67,7 +67,9 @@ Rectangle {
                 spacing: TarvoTheme.spacingXS
 
                 StepButton {
+                    id: decrease
                     objectName: "extraDecrease"
+                    partner: increase
                     symbol: "minus.rectangle"
                     accessibleName: Localized.tr("decreaseQuantityLabel", "Decrease") + " " + root.name
                     enabled: root.quantity > 0
@@ -83,7 +85,9 @@ Rectangle {
                     color: TarvoTheme.text
                 }
                 StepButton {
+                    id: increase
                     objectName: "extraIncrease"
+                    partner: decrease
                     symbol: "plus.rectangle"
                     accessibleName: Localized.tr("increaseQuantityLabel", "Increase") + " " + root.name
                     enabled: root.canIncrease
@@ -109,6 +113,10 @@ Rectangle {
 
         property string symbol
         property string accessibleName
+        // The other button of the stepper.
+        property Item partner
+        // Whether the focus came by keyboard, so that it shows its ring.
+        property bool _keyboardFocus: false
 
         implicitWidth: 36
         implicitHeight: 36
@@ -118,5 +126,21 @@ Rectangle {
         iconName: step.symbol
         iconSize: 30
         iconColor: step.enabled ? TarvoTheme.tint : TarvoTheme.fieldBorder
+
+        onVisualFocusChanged: {
+            if (step.visualFocus)
+                step._keyboardFocus = true
+        }
+        // A button that turns disabled under the focus (plus at the maximum, minus at 0) would
+        // drop it out of the card, and the next Tab would start at the top of the screen: the
+        // focus goes over to the other button instead, which can step back.
+        onActiveFocusChanged: {
+            if (step.activeFocus) {
+                step._keyboardFocus = step.visualFocus
+            } else if (!step.enabled && step.partner && step.partner.enabled) {
+                step.partner.forceActiveFocus(step._keyboardFocus ? Qt.TabFocusReason
+                                                                  : Qt.OtherFocusReason)
+            }
+        }
     }
 }

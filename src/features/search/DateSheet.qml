@@ -5,7 +5,8 @@ import Tarvo
 
 // The date sheet: a cover over the kit's screen (see SheetArea) with the range calendar and
 // "Select dates". Dragging its top edge down moves it with the finger; letting go closes it
-// without taking the dates over. Closed, it gives the keyboard focus back to where it was.
+// without taking the dates over. Closed, it gives the keyboard focus back to the control that
+// opened it, with its ring when closed by key (see BottomSheetView).
 Popup {
     id: root
 
@@ -18,9 +19,11 @@ Popup {
     property real _hidden: 1
     // The item the sheet is declared in: where it looks for its screen on each opening.
     property Item _home: null
-    // Who had the keyboard focus before the cover took it, and whether to give it back.
-    property Item _focusBefore: null
+    // The control that opened the cover (null when it cannot take the focus), whether the focus
+    // goes back when it closes, and whether it was closed by key.
+    property Item _openedBy: null
     property bool _returnFocus: false
+    property bool _closedByKeyboard: false
 
     // "Select dates": the owner takes the range over.
     signal datesSelected
@@ -43,7 +46,7 @@ Popup {
     Component.onCompleted: root._home = root.parent
     onIsShowingChanged: {
         if (root.isShowing) {
-            root._focusBefore = SheetArea.focusItem(root._home)
+            root._openedBy = SheetArea.actedOn(root._home)
             const area = SheetArea.of(root._home)
             if (area)
                 root.parent = area
@@ -58,12 +61,17 @@ Popup {
         const focused = SheetArea.focusItem(root._home)
         root._returnFocus = root.activeFocus || focused === null
             || SheetArea.contains(content, focused) || focused === content.Window.contentItem
+        root._closedByKeyboard = SheetArea.byKeyboard(root._home)
     }
     onClosed: {
-        const before = root._focusBefore
-        root._focusBefore = null
-        if (root._returnFocus && before)
-            before.forceActiveFocus()
+        const opener = root._openedBy
+        root._openedBy = null
+        if (root._returnFocus) {
+            if (opener && opener.visible && opener.enabled)
+                SheetArea.giveFocus(opener, root._closedByKeyboard)
+            else
+                SheetArea.rest(SheetArea.of(root._home))
+        }
         root.isShowing = false
     }
 

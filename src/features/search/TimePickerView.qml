@@ -78,6 +78,9 @@ Item {
             wrap: false
             model: root.timeSlots
             activeFocusOnTab: true
+            // The wheel is all the picker holds: it has the focus as soon as the picker shows,
+            // so the arrow keys turn it at once.
+            focus: true
             Accessible.name: Localized.host("Select Time")
             // Whatever turned the wheel, the slot it rests on is the time: a flick settles with
             // `moving` going false, a key or a wheel step moves the index while at rest.
