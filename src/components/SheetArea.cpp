@@ -31,10 +31,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Events reach the window first and its items after; only the first count.
-        if (!watched->isWindowType())
+        // Every event of the application passes here, some of them to objects of other
+        // libraries that are being torn down: the receiver is looked at only for the presses
+        // noted, which reach a window first and its items after (only the first count).
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+                           || type == QEvent::TouchBegin || type == QEvent::TabletPress;
+        if (!press || !watched->isWindowType())
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::KeyPress:
             note(watched).byKey = true;
             break;
