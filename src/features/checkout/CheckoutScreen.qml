@@ -23,7 +23,7 @@ Page {
     readonly property bool hasVehicle: root.selection !== null && root.selection.hasVehicle
     // Not while the booking is on its way, nor once made until its confirmation has shown.
     readonly property bool canLeave: root.checkout !== null && !root.checkout.isLoading
-                                     && !root.confirmationOwed
+                                     && !root.checkout.confirmationOwed
 
     property alias isPresentingPayLaterDisclaimer: payLaterSheet.isShowing
     property alias isPresentingSelectedProtection: protectionSheet.isShowing
@@ -38,26 +38,14 @@ Page {
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
-    // A booking made whose confirmation has not been on screen.
-    readonly property bool confirmationOwed: root.checkout !== null
-                                             && root.checkout.bookingState
-                                                === CheckoutViewModel.Booked
-                                             && !root.checkout.bookingShown
-
-    // The stack this screen is on and where on it, read through its own attached object.
+    // Where this screen is on its stack, read through its own attached object.
     readonly property int stackStatus: StackView.status
     readonly property T.StackView stack: StackView.view
-
-    function showOwedConfirmation() {
-        if (root.confirmationOwed && root.stackStatus === StackView.Active && root.stack
-                && !root.stack.busy)
-            root.booked()
-    }
-    onConfirmationOwedChanged: root.showOwedConfirmation()
-    StackView.onActivated: root.showOwedConfirmation()
-    Connections {
-        target: root.stack
-        function onBusyChanged() { root.showOwedConfirmation() }
+    OwedConfirmation {
+        checkout: root.checkout
+        stackStatus: root.stackStatus
+        stack: root.stack
+        onDue: root.booked()
     }
 
     function selectTerms(document) {

@@ -169,6 +169,10 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(this, &CheckoutViewModel::isDriverFormValidChanged, this, announceCanBook);
     connect(this, &CheckoutViewModel::areTermsAcceptedChanged, this, announceCanBook);
     connect(this, &CheckoutViewModel::bookingStateChanged, this, announceCanBook);
+    connect(this, &CheckoutViewModel::bookingStateChanged, this,
+            &CheckoutViewModel::confirmationOwedChanged);
+    connect(this, &CheckoutViewModel::bookingShownChanged, this,
+            &CheckoutViewModel::confirmationOwedChanged);
 }
 
 CheckoutViewModel::~CheckoutViewModel() = default;

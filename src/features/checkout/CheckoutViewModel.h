@@ -72,6 +72,8 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY bookingStateChanged)
     // The confirmation of the booking made has been on screen; a new pre-reservation clears it.
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
+    // A booking made whose confirmation has not been on screen yet.
+    Q_PROPERTY(bool confirmationOwed READ confirmationOwed NOTIFY confirmationOwedChanged)
 
 public:
     enum class BookingState {
@@ -173,6 +175,10 @@ public:
     bool canHoldAgain() const;
     bool bookingShown() const { return m_bookingShown; }
     void setBookingShown(bool shown);
+    bool confirmationOwed() const
+    {
+        return m_bookingState == BookingState::Booked && !m_bookingShown;
+    }
 
 Q_SIGNALS:
     void driverChanged();
@@ -188,6 +194,7 @@ Q_SIGNALS:
     void canBookChanged();
     void reservationChanged();
     void bookingShownChanged();
+    void confirmationOwedChanged();
 
     // A document to show, and the vendor's list of terms documents to show.
     void documentRequested(const tarvo::PrivacyTerms &document);

@@ -38,9 +38,7 @@ Page {
     readonly property bool isBooking: root.checkout.isLoading
     // A booking is made whose confirmation has not been on screen, as when the host took the
     // checkout off the stack before it came: this screen shows it, and nothing else.
-    readonly property bool confirmationOwed: root.checkout.bookingState
-                                             === CheckoutViewModel.Booked
-                                             && !root.checkout.bookingShown
+    readonly property bool confirmationOwed: root.checkout.confirmationOwed
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
@@ -76,27 +74,19 @@ Page {
         root.isPreReserving = false
     }
 
-    // The stack this screen is on and where on it, read through its own attached object.
+    // Where this screen is on its stack, read through its own attached object.
     readonly property int stackStatus: StackView.status
     readonly property T.StackView stack: StackView.view
-
-    // Asks for the confirmation owed whenever this screen is on top and the stack still; a push
-    // that does not come leaves it owed, and the next of these asks again.
-    function showOwedConfirmation() {
-        if (root.confirmationOwed && root.stackStatus === StackView.Active && root.stack
-                && !root.stack.busy)
-            root.confirmationRequested()
+    OwedConfirmation {
+        checkout: root.checkout
+        stackStatus: root.stackStatus
+        stack: root.stack
+        onDue: root.confirmationRequested()
     }
 
     Component.onCompleted: root.environment.checkout = root.checkout
-    onConfirmationOwedChanged: root.showOwedConfirmation()
-    StackView.onActivated: root.showOwedConfirmation()
     // Covered by the checkout it asked for: the lock has done its work.
     StackView.onDeactivated: root.isPreReserving = false
-    Connections {
-        target: root.stack
-        function onBusyChanged() { root.showOwedConfirmation() }
-    }
 
     Connections {
         target: root.checkout
