@@ -180,6 +180,15 @@ private Q_SLOTS:
         QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         test::verifyButtonsReachable(item(u"headerControls"_s));
         QVERIFY(item(u"recommendedCarsBox"_s)->isEnabled());
+        // A placeholder card's buttons take a tap, which leads nowhere.
+        for (const QString &name : {u"viewDealButton"_s, u"importantInfoButton"_s}) {
+            QQuickItem *button = test::QuickHarness::findItem(item(u"placeholderCard"_s), name);
+            QVERIFY(button && button->isEnabled());
+            QVERIFY(tap(name));
+            QVERIFY(results->isLoading());
+            QCOMPARE(stack->property("depth").toInt(), 2);
+            QVERIFY(!screen->property("isPresentingImportantInfo").toBool());
+        }
         QVERIFY(tap(u"filterButton"_s));
         QVERIFY(screen->property("isPresentingFilterAndSort").toBool());
         screen->setProperty("isPresentingFilterAndSort", false);

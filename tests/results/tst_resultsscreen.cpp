@@ -1,5 +1,6 @@
 #include "Await.h"
 #include "Direction.h"
+#include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "ResultsTestData.h"
 #include "ShadowChecks.h"
@@ -7,9 +8,14 @@
 
 #include "features/results/RangeSliderLogic.h"
 #include "features/results/ResultsViewModel.h"
+#include "network/NetworkManager.h"
 #include "shell/ConfigViewModel.h"
 
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +70,24 @@ CurrencyListView {
 QString textOf(QQuickItem *item)
 {
     return item ? item->property("text").toString() : u"<missing>"_s;
+}
+
+QByteArray pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x1e, 0x88, 0xe5));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A fresh address per test row: Qt Quick caches pictures by address for the whole process.
+QUrl pictureAddress()
+{
+    static int next = 0;
+    return QUrl(u"https://pictures.example.com/card-car-%1.png"_s.arg(++next));
 }
 
 } // namespace
@@ -196,9 +220,92 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QSignalSpy deal(card, SIGNAL(action()));
         QSignalSpy info(card, SIGNAL(getImportantInfo()));
+        // Both buttons are there and take the tap, as on a card without actions.
+        for (const QString &name : {u"viewDealButton"_s, u"importantInfoButton"_s}) {
+            QQuickItem *button = item(name);
+            QVERIFY(button);
+            QVERIFY2(button->isEnabled(), qPrintable(name));
+        }
         QVERIFY(tap(u"viewDealButton"_s));
         QVERIFY(tap(u"importantInfoButton"_s));
         QCOMPARE(deal.count() + info.count(), 0);
+        harness.screenshot(u"results_card_placeholder"_s);
+        m_harness = nullptr;
+    }
+
+    // The four rows stand 24 apart (the column's spacing and the padding of the rows around
+    // it), inside 16 at the card's top and bottom; the car's picture is 200 wide and as high as
+    // its shape makes it at that width, with room for the spinner or the note until it loads.
+    void cardRowsAndPicture_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qreal>("pictureHeight");
+        QTest::newRow("4:3 picture") << QSize(800, 600) << 200 << 150.0;
+        QTest::newRow("wide picture") << QSize(640, 360) << 200 << 112.5;
+        QTest::newRow("tall picture") << QSize(300, 400) << 200 << 800.0 / 3;
+        QTest::newRow("picture that fails") << QSize() << 404 << 120.0;
+    }
+    void cardRowsAndPicture()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, status);
+        QFETCH(qreal, pictureHeight);
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        const QUrl address = pictureAddress();
+        network.serve(address, {status, pixels.isValid() ? pngOf(pixels) : QByteArray(), {}});
+        VehicleResponse offer = test::decodeOffer(test::sampleOffers().at(0));
+        Vehicle vehicle(offer);
+        vehicle.pictureURL = address.toString();
+        test::QuickHarness harness;
+        m_harness = &harness;
+        QObject *card =
+            harness.create(cardDocument, {{u"vehicle"_s, QVariant::fromValue(vehicle)}});
+        QVERIFY(card);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *picture = item(u"carPicture"_s);
+        QVERIFY(picture);
+        auto *image = picture->findChild<QQuickItem *>(u"image"_s);
+        QVERIFY(image);
+        if (status == 200)
+            QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(anyItem(picture, u"imageFailure"_s)->isVisible(), 10000);
+        QVERIFY(harness.waitUntilStill());
+
+        QCOMPARE(picture->width(), 200.0);
+        QVERIFY2(qAbs(picture->height() - pictureHeight) < 0.5,
+                 qPrintable(u"%1 high, not %2"_s.arg(picture->height()).arg(pictureHeight)));
+        if (status == 200) {
+            // Fitted in, the picture fills its slot: no band on any side.
+            QVERIFY(qAbs(image->property("paintedWidth").toReal() - 200) < 0.5);
+            QVERIFY(qAbs(image->property("paintedHeight").toReal() - pictureHeight) < 0.5);
+        }
+
+        // The card as high as its content (the harness stretches it over the window).
+        auto *cardItem = qobject_cast<QQuickItem *>(card);
+        const QRectF box = test::sceneRectOf(cardItem).adjusted(
+            0, 0, 0, cardItem->implicitHeight() - cardItem->height());
+        const QRectF title = test::sceneRectOf(item(u"titleRow"_s));
+        const QRectF specs = test::sceneRectOf(item(u"specsRow"_s));
+        const QRectF vendor = test::sceneRectOf(item(u"vendorRow"_s));
+        const QRectF deal = test::sceneRectOf(item(u"viewDealButton"_s));
+        QCOMPARE(title.top() - box.top(), 16.0);
+        QCOMPARE(specs.top() - title.bottom(), 24.0);
+        QCOMPARE(vendor.top() - specs.bottom(), 24.0);
+        QCOMPARE(deal.top() - vendor.bottom(), 24.0);
+        QCOMPARE(box.bottom() - deal.bottom(), 16.0);
+        // The picture's row is as high as the picture, when that is the higher of the two.
+        QVERIFY(
+            qAbs(specs.height() - qMax(pictureHeight, item(u"vehicleSpecs"_s)->implicitHeight()))
+            < 0.5);
+        harness.screenshot(u"results_card_rows_"_s
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         m_harness = nullptr;
     }
 
@@ -288,6 +395,82 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).name, u"Ford Fiesta"_s);
         QCOMPARE(shown.at(1).name, u"Kia Ceed"_s);
+        m_harness = nullptr;
+    }
+
+    // The sheet's measures: the column inset 16 and spaced 20, the blocks and the count with
+    // the reset spaced 8, headings and rows of the groups 20 apart, the slider over the
+    // column's width, a close symbol of the sheet's text size beside the title, and the last
+    // row twice the inset clear of the bar at the end of the scroll.
+    void sheetSpacing()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QTRY_VERIFY(item(u"option_vendorName_1"_s));
+        QVERIFY(harness.waitUntilStill());
+        const auto box = [this](const QString &name) {
+            QQuickItem *found = item(name);
+            return found ? test::sceneRectOf(found) : QRectF();
+        };
+        const qreal width = harness.window().width();
+
+        const QRectF column = box(u"filtersColumn"_s);
+        QCOMPARE(column.top(), 16.0);
+        QCOMPARE(column.left(), 16.0);
+        QCOMPARE(column.right(), width - 16);
+        const QRectF title = box(u"filtersTitle"_s);
+        QCOMPARE(title.top(), 16.0);
+        QQuickItem *close = item(u"filtersCloseButton"_s);
+        QVERIFY(close);
+        auto *symbol = close->property("contentItem").value<QQuickItem *>();
+        QVERIFY(symbol);
+        QCOMPARE(symbol->property("font").value<QFont>().pixelSize(), 16);
+        QCOMPARE(test::sceneRectOf(close).center().y(), title.center().y());
+
+        const QRectF sortBy = box(u"sortByLabel"_s);
+        QRectF first = box(u"sort_Recommended"_s);
+        QRectF second = box(u"sort_Price"_s);
+        if (second.top() < first.top())
+            std::swap(first, second);
+        QCOMPARE(first.top() - sortBy.bottom(), 8.0);
+        QCOMPARE(second.top() - first.bottom(), 8.0);
+
+        const QRectF slider = box(u"priceSlider"_s);
+        QCOMPARE(slider.left(), column.left());
+        QCOMPARE(slider.right(), column.right());
+
+        // Heading, its rows and the next heading, each 20 below the one before.
+        const QRectF fuelPolicy = box(u"group_fuelPolicy"_s);
+        const QRectF firstOption = box(u"option_fuelPolicy_0"_s);
+        QCOMPARE(firstOption.top() - fuelPolicy.bottom(), 20.0);
+        QQuickItem *secondItem = item(u"option_fuelPolicy_1"_s);
+        const QRectF lastOption = secondItem ? test::sceneRectOf(secondItem) : firstOption;
+        if (secondItem)
+            QCOMPARE(lastOption.top() - firstOption.bottom(), 20.0);
+        QCOMPARE(box(u"group_fuelType"_s).top() - lastOption.bottom(), 20.0);
+
+        // The count above "Reset filters", 8 apart.
+        QVERIFY(tap(u"option_transmissionType_1"_s));
+        QTRY_VERIFY(item(u"resetFiltersButton"_s));
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(box(u"resetFiltersButton"_s).top() - box(u"filteredCount"_s).bottom(), 8.0);
+
+        // Scrolled to the end, the last row stands twice the inset above the bar.
+        QQuickItem *scroller = item(u"filtersScroller"_s);
+        QVERIFY(scroller);
+        scroller->setProperty("contentY",
+                              scroller->property("contentHeight").toReal() - scroller->height());
+        QVERIFY(harness.waitUntilStill());
+        QCOMPARE(box(u"filtersBar"_s).top() - box(u"filtersColumn"_s).bottom(), 32.0);
+        harness.screenshot(u"results_filters_sheet_end"_s);
         m_harness = nullptr;
     }
 
@@ -489,6 +672,85 @@ private Q_SLOTS:
         // "Reset filters" brings both knobs back to the ends.
         QVERIFY(tap(u"resetFiltersButton"_s));
         QTRY_COMPARE(centreX(upper), slider->width());
+        m_harness = nullptr;
+    }
+
+    // A drag moves the range at once; the knob and the segment's end spring after it, through
+    // the places in between. A range set from outside puts the knobs in place at once, and
+    // the segment springs after them.
+    void knobsSpringWhileDragged()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        // Made before the harness, so it outlives the items that use it.
+        ResultsViewModel results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        results.setAvailResponse(test::answerWith(test::sampleOffers()));
+        QObject *sheet =
+            harness.create(sheetDocument, {{u"results"_s, QVariant::fromValue(&results)}});
+        QVERIFY(sheet);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(harness.waitUntilStill());
+        QQuickItem *slider = item(u"priceSlider"_s);
+        QVERIFY(slider);
+        QQuickItem *upper = item(u"upperKnob"_s);
+        QQuickItem *segment = anyItem(slider, u"segment"_s);
+        QVERIFY(upper && segment);
+        const auto centreX = [](QQuickItem *knob) { return knob->x() + knob->width() / 2; };
+        const auto segmentEnd = [segment] { return segment->x() + segment->width(); };
+        const qreal start = centreX(upper);
+        QCOMPARE(start, slider->width());
+        QCOMPARE(segmentEnd(), start);
+
+        // Every place the knob and the segment's end are drawn at on their way.
+        QList<qreal> knobAt;
+        QList<qreal> segmentAt;
+        QObject watcher;
+        connect(upper, &QQuickItem::xChanged, &watcher, [&] { knobAt.append(centreX(upper)); });
+        const auto segmentMoved = [&] { segmentAt.append(segmentEnd()); };
+        connect(segment, &QQuickItem::xChanged, &watcher, segmentMoved);
+        connect(segment, &QQuickItem::widthChanged, &watcher, segmentMoved);
+
+        // One move, past the drag's threshold, straight to a price: one new range.
+        QWindow *window = &harness.window();
+        const QPoint from = test::QuickHarness::centreOf(upper);
+        const QPoint to =
+            slider->mapToScene(QPointF(slider->width() * 0.35, slider->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        QCOMPARE(results.priceRangeUpper(), 99.5);
+        RangeSliderLogic logic;
+        logic.setLowerBound(45);
+        logic.setUpperBound(218);
+        logic.setWidth(slider->width());
+        const qreal target = logic.rightX(99.5);
+        QTRY_COMPARE(centreX(upper), target);
+        QTRY_COMPARE(segmentEnd(), target);
+        const auto between = [&](const QList<qreal> &places) {
+            return std::count_if(places.begin(), places.end(),
+                                 [&](qreal x) { return x > target + 0.5 && x < start - 0.5; });
+        };
+        QVERIFY2(between(knobAt) >= 2,
+                 qPrintable(u"the knob was drawn at %1 places between"_s.arg(between(knobAt))));
+        QVERIFY2(between(segmentAt) >= 2,
+                 qPrintable(u"the segment's end was drawn at %1 places between"_s.arg(
+                     between(segmentAt))));
+        // Drawn from the end towards the price, never beyond it.
+        for (qreal x : std::as_const(knobAt))
+            QVERIFY(x >= target - 0.5 && x <= start + 0.5);
+
+        // From outside: the knob is back at the end at once, the segment follows.
+        QVERIFY(harness.waitUntilStill());
+        knobAt.clear();
+        segmentAt.clear();
+        results.resetFilters();
+        QCOMPARE(centreX(upper), slider->width());
+        QCOMPARE(knobAt.size(), 1);
+        QVERIFY(qAbs(knobAt.constFirst() - slider->width()) < 0.01);
+        QVERIFY(segmentEnd() < slider->width() - 0.5);
+        QTRY_COMPARE(segmentEnd(), slider->width());
         m_harness = nullptr;
     }
 

@@ -152,6 +152,12 @@ private Q_SLOTS:
         QTest::newRow("ru_RU") << u"ru_RU"_s << 12 << u"декабрь 2026\u202fг."_s;
         // The year in the digits of the day cells.
         QTest::newRow("ar_EG") << u"ar_EG"_s << 12 << u"ديسمبر 2026"_s;
+        // In the script the locale names: where a language is written in more than one, the
+        // script that is not the usual one there must not be lost.
+        QTest::newRow("sr_Latn_RS") << u"sr_Latn_RS"_s << 12 << u"decembar 2026."_s;
+        QTest::newRow("sr_Cyrl_RS") << u"sr_Cyrl_RS"_s << 12 << u"децембар 2026."_s;
+        QTest::newRow("uz_Cyrl_UZ") << u"uz_Cyrl_UZ"_s << 12 << u"декабр, 2026"_s;
+        QTest::newRow("uz_Latn_UZ") << u"uz_Latn_UZ"_s << 12 << u"dekabr, 2026"_s;
     }
 
     void monthTitle()

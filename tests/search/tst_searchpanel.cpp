@@ -98,6 +98,104 @@ DateCalendarView {
         m_harness = nullptr;
     }
 
+    // The calendar opens at its first month, also when the pick-up day lies months ahead and
+    // the calendar is given the keyboard focus as it opens; the keyboard's day comes into
+    // sight once the keyboard is used: at the first arrow, or as Tab brings the focus in.
+    // Each month's title is inset 16 above the weekday names.
+    void calendarOpensAtItsFirstMonth_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("focus given as it opens") << false;
+        QTest::newRow("focus brought by Tab") << true;
+    }
+
+    void calendarOpensAtItsFirstMonth()
+    {
+        QFETCH(bool, byTab);
+        tarvo::test::QuickHarness harness;
+        m_harness = &harness;
+        QObject *root = harness.create(R"(
+import QtQuick
+import Tarvo
+Item {
+    id: page
+    property bool byTab: false
+    property alias view: calendarView
+    Item {
+        objectName: "before"
+        width: 10
+        height: 10
+        activeFocusOnTab: true
+        focus: page.byTab
+    }
+    DateCalendarView {
+        id: calendarView
+        y: 10
+        width: page.width
+        height: page.height - 10
+        focus: !page.byTab
+        calendar: DateCalendarModel { firstDayOfWeek: 1 }
+    }
+}
+)",
+                                       {{u"byTab"_s, byTab}});
+        QVERIFY(root);
+        auto *list = root->property("view").value<QQuickItem *>();
+        QVERIFY(list);
+        auto *model = list->property("calendar").value<DateCalendarModel *>();
+        QVERIFY(model);
+        // A range in April: its pick-up day is where the keyboard starts.
+        model->setSelectedStartDate(QDateTime(QDate(2027, 4, 14), QTime(10, 0)));
+        model->setSelectedEndDate(QDateTime(QDate(2027, 4, 18), QTime(10, 0)));
+        model->resetCursor();
+        QCOMPARE(model->cursorDay(), QDate(2027, 4, 14));
+        QVERIFY(harness.showAndSettle());
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
+                                 .adjusted(-0.5, -0.5, 0.5, 0.5);
+        auto inSight = [&](const QString &name) {
+            QQuickItem *cell = tarvo::test::QuickHarness::findItem(list, name);
+            return cell
+                   && shown.contains(
+                       cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())));
+        };
+
+        if (byTab) {
+            QQuickItem *before =
+                tarvo::test::QuickHarness::findItem(qobject_cast<QQuickItem *>(root), u"before"_s);
+            QVERIFY(before);
+            QTRY_VERIFY(before->hasActiveFocus());
+            QTest::keyClick(&harness.window(), Qt::Key_Tab);
+            QTRY_VERIFY(list->hasActiveFocus());
+            QTRY_VERIFY(inSight(u"day_2027_4_14"_s));
+            m_harness = nullptr;
+            return;
+        }
+
+        QTRY_VERIFY(list->hasActiveFocus());
+        QVERIFY(harness.waitUntilStill());
+        QVERIFY(inSight(u"day_2026_12_13"_s));
+        QVERIFY(!inSight(u"day_2027_4_14"_s));
+        QCOMPARE(list->property("contentY").toReal(), list->property("originY").toReal());
+
+        QQuickItem *title = tarvo::test::QuickHarness::findItem(list, u"monthTitle"_s);
+        QVERIFY(title);
+        QQuickItem *weekdays =
+            tarvo::test::QuickHarness::findItem(title->parentItem(), u"weekdayNames"_s);
+        QVERIFY(weekdays);
+        const qreal textBottom =
+            title
+                ->mapToScene(QPointF(0, title->property("topPadding").toReal()
+                                            + title->property("contentHeight").toReal()))
+                .y();
+        QCOMPARE(weekdays->mapToScene(QPointF(0, 0)).y() - textBottom, 16.0);
+        harness.screenshot(u"search_calendar_opened"_s);
+
+        QTest::keyClick(&harness.window(), Qt::Key_Right);
+        QCOMPARE(model->cursorDay(), QDate(2027, 4, 15));
+        QTRY_VERIFY(inSight(u"day_2027_4_15"_s));
+        m_harness = nullptr;
+    }
+
     // Keyboard only: the arrows move a ring from day to day (Left to the day on the left, also
     // right to left), Space and Return tap the day under it, and the cells follow the model.
     void calendarByKeyboard_data()

@@ -5,7 +5,8 @@ import Tarvo
 
 // One offered car: its name and "or similar" line with the information button, the feature chips
 // beside the picture, the supplier's logo beside the price, and "View deal". While `redacted`
-// (the loading placeholders) texts and pictures are drawn as grey blocks and nothing reacts.
+// (the loading placeholders) texts and pictures are drawn as grey blocks; the two buttons stay
+// in their place and take a tap, which does nothing, as a card without actions does.
 Item {
     id: root
 
@@ -33,16 +34,18 @@ Item {
         spacing: TarvoTheme.spacingS
 
         // The name, the class line and the information button.
+        // Padded all round, as the logo and price row is: with the column's spacing, 24 points
+        // part each row from the next.
         RowLayout {
+            objectName: "titleRow"
             Layout.fillWidth: true
             Layout.margins: TarvoTheme.spacingL
-            Layout.bottomMargin: 0
             spacing: TarvoTheme.spacingS
 
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 2
+                spacing: TarvoTheme.spacingS
 
                 RedactableText {
                     objectName: "carName"
@@ -67,18 +70,23 @@ Item {
             IconButton {
                 objectName: "importantInfoButton"
                 Layout.alignment: Qt.AlignTop
-                implicitWidth: 32
-                implicitHeight: 32
-                enabled: !root.redacted
+                implicitWidth: Math.max(32, iconSize)
+                implicitHeight: Math.max(32, iconSize)
                 text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 iconName: "info.circle"
-                iconSize: 24
-                onClicked: root.getImportantInfo()
+                // 24 at the standard text size, scaled with the text.
+                iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
+                iconColor: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.secondaryText
+                onClicked: {
+                    if (!root.redacted)
+                        root.getImportantInfo()
+                }
             }
         }
 
         // The spec chips and the picture.
         RowLayout {
+            objectName: "specsRow"
             Layout.fillWidth: true
             Layout.leftMargin: TarvoTheme.spacingL
             Layout.rightMargin: TarvoTheme.spacingL
@@ -91,10 +99,14 @@ Item {
                 redacted: root.redacted
             }
             Item { Layout.fillWidth: true }
+            // 200 wide and as high as the picture's shape gives it at that width; room for the
+            // spinner or the note until it has loaded.
             RemoteImageSlot {
+                id: carPicture
                 objectName: "carPicture"
-                Layout.preferredWidth: Math.min(200, column.width * 0.5)
-                Layout.preferredHeight: Layout.preferredWidth * 0.6
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: carPicture.fittedHeight
+                waitingHeight: 120
                 source: root.vehicle.pictureUrl
                 redacted: root.redacted
             }
@@ -102,10 +114,9 @@ Item {
 
         // The supplier's logo and the price.
         RowLayout {
+            objectName: "vendorRow"
             Layout.fillWidth: true
             Layout.margins: TarvoTheme.spacingL
-            Layout.topMargin: 0
-            Layout.bottomMargin: 0
             spacing: TarvoTheme.spacingS
 
             RemoteImageSlot {
@@ -119,7 +130,7 @@ Item {
             Item { Layout.fillWidth: true }
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
-                spacing: 2
+                spacing: TarvoTheme.spacingS
 
                 RedactableText {
                     objectName: "priceText"
@@ -146,11 +157,14 @@ Item {
             Layout.leftMargin: TarvoTheme.spacingL
             Layout.rightMargin: TarvoTheme.spacingL
             Layout.bottomMargin: TarvoTheme.spacingL
-            Layout.topMargin: TarvoTheme.spacingS
             text: Localized.tr("resultsSelectVehicleButton", "View deal")
-            enabled: !root.redacted
+            // Drawn as the rest of a loading screen's controls are: dimmed, and still open to
+            // a tap.
             opacity: root.redacted ? 0.4 : 1
-            onClicked: root.action()
+            onClicked: {
+                if (!root.redacted)
+                    root.action()
+            }
         }
     }
 }

@@ -27,15 +27,18 @@ Item {
         objectName: "filtersScroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 2 * TarvoTheme.spacingL + bar.height
+        // The column's padding, twice over at the bottom, and the bar's height below it, so
+        // that the last rows scroll clear of the bar that lies over them.
+        contentHeight: column.y + column.implicitHeight + 2 * TarvoTheme.spacingL + bar.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollIndicator.vertical: ScrollIndicator { active: true }
 
         ColumnLayout {
             id: column
+            objectName: "filtersColumn"
             x: TarvoTheme.spacingL
-            y: TarvoTheme.spacingS
+            y: TarvoTheme.spacingL
             width: scroller.width - 2 * TarvoTheme.spacingL
             spacing: 20
 
@@ -44,6 +47,8 @@ Item {
                 spacing: TarvoTheme.spacingS
 
                 Text {
+                    id: title
+                    objectName: "filtersTitle"
                     Layout.fillWidth: true
                     text: Localized.tr("showFiltersModalTitle", "Filter & sort")
                     textFormat: Text.PlainText
@@ -54,22 +59,28 @@ Item {
                 }
                 IconButton {
                     objectName: "filtersCloseButton"
-                    Layout.alignment: Qt.AlignTop
-                    implicitWidth: 32
-                    implicitHeight: 32
+                    // A symbol of the sheet's text size, in a target 32 wide and as high as the
+                    // title's line, so that the title alone sets the row's height.
+                    implicitWidth: Math.max(32, iconSize)
+                    implicitHeight: Math.max(iconSize, titleMetrics.height)
                     text: Localized.tr("accessibilityCloseButton", "Close")
                     iconName: "xmark"
-                    iconSize: 22
+                    iconSize: TarvoTheme.defaultFont().pixelSize
                     onClicked: root.dismissRequested()
+                }
+                FontMetrics {
+                    id: titleMetrics
+                    font: title.font
                 }
             }
 
             // Sort order.
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: TarvoTheme.spacingM
+                spacing: TarvoTheme.spacingS
 
                 Text {
+                    objectName: "sortByLabel"
                     text: Localized.tr("sortSelectorLabel", "Sort by")
                     textFormat: Text.PlainText
                     font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
@@ -109,12 +120,11 @@ Item {
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
                     color: TarvoTheme.text
                 }
+                // Over the column's whole width: a knob at an end reaches half out into the
+                // column's margin.
                 RangedSliderView {
                     objectName: "priceSlider"
                     Layout.fillWidth: true
-                    // Room for the knobs at the ends of the track.
-                    Layout.leftMargin: knobSize / 2
-                    Layout.rightMargin: knobSize / 2
                     lowerBound: root.results.minimumPrice
                     upperBound: root.results.maximumPrice
                     pricePoints: root.results.pricePoints
@@ -130,7 +140,8 @@ Item {
             }
 
             // The filter groups: a heading above the first row of each; a group without options
-            // has a row with its heading alone.
+            // has a row with its heading alone. Headings and rows stand as the column's own
+            // children would, 20 apart.
             Column {
                 Layout.fillWidth: true
 
@@ -149,8 +160,8 @@ Item {
                         required property bool hasOption
 
                         width: parent ? parent.width : 0
-                        topPadding: row.index === 0 ? 0 : row.position === 0 ? 20 : TarvoTheme.spacingM
-                        spacing: TarvoTheme.spacingM
+                        topPadding: row.index === 0 ? 0 : 20
+                        spacing: 20
 
                         Text {
                             objectName: "group_" + row.category
@@ -215,13 +226,13 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: TarvoTheme.spacingL
-            spacing: TarvoTheme.spacingM
+            spacing: 0
 
             // The count wraps within a narrow column, leaving the room to the button.
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
                 visible: root.results.hasActiveFilters
-                spacing: TarvoTheme.spacingXS
+                spacing: TarvoTheme.spacingS
 
                 Text {
                     objectName: "filteredCount"
@@ -252,9 +263,11 @@ Item {
                     onClicked: root.results.resetFilters()
                 }
             }
-            // Holds "Show results" at the trailing edge, with or without the count beside it.
+            // Holds "Show results" at the trailing edge, with or without the count beside it,
+            // and keeps the two a spacer's least distance apart.
             Item {
                 Layout.fillWidth: true
+                Layout.minimumWidth: TarvoTheme.spacingS
             }
             PrimaryButton {
                 objectName: "showResultsButton"

@@ -23,6 +23,7 @@ Item {
 
     property bool _hasAppeared: false
     readonly property bool _mirrored: root.LayoutMirroring.enabled
+    readonly property bool _dragging: lowerKnob.dragging || upperKnob.dragging
 
     // A position along the track counted from its start (the left, the right when mirrored),
     // to the item's own x and back: the flip is its own inverse.
@@ -64,13 +65,15 @@ Item {
         height: root.sliderHeight
         color: TarvoTheme.tint
 
+        // Shown in place at first; from then on its ends spring to each new range, set by a
+        // drag or from outside.
         Behavior on x {
-            enabled: root._hasAppeared && !lowerKnob.dragging && !upperKnob.dragging
-            SpringAnimation { spring: 4; damping: 1; epsilon: 0.25 }
+            enabled: root._hasAppeared
+            KnobSpring {}
         }
         Behavior on width {
-            enabled: root._hasAppeared && !lowerKnob.dragging && !upperKnob.dragging
-            SpringAnimation { spring: 4; damping: 1; epsilon: 0.25 }
+            enabled: root._hasAppeared
+            KnobSpring {}
         }
     }
 
@@ -110,6 +113,15 @@ Item {
         }
     }
 
+    // A critically damped spring that settles in about 0.7 s (a half-second response). The
+    // animation steps every 16 ms, so a stiffness of (2π / 0.5 s)² and a damping of
+    // 2 · 2π / 0.5 s per second come to these factors per step.
+    component KnobSpring: SpringAnimation {
+        spring: 2.53
+        damping: 0.4
+        epsilon: 0.25
+    }
+
     component Knob: Item {
         id: knob
 
@@ -125,6 +137,12 @@ Item {
         signal stepped(int direction)
 
         x: root._trackX(knob.centreX) - width / 2
+        // While a knob is dragged, both spring to their new places (as the segment does); a
+        // range set from outside puts them there at once.
+        Behavior on x {
+            enabled: root._dragging
+            KnobSpring {}
+        }
         activeFocusOnTab: true
         Accessible.role: Accessible.Slider
         Keys.onPressed: (event) => {

@@ -12,6 +12,13 @@ Item {
 
     property url source
     property bool redacted: false
+    // The height that shows the loaded picture whole at the slot's width, for a slot as high as
+    // its picture: it neither crops nor letterboxes a picture of any shape. Until the picture
+    // has loaded, `waitingHeight`, the room for the spinner or the note.
+    property real waitingHeight: 0
+    readonly property real fittedHeight: image.status === Image.Ready && image.implicitWidth > 0
+                                         ? root.width * image.implicitHeight / image.implicitWidth
+                                         : root.waitingHeight
 
     // Why the last load failed, as the traveller reads it; empty while nothing failed.
     property string _failure: ""

@@ -20,13 +20,13 @@ Column {
         return cells.itemAt(grid.rowOfDay(dayOfMonth))
     }
 
-    spacing: TarvoTheme.spacingS
-
+    // The title is inset on all four sides; the weekday names follow right below its inset.
     Text {
         objectName: "monthTitle"
         x: TarvoTheme.spacingL
         width: root.width - 2 * TarvoTheme.spacingL
         topPadding: TarvoTheme.spacingL
+        bottomPadding: TarvoTheme.spacingL
         text: root.month.title
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
@@ -35,6 +35,9 @@ Column {
     }
 
     Row {
+        objectName: "weekdayNames"
+        bottomPadding: TarvoTheme.spacingS
+
         Repeater {
             model: root.calendar.weekdayNames
             delegate: Text {

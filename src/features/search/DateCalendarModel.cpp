@@ -21,6 +21,21 @@ namespace tarvo {
 
 namespace {
 
+// ICU's name of `locale`: its language and territory, and its script where the language is
+// written otherwise there by default. ICU reads "sr_RS" as Serbian in Cyrillic; Serbian in Latin
+// letters needs "sr_Latn_RS", which QLocale::name() would shorten to "sr_RS".
+QString icuLocaleId(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return u"en_US_POSIX"_s;
+    QString id = QLocale::languageToCode(locale.language());
+    if (locale.script() != QLocale(locale.language(), locale.territory()).script())
+        id += u'_' + QLocale::scriptToCode(locale.script());
+    if (locale.territory() != QLocale::AnyTerritory)
+        id += u'_' + QLocale::territoryToCode(locale.territory());
+    return id;
+}
+
 // A formatter of the locale's own form of a month and its year ("December 2026", "2026年12月",
 // "2026. december"): ICU's best pattern for the skeleton "yMMMM", in the Gregorian calendar
 // the days are counted in and with the year in the same ASCII digits as the day cells. Opening one
@@ -31,7 +46,7 @@ public:
     static UDateFormat *of(const QLocale &locale)
     {
         thread_local MonthAndYearFormat cached;
-        const QString name = locale.language() == QLocale::C ? u"en_US_POSIX"_s : locale.name();
+        const QString name = icuLocaleId(locale);
         if (!cached.m_format || cached.m_locale != name) {
             cached.m_format.reset(open(name.toLatin1() + "@calendar=gregorian;numbers=latn"));
             cached.m_locale = name;

@@ -70,16 +70,18 @@ ListView {
     Accessible.name: Localized.host("Select dates")
     ScrollIndicator.vertical: ScrollIndicator {}
 
+    // The list opens at its first month, also with the focus given to it as its sheet opens;
+    // it scrolls to the keyboard's day only once the keyboard is in use.
     onActiveFocusChanged: {
-        if (root.activeFocus)
-            root.revealCursor()
-        else
+        if (!root.activeFocus)
             root._keyboardInUse = false
     }
     Keys.onReleased: (event) => {
         // The release of the Tab that brought the focus here.
-        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
             root._keyboardInUse = true
+            root.revealCursor()
+        }
     }
     Keys.onPressed: (event) => {
         const rightToLeft = root.effectiveLayoutDirection === Qt.RightToLeft

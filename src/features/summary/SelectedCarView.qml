@@ -18,21 +18,6 @@ ColumnLayout {
     visible: root.hasVehicle
     spacing: 20
 
-    // The height that shows a slot's picture whole at the slot's width, once it has loaded;
-    // `waiting` until then, which leaves room for the spinner or the note. The slot fits its
-    // picture in, so with this height it neither crops nor letterboxes a picture of any shape.
-    function _pictureHeight(slot: Item, waiting: real): real {
-        for (let i = 0; i < slot.children.length; ++i) {
-            const picture = slot.children[i]
-            if (picture.objectName !== "image")
-                continue
-            if (picture.status !== Image.Ready || picture.implicitWidth <= 0)
-                return waiting
-            return slot.width * picture.implicitHeight / picture.implicitWidth
-        }
-        return waiting
-    }
-
     RowLayout {
         Layout.fillWidth: true
         spacing: TarvoTheme.spacingS
@@ -86,7 +71,9 @@ ColumnLayout {
                 objectName: "selectedCarPicture"
                 Layout.alignment: Qt.AlignVCenter
                 Layout.preferredWidth: 200
-                Layout.preferredHeight: root._pictureHeight(carPicture, 120)
+                // Whole at its width, whatever its shape.
+                Layout.preferredHeight: carPicture.fittedHeight
+                waitingHeight: 120
                 source: root.hasVehicle ? root.vehicle.pictureUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.name
@@ -101,7 +88,8 @@ ColumnLayout {
                 objectName: "selectedCarVendorLogo"
                 Layout.alignment: Qt.AlignBottom
                 Layout.preferredWidth: 60
-                Layout.preferredHeight: root._pictureHeight(vendorLogo, 40)
+                Layout.preferredHeight: vendorLogo.fittedHeight
+                waitingHeight: 40
                 source: root.hasVehicle ? root.vehicle.vendorImageUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.vendorName
