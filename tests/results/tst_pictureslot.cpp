@@ -178,8 +178,8 @@ private Q_SLOTS:
         QCOMPARE(peer.connections(), 2);
     }
 
-    // In every size the kit gives a picture, the text stays inside its slot at a size that can
-    // be read, in both directions.
+    // A slot that fits the text to itself (the cards of the results list) keeps it inside at a
+    // size that can be read, in every size down to the smallest, in both directions.
     void failureReadsInItsSlot_data()
     {
         QTest::addColumn<bool>("rightToLeft");
@@ -209,7 +209,7 @@ private Q_SLOTS:
                     spacing: 16
                     Repeater {
                         model: [[200, 120, "car picture"], [100, 60, "logo on a card"],
-                                [100, 40, "logo over the features"], [60, 40, "logo of the chosen car"]]
+                                [100, 40, "low slot"], [60, 40, "narrow slot"]]
                         Row {
                             id: row
                             required property var modelData

@@ -20,10 +20,11 @@ Item {
     implicitHeight: column.implicitHeight
 
     Rectangle {
+        objectName: "cardOutline"
         anchors.fill: parent
         radius: 10
         color: "transparent"
-        border.color: TarvoTheme.separator
+        border.color: TarvoTheme.systemGray
         border.width: 1
     }
 

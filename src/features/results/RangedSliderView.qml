@@ -53,7 +53,7 @@ Item {
         width: root.width
         height: root.sliderHeight
         radius: 2
-        color: TarvoTheme.separator
+        color: TarvoTheme.systemGray
     }
     Rectangle {
         objectName: "segment"

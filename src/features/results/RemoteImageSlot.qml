@@ -12,6 +12,25 @@ Item {
 
     property url source
     property bool redacted: false
+    // Where the slot is one of many of a fixed size (a list of cards), why a picture failed is
+    // fitted into the slot. Otherwise it is plain text in the default font, read whole: the owner
+    // makes the slot `noteWidth` by `noteHeight` while `failed`, and bounds the width with
+    // `noteMaximumWidth` (0: no bound).
+    property bool fitsNoteToSlot: true
+    property real noteMaximumWidth: 0
+
+    readonly property bool failed: !root.redacted && root._failure.length > 0
+    readonly property real noteWidth: {
+        const natural = Math.ceil(noteMetrics.advanceWidth) + 1
+        return root.noteMaximumWidth > 0 ? Math.min(natural, root.noteMaximumWidth) : natural
+    }
+    readonly property real noteHeight: note.implicitHeight
+    // The height that shows the loaded picture whole at the slot's width; 0 until it is loaded.
+    readonly property real pictureHeight: image.status === Image.Ready && image.implicitWidth > 0
+                                          ? root.width * image.implicitHeight / image.implicitWidth
+                                          : 0
+    // Placeholder redaction covers the slot, spinner and all, as one picture.
+    readonly property bool redactsWhole: true
 
     // Why the last load failed, as the traveller reads it; empty while nothing failed.
     property string _failure: ""
@@ -61,32 +80,39 @@ Item {
     Rectangle {
         objectName: "imageFailureBox"
         anchors.fill: parent
-        visible: !root.redacted && root._failure.length > 0
+        visible: root.failed
         radius: TarvoTheme.radiusS
-        color: TarvoTheme.groupedBackground
-        border.width: 1
+        color: root.fitsNoteToSlot ? TarvoTheme.groupedBackground : "transparent"
+        border.width: root.fitsNoteToSlot ? 1 : 0
         border.color: TarvoTheme.separator
 
-        // Sized down to fit the slot, no smaller than a caption can be read; what still does
-        // not fit is elided, and assistive technology reads the whole text.
+        // Fitted: sized down to fit the slot, no smaller than a caption can be read; what still
+        // does not fit is elided, and assistive technology reads the whole text.
         Text {
+            id: note
             objectName: "imageFailure"
             anchors.fill: parent
-            anchors.margins: TarvoTheme.spacingXS
+            anchors.margins: root.fitsNoteToSlot ? TarvoTheme.spacingXS : 0
             text: Localized.host("Failed to load image: %@").replace("%@", () => root._failure)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
+            elide: root.fitsNoteToSlot ? Text.ElideRight : Text.ElideNone
+            horizontalAlignment: root.fitsNoteToSlot ? Text.AlignHCenter : Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
-            font: TarvoTheme.font(TarvoFont.Caption, Font.Normal)
-            fontSizeMode: Text.Fit
+            font: root.fitsNoteToSlot ? TarvoTheme.font(TarvoFont.Caption, Font.Normal)
+                                      : TarvoTheme.defaultFont()
+            fontSizeMode: root.fitsNoteToSlot ? Text.Fit : Text.FixedSize
             minimumPixelSize: 10
             minimumPointSize: 8
-            color: TarvoTheme.secondaryText
+            color: root.fitsNoteToSlot ? TarvoTheme.secondaryText : TarvoTheme.text
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+    TextMetrics {
+        id: noteMetrics
+        font: note.font
+        text: note.text
     }
     Rectangle {
         anchors.fill: parent

@@ -19,18 +19,10 @@ ColumnLayout {
     spacing: 20
 
     // The height that shows a slot's picture whole at the slot's width, once it has loaded;
-    // `waiting` until then, which leaves room for the spinner or the note. The slot fits its
-    // picture in, so with this height it neither crops nor letterboxes a picture of any shape.
-    function _pictureHeight(slot: Item, waiting: real): real {
-        for (let i = 0; i < slot.children.length; ++i) {
-            const picture = slot.children[i]
-            if (picture.objectName !== "image")
-                continue
-            if (picture.status !== Image.Ready || picture.implicitWidth <= 0)
-                return waiting
-            return slot.width * picture.implicitHeight / picture.implicitWidth
-        }
-        return waiting
+    // `waiting` until then, which leaves room for the spinner. The slot fits its picture in, so
+    // with this height it neither crops nor letterboxes a picture of any shape.
+    function _pictureHeight(slot: RemoteImageSlot, waiting: real): real {
+        return slot.pictureHeight > 0 ? slot.pictureHeight : waiting
     }
 
     RowLayout {
@@ -63,7 +55,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-            color: TarvoTheme.fieldBorder
+            color: TarvoTheme.secondaryText
         }
     }
 
@@ -72,36 +64,51 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         RowLayout {
+            id: specsRow
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
             VehicleSpecs {
+                id: specs
                 objectName: "selectedCarSpecs"
                 Layout.alignment: Qt.AlignVCenter
                 vehicle: root.vehicle
             }
             Item { Layout.fillWidth: true }
+            // A picture that cannot be loaded leaves why, whole, in the room beside the details.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "selectedCarPicture"
                 Layout.alignment: Qt.AlignVCenter
-                Layout.preferredWidth: 200
-                Layout.preferredHeight: root._pictureHeight(carPicture, 120)
+                Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
+                Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
+                                                          : root._pictureHeight(carPicture, 120)
+                fitsNoteToSlot: false
+                noteMaximumWidth: Math.max(1, specsRow.width - specs.implicitWidth
+                                              - 2 * specsRow.spacing)
                 source: root.hasVehicle ? root.vehicle.pictureUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.name
             }
         }
         RowLayout {
+            id: vendorRow
             Layout.fillWidth: true
             spacing: 60
 
+            // A logo that cannot be loaded leaves why, whole: beside the fuel policy it shares
+            // the row with it.
             RemoteImageSlot {
                 id: vendorLogo
                 objectName: "selectedCarVendorLogo"
                 Layout.alignment: Qt.AlignBottom
-                Layout.preferredWidth: 60
-                Layout.preferredHeight: root._pictureHeight(vendorLogo, 40)
+                Layout.preferredWidth: vendorLogo.failed ? vendorLogo.noteWidth : 60
+                Layout.preferredHeight: vendorLogo.failed ? vendorLogo.noteHeight
+                                                          : root._pictureHeight(vendorLogo, 40)
+                fitsNoteToSlot: false
+                noteMaximumWidth: Math.max(1, SummaryDisplay.hasFuelPolicyName(root.vehicle)
+                                              ? (vendorRow.width - vendorRow.spacing) / 2
+                                              : vendorRow.width - vendorRow.spacing)
                 source: root.hasVehicle ? root.vehicle.vendorImageUrl : ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.vehicle.vendorName
