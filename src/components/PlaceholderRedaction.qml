@@ -7,8 +7,8 @@ import Tarvo
 // as placeholder shapes in its real layout. Borders, backgrounds and other shapes stay as they
 // are, and nothing is disabled: the blocks take no input.
 //
-// Lay it over the target in the target's parent (a later sibling, or a higher z); the blocks
-// follow the target's layout as it changes. An item that declares `redactsWhole: true` (a
+// Lay it over the target, in the target's parent; the blocks follow the target's layout as it
+// changes. An item that declares `redactsWhole: true` (a
 // picture slot with its spinner) is covered as one block.
 Item {
     id: root
