@@ -9,7 +9,7 @@ ButtonBase {
 
     property string iconName
     property real iconSize: 17
-    property color iconColor: TarvoTheme.secondaryText
+    property color iconColor: TarvoTheme.systemGray
 
     padding: 0
     focusRadius: Math.min(width, height) / 2

@@ -60,7 +60,7 @@ ButtonBase {
                 text: root.shownValue
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
-                color: root.value.length > 0 ? TarvoTheme.text : TarvoTheme.placeholderText
+                color: root.value.length > 0 ? TarvoTheme.text : TarvoTheme.secondaryText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }

@@ -32,7 +32,7 @@ Rectangle {
     implicitWidth: 350
     implicitHeight: Math.max(input.implicitHeight, backButton.iconSize) + 2 * root.contentPadding
     radius: 8
-    color: Qt.rgba(0.5, 0.5, 0.5, 0.1)
+    color: Qt.rgba(TarvoTheme.systemGray.r, TarvoTheme.systemGray.g, TarvoTheme.systemGray.b, 0.1)
 
     Component.onCompleted: {
         root._ready = true

@@ -107,7 +107,7 @@ FocusScope {
                 text: Localized.tr("checkoutPageOptionalLabel", "(optional)")
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Caption2, Font.Normal)
-                color: TarvoTheme.placeholderText
+                color: TarvoTheme.secondaryText
             }
         }
 

@@ -85,7 +85,7 @@ ButtonBase {
             text: root.trailing
             textFormat: Text.PlainText
             font: TarvoTheme.font(TarvoFont.Footnote, Font.Normal)
-            color: TarvoTheme.placeholderText
+            color: TarvoTheme.secondaryText
         }
     }
 }

@@ -34,6 +34,7 @@ qt_target_qml_sources(tarvo
         components/LabelInputView.qml
         components/MirroredImageModifier.qml
         components/OutlinedButton.qml
+        components/PlaceholderRedaction.qml
         components/PdfDocumentView.qml
         components/PressableFieldView.qml
         components/PriceText.qml

@@ -13,6 +13,10 @@ QtObject {
     readonly property color tint: BrandColor.primary
 
     readonly property color text: "black"
+    // The system gray, for symbols, outlines and fills drawn in gray.
+    readonly property color systemGray: "#8e8e93"
+    // Gray text below the large sizes: the system gray reads at only 3.3:1 on white, short of
+    // the 4.5:1 that such text needs; this grey reads at 5.3:1.
     readonly property color secondaryText: "#6b6b70"
     readonly property color placeholderText: "#8e8e93"
     readonly property color separator: "#d1d1d6"

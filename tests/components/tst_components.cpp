@@ -1,4 +1,5 @@
 #include "QuickHarness.h"
+#include "Redaction.h"
 #include "TestEnvironment.h"
 
 #include "components/Corners.h"
@@ -21,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using tarvo::test::QuickHarness;
+namespace test = tarvo::test;
 
 namespace {
 
@@ -1286,6 +1288,189 @@ private Q_SLOTS:
         QTRY_VERIFY(!leaving);
         QTRY_COMPARE(after->parentItem()->opacity(), 1.0);
         QCOMPARE(after->property("taps").toInt(), to == 0 ? 0 : 1);
+    }
+
+    // The first view is there at once, whatever state it starts in: only a change of state
+    // fades.
+    void firstViewShowsAtOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("loading") << 0;
+        QTest::newRow("loaded") << 1;
+        QTest::newRow("error") << 2;
+        QTest::newRow("empty") << 3;
+    }
+    void firstViewShowsAtOnce()
+    {
+        QFETCH(int, kind);
+        QuickHarness harness;
+        auto *view = harness.create<QQuickItem>(qml(R"qml(
+            CollectionLoadingView {
+                width: 300; height: 200
+                placeholder: ["Sample"]
+                items: ["Fiat 500"]
+                content: Component { Item { property var items: [] } }
+                empty: Component { Item {} }
+                error: Component { Item { property var failure } }
+            })qml"),
+                                                {{u"kind"_s, kind}});
+        QVERIFY(view);
+        QPointer<QQuickItem> first = view->property("shownItem").value<QQuickItem *>();
+        QVERIFY(first);
+        QCOMPARE(first->parentItem()->opacity(), 1.0);
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(first->parentItem()->opacity(), 1.0);
+    }
+
+    // While active, every text and picture shown is covered by a block where it is drawn, and
+    // the blocks follow the layout; hidden and empty texts and plain shapes are left alone, and
+    // a button under a block still takes a tap.
+    void placeholderRedactionCoversTextsAndPictures_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void placeholderRedactionCoversTextsAndPictures()
+    {
+        QFETCH(bool, rightToLeft);
+        QuickHarness harness;
+        auto *page = harness.create<QQuickItem>(qml(R"qml(
+            Rectangle {
+                id: page
+                property bool rightToLeft: false
+                property bool active: false
+                property int taps: 0
+                color: "white"
+                LayoutMirroring.enabled: page.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                Column {
+                    id: content
+                    x: 16; y: 16; width: page.width - 32
+                    spacing: 12
+                    Text { objectName: "leading"; width: parent.width; text: "Dublin Airport"; font.pixelSize: 16 }
+                    Text { objectName: "trailing"; width: parent.width; text: "€42.00"; font.pixelSize: 16; horizontalAlignment: Text.AlignRight }
+                    Text { objectName: "wrapped"; width: 160; wrapMode: Text.Wrap; font.pixelSize: 16; text: "A portable navigation unit with European maps" }
+                    Icon { objectName: "symbol"; name: "xmark"; size: 24 }
+                    Text { objectName: "hidden"; text: "Hidden"; visible: false }
+                    Text { objectName: "empty"; text: "" }
+                    Rectangle { objectName: "outline"; width: 100; height: 40; color: "transparent"; border.color: "gray" }
+                    RemoteImageSlot { objectName: "picture"; width: 120; height: 60 }
+                    PrimaryButton { objectName: "button"; width: parent.width; text: "Continue"; onClicked: page.taps++ }
+                }
+                PlaceholderRedaction {
+                    objectName: "redaction"
+                    anchors.fill: content
+                    target: content
+                    active: page.active
+                }
+            })qml"),
+                                                {{u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(page);
+        QVERIFY(harness.showAndSettle());
+        auto *redaction = child(page, u"redaction"_s);
+        QVERIFY(test::redactionBlocks(redaction).isEmpty());
+
+        page->setProperty("active", true);
+        auto *button = child(page, u"button"_s);
+        auto *label = button->property("contentItem").value<QQuickItem *>();
+        const QList<QQuickItem *> covered = {child(page, u"leading"_s), child(page, u"trailing"_s),
+                                             child(page, u"wrapped"_s), child(page, u"symbol"_s),
+                                             child(page, u"picture"_s), label};
+        QTRY_COMPARE(test::redactionBlocks(redaction).size(), covered.size());
+        for (QQuickItem *item : covered)
+            QVERIFY2(test::redacts(redaction, item), qPrintable(item->objectName()));
+        // Drawn over them, not under.
+        const QImage shot = harness.window().grabWindow();
+        for (const char *name : {"leading", "trailing", "wrapped"})
+            QVERIFY2(test::hiddenUnderBlock(shot, child(page, QString::fromLatin1(name))), name);
+        QVERIFY(!test::touchedByRedaction(redaction, child(page, u"outline"_s)));
+        harness.screenshot(rightToLeft ? u"components_redaction_rtl"_s : u"components_redaction"_s);
+
+        // A longer text, and the rows below it moved down: the blocks follow.
+        auto *wrapped = child(page, u"wrapped"_s);
+        wrapped->setProperty("text", wrapped->property("text").toString() + u" and a charger"_s);
+        child(page, u"leading"_s)->setProperty("text", u"Dublin Airport, Terminal 2"_s);
+        QTRY_VERIFY(test::redacts(redaction, wrapped)
+                    && test::redacts(redaction, child(page, u"leading"_s))
+                    && test::redacts(redaction, child(page, u"picture"_s))
+                    && test::redacts(redaction, label));
+        QCOMPARE(test::redactionBlocks(redaction).size(), covered.size());
+
+        tap(harness, button);
+        QCOMPARE(page->property("taps").toInt(), 1);
+
+        page->setProperty("active", false);
+        QTRY_VERIFY(test::redactionBlocks(redaction).isEmpty());
+    }
+
+    // Where the kit draws in gray, it is the system gray; gray text below the large sizes is a
+    // darker grey that small text can be read in.
+    void graysAreTheSystemGray_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QColor>("color");
+        const QColor gray(0x8e, 0x8e, 0x93);
+        const QColor readable(0x6b, 0x6b, 0x70);
+        QColor faint = gray;
+        faint.setAlphaF(0.1);
+        QTest::newRow("close symbol")
+            << QByteArray("IconButton { iconName: \"xmark\"; text: \"Close\" }") << u"symbol"_s
+            << QByteArray("color") << gray;
+        QTest::newRow("spec chip symbol")
+            << QByteArray("CarDetailsItem { icon: \"car\"; text: \"5 doors\" }") << u"chipSymbol"_s
+            << QByteArray("color") << gray;
+        QTest::newRow("price slider track") << QByteArray("RangedSliderView { width: 300 }")
+                                            << u"track"_s << QByteArray("color") << gray;
+        QTest::newRow("car card outline")
+            << QByteArray("CarResultCard { width: 358; vehicle: ResultsDisplay.sampleVehicle }")
+            << u"cardOutline"_s << QByteArray("border.color") << gray;
+        QTest::newRow("filter and currency symbols")
+            << QByteArray("FiltersAndSortButtonsView { width: 358; currencyLabel: \"Euro (EUR)\" }")
+            << u"buttonSymbol"_s << QByteArray("color") << gray;
+        QTest::newRow("search bar")
+            << QByteArray("SearchBarView {}") << QString() << QByteArray("color") << faint;
+        QTest::newRow("or similar")
+            << QByteArray("SelectedCarView { width: 358; vehicle: ResultsDisplay.sampleVehicle }")
+            << u"carSimilar"_s << QByteArray("color") << readable;
+        QTest::newRow("optional marker")
+            << QByteArray("TextFieldView { width: 358; placeholder: \"Flight\"; optional: true }")
+            << u"optionalMarker"_s << QByteArray("color") << readable;
+        QTest::newRow("check-box count")
+            << QByteArray("ToggleView { width: 358; label: \"Diesel\"; trailing: \"12\" }")
+            << u"trailing"_s << QByteArray("color") << readable;
+        QTest::newRow("field placeholder") << QByteArray(
+            "PressableFieldView { width: 358; label: \"Pick-up\"; placeholder: \"Where from?\" }")
+                                           << u"valueText"_s << QByteArray("color") << readable;
+    }
+    void graysAreTheSystemGray()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, property);
+        QFETCH(QColor, color);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(body.constData()));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        QObject *drawn = root;
+        if (name == u"symbol"_s)
+            drawn = root->property("contentItem").value<QObject *>();
+        else if (!name.isEmpty())
+            drawn = child<QObject>(root, name);
+        QVERIFY2(drawn, qPrintable(name));
+        QVariant value;
+        QObject *holder = drawn;
+        const QList<QByteArray> path = property.split('.');
+        for (qsizetype i = 0; i + 1 < path.size(); ++i)
+            holder = holder->property(path.at(i).constData()).value<QObject *>();
+        value = holder->property(path.last().constData());
+        const QColor shown = value.value<QColor>();
+        QVERIFY2(sameColor(shown, color) && qAbs(shown.alphaF() - color.alphaF()) < 0.01,
+                 qPrintable(u"%1, not %2"_s.arg(shown.name(QColor::HexArgb),
+                                                color.name(QColor::HexArgb))));
     }
 
     // Tab walks the gallery in this order; every stop shows that it has the focus, is announced

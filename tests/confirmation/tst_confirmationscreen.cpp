@@ -13,6 +13,7 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QQuickItem>
@@ -397,6 +398,12 @@ private Q_SLOTS:
         QQuickItem *host = on.host;
 
         QCOMPARE(textOf(host, u"driverNameText"_s), driver);
+        // The header card lies on the system gray at 15 %.
+        const QColor header = QuickHarness::findItem(host, u"confirmationHeader"_s)
+                                  ->property("color")
+                                  .value<QColor>();
+        QCOMPARE(QColor(header.rgb()), QColor(0x8e, 0x8e, 0x93));
+        QVERIFY(qAbs(header.alphaF() - 0.15) < 0.01);
         QCOMPARE(QuickHarness::findItem(host, u"payOnArrivalBox"_s) != nullptr, payOnArrival);
         QCOMPARE(QuickHarness::findAll(host, u"extraRow"_s).size(), extraRows);
     }

@@ -1,6 +1,7 @@
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Redaction.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 #include "VisibleItems.h"
@@ -208,6 +209,22 @@ private Q_SLOTS:
         QVERIFY(!item(u"continueToProtectionButton"_s)->isEnabled());
         QVERIFY(item(u"rentalDetails"_s)->property("redacted").toBool());
         QCOMPARE(textOf(u"carName"_s), chosen.name);
+        // Drawn as placeholders in the content's own layout, the button included: its texts
+        // under neutral blocks, neither dimmed nor shimmering.
+        QQuickItem *redaction = item(u"rentalRedaction"_s);
+        QVERIFY(redaction);
+        QQuickItem *continueLabel =
+            item(u"continueToProtectionButton"_s)->property("contentItem").value<QQuickItem *>();
+        QTRY_VERIFY(test::redacts(redaction, item(u"carName"_s))
+                    && test::redacts(redaction, item(u"vendorTitle"_s))
+                    && test::redacts(redaction, item(u"summaryPickupName"_s))
+                    && test::redacts(redaction, continueLabel));
+        QCOMPARE(item(u"rentalDetails"_s)->opacity(), 1.0);
+        QCOMPARE(test::shimmerBands(rental), 0);
+        // The content starts the default padding below the top of the page.
+        QCOMPARE(test::sceneRectOf(item(u"locationSummary"_s)).top()
+                     - test::sceneRectOf(item(u"rentalContent"_s)).top(),
+                 16.0);
         harness.screenshot(u"rental_loading"_s);
 
         // Something pushed on top while the costs are on their way does not stop them.
@@ -242,6 +259,7 @@ private Q_SLOTS:
         QVERIFY(item(u"mileagePlan_0"_s) && item(u"mileagePlan_1"_s));
         QVERIFY(!item(u"costsFailure"_s));
         QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
+        QVERIFY(!item(u"rentalRedaction"_s));
         QVERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
         settle(); // pictures
         harness.screenshot(u"rental_loaded"_s);

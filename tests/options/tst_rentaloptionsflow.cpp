@@ -2,6 +2,7 @@
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Redaction.h"
 #include "ShadowChecks.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
@@ -19,6 +20,8 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QColor>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -360,6 +363,25 @@ private Q_SLOTS:
         QCOMPARE(selection.extras().at(2).quantityValue(), 0);
         QVERIFY(harness.waitFor(u"extrasSheet"_s));
         harness.screenshot(u"options_extras_sheet"_s + suffix);
+        // The close button: the symbol at the size of the sheet's text, in the system gray, at
+        // the trailing edge of the list, with the default padding above and below it.
+        QQuickItem *close = item(u"extrasSheetCloseButton"_s);
+        QVERIFY(close);
+        auto *symbol = close->property("contentItem").value<QQuickItem *>();
+        QVERIFY(symbol);
+        QQuickItem *description = within(u"sheetExtraRow_0"_s, u"extraDescription"_s);
+        QVERIFY(description);
+        QCOMPARE(symbol->height(), qreal(description->property("font").value<QFont>().pixelSize()));
+        QCOMPARE(symbol->property("color").value<QColor>(), QColor(0x8e, 0x8e, 0x93));
+        const QRectF closeBox = test::sceneRectOf(close);
+        const QRectF symbolBox = test::sceneRectOf(symbol);
+        QCOMPARE(symbolBox.top() - closeBox.top(), 16.0);
+        QCOMPARE(closeBox.bottom() - symbolBox.bottom(), 16.0);
+        const QRectF firstRow = test::sceneRectOf(item(u"sheetExtraRow_0"_s));
+        QCOMPARE(rightToLeft ? symbolBox.left() : symbolBox.right(),
+                 rightToLeft ? firstRow.left() : firstRow.right());
+        // A finger still finds it.
+        QVERIFY(closeBox.width() >= 44 && closeBox.height() >= 44);
         // The button panel casts a soft gray shadow over the list.
         const QString panelShadow =
             test::shadowMismatch(item(u"extrasPanelShadow"_s),
@@ -493,6 +515,16 @@ private Q_SLOTS:
         QQuickItem *button = harness.waitFor(u"continueToCheckoutButton"_s);
         QVERIFY(button);
         QVERIFY(!button->isEnabled());
+        // Meanwhile the content and the button are drawn as placeholders, without a shimmer.
+        QQuickItem *redaction = item(u"optionsRedaction"_s);
+        QQuickItem *buttonRedaction = item(u"optionsButtonRedaction"_s);
+        QVERIFY(redaction && buttonRedaction);
+        QQuickItem *label = button->property("contentItem").value<QQuickItem *>();
+        QTRY_VERIFY(test::redacts(buttonRedaction, label)
+                    && test::redacts(redaction, item(u"costsHeading"_s))
+                    && test::redacts(redaction, item(u"costsCarText"_s)));
+        QCOMPARE(test::shimmerBands(screen), 0);
+        harness.screenshot(u"options_loading"_s);
         standin.redirect->clearSent();
         QVERIFY(QMetaObject::invokeMethod(screen, "continueToCheckout"));
 
@@ -502,12 +534,18 @@ private Q_SLOTS:
         costs.loadCosts(ResultsDisplay::referenceAvail(results), costId);
         QVERIFY(harness.waitFor(u"costsRetryButton"_s));
         QVERIFY(!button->isEnabled());
+        // Why it failed, and the retry, are not drawn over.
+        settle();
+        for (QQuickItem *shown : {item(u"costsFailure"_s), item(u"costsRetryButton"_s)})
+            QVERIFY(!test::touchedByRedaction(redaction, shown)
+                    && !test::touchedByRedaction(buttonRedaction, shown));
         harness.screenshot(u"options_costs_failed"_s);
         QVERIFY(tapItem(item(u"costsRetryButton"_s)));
         QTRY_COMPARE_WITH_TIMEOUT(costs.status(), CostsViewModel::Status::Loaded, 10000);
         selection.updateCosts(&costs);
         QTRY_VERIFY(button->isEnabled());
         QVERIFY(!item(u"costsRetryButton"_s));
+        QVERIFY(!item(u"optionsRedaction"_s) && !item(u"optionsButtonRedaction"_s));
         QCOMPARE(sentTo(standin, u"/preRes"_s).size(), 0);
         m_harness = nullptr;
     }

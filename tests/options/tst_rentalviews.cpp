@@ -2,6 +2,7 @@
 #include "Direction.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
+#include "Redaction.h"
 #include "TestEnvironment.h"
 #include "VisibleItems.h"
 
@@ -15,9 +16,11 @@
 #include "network/NetworkManager.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,7 +76,7 @@ Item {
 }
 )";
 
-// The chosen car on a page that mirrors with `rightToLeft`.
+// The chosen car, and its vendor over the features, on a page that mirrors with `rightToLeft`.
 const QByteArray carDocument = R"(
 import QtQuick
 import Tarvo
@@ -82,12 +85,18 @@ Rectangle {
     property vehicle car
     property bool rightToLeft: false
     property alias view: view
+    property alias header: header
     color: "white"
     LayoutMirroring.enabled: page.rightToLeft
     LayoutMirroring.childrenInherit: true
     SelectedCarView {
         id: view
         x: 16; y: 16; width: page.width - 32
+        vehicle: page.car
+    }
+    SuppliedByVendorMerchandiseHeaderView {
+        id: header
+        x: 16; y: view.y + view.height + 24; width: page.width - 32
         vehicle: page.car
     }
 }
@@ -564,13 +573,18 @@ private Q_SLOTS:
         auto *view = root->property("view").value<QQuickItem *>();
         auto *picture = view->findChild<QQuickItem *>(u"selectedCarPicture"_s);
         auto *logo = view->findChild<QQuickItem *>(u"selectedCarVendorLogo"_s);
-        for (QQuickItem *slot : {picture, logo})
+        auto *headerLogo = root->property("header").value<QQuickItem *>()->findChild<QQuickItem *>(
+            u"vendorLogo"_s);
+        for (QQuickItem *slot : {picture, logo, headerLogo})
             QTRY_COMPARE_WITH_TIMEOUT(
                 slot->findChild<QQuickItem *>(u"image"_s)->property("status").toInt(), 1, 10000);
         QVERIFY(harness.showAndSettle());
 
+        // Over the features the logo is 100 wide, and as high as its shape needs there.
+        const qreal headerLogoHeight = 100.0 * logoPixels.height() / logoPixels.width();
         for (const auto &[slot, width, height] :
-             {std::tuple{picture, 200.0, carHeight}, std::tuple{logo, 60.0, logoHeight}}) {
+             {std::tuple{picture, 200.0, carHeight}, std::tuple{logo, 60.0, logoHeight},
+              std::tuple{headerLogo, 100.0, headerLogoHeight}}) {
             QCOMPARE(slot->width(), width);
             QVERIFY2(qAbs(slot->height() - height) < 0.5,
                      qPrintable(u"%1: %2 high, not %3"_s.arg(slot->objectName())
@@ -593,6 +607,123 @@ private Q_SLOTS:
         QString name = QString::fromLatin1(QTest::currentDataTag());
         name.remove(u',').remove(u':').replace(u' ', u'_');
         harness.screenshot(u"options_selected_car_shape_"_s + name);
+    }
+
+    // A picture that cannot be loaded leaves why in its place, whole, in the default font: not
+    // cut to the picture's width, not over what stands beside it, and read in full by assistive
+    // technology. The chosen car's picture and logo, and the vendor's logo over the features,
+    // inline and in the sheet with its close button.
+    void pictureFailureReadsWhole_data()
+    {
+        QTest::addColumn<bool>("fuelPolicy");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("beside the fuel policy") << true << false;
+        QTest::newRow("beside the fuel policy, right-to-left") << true << true;
+        QTest::newRow("logo alone") << false << false;
+    }
+    void pictureFailureReadsWhole()
+    {
+        QFETCH(bool, fuelPolicy);
+        QFETCH(bool, rightToLeft);
+        test::FixtureNetwork network; // answers 404 to every address
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+
+        Vehicle car;
+        car.name = u"Peugeot 208"_s;
+        car.orSimilar = true;
+        car.vehicleSize = u"Economy"_s;
+        car.vendorName = u"Sixt"_s;
+        car.pictureURL = u"https://pictures.example.com/car-gone.png"_s;
+        car.vendorImage = u"https://pictures.example.com/logo-gone.png"_s;
+        if (fuelPolicy) {
+            FuelPolicy policy;
+            policy.code = u"FF"_s;
+            policy.text = TextInfo();
+            policy.text->name = u"Full to full"_s;
+            car.fuelPolicy = policy;
+        }
+        test::IsolatedSettings settings;
+        test::QuickHarness harness;
+        const QByteArray document = R"(
+import QtQuick
+import Tarvo
+Rectangle {
+    id: page
+    property vehicle car
+    property bool rightToLeft: false
+    color: "white"
+    LayoutMirroring.enabled: page.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Column {
+        x: 16; y: 16; width: page.width - 32
+        spacing: 24
+        SelectedCarView { objectName: "car"; width: parent.width; vehicle: page.car }
+        SuppliedByVendorMerchandiseHeaderView {
+            objectName: "inline"; width: parent.width; vehicle: page.car
+        }
+        SuppliedByVendorMerchandiseHeaderView {
+            objectName: "sheet"; width: parent.width; vehicle: page.car; dismissible: true
+        }
+    }
+}
+)";
+        QObject *root = harness.create(
+            document, {{u"car"_s, QVariant::fromValue(car)}, {u"rightToLeft"_s, rightToLeft}});
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *window = harness.window().contentItem();
+        auto find = [&](const QString &outer, const QString &name) {
+            QQuickItem *holder = test::QuickHarness::findItem(window, outer);
+            return holder ? test::QuickHarness::findItem(holder, name) : nullptr;
+        };
+        struct Slot
+        {
+            QQuickItem *slot;
+            QQuickItem *beside;
+        };
+        const QList<Slot> slots = {
+            {find(u"car"_s, u"selectedCarPicture"_s), find(u"car"_s, u"selectedCarSpecs"_s)},
+            {find(u"car"_s, u"selectedCarVendorLogo"_s), find(u"car"_s, u"fuelPolicyName"_s)},
+            {find(u"inline"_s, u"vendorLogo"_s), nullptr},
+            {find(u"sheet"_s, u"vendorLogo"_s), find(u"sheet"_s, u"featuresCloseButton"_s)},
+        };
+        QCOMPARE(slots.at(1).beside != nullptr, fuelPolicy);
+        const QString expected = u"Failed to load image: The server answered with status 404."_s;
+        for (const Slot &each : slots) {
+            QVERIFY(each.slot);
+            QTRY_VERIFY_WITH_TIMEOUT(each.slot->property("failed").toBool(), 10000);
+        }
+        QVERIFY(harness.waitUntilStill());
+        harness.screenshot(u"options_picture_failure_"_s
+                           + (fuelPolicy ? u"fuel_policy"_s : u"logo_alone"_s)
+                           + (rightToLeft ? u"_rtl"_s : QString()));
+
+        const QRectF page = test::sceneRectOf(window).adjusted(16, 0, -16, 0);
+        for (qsizetype i = 0; i < slots.size(); ++i) {
+            const Slot &each = slots.at(i);
+            const QString where = u"slot %1 (%2)"_s.arg(i).arg(each.slot->objectName());
+            auto *note = each.slot->findChild<QQuickItem *>(u"imageFailure"_s);
+            QVERIFY2(note && note->isVisible(), qPrintable(where));
+            QCOMPARE(note->property("text").toString(), expected);
+            QVERIFY2(!note->property("truncated").toBool(), qPrintable(where));
+            const int pixelSize =
+                note->property("fontInfo").value<QJSValue>().property(u"pixelSize"_s).toInt();
+            QVERIFY2(pixelSize == 16,
+                     qPrintable(u"%1: drawn at %2 px"_s.arg(where).arg(pixelSize)));
+            // All of it inside the slot, the slot inside the page and clear of its neighbour.
+            const QRectF slot = test::sceneRectOf(each.slot);
+            QVERIFY2(test::drawnRectOf(note).adjusted(0.5, 0.5, -0.5, -0.5).intersected(slot)
+                         == test::drawnRectOf(note).adjusted(0.5, 0.5, -0.5, -0.5),
+                     qPrintable(where));
+            QVERIFY2(page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(slot), qPrintable(where));
+            if (each.beside)
+                QVERIFY2(!slot.intersects(test::sceneRectOf(each.beside)), qPrintable(where));
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(note);
+            QVERIFY(read);
+            QCOMPARE(read->text(QAccessible::Name), expected);
+        }
     }
 
     // The features sheet is the kit's bottom sheet, as high as the features: four leave no

@@ -6,6 +6,7 @@
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 
+#include "shell/TarvoFont.h"
 #include "shell/TarvoKit.h"
 
 #include <QAccessible>
@@ -178,15 +179,15 @@ private Q_SLOTS:
         QCOMPARE(peer.connections(), 2);
     }
 
-    // In every size the kit gives a picture, the text stays inside its slot at a size that can
-    // be read, in both directions.
-    void failureReadsInItsSlot_data()
+    // Why a picture failed reads whole in the default font, however narrow the slot's owner
+    // bounds it, in both directions: the slot grows to the note's height.
+    void failureReadsWhole_data()
     {
         QTest::addColumn<bool>("rightToLeft");
         QTest::newRow("left to right") << false;
         QTest::newRow("right to left") << true;
     }
-    void failureReadsInItsSlot()
+    void failureReadsWhole()
     {
         QFETCH(bool, rightToLeft);
         RawHttpPeer peer(RawHttpPeer::answer(503, "later"));
@@ -208,23 +209,15 @@ private Q_SLOTS:
                     anchors.margins: 16
                     spacing: 16
                     Repeater {
-                        model: [[200, 120, "car picture"], [100, 60, "logo on a card"],
-                                [100, 40, "logo over the features"], [60, 40, "logo of the chosen car"]]
-                        Row {
-                            id: row
+                        model: [[200, 0], [100, 100], [60, 60]]
+                        RemoteImageSlot {
+                            id: slot
                             required property var modelData
-                            width: parent.width
-                            spacing: 16
-                            RemoteImageSlot {
-                                objectName: "slot"
-                                width: row.modelData[0]
-                                height: row.modelData[1]
-                                source: page.address
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData[0] + " × " + row.modelData[1] + ": " + row.modelData[2]
-                            }
+                            objectName: "slot"
+                            width: slot.failed ? slot.noteWidth : slot.modelData[0]
+                            height: slot.failed ? slot.noteHeight : 40
+                            noteMaximumWidth: slot.modelData[1]
+                            source: page.address
                         }
                     }
                 }
@@ -235,26 +228,22 @@ private Q_SLOTS:
         page->setProperty("address", pictureAddress());
         const QList<QQuickItem *> slots =
             QuickHarness::findAll(harness.window().contentItem(), u"slot"_s);
-        QCOMPARE(slots.size(), 4);
+        QCOMPARE(slots.size(), 3);
         for (QQuickItem *slot : slots)
             QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
         QVERIFY(harness.waitUntilStill());
 
+        const QFont standard = TarvoFont::instance()->defaultFont();
         for (QQuickItem *slot : slots) {
             QQuickItem *text = failureText(slot);
-            const QRectF box = slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()));
-            const QRectF drawn =
-                text->mapRectToScene(QRectF(0, 0, text->property("contentWidth").toReal(),
-                                            text->property("contentHeight").toReal()));
-            QVERIFY2(
-                box.contains(text->mapRectToScene(QRectF(0, 0, text->width(), text->height()))),
-                qPrintable(u"slot %1 wide"_s.arg(slot->width())));
-            QVERIFY2(drawn.height() <= text->height() + 0.5,
-                     qPrintable(u"slot %1 wide"_s.arg(slot->width())));
-            // The size the text is drawn at, after fitting.
-            const int pixelSize =
-                text->property("fontInfo").value<QJSValue>().property(u"pixelSize"_s).toInt();
-            QVERIFY2(pixelSize >= 10, qPrintable(u"drawn at %1 px"_s.arg(pixelSize)));
+            const QString which = u"slot bounded to %1"_s.arg(slot->property("noteMaximumWidth").toReal());
+            QVERIFY2(text->property("contentWidth").toReal() <= slot->width() + 0.5, qPrintable(which));
+            QVERIFY2(text->property("contentHeight").toReal() <= slot->height() + 0.5, qPrintable(which));
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(which));
+            QCOMPARE(text->property("font").value<QFont>().pointSizeF(), standard.pointSizeF());
+            const qreal bound = slot->property("noteMaximumWidth").toReal();
+            if (bound > 0)
+                QVERIFY2(slot->width() <= bound, qPrintable(which));
         }
         harness.screenshot(rightToLeft ? u"results_picture_failure_rtl"_s
                                        : u"results_picture_failure"_s);

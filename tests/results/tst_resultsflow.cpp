@@ -2,6 +2,7 @@
 #include "ButtonChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Redaction.h"
 #include "ResultsTestData.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
@@ -16,6 +17,7 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QColor>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -176,6 +178,28 @@ private Q_SLOTS:
         QVERIFY(results->isLoading());
         QVERIFY(filterButton && filterButton->isEnabled());
         QVERIFY(item(u"headerControls"_s)->property("redacted").toBool());
+        // So are the summary and the recommended-cars box, in their own layout; nothing is
+        // dimmed or shimmers, and the box keeps its gray outline.
+        QQuickItem *redaction = item(u"resultsRedaction"_s);
+        QVERIFY(redaction);
+        QTRY_VERIFY(test::redacts(redaction, item(u"summaryPickupName"_s))
+                    && test::redacts(redaction, item(u"summaryDates"_s))
+                    && test::redacts(redaction, item(u"recommendedCarsText"_s)));
+        {
+            const QImage shot = harness.window().grabWindow();
+            for (const QString &name : {u"summaryPickupName"_s, u"recommendedCarsText"_s})
+                QVERIFY2(test::hiddenUnderBlock(shot, item(name)), qPrintable(name));
+        }
+        QCOMPARE(item(u"recommendedCarsBox"_s)->opacity(), 1.0);
+        QCOMPARE(test::shimmerBands(screen), 0);
+        QCOMPARE(item(u"recommendedCarsBox"_s)
+                     ->property("background")
+                     .value<QObject *>()
+                     ->property("border")
+                     .value<QObject *>()
+                     ->property("color")
+                     .value<QColor>(),
+                 QColor(0x8e, 0x8e, 0x93));
         // No currency picked and no answer yet: the currency the search asked for.
         QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
         test::verifyButtonsReachable(item(u"headerControls"_s));
@@ -200,6 +224,7 @@ private Q_SLOTS:
         QVERIFY2(results->errorMessage().isEmpty(), qPrintable(results->errorMessage()));
         QVERIFY(waitForItem(u"carCard_0"_s));
         QVERIFY(!item(u"placeholderCard"_s));
+        QVERIFY(!item(u"resultsRedaction"_s));
         QCOMPARE(availParams(standin).size(), 1);
         QCOMPARE(availParams(standin).first().value(u"currencyCode"_s).toString(), u"EUR"_s);
         const int offered = results->filteredVehicles()->count();

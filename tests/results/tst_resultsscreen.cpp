@@ -235,7 +235,8 @@ private Q_SLOTS:
 
     // The four rows stand 24 apart (the column's spacing and the padding of the rows around
     // it), inside 16 at the card's top and bottom; the car's picture is 200 wide and as high as
-    // its shape makes it at that width, with room for the spinner or the note until it loads.
+    // its shape makes it at that width, with room for the spinner until it loads; a picture that
+    // fails leaves why, whole, beside the specs.
     void cardRowsAndPicture_data()
     {
         QTest::addColumn<QSize>("pixels");
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QTest::newRow("4:3 picture") << QSize(800, 600) << 200 << 150.0;
         QTest::newRow("wide picture") << QSize(640, 360) << 200 << 112.5;
         QTest::newRow("tall picture") << QSize(300, 400) << 200 << 800.0 / 3;
-        QTest::newRow("picture that fails") << QSize() << 404 << 120.0;
+        QTest::newRow("picture that fails") << QSize() << 404 << -1.0; // as high as the note
     }
     void cardRowsAndPicture()
     {
@@ -278,7 +279,17 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(anyItem(picture, u"imageFailure"_s)->isVisible(), 10000);
         QVERIFY(harness.waitUntilStill());
 
-        QCOMPARE(picture->width(), 200.0);
+        if (status == 200) {
+            QCOMPARE(picture->width(), 200.0);
+        } else {
+            QQuickItem *note = anyItem(picture, u"imageFailure"_s);
+            QVERIFY(note->property("contentWidth").toReal() <= picture->width() + 0.5);
+            QVERIFY(note->property("contentHeight").toReal() <= picture->height() + 0.5);
+            QVERIFY(test::sceneRectOf(item(u"specsRow"_s))
+                        .contains(test::sceneRectOf(picture).adjusted(0.5, 0.5, -0.5, -0.5)));
+            QVERIFY(!test::sceneRectOf(picture).intersects(test::sceneRectOf(item(u"vehicleSpecs"_s))));
+            pictureHeight = note->property("contentHeight").toReal();
+        }
         QVERIFY2(qAbs(picture->height() - pictureHeight) < 0.5,
                  qPrintable(u"%1 high, not %2"_s.arg(picture->height()).arg(pictureHeight)));
         if (status == 200) {

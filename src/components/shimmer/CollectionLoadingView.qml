@@ -4,9 +4,9 @@ import Tarvo
 
 // Shows a collection by its loading state. While loading, `content` is built with the
 // placeholder items, marked `redacted` (when it has that property), shimmering and not
-// interactive; loaded, with the items; `empty` and `error` get views of their own. Each change
-// of state fades the view before out and the new one in, both linear over 0.5 s; the view on its
-// way out can no longer be used.
+// interactive; loaded, with the items; `empty` and `error` get views of their own. The first
+// view is there at once; each change of state then fades the view before out and the new one in,
+// both linear over 0.5 s, and the view on its way out can no longer be used.
 //
 // `content` components declare `property var items` (and may declare `property bool redacted`);
 // `error` components may declare `property var failure`.
@@ -33,15 +33,20 @@ Item {
 
     property Item _built: null
     property Stage _stage: null
+    property bool _completed: false
 
     implicitWidth: root._built ? root._built.implicitWidth : 0
     implicitHeight: root._built ? root._built.implicitHeight : 0
 
-    Component.onCompleted: root._build()
-    onKindChanged: root._build()
-    onContentChanged: root._build()
-    onEmptyChanged: root._build()
-    onErrorChanged: root._build()
+    Component.onCompleted: {
+        root._completed = true
+        root._build(false)
+    }
+    onKindChanged: root._build(true)
+    // Another builder for the same state shows its view in place, without a fade.
+    onContentChanged: root._build(false)
+    onEmptyChanged: root._build(false)
+    onErrorChanged: root._build(false)
     onItemsChanged: root._feed()
     onPlaceholderChanged: root._feed()
     onFailureChanged: root._feed()
@@ -60,9 +65,15 @@ Item {
 
     // Built here rather than by a Loader, so components declared in files with bound component
     // behaviour are instantiated in their own creation context.
-    function _build() {
-        if (root._stage)
-            root._stage.leave()
+    function _build(fades) {
+        if (!root._completed)
+            return
+        if (root._stage) {
+            if (fades)
+                root._stage.leave()
+            else
+                root._stage.destroy()
+        }
         root._stage = null
         root._built = null
         const stage = stageComponent.createObject(root, { kind: root.kind })
@@ -76,7 +87,10 @@ Item {
                 root._built.anchors.fill = stage
         }
         root._feed()
-        stage.enter()
+        if (fades)
+            stage.enter()
+        else
+            stage.opacity = 1
     }
 
     function _feed() {

@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
     radius: 12
-    color: TarvoTheme.groupedBackground
+    color: Qt.rgba(TarvoTheme.systemGray.r, TarvoTheme.systemGray.g, TarvoTheme.systemGray.b, 0.15)
     antialiasing: true
 
     ColumnLayout {

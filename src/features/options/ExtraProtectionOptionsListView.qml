@@ -38,14 +38,25 @@ Item {
                 Layout.fillWidth: true
 
                 Item { Layout.fillWidth: true }
+                // The symbol at the size of the sheet's text, at the trailing edge, with room
+                // above and below; the touch area reaches further in towards the list's middle.
                 IconButton {
+                    id: closeButton
+                    readonly property real reach: Math.max(0, 44 - closeButton.iconSize)
+
                     objectName: "extrasSheetCloseButton"
-                    implicitWidth: 44
-                    implicitHeight: 44
+                    // Sized by the symbol, not by the line height of its glyph.
+                    implicitWidth: closeButton.iconSize + closeButton.reach
+                    implicitHeight: closeButton.iconSize + closeButton.topPadding
+                                    + closeButton.bottomPadding
+                    topPadding: TarvoTheme.spacingL
+                    bottomPadding: TarvoTheme.spacingL
+                    leftPadding: closeButton.mirrored ? 0 : closeButton.reach
+                    rightPadding: closeButton.mirrored ? closeButton.reach : 0
                     focusPolicy: Qt.StrongFocus
                     text: Localized.tr("accessibilityCloseButton", "Close")
                     iconName: "xmark"
-                    iconSize: 24
+                    iconSize: TarvoTheme.defaultFont().pixelSize
                     onClicked: {
                         root.selection.discardInterimExtras()
                         root.dismissRequested()

@@ -7,8 +7,8 @@ import Tarvo
 
 // "Protection options": the protection bundles, the add-ons, where and when, and the price
 // breakdown of the choice; "Continue to checkout" makes the pre-reservation and, once it
-// succeeded, asks for the checkout. Until the car's costs are here the content shimmers and the
-// button waits.
+// succeeded, asks for the checkout. Until the car's costs are here the content is drawn as
+// placeholders and the button waits.
 Page {
     id: root
 
@@ -134,8 +134,8 @@ Page {
                 id: options
                 Layout.fillWidth: true
                 spacing: 20
-                // Placeholders until the costs are here: the same layout, shimmering, untouchable.
-                // Held still while a pre-reservation or a booking carries the choices.
+                // Placeholders until the costs are here: the same layout, untouchable. Held still
+                // while a pre-reservation or a booking carries the choices.
                 enabled: root.costsLoaded && !root.isHeld
 
                 ProtectionOptionsView {
@@ -232,13 +232,24 @@ Page {
             }
         }
 
-        ShimmerModifier {
+        // The options and the button; a failure's message and retry stay readable.
+        PlaceholderRedaction {
+            objectName: "optionsRedaction"
             x: content.x + options.x
             y: content.y + options.y
             width: options.width
             height: options.height
-            visible: !root.costsLoaded
-            running: visible
+            target: options
+            active: !root.costsLoaded
+        }
+        PlaceholderRedaction {
+            objectName: "optionsButtonRedaction"
+            x: content.x + continueButton.x
+            y: content.y + continueButton.y
+            width: continueButton.width
+            height: continueButton.height
+            target: continueButton
+            active: !root.costsLoaded
         }
     }
 

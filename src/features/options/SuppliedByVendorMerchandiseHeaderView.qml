@@ -18,14 +18,22 @@ ColumnLayout {
     spacing: TarvoTheme.spacingS
 
     RowLayout {
+        id: logoRow
         Layout.fillWidth: true
         spacing: TarvoTheme.spacingS
 
+        // 100 wide and as high as the logo's shape needs once it is loaded. A logo that cannot
+        // be loaded leaves why, whole, beside the close button.
         RemoteImageSlot {
+            id: logo
             objectName: "vendorLogo"
             Layout.alignment: Qt.AlignBottom
-            Layout.preferredWidth: 100
-            Layout.preferredHeight: 40
+            Layout.preferredWidth: logo.failed ? logo.noteWidth : 100
+            Layout.preferredHeight: logo.failed ? logo.noteHeight : logo.fittedHeight
+            waitingHeight: 40
+            noteMaximumWidth: Math.max(1, logoRow.width - logoRow.spacing
+                                          - (root.dismissible ? closeButton.implicitWidth
+                                                                + logoRow.spacing : 0))
             source: root.vehicle.vendorImageUrl
             Accessible.role: Accessible.Graphic
             Accessible.name: root.vehicle.vendorName
@@ -42,6 +50,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         IconButton {
+            id: closeButton
             objectName: "featuresCloseButton"
             Layout.alignment: Qt.AlignBottom
             visible: root.dismissible

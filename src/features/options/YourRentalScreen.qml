@@ -6,8 +6,8 @@ import Tarvo
 
 // "Your Rental": the search, the chosen car, what its offer includes, its mileage plans and
 // "Continue to protection". The screen owns the costs of the chosen offer, which the screens
-// after it share: it fetches them while it has none, shows the page dimmed meanwhile, and a
-// message with a retry when the fetch failed. Going on needs the costs.
+// after it share: it fetches them while it has none, draws the page as placeholders meanwhile,
+// and shows a message with a retry when the fetch failed. Going on needs the costs.
 Page {
     id: root
 
@@ -103,7 +103,7 @@ Page {
         ColumnLayout {
             id: content
             x: TarvoTheme.spacingL
-            y: TarvoTheme.spacingS
+            y: TarvoTheme.spacingL
             width: scroller.width - 2 * TarvoTheme.spacingL
             spacing: 20
 
@@ -134,7 +134,7 @@ Page {
                 }
             }
 
-            // The page as far as it is known, dimmed with a shimmer until the costs are here.
+            // The page as far as it is known, drawn as placeholders until the costs are here.
             ColumnLayout {
                 id: known
                 objectName: "rentalDetails"
@@ -142,7 +142,6 @@ Page {
 
                 Layout.fillWidth: true
                 spacing: 20
-                opacity: known.redacted ? 0.4 : 1
 
                 LocationSummaryView {
                     objectName: "locationSummary"
@@ -186,13 +185,15 @@ Page {
             }
         }
 
-        ShimmerModifier {
+        // Over the whole content, the button included.
+        PlaceholderRedaction {
+            objectName: "rentalRedaction"
             x: content.x
-            y: content.y + known.y
+            y: content.y
             width: content.width
-            height: known.height
-            visible: known.redacted
-            running: known.redacted
+            height: content.height
+            target: content
+            active: known.redacted
         }
     }
 

@@ -13,11 +13,12 @@ Row {
     spacing: TarvoTheme.spacingS
 
     Icon {
+        objectName: "chipSymbol"
         anchors.verticalCenter: parent.verticalCenter
         opacity: root.redacted ? 0.3 : 1
         name: root.icon
         size: 20
-        color: TarvoTheme.secondaryText
+        color: TarvoTheme.systemGray
         mirrored: true
     }
     RedactableText {

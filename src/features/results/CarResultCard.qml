@@ -21,10 +21,11 @@ Item {
     implicitHeight: column.implicitHeight
 
     Rectangle {
+        objectName: "cardOutline"
         anchors.fill: parent
         radius: 10
         color: "transparent"
-        border.color: TarvoTheme.separator
+        border.color: TarvoTheme.systemGray
         border.width: 1
     }
 
@@ -86,6 +87,7 @@ Item {
 
         // The spec chips and the picture.
         RowLayout {
+            id: specsRow
             objectName: "specsRow"
             Layout.fillWidth: true
             Layout.leftMargin: TarvoTheme.spacingL
@@ -93,6 +95,7 @@ Item {
             spacing: TarvoTheme.spacingS
 
             VehicleSpecs {
+                id: specs
                 objectName: "vehicleSpecs"
                 Layout.alignment: Qt.AlignVCenter
                 vehicle: root.vehicle
@@ -100,13 +103,16 @@ Item {
             }
             Item { Layout.fillWidth: true }
             // 200 wide and as high as the picture's shape gives it at that width; room for the
-            // spinner or the note until it has loaded.
+            // spinner until it has loaded. Why it failed is read whole, beside the specs.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "carPicture"
-                Layout.preferredWidth: 200
-                Layout.preferredHeight: carPicture.fittedHeight
+                Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
+                Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
+                                                          : carPicture.fittedHeight
                 waitingHeight: 120
+                noteMaximumWidth: Math.max(1, specsRow.width - specs.implicitWidth
+                                              - 2 * specsRow.spacing)
                 source: root.vehicle.pictureUrl
                 redacted: root.redacted
             }
@@ -114,21 +120,27 @@ Item {
 
         // The supplier's logo and the price.
         RowLayout {
+            id: vendorRow
             objectName: "vendorRow"
             Layout.fillWidth: true
             Layout.margins: TarvoTheme.spacingL
             spacing: TarvoTheme.spacingS
 
+            // Why the logo failed is read whole, beside the price.
             RemoteImageSlot {
+                id: vendorLogo
                 objectName: "vendorLogo"
                 Layout.alignment: Qt.AlignBottom
-                Layout.preferredWidth: 100
-                Layout.preferredHeight: 60
+                Layout.preferredWidth: vendorLogo.failed ? vendorLogo.noteWidth : 100
+                Layout.preferredHeight: vendorLogo.failed ? vendorLogo.noteHeight : 60
+                noteMaximumWidth: Math.max(1, vendorRow.width - priceColumn.implicitWidth
+                                              - 2 * vendorRow.spacing)
                 source: root.vehicle.vendorImageUrl
                 redacted: root.redacted
             }
             Item { Layout.fillWidth: true }
             ColumnLayout {
+                id: priceColumn
                 Layout.alignment: Qt.AlignBottom
                 spacing: TarvoTheme.spacingS
 

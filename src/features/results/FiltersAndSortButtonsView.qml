@@ -75,9 +75,10 @@ Item {
                 redacted: root.redacted
             }
             Icon {
+                objectName: "buttonSymbol"
                 name: button.symbol
                 size: 18
-                color: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.secondaryText
+                color: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.systemGray
                 mirrored: true
             }
         }

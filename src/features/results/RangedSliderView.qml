@@ -54,7 +54,7 @@ Item {
         width: root.width
         height: root.sliderHeight
         radius: 2
-        color: TarvoTheme.separator
+        color: TarvoTheme.systemGray
     }
     Rectangle {
         objectName: "segment"

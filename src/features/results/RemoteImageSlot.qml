@@ -19,6 +19,19 @@ Item {
     readonly property real fittedHeight: image.status === Image.Ready && image.implicitWidth > 0
                                          ? root.width * image.implicitHeight / image.implicitWidth
                                          : root.waitingHeight
+    // Why a picture failed is plain text in the default font, read whole: the owner makes the
+    // slot `noteWidth` by `noteHeight` while `failed`, and bounds the width with
+    // `noteMaximumWidth` (0: no bound).
+    property real noteMaximumWidth: 0
+
+    readonly property bool failed: !root.redacted && root._failure.length > 0
+    readonly property real noteWidth: {
+        const natural = Math.ceil(noteMetrics.advanceWidth) + 1
+        return root.noteMaximumWidth > 0 ? Math.min(natural, root.noteMaximumWidth) : natural
+    }
+    readonly property real noteHeight: note.implicitHeight
+    // Placeholder redaction covers the slot, spinner and all, as one picture.
+    readonly property bool redactsWhole: true
 
     // Why the last load failed, as the traveller reads it; empty while nothing failed.
     property string _failure: ""
@@ -65,35 +78,25 @@ Item {
         visible: running
         running: !root.redacted && image.status === Image.Loading
     }
-    Rectangle {
-        objectName: "imageFailureBox"
+    Text {
+        id: note
+        objectName: "imageFailure"
         anchors.fill: parent
-        visible: !root.redacted && root._failure.length > 0
-        radius: TarvoTheme.radiusS
-        color: TarvoTheme.groupedBackground
-        border.width: 1
-        border.color: TarvoTheme.separator
-
-        // Sized down to fit the slot, no smaller than a caption can be read; what still does
-        // not fit is elided, and assistive technology reads the whole text.
-        Text {
-            objectName: "imageFailure"
-            anchors.fill: parent
-            anchors.margins: TarvoTheme.spacingXS
-            text: Localized.host("Failed to load image: %@").replace("%@", () => root._failure)
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font: TarvoTheme.font(TarvoFont.Caption, Font.Normal)
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 10
-            minimumPointSize: 8
-            color: TarvoTheme.secondaryText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
+        visible: root.failed
+        text: Localized.host("Failed to load image: %@").replace("%@", () => root._failure)
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        font: TarvoTheme.defaultFont()
+        color: TarvoTheme.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    TextMetrics {
+        id: noteMetrics
+        font: note.font
+        text: note.text
     }
     Rectangle {
         anchors.fill: parent

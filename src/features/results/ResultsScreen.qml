@@ -113,7 +113,6 @@ Page {
                 Layout.topMargin: TarvoTheme.spacingS
                 visible: root.results.hasSearchCriteria
                 searchCriteria: root.results.searchCriteria
-                redacted: root.listState === ResultsViewModel.Loading
             }
 
             FiltersAndSortButtonsView {
@@ -136,13 +135,11 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                // Dimmed like the summary while the search runs, and still open to a tap.
-                opacity: root.listState === ResultsViewModel.Loading ? 0.4 : 1
                 padding: TarvoTheme.spacingL
                 background: Rectangle {
                     radius: TarvoTheme.radiusL
                     color: recommendedBox.pressed ? TarvoTheme.groupedBackground : "transparent"
-                    border.color: TarvoTheme.separator
+                    border.color: TarvoTheme.systemGray
                     border.width: 1
                 }
                 contentItem: RowLayout {
@@ -155,33 +152,30 @@ Page {
                         mirrored: true
                     }
                     RecommendedCarsTextView {
+                        objectName: "recommendedCarsText"
                         Layout.fillWidth: true
                     }
                 }
                 onClicked: root.isPresentingRecommendedDisclaimer = true
             }
 
-            // While the search runs: the sample car three times, shimmering, without actions.
-            ShimmeringView {
+            // While the search runs: the sample car three times, without actions.
+            Column {
+                id: placeholders
                 objectName: "resultsBusy"
                 Layout.fillWidth: true
-                Layout.preferredHeight: placeholders.implicitHeight
+                Layout.leftMargin: TarvoTheme.spacingL
+                Layout.rightMargin: TarvoTheme.spacingL
                 visible: root.listState === ResultsViewModel.Loading
+                spacing: TarvoTheme.spacingL
 
-                Column {
-                    id: placeholders
-                    x: TarvoTheme.spacingL
-                    width: list.width - 2 * TarvoTheme.spacingL
-                    spacing: TarvoTheme.spacingL
-
-                    Repeater {
-                        model: root.listState === ResultsViewModel.Loading ? 3 : 0
-                        delegate: CarResultCard {
-                            objectName: "placeholderCard"
-                            width: placeholders.width
-                            vehicle: ResultsDisplay.sampleVehicle
-                            redacted: true
-                        }
+                Repeater {
+                    model: root.listState === ResultsViewModel.Loading ? 3 : 0
+                    delegate: CarResultCard {
+                        objectName: "placeholderCard"
+                        width: placeholders.width
+                        vehicle: ResultsDisplay.sampleVehicle
+                        redacted: true
                     }
                 }
             }
@@ -203,6 +197,19 @@ Page {
 
             // The gap above the first card.
             Item { implicitHeight: 1 }
+        }
+
+        // While the search runs, everything above the cards is drawn as placeholders too; the
+        // header controls and the recommended-cars box still answer a tap.
+        PlaceholderRedaction {
+            objectName: "resultsRedaction"
+            parent: list.contentItem
+            x: topContent.x
+            y: topContent.y
+            width: topContent.width
+            height: topContent.height
+            target: topContent
+            active: root.listState === ResultsViewModel.Loading
         }
 
 

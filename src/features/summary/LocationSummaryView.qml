@@ -11,8 +11,6 @@ Item {
 
     required property searchCriteria searchCriteria
     property bool isCardEditable: true
-    // Dimmed while the screen behind it is loading.
-    property bool redacted: false
 
     readonly property string pickupName: root.searchCriteria.hasPickupLocation
                                          ? root.searchCriteria.pickupLocation.name : ""
@@ -51,7 +49,6 @@ Item {
             y: root.padding
             width: card.width - 2 * root.padding
             spacing: 20
-            opacity: root.redacted ? 0.4 : 1
 
             Icon {
                 objectName: "routeSymbol"

@@ -48,7 +48,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-            color: TarvoTheme.fieldBorder
+            color: TarvoTheme.secondaryText
         }
     }
 
@@ -57,22 +57,27 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         RowLayout {
+            id: specsRow
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
             VehicleSpecs {
+                id: specs
                 objectName: "selectedCarSpecs"
                 Layout.alignment: Qt.AlignVCenter
                 vehicle: root.vehicle
             }
             Item { Layout.fillWidth: true }
+            // A picture that cannot be loaded leaves why, whole, in the room beside the details.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "selectedCarPicture"
                 Layout.alignment: Qt.AlignVCenter
-                Layout.preferredWidth: 200
-                // Whole at its width, whatever its shape.
-                Layout.preferredHeight: carPicture.fittedHeight
+                Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
+                Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
+                                                          : carPicture.fittedHeight
+                noteMaximumWidth: Math.max(1, specsRow.width - specs.implicitWidth
+                                              - 2 * specsRow.spacing)
                 waitingHeight: 120
                 source: root.hasVehicle ? root.vehicle.pictureUrl : ""
                 Accessible.role: Accessible.Graphic
@@ -80,15 +85,22 @@ ColumnLayout {
             }
         }
         RowLayout {
+            id: vendorRow
             Layout.fillWidth: true
             spacing: 60
 
+            // A logo that cannot be loaded leaves why, whole: beside the fuel policy it shares
+            // the row with it.
             RemoteImageSlot {
                 id: vendorLogo
                 objectName: "selectedCarVendorLogo"
                 Layout.alignment: Qt.AlignBottom
-                Layout.preferredWidth: 60
-                Layout.preferredHeight: vendorLogo.fittedHeight
+                Layout.preferredWidth: vendorLogo.failed ? vendorLogo.noteWidth : 60
+                Layout.preferredHeight: vendorLogo.failed ? vendorLogo.noteHeight
+                                                          : vendorLogo.fittedHeight
+                noteMaximumWidth: Math.max(1, SummaryDisplay.hasFuelPolicyName(root.vehicle)
+                                              ? (vendorRow.width - vendorRow.spacing) / 2
+                                              : vendorRow.width - vendorRow.spacing)
                 waitingHeight: 40
                 source: root.hasVehicle ? root.vehicle.vendorImageUrl : ""
                 Accessible.role: Accessible.Graphic

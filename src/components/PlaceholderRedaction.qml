@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Tarvo
+
+// The loading look of content built from the data at hand: while `active`, every text and
+// picture shown inside `target` is covered by a neutral block of its size, so the content reads
+// as placeholder shapes in its real layout. Borders, backgrounds and other shapes stay as they
+// are, and nothing is disabled: the blocks take no input.
+//
+// Lay it over the target, in the target's parent; the blocks follow the target's layout as it
+// changes. An item that declares `redactsWhole: true` (a
+// picture slot with its spinner) is covered as one block.
+Item {
+    id: root
+
+    property Item target
+    property bool active: false
+
+    // The covered rectangles, in this item's coordinates: {x, y, width, height, picture}.
+    property var blocks: []
+
+    // What a change under the target is heard through while active: [item, signal name].
+    property var _watched: []
+
+    visible: root.active
+    // Over the target even where it comes later among their siblings.
+    z: 1
+
+    onActiveChanged: root._schedule()
+    onTargetChanged: root._schedule()
+    onXChanged: root._schedule()
+    onYChanged: root._schedule()
+    Component.onCompleted: root._schedule()
+    Component.onDestruction: root._unwatch()
+
+    function _schedule() {
+        Qt.callLater(root._rebuild) // qmllint disable type
+    }
+
+    function _rebuild() {
+        root._unwatch()
+        const found = []
+        if (root.active && root.target)
+            root._walk(root.target, found)
+        root.blocks = found
+    }
+
+    function _watch(item, signalNames) {
+        for (const name of signalNames) {
+            item[name].connect(root._schedule)
+            root._watched.push([item, name])
+        }
+    }
+
+    function _unwatch() {
+        for (const [item, name] of root._watched) {
+            // An item destroyed since has dropped its connections with it.
+            try {
+                if (item)
+                    item[name].disconnect(root._schedule)
+            } catch (error) {
+            }
+        }
+        root._watched = []
+    }
+
+    function _isText(item) {
+        return "elide" in item && "lineCount" in item && "contentWidth" in item
+    }
+
+    function _isPicture(item) {
+        return item.redactsWhole === true || ("fillMode" in item && "sourceSize" in item)
+    }
+
+    function _walk(item, found) {
+        if (item === root)
+            return
+        root._watch(item, ["visibleChanged", "opacityChanged"])
+        if (!item.visible || item.opacity <= 0)
+            return
+        root._watch(item, ["xChanged", "yChanged", "widthChanged", "heightChanged"])
+        if (root._isPicture(item)) {
+            root._cover(item, 0, 0, item.width, item.height, true, found)
+            return
+        }
+        if (root._isText(item)) {
+            root._watch(item, ["contentWidthChanged", "contentHeightChanged"])
+            root._coverText(item, found)
+        }
+        root._watch(item, ["childrenChanged"])
+        for (let i = 0; i < item.children.length; ++i)
+            root._walk(item.children[i], found)
+    }
+
+    // The block of a text lies where its lines are drawn, as the text aligns them, and a point
+    // wider on either side for the edges of glyphs that reach past their advance.
+    function _coverText(text, found) {
+        if (text.text.length === 0 || text.contentWidth <= 0 || text.contentHeight <= 0)
+            return
+        const width = text.contentWidth
+        const height = text.height > 0 ? Math.min(text.height, text.contentHeight)
+                                       : text.contentHeight
+        let x = 0
+        if (text.effectiveHorizontalAlignment === Text.AlignRight)
+            x = text.width - width
+        else if (text.effectiveHorizontalAlignment === Text.AlignHCenter)
+            x = (text.width - width) / 2
+        let y = 0
+        if (text.verticalAlignment === Text.AlignBottom)
+            y = text.height - height
+        else if (text.verticalAlignment === Text.AlignVCenter)
+            y = (text.height - height) / 2
+        root._cover(text, x - 1, y, width + 2, height, false, found)
+    }
+
+    function _cover(item, x, y, width, height, picture, found) {
+        if (width <= 0 || height <= 0)
+            return
+        const area = root.mapFromItem(item, x, y, width, height)
+        found.push({ x: area.x, y: area.y, width: area.width, height: area.height,
+                     picture: picture })
+    }
+
+    Repeater {
+        model: root.blocks
+        delegate: Rectangle {
+            required property var modelData
+            objectName: "redactionBlock"
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            // Square over a picture, whose corners would show past rounded ones.
+            radius: modelData.picture ? 0 : TarvoTheme.radiusS
+            color: TarvoTheme.shimmerBase
+        }
+    }
+}
