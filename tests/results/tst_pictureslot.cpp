@@ -209,7 +209,7 @@ private Q_SLOTS:
                     anchors.margins: 16
                     spacing: 16
                     Repeater {
-                        model: [[200, 0], [100, 100], [60, 60]]
+                        model: [[200, 358], [100, 100], [60, 60]]
                         RemoteImageSlot {
                             id: slot
                             required property var modelData
