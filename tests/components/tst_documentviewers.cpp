@@ -106,16 +106,16 @@ private Q_SLOTS:
         QTest::newRow("https without host") << u"https:///x.pdf"_s;
     }
 
-    // The web viewer prints its failure line and hands nothing to the web view.
+    // The web viewer hands nothing to the web view; as no load starts, none fails, and nothing
+    // is printed.
     void addressesThatAreRefused()
     {
         QFETCH(QString, text);
         WebDocumentRequest request;
         QSignalSpy urls(&request, &WebDocumentRequest::urlChanged);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^WebView failed with error: "_s));
         StdoutCapture out;
         request.setAddress(text);
-        QCOMPARE(out.text(), QByteArray("WebView failed with error: unsupported URL\n"));
+        QCOMPARE(out.text(), QByteArray());
         QVERIFY(request.url().isEmpty());
         QCOMPARE(urls.count(), 0);
     }
@@ -149,7 +149,8 @@ private Q_SLOTS:
     void webFailureLine()
     {
         WebDocumentRequest request;
-        QTest::ignoreMessage(QtWarningMsg,
+        // An error, not a warning: the document the traveller asked for did not load.
+        QTest::ignoreMessage(QtCriticalMsg,
                              "WebView failed with error: The host was not found. (loading x)");
         StdoutCapture out;
         request.reportFailure(u"The host was not found."_s, u"loading x"_s);
@@ -157,7 +158,8 @@ private Q_SLOTS:
     }
 
     // The 60 s limit is for a page that never arrives: one that shows while some part of it is
-    // still on its way is left alone, also when it replaced a page shown before.
+    // still on its way is left alone, also when it replaced a page shown before. Stopping one
+    // that never arrived prints nothing: no page had begun to show.
     void webPageLimit_data()
     {
         QTest::addColumn<bool>("second");
@@ -204,11 +206,6 @@ private Q_SLOTS:
         if (arrived)
             web->arrive();
 
-        if (stopped) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"^WebView failed with error: The request "
-                                                    "timed out\\."_s));
-        }
         // The viewer may ask the page before it decides.
         const int answers = web->answers;
         const auto decided = [&] { return web->answers > answers || web->stops > 0; };
@@ -222,9 +219,57 @@ private Q_SLOTS:
         QVERIFY(decided());
         QCOMPARE(web->stops, stopped ? 1 : 0);
         QCOMPARE(view->property("loading").toBool(), !stopped);
-        QCOMPARE(printed, stopped
-                              ? QByteArray("WebView failed with error: The request timed out.\n")
+        QCOMPARE(printed, QByteArray());
+    }
+
+    // Only a load that fails once its page has begun to show is reported; one that fails before
+    // (no connection, an unknown host, a refused certificate) is the web view's own business.
+    void webFailureAfterThePageArrivedOnly_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("first page never came") << false << false;
+        QTest::newRow("first page cut off") << false << true;
+        QTest::newRow("next page never came") << true << false;
+        QTest::newRow("next page cut off") << true << true;
+    }
+    void webFailureAfterThePageArrivedOnly()
+    {
+        QFETCH(bool, second);
+        QFETCH(bool, arrived);
+        tarvo::test::QuickHarness harness;
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        auto *view = harness.create<QQuickItem>(
+            "import Tarvo\nWebView {}", {{u"url"_s, u"https://docs.example.test/terms.html"_s}});
+        QVERIFY(view);
+        auto *web = view->findChild<FakeWebView *>();
+        QVERIFY(web);
+        if (second) {
+            // The page before showed, so a failure that comes before the next one arrives would
+            // be taken for a failure after commit if the viewer asked about the wrong document.
+            web->arrive();
+            web->finish(FakeWebView::LoadSucceededStatus);
+            view->setProperty("url", u"https://docs.example.test/privacy.html"_s);
+        }
+        if (arrived) {
+            web->arrive();
+            const QByteArray logged = "WebView failed with error: The host was not found. (loading "
+                                      "https://docs.example.test/"
+                                      + QByteArray(second ? "privacy" : "terms") + ".html)";
+            QTest::ignoreMessage(QtCriticalMsg, logged.constData());
+        }
+        QByteArray printed;
+        {
+            StdoutCapture out;
+            const int answers = web->answers;
+            web->finish(FakeWebView::LoadFailedStatus);
+            QTRY_VERIFY_WITH_TIMEOUT(web->answers > answers, 5000);
+            printed = out.text();
+        }
+        QCOMPARE(printed, arrived
+                              ? QByteArray("WebView failed with error: The host was not found.\n")
                               : QByteArray());
+        QVERIFY(!view->property("loading").toBool());
     }
 
     // Not an address at all: nothing is loaded and nothing is printed.
