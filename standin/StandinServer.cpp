@@ -3,6 +3,8 @@
 #include "Endpoints.h"
 #include "endpoints/BookingOffers.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -52,6 +55,49 @@ void writeReply(QHttpServerResponder &responder, const Reply &reply)
         responder.writeHeader(name, value);
     // Also ends the header block, so it is needed even without a body.
     responder.writeBody(mayHaveBody(reply.status) ? reply.body : QByteArray());
+}
+
+const QString httpDateFormat = QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+
+// One modification date for everything the stand-in serves: when it started, to the second.
+const QDateTime &servedSince()
+{
+    static const QDateTime since = [] {
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        return now;
+    }();
+    return since;
+}
+
+QByteArray httpDate(const QDateTime &time)
+{
+    return QLocale::c().toString(time.toUTC(), httpDateFormat).toLatin1();
+}
+
+QDateTime fromHttpDate(const QByteArray &text)
+{
+    QDateTime time = QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()), httpDateFormat);
+    time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+// Whether a conditional GET names the answer it would get.
+bool isNotModified(const QHttpServerRequest &request, const QByteArray &etag)
+{
+    const QByteArray match = headerValue(request, "If-None-Match");
+    if (!match.isNull()) {
+        for (QByteArray tag : match.split(',')) {
+            tag = tag.trimmed();
+            if (tag.startsWith("W/"))
+                tag = tag.mid(2);
+            if (tag == "*" || tag == etag)
+                return true;
+        }
+        return false;
+    }
+    const QDateTime since = fromHttpDate(headerValue(request, "If-Modified-Since"));
+    return since.isValid() && since >= servedSince();
 }
 
 QJsonObject toJson(const RecordedRequest &request)
@@ -267,7 +313,8 @@ void StandinServer::record(const QHttpServerRequest &request, const Reply &reply
                              request.headers(),
                              request.body(),
                              reply.status,
-                             reply.body};
+                             reply.body,
+                             reply.headers};
     if (m_logFile.isOpen()) {
         m_logFile.write(QJsonDocument(toJson(recorded)).toJson(QJsonDocument::Compact) + '\n');
         m_logFile.flush();
@@ -290,6 +337,17 @@ void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerRespo
     Reply reply = faultyReply(fault, acted ? decide(request) : Reply{});
     if (!m_cacheControl.isEmpty() && reply.status >= 200 && reply.status <= 299)
         reply.headers.append({QByteArrayLiteral("Cache-Control"), m_cacheControl});
+    if (m_validators && request.method() == QHttpServerRequest::Method::Get && reply.status >= 200
+        && reply.status <= 299) {
+        const QByteArray etag =
+            '"' + QCryptographicHash::hash(reply.body, QCryptographicHash::Sha256).toHex().left(32)
+            + '"';
+        reply.headers.append({QByteArrayLiteral("ETag"), etag});
+        reply.headers.append({QByteArrayLiteral("Last-Modified"), httpDate(servedSince())});
+        // A 304 repeats the headers that describe the answer, without the answer itself.
+        if (isNotModified(request, etag))
+            reply = Reply{304, {}, {}, reply.headers};
+    }
     const bool answers = fault.mode != FaultMode::noAnswer && fault.mode != FaultMode::reset
                          && fault.mode != FaultMode::resetAfterActing;
     // A request left unanswered is recorded with status 0 and no answer.

@@ -34,6 +34,8 @@ struct RecordedRequest
     QByteArray body;
     int status = 0;
     QByteArray answer; // the body it was answered with
+    // The header lines it was answered with, beyond Content-Type and Content-Length.
+    QList<QPair<QByteArray, QByteArray>> answerHeaders;
 };
 
 // How the stand-in misbehaves on one endpoint, to show what the kit does on a bad network.
@@ -110,6 +112,10 @@ public:
 
     // Every 2xx answer carries "Cache-Control: `value`"; empty (the default): no such header.
     void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
+    // Every 2xx answer to a GET carries an ETag made from its body and a Last-Modified date, and
+    // a GET that names them (If-None-Match, or without one If-Modified-Since) gets "304 Not
+    // Modified" without a body instead. Off by default.
+    void setValidators(bool on) { m_validators = on; }
 
     // How many offers "/avail" answers with (40 by default; e.g. 2000 for benchmarks).
     void setOfferCount(int count) { m_offerCount = qMax(0, count); }
@@ -158,6 +164,7 @@ private:
     QSet<QString> m_sessions;
     int m_offerCount = 40;
     QByteArray m_cacheControl;
+    bool m_validators = false;
     QString m_publicHost = QStringLiteral(TARVO_STANDIN_PUBLIC_HOST);
     quint64 m_lastPendingId = 0;
     // Declared after m_http so that held-back responders go before the sockets they use.

@@ -18,14 +18,19 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
-// A parsed document and the bytes it reads from, which must live as long as it does.
-struct PdfDocumentLoader::Loaded
-{
-    std::unique_ptr<QBuffer> buffer;
-    std::unique_ptr<QPdfDocument> document;
-};
-
 namespace {
+
+// The last holder may be a render on a pool thread: the document and its buffer belong to the
+// loader's thread and go there to be deleted, the document first as it reads from the buffer.
+void release(const PdfDocumentLoader::Loaded *shared)
+{
+    auto *loaded = const_cast<PdfDocumentLoader::Loaded *>(shared);
+    if (loaded->document && loaded->document->thread() != QThread::currentThread()) {
+        loaded->document.release()->deleteLater();
+        loaded->buffer.release()->deleteLater();
+    }
+    delete loaded;
+}
 
 // Runs on a pool thread; hands the document and its buffer over to `home` when it parsed.
 std::shared_ptr<PdfDocumentLoader::Loaded> parse(QByteArray bytes, QThread *home)
@@ -42,11 +47,15 @@ std::shared_ptr<PdfDocumentLoader::Loaded> parse(QByteArray bytes, QThread *home
     document->load(buffer.get());
     if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1)
         return nullptr;
+    QList<QSizeF> pageSizes;
+    for (int page = 0; page < document->pageCount(); ++page)
+        pageSizes.append(document->pagePointSize(page));
     buffer->moveToThread(home);
     document->moveToThread(home);
     auto loaded = std::make_shared<PdfDocumentLoader::Loaded>();
     loaded->buffer = std::move(buffer);
     loaded->document = std::move(document);
+    loaded->pageSizes = std::move(pageSizes);
     return loaded;
 }
 
@@ -87,7 +96,7 @@ QObject *PdfDocumentLoader::documentObject() const
 
 int PdfDocumentLoader::pageCount() const
 {
-    return m_loaded ? m_loaded->document->pageCount() : 0;
+    return m_loaded ? int(m_loaded->pageSizes.size()) : 0;
 }
 
 void PdfDocumentLoader::reload()
@@ -143,7 +152,7 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
         co_return;
     }
     // The load that finishes last wins; the one it replaces goes with its buffer.
-    m_loaded = std::make_unique<Loaded>(std::move(*loaded));
+    m_loaded = std::shared_ptr<const Loaded>(new Loaded(std::move(*loaded)), &release);
     Q_EMIT documentChanged();
     Q_EMIT loadFinished(true);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QSizeF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,14 +60,26 @@ Q_SIGNALS:
     void loadFinished(bool succeeded);
 
 public:
-    struct Loaded;
+    // A parsed document with the bytes it reads from and the size of each page in points, read
+    // while parsing so that laying the pages out never waits for the PDF engine, which serves
+    // one caller at a time. Shared with the renders of its pages, which may end after the
+    // loader has let go of it.
+    struct Loaded
+    {
+        std::unique_ptr<QBuffer> buffer;
+        std::unique_ptr<QPdfDocument> document;
+        QList<QSizeF> pageSizes;
+    };
+
+    // The document shown, or none.
+    std::shared_ptr<const Loaded> loaded() const { return m_loaded; }
 
 private:
     QCoro::Task<> load(QString text);
 
     QString m_url;
     bool m_complete = true;
-    std::unique_ptr<Loaded> m_loaded;
+    std::shared_ptr<const Loaded> m_loaded;
 };
 
 } // namespace tarvo

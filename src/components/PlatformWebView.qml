@@ -5,9 +5,10 @@ import Tarvo
 
 // What WebView shows, in a file of its own so that the web engine and its QML module load
 // with the first document opened rather than at start-up: only absolute https addresses are
-// loaded; anything else is refused with the failure line. A load that fails, or whose page has
-// still not arrived after 60 seconds, prints "WebView failed with error: …". A page that arrived
-// and shows is left alone while some part of it is still on its way.
+// loaded. A load that fails once its page has begun to show prints "WebView failed with error:
+// …"; one that fails before, or whose page has still not arrived after 60 seconds, is left to
+// the web view without a word. A page that arrived and shows is left alone while some part of
+// it is still on its way.
 Item {
     id: root
 
@@ -17,11 +18,12 @@ Item {
     // Counts the loads, so that an answer about one load is not taken for the next.
     property int _load: 0
 
-    // The web view reports no arrival of a page, only the end of its whole load; the page itself
-    // knows. The document shown when a load starts is marked, so that at the limit neither it
-    // nor the empty document of a fresh view passes for the page asked for.
+    // The web view reports neither when a page arrives nor whether a failure came before or
+    // after; the page itself knows. The document shown when a load starts is marked, so that
+    // neither it, the empty document of a fresh view nor the engine's own error page passes for
+    // the page asked for.
     readonly property string _markDocumentLeft: "window.tarvoDocumentLeft = true"
-    readonly property string _askArrived: "location.href !== 'about:blank' && !window.tarvoDocumentLeft"
+    readonly property string _askArrived: "/^https?:$/.test(location.protocol) && !window.tarvoDocumentLeft"
 
     WebDocumentRequest {
         id: request
@@ -38,11 +40,13 @@ Item {
         limit.restart()
     }
 
-    function _timeOut(load) {
-        if (load !== root._load || !web.loading)
-            return
-        web.stop()
-        request.reportFailure("The request timed out.", "no page within 60 s")
+    // Calls `then` with whether the page of load `load` has arrived, unless another load has
+    // started since.
+    function _whenArrived(load, then) {
+        web.runJavaScript(root._askArrived, arrived => {
+            if (load === root._load)
+                then(arrived === true)
+        })
     }
 
     Component.onCompleted: root._start()
@@ -54,8 +58,12 @@ Item {
         onLoadingChanged: loadRequest => {
             if (loadRequest.status === Platform.WebView.LoadFailedStatus) {
                 limit.stop()
-                request.reportFailure(loadRequest.errorString,
-                                      "loading " + loadRequest.url)
+                const description = loadRequest.errorString
+                const detail = "loading " + loadRequest.url
+                root._whenArrived(root._load, arrived => {
+                    if (arrived)
+                        request.reportFailure(description, detail)
+                })
             } else if (loadRequest.status === Platform.WebView.LoadSucceededStatus) {
                 limit.stop()
             }
@@ -69,10 +77,9 @@ Item {
         onTriggered: {
             if (!web.loading)
                 return
-            const load = root._load
-            web.runJavaScript(root._askArrived, arrived => {
-                if (arrived !== true)
-                    root._timeOut(load)
+            root._whenArrived(root._load, arrived => {
+                if (!arrived && web.loading)
+                    web.stop()
             })
         }
     }

@@ -15,8 +15,9 @@ void WebDocumentRequest::setAddress(const QString &address)
     Q_EMIT addressChanged();
 
     const auto resolved = DocumentAddress::forWebDocument(address);
+    // No navigation starts, so none fails: the refusal is no failure line.
     if (resolved.verdict == DocumentAddress::Verdict::Refused)
-        reportFailure(u"unsupported URL"_s, u"refused to load a non-https address"_s);
+        qCDebug(lcUi) << "refused a web address that is not https";
     if (resolved.url != m_url) {
         m_url = resolved.url;
         Q_EMIT urlChanged();
@@ -26,9 +27,9 @@ void WebDocumentRequest::setAddress(const QString &address)
 void WebDocumentRequest::reportFailure(const QString &description, const QString &detail)
 {
     DocumentAddress::printLine(QString::fromLatin1(failurePrefix) + description);
-    qCWarning(lcUi).noquote() << QString::fromLatin1(failurePrefix)
-                                     + (detail.isEmpty() ? description
-                                                         : description + u" ("_s + detail + u')');
+    qCCritical(lcUi).noquote() << QString::fromLatin1(failurePrefix)
+                                      + (detail.isEmpty() ? description
+                                                          : description + u" ("_s + detail + u')');
 }
 
 } // namespace tarvo

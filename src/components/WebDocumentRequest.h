@@ -8,7 +8,8 @@
 namespace tarvo {
 
 // The web viewer's side of a load: turns the caller's address into the URL to load, refuses
-// what it must not load, and reports failed loads on standard output and under tarvo.ui.
+// what it must not load, and reports a load that failed after its page began to show on
+// standard output and under tarvo.ui.
 class WebDocumentRequest : public QObject
 {
     Q_OBJECT
@@ -28,8 +29,8 @@ public:
     QUrl url() const { return m_url; }
     int timeoutMs() const { return timeout; }
 
-    // One line on standard output with the error's description, and one entry under tarvo.ui
-    // with the full detail.
+    // One line on standard output with the error's description, and one critical entry under
+    // tarvo.ui with the full detail.
     Q_INVOKABLE void reportFailure(const QString &description, const QString &detail = {});
 
 Q_SIGNALS:

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // One web document, given by its address, filling the view. Only absolute https addresses are
-// loaded; anything else is refused with the failure line. A load that fails, or whose page has
-// still not arrived after 60 seconds, prints "WebView failed with error: …". Hosts must call
+// loaded. A load that fails once its page has begun to show prints "WebView failed with error:
+// …"; a page that has still not arrived after 60 seconds is stopped. Hosts must call
 // TarvoKit::initialize() before creating the application object.
 // The platform web view is read from its own file as this item is made: importing it loads the
 // whole web engine, which only a document the traveller opens should pay for.

@@ -8,11 +8,19 @@
 #include <QNetworkRequest>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
 namespace {
+
+// Added to the Cache-Control of a stale entry while Qt checks it with the service. Qt then asks
+// the network even where its own reckoning would call the entry fresh, and does not serve it in
+// place of a 5xx answer. The private directive tells the addition from what the service said,
+// so that it never reaches the disk.
+constexpr QByteArrayView revalidationMark = "must-revalidate, tarvo-stale";
 
 bool isFresh(const QNetworkCacheMetaData &metaData)
 {
@@ -20,8 +28,23 @@ bool isFresh(const QNetworkCacheMetaData &metaData)
     return expiry.isValid() && QDateTime::currentDateTimeUtc() < expiry;
 }
 
-// The directives of a Cache-Control value, lower case, without their arguments.
-QList<QByteArray> directives(const QByteArray &value)
+bool isHeader(const QByteArray &name, QByteArrayView wanted)
+{
+    return QByteArrayView(name).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the service can be asked if the entry still holds.
+bool hasValidator(const QNetworkCacheMetaData &metaData)
+{
+    const QNetworkCacheMetaData::RawHeaderList headers = metaData.rawHeaders();
+    return std::any_of(headers.cbegin(), headers.cend(), [](const auto &header) {
+        return (isHeader(header.first, "ETag") || isHeader(header.first, "Last-Modified"))
+               && !header.second.trimmed().isEmpty();
+    });
+}
+
+// The items of a comma-separated header value, lower case, without their arguments.
+QList<QByteArray> items(const QByteArray &value)
 {
     QList<QByteArray> names;
     for (const QByteArray &part : value.split(',')) {
@@ -31,6 +54,48 @@ QList<QByteArray> directives(const QByteArray &value)
             names.append(name);
     }
     return names;
+}
+
+// Qt sends the same Accept-Encoding on every request and decodes the answer itself, so an
+// answer that varies with that alone fits every request for its address.
+bool variesOnlyWithEncoding(const QByteArray &vary)
+{
+    const QList<QByteArray> names = items(vary);
+    return std::all_of(names.cbegin(), names.cend(),
+                       [](const QByteArray &name) { return name == "accept-encoding"; });
+}
+
+QNetworkCacheMetaData markedForRevalidation(QNetworkCacheMetaData metaData)
+{
+    QNetworkCacheMetaData::RawHeaderList headers = metaData.rawHeaders();
+    // Qt reads the first Cache-Control line only; the mark joins it so that its max-age still
+    // counts when a 304 refreshes the entry.
+    const auto control = std::find_if(headers.begin(), headers.end(), [](const auto &header) {
+        return isHeader(header.first, "Cache-Control");
+    });
+    if (control == headers.end())
+        headers.append({QByteArrayLiteral("Cache-Control"), revalidationMark.toByteArray()});
+    else
+        control->second += ", " + revalidationMark.toByteArray();
+    metaData.setRawHeaders(headers);
+    return metaData;
+}
+
+QNetworkCacheMetaData withoutMark(QNetworkCacheMetaData metaData)
+{
+    const QByteArray appended = ", " + revalidationMark.toByteArray();
+    QNetworkCacheMetaData::RawHeaderList headers;
+    for (auto [name, value] : metaData.rawHeaders()) {
+        if (isHeader(name, "Cache-Control")) {
+            if (value == revalidationMark)
+                continue;
+            if (value.endsWith(appended))
+                value.chop(appended.size());
+        }
+        headers.append({name, value});
+    }
+    metaData.setRawHeaders(headers);
+    return metaData;
 }
 
 } // namespace
@@ -63,7 +128,9 @@ HttpCache *HttpCache::create(const QString &directory, QObject *parent)
 
 bool HttpCache::isStorable(const QNetworkCacheMetaData &metaData)
 {
-    if (!metaData.isValid() || !metaData.saveToDisk() || !isFresh(metaData))
+    if (!metaData.isValid() || !metaData.saveToDisk())
+        return false;
+    if (!isFresh(metaData) && !hasValidator(metaData))
         return false;
     const int status =
         metaData.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -71,10 +138,10 @@ bool HttpCache::isStorable(const QNetworkCacheMetaData &metaData)
         return false;
     const QNetworkCacheMetaData::RawHeaderList headers = metaData.rawHeaders();
     for (const auto &[name, value] : headers) {
-        if (name.compare("Vary", Qt::CaseInsensitive) == 0)
+        if (isHeader(name, "Vary") && !variesOnlyWithEncoding(value))
             return false;
-        if (name.compare("Cache-Control", Qt::CaseInsensitive) == 0) {
-            const QList<QByteArray> names = directives(value);
+        if (isHeader(name, "Cache-Control")) {
+            const QList<QByteArray> names = items(value);
             if (names.contains("no-store") || names.contains("no-cache"))
                 return false;
         }
@@ -87,15 +154,19 @@ QNetworkCacheMetaData HttpCache::metaData(const QUrl &url)
     QNetworkCacheMetaData found = QNetworkDiskCache::metaData(url);
     if (!found.isValid() || isFresh(found))
         return found;
+    if (hasValidator(found))
+        return markedForRevalidation(found);
     remove(url);
     return {};
 }
 
 QIODevice *HttpCache::prepare(const QNetworkCacheMetaData &metaData)
 {
-    if (!isStorable(metaData))
+    // A 304 refreshes the entry with what Qt was handed, mark included.
+    const QNetworkCacheMetaData stored = withoutMark(metaData);
+    if (!isStorable(stored))
         return nullptr;
-    return QNetworkDiskCache::prepare(metaData);
+    return QNetworkDiskCache::prepare(stored);
 }
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 
 #include "components/DocumentAddress.h"
 #include "components/PdfDocumentLoader.h"
+#include "components/PdfPageItem.h"
 #include "components/WebDocumentRequest.h"
 #include "network/NetworkManager.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointer>
+#include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -106,16 +109,16 @@ private Q_SLOTS:
         QTest::newRow("https without host") << u"https:///x.pdf"_s;
     }
 
-    // The web viewer prints its failure line and hands nothing to the web view.
+    // The web viewer hands nothing to the web view; as no load starts, none fails, and nothing
+    // is printed.
     void addressesThatAreRefused()
     {
         QFETCH(QString, text);
         WebDocumentRequest request;
         QSignalSpy urls(&request, &WebDocumentRequest::urlChanged);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^WebView failed with error: "_s));
         StdoutCapture out;
         request.setAddress(text);
-        QCOMPARE(out.text(), QByteArray("WebView failed with error: unsupported URL\n"));
+        QCOMPARE(out.text(), QByteArray());
         QVERIFY(request.url().isEmpty());
         QCOMPARE(urls.count(), 0);
     }
@@ -149,7 +152,8 @@ private Q_SLOTS:
     void webFailureLine()
     {
         WebDocumentRequest request;
-        QTest::ignoreMessage(QtWarningMsg,
+        // An error, not a warning: the document the traveller asked for did not load.
+        QTest::ignoreMessage(QtCriticalMsg,
                              "WebView failed with error: The host was not found. (loading x)");
         StdoutCapture out;
         request.reportFailure(u"The host was not found."_s, u"loading x"_s);
@@ -157,7 +161,8 @@ private Q_SLOTS:
     }
 
     // The 60 s limit is for a page that never arrives: one that shows while some part of it is
-    // still on its way is left alone, also when it replaced a page shown before.
+    // still on its way is left alone, also when it replaced a page shown before. Stopping one
+    // that never arrived prints nothing: no page had begun to show.
     void webPageLimit_data()
     {
         QTest::addColumn<bool>("second");
@@ -204,11 +209,6 @@ private Q_SLOTS:
         if (arrived)
             web->arrive();
 
-        if (stopped) {
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"^WebView failed with error: The request "
-                                                    "timed out\\."_s));
-        }
         // The viewer may ask the page before it decides.
         const int answers = web->answers;
         const auto decided = [&] { return web->answers > answers || web->stops > 0; };
@@ -222,9 +222,57 @@ private Q_SLOTS:
         QVERIFY(decided());
         QCOMPARE(web->stops, stopped ? 1 : 0);
         QCOMPARE(view->property("loading").toBool(), !stopped);
-        QCOMPARE(printed, stopped
-                              ? QByteArray("WebView failed with error: The request timed out.\n")
+        QCOMPARE(printed, QByteArray());
+    }
+
+    // Only a load that fails once its page has begun to show is reported; one that fails before
+    // (no connection, an unknown host, a refused certificate) is the web view's own business.
+    void webFailureAfterThePageArrivedOnly_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("first page never came") << false << false;
+        QTest::newRow("first page cut off") << false << true;
+        QTest::newRow("next page never came") << true << false;
+        QTest::newRow("next page cut off") << true << true;
+    }
+    void webFailureAfterThePageArrivedOnly()
+    {
+        QFETCH(bool, second);
+        QFETCH(bool, arrived);
+        tarvo::test::QuickHarness harness;
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        auto *view = harness.create<QQuickItem>(
+            "import Tarvo\nWebView {}", {{u"url"_s, u"https://docs.example.test/terms.html"_s}});
+        QVERIFY(view);
+        auto *web = view->findChild<FakeWebView *>();
+        QVERIFY(web);
+        if (second) {
+            // The page before showed, so a failure that comes before the next one arrives would
+            // be taken for a failure after commit if the viewer asked about the wrong document.
+            web->arrive();
+            web->finish(FakeWebView::LoadSucceededStatus);
+            view->setProperty("url", u"https://docs.example.test/privacy.html"_s);
+        }
+        if (arrived) {
+            web->arrive();
+            const QByteArray logged = "WebView failed with error: The host was not found. (loading "
+                                      "https://docs.example.test/"
+                                      + QByteArray(second ? "privacy" : "terms") + ".html)";
+            QTest::ignoreMessage(QtCriticalMsg, logged.constData());
+        }
+        QByteArray printed;
+        {
+            StdoutCapture out;
+            const int answers = web->answers;
+            web->finish(FakeWebView::LoadFailedStatus);
+            QTRY_VERIFY_WITH_TIMEOUT(web->answers > answers, 5000);
+            printed = out.text();
+        }
+        QCOMPARE(printed, arrived
+                              ? QByteArray("WebView failed with error: The host was not found.\n")
                               : QByteArray());
+        QVERIFY(!view->property("loading").toBool());
     }
 
     // Not an address at all: nothing is loaded and nothing is printed.
@@ -276,6 +324,131 @@ private Q_SLOTS:
         QTRY_VERIFY(qAbs(firstPage()->height() - view->width() * 595.0 / 420.0) < 2);
         QVERIFY(harness.waitUntilStill());
         harness.screenshot(u"components-pdf-viewer"_s);
+    }
+
+    // The reader zooms in from the fitted width by each of the ways there are, and back out to
+    // the fitted width but not below it; the pages are rendered again at their new size.
+    void pdfZooms_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+plus, Ctrl+minus") << u"keys"_s;
+        QTest::newRow("Ctrl+=, Ctrl+minus") << u"equal"_s;
+        QTest::newRow("Ctrl+wheel") << u"wheel"_s;
+        QTest::newRow("pinch") << u"pinch"_s;
+    }
+    void pdfZooms()
+    {
+        QFETCH(QString, how);
+        tarvo::test::QuickHarness harness;
+        QQuickItem *view = showPdf(harness);
+        QVERIFY(view);
+        QQuickItem *pages = view->findChild<QQuickItem *>(u"pages"_s);
+        QVERIFY(pages);
+        QCOMPARE(view->property("zoom").toReal(), 1.0);
+        QVERIFY(view->activeFocusOnTab());
+        view->forceActiveFocus();
+
+        // A point below and beside the middle, on the first page, stays where it is.
+        const QPointF point(view->width() * 0.7, view->height() * 0.3);
+        const auto spot = [&] { return placeOf(pages, view->mapToItem(pages, point)); };
+        const auto [page, place] = spot();
+        QCOMPARE(page, 0);
+
+        const auto zoom = [&](bool in) {
+            if (how == u"keys" || how == u"equal") {
+                const Qt::Key key =
+                    in ? (how == u"keys" ? Qt::Key_Plus : Qt::Key_Equal) : Qt::Key_Minus;
+                QTest::keyClick(&harness.window(), key, Qt::ControlModifier);
+            } else if (how == u"wheel") {
+                wheel(harness.window(), view->mapToScene(point), in ? 120 : -120,
+                      Qt::ControlModifier);
+            } else {
+                pinch(harness.window(), view->mapToScene(point), in ? 1.5 : 1 / 1.5);
+            }
+        };
+
+        zoom(true);
+        const qreal zoomed = view->property("zoom").toReal();
+        QVERIFY2(zoomed > 1.1, qPrintable(QString::number(zoomed)));
+        auto *first = qobject_cast<PdfPageItem *>(pageItem(pages, 0));
+        QVERIFY(first);
+        QTRY_COMPARE(first->width(), view->width() * zoomed);
+        if (how != u"keys" && how != u"equal") {
+            const auto [pageAfter, placeAfter] = spot();
+            QCOMPARE(pageAfter, 0);
+            QVERIFY2((placeAfter - place).manhattanLength() < 0.02,
+                     qPrintable(u"%1,%2 -> %3,%4"_s.arg(place.x())
+                                    .arg(place.y())
+                                    .arg(placeAfter.x())
+                                    .arg(placeAfter.y())));
+        }
+        // Sharp at the new size, not the fitted picture stretched.
+        QTRY_COMPARE_WITH_TIMEOUT(first->renderedSize(), first->wantedSize(), 10000);
+        QVERIFY(first->renderedSize().width() > int(view->width() * 1.1));
+        QVERIFY(harness.waitUntilStill());
+        harness.screenshot(u"components-pdf-zoomed-"_s + how);
+
+        for (int i = 0; i < 12; ++i)
+            zoom(false);
+        QCOMPARE(view->property("zoom").toReal(), 1.0);
+        QTRY_COMPARE(first->width(), view->width());
+        QTRY_COMPARE_WITH_TIMEOUT(first->renderedSize(), first->wantedSize(), 10000);
+    }
+
+    // Without Ctrl the wheel scrolls the pages as before; zoom stays at the fitted width.
+    void pdfWheelWithoutCtrlScrolls()
+    {
+        tarvo::test::QuickHarness harness;
+        QQuickItem *view = showPdf(harness);
+        QVERIFY(view);
+        QQuickItem *pages = view->findChild<QQuickItem *>(u"pages"_s);
+        QVERIFY(pages);
+        const qreal before = pages->property("contentY").toReal();
+        wheel(harness.window(), view->mapToScene(QPointF(view->width() / 2, view->height() / 2)),
+              -120, Qt::NoModifier);
+        QTRY_VERIFY(pages->property("contentY").toReal() > before);
+        QCOMPARE(view->property("zoom").toReal(), 1.0);
+    }
+
+    // Another document starts fitted to the width again.
+    void pdfNextDocumentStartsFitted()
+    {
+        tarvo::test::QuickHarness harness;
+        QQuickItem *view = showPdf(harness);
+        QVERIFY(view);
+        view->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(view->property("zoom").toReal() > 1);
+
+        const QUrl next(u"https://docs.example.test/next.pdf"_s);
+        m_network.serve(next, {200, makePdf(), 0ms});
+        QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
+        view->setProperty("url", next.toString());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(view->property("zoom").toReal(), 1.0);
+        QQuickItem *pages = view->findChild<QQuickItem *>(u"pages"_s);
+        QVERIFY(pages);
+        QCOMPARE(pages->property("contentX").toReal(), 0.0);
+    }
+
+    // The viewer closes while its pages are being rendered: the document goes once the renders
+    // have let go of it.
+    void pdfClosedMidRender()
+    {
+        QPointer<QObject> document;
+        {
+            tarvo::test::QuickHarness harness;
+            QQuickItem *view = showPdf(harness);
+            QVERIFY(view);
+            auto *loader = view->findChild<PdfDocumentLoader *>();
+            QVERIFY(loader);
+            document = loader->documentObject();
+            QVERIFY(document);
+            view->forceActiveFocus();
+            QTest::keyClick(&harness.window(), Qt::Key_Plus, Qt::ControlModifier);
+        }
+        QTRY_VERIFY(document.isNull());
     }
 
     void pdfFailuresPrintOneLine_data()
@@ -368,6 +541,83 @@ private Q_SLOTS:
     }
 
 private:
+    // A PDF viewer showing the two-page document, rendered.
+    QQuickItem *showPdf(tarvo::test::QuickHarness &harness)
+    {
+        m_network.serve(pdfUrl, {200, makePdf(), 0ms});
+        auto *view =
+            harness.create<QQuickItem>("import QtQuick\nimport Tarvo\nPdfDocumentView { }");
+        if (!view || !harness.showAndSettle())
+            return nullptr;
+        QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
+        view->setProperty("url", pdfUrl.toString());
+        if (!finished.wait(5000) || !finished.first().first().toBool())
+            return nullptr;
+        auto *pages = view->findChild<QQuickItem *>(u"pages"_s);
+        if (!QTest::qWaitFor(
+                [&] {
+                    auto *first = pages ? qobject_cast<PdfPageItem *>(pageItem(pages, 0)) : nullptr;
+                    return first && !first->renderedSize().isEmpty();
+                },
+                10000)) {
+            return nullptr;
+        }
+        return view;
+    }
+
+    // The page delegate of the list `pages` for `index`, if it exists.
+    static QQuickItem *pageItem(QQuickItem *pages, int index)
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(pages, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                                  Q_ARG(int, index));
+        return item;
+    }
+
+    // Which page lies at `point` of the list `pages`, and where on it, as fractions of its size.
+    static std::pair<int, QPointF> placeOf(QQuickItem *pages, QPointF point)
+    {
+        const auto children = pages->property("contentItem").value<QQuickItem *>()->childItems();
+        for (QQuickItem *child : children) {
+            auto *page = qobject_cast<PdfPageItem *>(child);
+            if (!page || !page->isVisible())
+                continue;
+            const QPointF at = page->mapFromItem(pages, point);
+            if (page->contains(at))
+                return {page->page(), QPointF(at.x() / page->width(), at.y() / page->height())};
+        }
+        return {-1, {}};
+    }
+
+    static void wheel(QQuickWindow &window, QPointF at, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWheelEvent event(at, window.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&window, &event);
+    }
+
+    // Two fingers either side of `at`, moving apart (or together) by `factor`.
+    static void pinch(QQuickWindow &window, QPointF at, qreal factor)
+    {
+        static QPointingDevice *touch = QTest::createTouchDevice();
+        const QPointF offset(40, 0);
+        QTest::touchEvent(&window, touch)
+            .press(0, (at - offset).toPoint())
+            .press(1, (at + offset).toPoint());
+        constexpr int steps = 10;
+        for (int i = 1; i <= steps; ++i) {
+            const qreal reach = 1 + (factor - 1) * i / steps;
+            const QPointF now = offset * reach;
+            QTest::touchEvent(&window, touch)
+                .move(0, (at - now).toPoint())
+                .move(1, (at + now).toPoint());
+        }
+        const QPointF end = offset * factor;
+        QTest::touchEvent(&window, touch)
+            .release(0, (at - end).toPoint())
+            .release(1, (at + end).toPoint());
+    }
+
     // Sets a good address on `loader` after the one it has and waits for that document: by
     // then the address before has had every chance to print or fetch.
     bool loadsAGoodDocumentAfter(PdfDocumentLoader &loader)
@@ -384,6 +634,8 @@ private:
 int main(int argc, char **argv)
 {
     tarvo::test::IsolatedSettings settings;
+    // Each step of a pinch reaches the viewer, rather than the last one before the next frame.
+    qputenv("QML_NO_TOUCH_COMPRESSION", "1");
     QGuiApplication app(argc, argv);
     qmlRegisterType<FakeWebView>("QtWebView", 6, 0, "WebView");
     TestDocumentViewers test;

@@ -2,6 +2,7 @@
 // service's own host names, with the certificate scripts/demo makes and the web engine switches
 // the demo sets.
 
+#include "../components/FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "StandinFixture.h"
 #include "StandinWebEngine.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QProcess>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -55,6 +57,40 @@ std::optional<standin::RecordedRequest> received(const standin::StandinServer &s
             return request;
     }
     return std::nullopt;
+}
+
+// Counts the answers of the page to scripts run on it.
+class ScriptAnswers : public QObject
+{
+    Q_OBJECT
+
+public:
+    int count = 0;
+    Q_INVOKABLE void answer(const QJSValue &) { ++count; }
+};
+
+// Waits until the page has answered every script asked of it before now, the viewer's own
+// questions included: it answers them in turn.
+bool scriptsAnswered(QQmlEngine &engine, QQuickItem *web)
+{
+    ScriptAnswers answers;
+    QQmlEngine::setObjectOwnership(&answers, QQmlEngine::CppOwnership);
+    const QJSValue callback = engine.newQObject(&answers).property(u"answer"_s);
+    QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, u"0"_s),
+                              Q_ARG(QJSValue, callback));
+    return QTest::qWaitFor([&] { return answers.count > 0; }, 30'000);
+}
+
+// What the viewer printed among the test's own lines (QWARN, QDEBUG, ...).
+QByteArrayList viewerLines(const QByteArray &printed)
+{
+    static const QRegularExpression testLine(u"^Q[A-Z]+ +: "_s);
+    QByteArrayList lines;
+    for (const QByteArray &line : printed.split('\n')) {
+        if (!line.isEmpty() && !testLine.match(QString::fromUtf8(line)).hasMatch())
+            lines.append(line);
+    }
+    return lines;
 }
 
 QByteArray headerOf(const standin::RecordedRequest &request, const QByteArray &name)
@@ -178,7 +214,7 @@ private Q_SLOTS:
     }
 
     // Nothing but the stand-in's names resolves in the demo's web engine, as for the kit's own
-    // requests.
+    // requests. A load that fails before its page arrives is not the viewer's to report.
     void otherHostsDoNotResolve()
     {
         m_standin->server.clearRequests();
@@ -190,10 +226,16 @@ private Q_SLOTS:
         QQuickItem *web = platformWebView(view);
         QVERIFY(web);
         QSignalSpy loading(web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^WebView failed with error: "_s));
-        view->setProperty("url", u"https://example.com/terms.html"_s);
-        // Started, then failed.
-        QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
+        QByteArray printed;
+        {
+            test::StdoutCapture out;
+            view->setProperty("url", u"https://example.com/terms.html"_s);
+            // Started, then failed.
+            QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
+            QVERIFY(scriptsAnswered(harness.engine(), web));
+            printed = out.text();
+        }
+        QCOMPARE(viewerLines(printed), QByteArrayList());
         QVERIFY(!view->property("loading").toBool());
         QVERIFY(web->property("title").toString() != u"Example Domain"_s);
         // The engine may still ask for the page before's icon: only a request for the other
@@ -203,6 +245,36 @@ private Q_SLOTS:
                      qPrintable(request.path + u" for "_s
                                 + QString::fromLatin1(headerOf(request, "Host"))));
         }
+    }
+
+    // A page whose answer breaks off once it has begun to show: one line on standard output
+    // and one error in the log.
+    void pageCutOffIsReported()
+    {
+        const QString name = u"/documents/rental-conditions-BRKW.html"_s;
+        m_standin->server.setFault(name, standin::FaultMode::truncated);
+        test::QuickHarness harness;
+        TarvoKit::registerWith(harness.engine());
+        auto *view = harness.create<QQuickItem>("import Tarvo\nWebView {}");
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *web = platformWebView(view);
+        QVERIFY(web);
+        QSignalSpy loading(web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^WebView failed with error: "_s));
+        QByteArray printed;
+        {
+            test::StdoutCapture out;
+            view->setProperty("url", baseURL() + name);
+            QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
+            QVERIFY(scriptsAnswered(harness.engine(), web));
+            printed = out.text();
+        }
+        m_standin->server.clearFaults();
+        const QByteArrayList lines = viewerLines(printed);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("WebView failed with error: "),
+                 lines.first().constData());
     }
 
 private:

@@ -54,6 +54,15 @@ QByteArray answer(int status, const QByteArray &headers, const QByteArray &body)
            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
+QByteArray headerOf(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayView name)
+{
+    for (const auto &[key, value] : headers) {
+        if (QByteArrayView(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
 QString urlOf(const test::RawHttpPeer &peer, const QString &path)
 {
     return peer.baseUrl().toString() + path;
@@ -152,6 +161,17 @@ private Q_SLOTS:
         // (the host or session identifier) could reach a request it was not meant for.
         QTest::newRow("Vary") << answer(200, "Cache-Control: max-age=3600\r\nVary: ptid\r\n", body)
                               << 2;
+        QTest::newRow("Vary with the encoding and more")
+            << answer(200, "Cache-Control: max-age=3600\r\nVary: Accept-Encoding, ptid\r\n", body)
+            << 2;
+        QTest::newRow("Vary on two lines") << answer(
+            200, "Cache-Control: max-age=3600\r\nVary: Accept-Encoding\r\nVary: Origin\r\n", body)
+                                           << 2;
+        QTest::newRow("Vary *") << answer(200, "Cache-Control: max-age=3600\r\nVary: *\r\n", body)
+                                << 2;
+        // Qt sends the same Accept-Encoding on every request and decodes the answer itself.
+        QTest::newRow("Vary: Accept-Encoding")
+            << answer(200, "Cache-Control: max-age=3600\r\nVary: accept-encoding\r\n", body) << 1;
         QTest::newRow("error status") << answer(404, "Cache-Control: max-age=3600\r\n", body) << 2;
     }
 
@@ -171,6 +191,92 @@ private Q_SLOTS:
         QCOMPARE(peer.connections(), arrivals);
     }
 
+    // An answer that can be checked with the service (ETag, Last-Modified) is kept; once stale,
+    // the next GET asks whether it still holds. "304 Not Modified" serves the kept copy; any
+    // other outcome is what the caller gets, never the stale copy in its place: Qt would serve
+    // it for a 5xx answer.
+    void staleEntryIsCheckedWithTheService_data()
+    {
+        QTest::addColumn<QByteArray>("cacheControl");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("validators only, not modified") << QByteArray() << u"not modified"_s;
+        QTest::newRow("expired at once, not modified") << "max-age=0"_ba << u"not modified"_s;
+        QTest::newRow("changed") << QByteArray() << u"changed"_s;
+        QTest::newRow("server error") << QByteArray() << u"server error"_s;
+        QTest::newRow("expired at once, server error") << "max-age=0"_ba << u"server error"_s;
+        QTest::newRow("connection reset") << QByteArray() << u"reset"_s;
+    }
+    void staleEntryIsCheckedWithTheService()
+    {
+        QFETCH(QByteArray, cacheControl);
+        QFETCH(QString, outcome);
+        standin::StandinServer server;
+        QVERIFY(server.listen() != 0);
+        server.setCacheControl(cacheControl);
+        server.setValidators(true);
+        const QString url = server.baseUrl().toString() + u"/car-api-app/api/v1/config"_s;
+        const QByteArray first = R"({"v":1})";
+        const QByteArray second = R"({"v":2})";
+
+        server.setNextStatus(200, first);
+        QCOMPARE(test::await(get(url)), first);
+        const QByteArray etag = headerOf(server.requests().constLast().answerHeaders, "ETag");
+        QVERIFY(!etag.isEmpty());
+
+        if (outcome == u"not modified") {
+            server.setNextStatus(200, first);
+            QCOMPARE(test::await(get(url)), first);
+            QCOMPARE(server.requests().constLast().status, 304);
+        } else if (outcome == u"changed") {
+            server.setNextStatus(200, second);
+            QCOMPARE(test::await(get(url)), second);
+            QCOMPARE(server.requests().constLast().status, 200);
+            // The new answer replaced the old one: the next check names it.
+            server.setNextStatus(200, second);
+            QCOMPARE(test::await(get(url)), second);
+            QCOMPARE(server.requests().constLast().status, 304);
+        } else if (outcome == u"server error") {
+            server.setNextStatus(503, R"({"message":"down"})");
+            try {
+                test::await(get(url));
+                QFAIL("the stale copy was served in place of a 503");
+            } catch (const NetworkError &e) {
+                QCOMPARE(e.kind(), NetworkError::Kind::serverError);
+                QCOMPARE(e.statusCode(), 503);
+            }
+        } else {
+            server.setFault(u"/config"_s, standin::FaultMode::reset);
+            QVERIFY_THROWS_EXCEPTION(UrlError, test::await(get(url)));
+        }
+        // The second GET asked with the first answer's tag.
+        QVERIFY(server.requests().size() >= 2);
+        QCOMPARE(headerOf(server.requests().at(1).headers, "If-None-Match"), etag);
+
+        // What the cache keeps is what the service said.
+        auto *cache =
+            qobject_cast<QNetworkDiskCache *>(NetworkManager::shared().accessManager()->cache());
+        QVERIFY(cache);
+        const QNetworkCacheMetaData stored = cache->QNetworkDiskCache::metaData(QUrl(url));
+        for (const auto &[name, value] : stored.rawHeaders())
+            QVERIFY2(!value.contains("tarvo-stale"), name + ": " + value);
+    }
+
+    // Last-Modified alone is a validator too: a 304 serves the kept copy.
+    void lastModifiedAloneIsChecked()
+    {
+        const QByteArray body = R"({"ok":true})";
+        const QByteArray modified =
+            "Last-Modified: " + httpDate(QDateTime::currentDateTimeUtc().addDays(-1)).toLatin1()
+            + "\r\n";
+        test::RawHttpPeer peer;
+        peer.setResponses({answer(200, modified, body),
+                           "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n"});
+        const QString url = urlOf(peer, u"/config"_s);
+        QCOMPARE(test::await(get(url)), body);
+        QCOMPARE(test::await(get(url)), body);
+        QCOMPARE(peer.connections(), 2);
+    }
+
     // A redirect is not kept: each GET meets it from the network, where the redirect rules
     // judge it, while the answer it leads to may come from the cache.
     void redirectsGoToTheNetworkEachTime()
@@ -186,11 +292,11 @@ private Q_SLOTS:
         QAbstractNetworkCache *cache = NetworkManager::shared().accessManager()->cache();
         QVERIFY(!cache->metaData(QUrl(urlOf(peer, u"/a"_s))).isValid());
         QVERIFY(cache->metaData(QUrl(urlOf(peer, u"/b"_s))).isValid());
-        // Qt may open a spare connection on the way to the redirect's target, so the count
-        // only says that the second GET reached the peer again.
-        const int connections = peer.connections();
+        // Qt may open a spare connection on the way to the redirect's target and send the next
+        // GET on it, so the answers tell that the second GET reached the peer again.
+        const int answered = peer.answered();
         QCOMPARE(test::await(get(urlOf(peer, u"/a"_s))), body);
-        QVERIFY(peer.connections() > connections);
+        QVERIFY(peer.answered() > answered);
     }
 
     // An answer from the cache meets the same cap as one from the network.

@@ -53,6 +53,8 @@ public:
     void setDrip(std::chrono::milliseconds interval) { m_drip = interval; }
     // Connections that reached this peer, answered or not.
     int connections() const { return m_connections; }
+    // Requests this peer answered, one for each connection at most.
+    int answered() const { return int(m_answered); }
     // Routes the kit's requests here instead of to the stand-in.
     std::unique_ptr<standin::LoopbackRedirect> makeRedirect() const;
     QUrl baseUrl() const;

@@ -24,6 +24,11 @@
         <translation>Währung</translation>
     </message>
     <message>
+        <source>accessibilityDocument</source>
+        <extracomment>Document</extracomment>
+        <translation>Dokument</translation>
+    </message>
+    <message>
         <source>accessibilityMaximumPriceSlider</source>
         <extracomment>Maximum price</extracomment>
         <translation>Höchstpreis</translation>
