@@ -32,10 +32,11 @@ void validate(const Headers &headers)
 }
 
 // An error text is for logs and status lines; a longer body says nothing more.
-QString errorText(int status, const QByteArray &bytes)
+QString errorText(int status, const QByteArray &bytes, bool cut)
 {
-    // Stateful, so that a sequence cut at the end of a shortened body is not taken as invalid.
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // A body the transfer shortened may end inside a sequence; one that came whole may not.
+    QStringDecoder decoder(QStringDecoder::Utf8, cut ? QStringConverter::Flag::Default
+                                                     : QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw NetworkError::unknownError(status);
@@ -126,7 +127,7 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
         co_return std::move(answer->body);
 
     qCDebug(lcNetwork) << "status" << answer->status << url.path();
-    throw NetworkError::serverError(answer->status, errorText(answer->status, answer->body));
+    throw NetworkError::serverError(answer->status, errorText(answer->status, answer->body, answer->bodyCut));
 }
 
 } // namespace tarvo

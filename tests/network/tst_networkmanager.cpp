@@ -334,6 +334,8 @@ private Q_SLOTS:
                                   << u"{\"name\":\"NotFound\"}"_s << false;
         QTest::newRow("500 empty") << P::answer(500, "") << 500 << QString() << false;
         QTest::newRow("404 not UTF-8") << P::answer(404, "\xff\xfe\xfd") << 0 << QString() << true;
+        QTest::newRow("404 ending inside a sequence")
+            << P::answer(404, "abc\xc3") << 0 << QString() << true;
     }
 
     void statuses()
@@ -506,6 +508,11 @@ private Q_SLOTS:
         QTest::newRow("oversize error body")
             << QList{P::answer(500, QByteArray(5'000'000, 'e'))} << "GET"_ba << 0 << 0 << 0 << -1
             << 500 << QByteArray(NetworkManager::maxErrorText, 'e');
+        // Cut inside a two-byte letter: the shortened body is still text.
+        const QByteArray letters = "x" + QByteArray("\xc3\xa9").repeated(3'000'000);
+        QTest::newRow("oversize error body cut inside a letter")
+            << QList{P::answer(500, letters)} << "GET"_ba << 0 << 0 << 0 << -1 << 500
+            << letters.left(1 + 2 * (NetworkManager::maxErrorText - 1));
     }
 
     void hostilePeers()
