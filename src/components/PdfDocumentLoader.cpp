@@ -118,6 +118,8 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
         co_return;
     }
 
+    // Where a parsed document lives; asked now, while the viewer is surely here.
+    QThread *const home = thread();
     QNetworkRequest request(resolved.url);
     QByteArray method("GET");
     std::optional<QByteArray> noBody;
@@ -128,29 +130,30 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
     } catch (const UrlError &error) {
         qCDebug(lcUi) << "PDF download failed:" << error.message();
     }
-    // The viewer may have closed while the document was on its way.
-    if (!self)
-        co_return;
+    // The viewer may have closed while the document was on its way: a failure is still told,
+    // a document is read to the end and then has nowhere to go.
     if (!answer || answer->status < 200 || answer->status > 299) {
         qCDebug(lcUi) << "PDF download failed with status" << (answer ? answer->status : 0);
         DocumentAddress::printLine(failure);
-        Q_EMIT loadFinished(false);
+        if (self)
+            Q_EMIT loadFinished(false);
         co_return;
     }
     QByteArray bytes = std::move(answer->body);
     answer.reset();
 
     // The future is built before the co_await: GCC 12 mishandles temporaries inside it.
-    QFuture<std::shared_ptr<Loaded>> parsing = QtConcurrent::run(&parse, bytes, thread());
+    QFuture<std::shared_ptr<Loaded>> parsing = QtConcurrent::run(&parse, bytes, home);
     bytes.clear();
     std::shared_ptr<Loaded> loaded = co_await parsing;
-    if (!self)
-        co_return;
     if (!loaded) {
         DocumentAddress::printLine(failure);
-        Q_EMIT loadFinished(false);
+        if (self)
+            Q_EMIT loadFinished(false);
         co_return;
     }
+    if (!self)
+        co_return;
     // The load that finishes last wins; the one it replaces goes with its buffer.
     m_loaded = std::shared_ptr<const Loaded>(new Loaded(std::move(*loaded)), &release);
     Q_EMIT documentChanged();

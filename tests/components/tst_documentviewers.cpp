@@ -523,10 +523,22 @@ private Q_SLOTS:
     }
 
     // The viewer closes while its document is still on the way: nothing is set, nothing
-    // crashes, nothing is printed.
+    // crashes, and only a document that cannot be had is told on the console.
+    void viewerClosedMidDownload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a document") << 200 << true << false;
+        QTest::newRow("not found") << 404 << false << true;
+        QTest::newRow("not a document") << 200 << false << true;
+    }
     void viewerClosedMidDownload()
     {
-        m_network.serve(pdfUrl, {200, makePdf(), 150ms});
+        QFETCH(int, status);
+        QFETCH(bool, pdf);
+        QFETCH(bool, told);
+        m_network.serve(pdfUrl, {status, pdf ? makePdf() : QByteArray("<html>gone</html>"), 150ms});
         StdoutCapture out;
         {
             tarvo::test::QuickHarness harness;
@@ -537,7 +549,11 @@ private Q_SLOTS:
         }
         // The answer comes 150 ms after the request, before a timer of 150 ms started now.
         tarvo::test::letTimePass(150ms);
-        QCOMPARE(out.text(), QByteArray());
+        if (told)
+            QTRY_COMPARE(out.text(),
+                         "Error loading PDF from URL: " + pdfUrl.toString().toUtf8() + "\n");
+        else
+            QCOMPARE(out.text(), QByteArray());
     }
 
 private:
