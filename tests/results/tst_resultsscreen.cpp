@@ -499,6 +499,22 @@ private Q_SLOTS:
                               scroller->property("contentHeight").toReal() - scroller->height());
         QVERIFY(harness.waitUntilStill());
         QCOMPARE(box(u"filtersBar"_s).top() - box(u"filtersColumn"_s).bottom(), 32.0);
+        // The bar's background is rounded on all four corners and ends at the sheet's bottom
+        // edge: the lower corners are seen, not cut off square by the edge.
+        auto *sheetItem = qobject_cast<QQuickItem *>(sheet);
+        QVERIFY(sheetItem);
+        const QRectF barBackground = box(u"filtersBarBackground"_s);
+        QCOMPARE(barBackground.bottom(), test::sceneRectOf(sheetItem).bottom());
+        QCOMPARE(item(u"filtersBarBackground"_s)->property("radius").toReal(), 30.0);
+        {
+            const QImage shot = harness.window().grabWindow();
+            const qreal scale = shot.devicePixelRatio();
+            const QPoint corner = (barBackground.bottomLeft() + QPointF(1, -1)).toPoint() * scale;
+            const QPoint inside = (barBackground.bottomLeft() + QPointF(30, -30)).toPoint() * scale;
+            QCOMPARE(shot.pixelColor(inside), QColor(Qt::white));
+            QVERIFY2(shot.pixelColor(corner) != QColor(Qt::white),
+                     qPrintable(shot.pixelColor(corner).name()));
+        }
         harness.screenshot(u"results_filters_sheet_end"_s);
         m_harness = nullptr;
     }
