@@ -1,8 +1,9 @@
 #include "components/PriceFormatter.h"
 
+#include "TestEnvironment.h"
+
 #include <QTest>
 
-#include <clocale>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -49,19 +50,13 @@ private Q_SLOTS:
     // A host that switches the C library to a comma locale still gets a point.
     void ignoresTheNumericLocale()
     {
-        const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-        const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-        bool switched = false;
-        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-            if (std::setlocale(LC_NUMERIC, name)) {
-                switched = true;
-                break;
-            }
+        QString text;
+        {
+            tarvo::test::CommaNumericLocale comma;
+            if (!comma.active())
+                QSKIP("no comma locale to be had");
+            text = formattedPrice(u"€"_s, 1234.5);
         }
-        if (!switched)
-            QSKIP("no comma locale installed");
-        const QString text = formattedPrice(u"€"_s, 1234.5);
-        std::setlocale(LC_NUMERIC, saved.constData());
         QCOMPARE(text, u"€1234.5"_s);
     }
 };

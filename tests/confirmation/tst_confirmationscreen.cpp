@@ -589,7 +589,9 @@ private Q_SLOTS:
         QVERIFY(on.show());
         QQuickItem *block = QuickHarness::findItem(on.host, u"confirmationFeatures"_s);
         QVERIFY(block);
-        QQuickItem *waiting = QuickHarness::findItem(block, u"vendorLogoWaiting"_s);
+        QQuickItem *logo = QuickHarness::findItem(block, u"vendorLogo"_s);
+        QVERIFY(logo);
+        QQuickItem *waiting = QuickHarness::findItem(logo, u"pictureWaiting"_s);
         QVERIFY(waiting);
         QVERIFY(waiting->property("running").toBool());
         QCOMPARE(textOf(block, u"vendorTitle"_s),
@@ -598,14 +600,16 @@ private Q_SLOTS:
         QVERIFY(on.harness.showAndSettle());
         on.harness.screenshot(u"confirmation-vendor-logo-without-address"_s);
 
-        // With its address, the slot shows no such indicator.
+        // With its address, the slot's indicator goes once the logo is there.
         Booking other;
         other.book();
         OnScreen again(other.checkout, &other.costs);
         QVERIFY(again.show());
         QQuickItem *otherBlock = QuickHarness::findItem(again.host, u"confirmationFeatures"_s);
         QVERIFY(otherBlock);
-        QVERIFY(!QuickHarness::findItem(otherBlock, u"vendorLogoWaiting"_s));
+        QQuickItem *otherLogo = QuickHarness::findItem(otherBlock, u"vendorLogo"_s);
+        QVERIFY(otherLogo);
+        QTRY_VERIFY_WITH_TIMEOUT(!QuickHarness::findItem(otherLogo, u"pictureWaiting"_s), 10'000);
     }
 
     // "Important info" lists the important information of the costs fetched before the

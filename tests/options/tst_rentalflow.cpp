@@ -1,3 +1,4 @@
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -263,6 +264,18 @@ private Q_SLOTS:
         QVERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
         settle(); // pictures
         harness.screenshot(u"rental_loaded"_s);
+        // The feature links' keyboard ring shows whole on the screen.
+        for (const QString &name : {u"importantInfoLink"_s, u"showMoreButton"_s}) {
+            QQuickItem *link = item(name);
+            QVERIFY(link);
+            test::QuickHarness::scrollIntoView(link);
+            link->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            const QString cut = test::focusRingCut(link);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + u": "_s + cut));
+        }
+        harness.screenshot(u"rental_feature_link_focused"_s);
+        item(u"showMoreButton"_s)->setFocus(false);
 
         // The second plan, chosen on its card.
         QVERIFY(tap(u"mileagePlan_1"_s));

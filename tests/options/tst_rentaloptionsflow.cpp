@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -308,6 +309,27 @@ private Q_SLOTS:
         }
         test::verifyReadingOrder(item(u"extrasSubtitle"_s), item(u"showMoreExtrasButton"_s),
                                  rightToLeft);
+        {
+            // " + Show more" is as large as its symbol and text, the default spacing apart, and
+            // the keyboard's ring shows whole around it.
+            QQuickItem *showMore = item(u"showMoreExtrasButton"_s);
+            auto *label = showMore->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            QCOMPARE(test::sceneRectOf(showMore), test::sceneRectOf(label));
+            const QList<QQuickItem *> parts = label->childItems();
+            QCOMPARE(parts.size(), 2);
+            const QRectF symbol = test::sceneRectOf(parts.at(0));
+            const QRectF text = test::sceneRectOf(parts.at(1));
+            QCOMPARE(rightToLeft ? symbol.left() - text.right() : text.left() - symbol.right(),
+                     8.0);
+            test::QuickHarness::scrollIntoView(showMore);
+            showMore->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+            const QString cut = test::focusRingCut(showMore);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            harness.screenshot(u"options_show_more_focused"_s + suffix);
+            showMore->setFocus(false);
+        }
 
         // The price breakdown: the car's name before its price, the rental days under both.
         QQuickItem *carName = item(u"costsCarText"_s);

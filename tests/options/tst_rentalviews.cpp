@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
@@ -294,6 +295,31 @@ private Q_SLOTS:
         // A missing description makes no line; an empty one does.
         const int described = qMin(rows, 2);
         QCOMPARE(test::countVisible(block, u"featureDescription"_s), described);
+        // The description stands the default spacing under the name.
+        if (rows > 0) {
+            QQuickItem *row = test::QuickHarness::findItem(block, u"featureRow"_s);
+            QQuickItem *name = test::QuickHarness::findItem(row, u"featureName"_s);
+            QQuickItem *description = test::QuickHarness::findItem(row, u"featureDescription"_s);
+            QVERIFY(name && description);
+            QCOMPARE(test::sceneRectOf(description).top() - test::sceneRectOf(name).bottom(), 8.0);
+        }
+        // The links are as large as their symbol and text, and the keyboard's ring shows whole
+        // around them.
+        for (const QString &name : {u"importantInfoLink"_s, u"showMoreButton"_s}) {
+            QQuickItem *link = test::QuickHarness::findItem(block, name);
+            if (!link)
+                continue;
+            auto *content = link->property("contentItem").value<QQuickItem *>();
+            QVERIFY(content);
+            QCOMPARE(test::sceneRectOf(link), test::sceneRectOf(content));
+            link->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(link->property("visualFocus").toBool());
+            QVERIFY(harness.showAndSettle());
+            const QString cut = test::focusRingCut(link);
+            QVERIFY2(cut.isEmpty(), qPrintable(name + u": "_s + cut));
+        }
+        if (inclusions == 4)
+            harness.screenshot(u"options_features_link_focused"_s);
     }
 
     // By keyboard, a stepper button that turns off under the focus hands it to the other one,
@@ -378,6 +404,17 @@ private Q_SLOTS:
         QQuickItem *list = harness.waitFor(u"plans"_s);
         QVERIFY(list);
         QCOMPARE(test::visibleTexts(list, u"planPrice"_s), prices);
+        // The price stands the default spacing under the name.
+        for (int i = 0; i < plans.size(); ++i) {
+            QQuickItem *card = test::QuickHarness::findItem(list, u"mileagePlan_%1"_s.arg(i));
+            if (!card)
+                continue;
+            const QRectF name =
+                test::sceneRectOf(test::QuickHarness::findItem(card, u"planName"_s));
+            const QRectF price =
+                test::sceneRectOf(test::QuickHarness::findItem(card, u"planPrice"_s));
+            QCOMPARE(price.top() - name.bottom(), 8.0);
+        }
         // No plan's radio is on unless the plan says it is selected.
         int on = 0;
         for (const QVariant &entry : plans)
@@ -507,7 +544,8 @@ private Q_SLOTS:
         const QRectF priceBox = test::sceneRectOf(price);
         const QRectF cardBox = test::sceneRectOf(card);
         QVERIFY(nameBox.height() >= name->property("contentHeight").toReal() - 0.5);
-        QVERIFY(priceBox.top() >= nameBox.bottom());
+        // The price follows the default spacing under the name's last line.
+        QCOMPARE(priceBox.top() - nameBox.bottom(), 8.0);
         QVERIFY(cardBox.bottom() >= priceBox.bottom() + 16 - 0.5);
         QVERIFY(test::sceneRectOf(next).top() >= cardBox.bottom());
         // The name reads from its own edge and stops short of the radio.

@@ -193,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(selection.selectedMileagePlan()->code, u"200"_s);
     }
 
-    // Quantities stay between 0 and the extra's maximum; only the first extra with the code
-    // changes, and the committed list resets the sheet's working copy.
+    // Quantities are stored as given, at least 0; only the first extra with the code changes,
+    // and the committed list resets the sheet's working copy.
     void extraQuantities_data()
     {
         QTest::addColumn<QString>("code");
@@ -205,10 +205,11 @@ private Q_SLOTS:
             << u"CSEAT"_s << qint64(2) << QStringList{u"CSEAT=2"_s, u"GPS=0"_s, u"CSEAT=1"_s};
         QTest::newRow("negative is 0")
             << u"CSEAT"_s << qint64(-3) << QStringList{u"CSEAT=0"_s, u"GPS=0"_s, u"CSEAT=1"_s};
-        QTest::newRow("above the maximum is the maximum")
-            << u"CSEAT"_s << qint64(7) << QStringList{u"CSEAT=3"_s, u"GPS=0"_s, u"CSEAT=1"_s};
-        QTest::newRow("no maximum, nothing to add")
-            << u"GPS"_s << qint64(1) << QStringList{u"CSEAT=0"_s, u"GPS=0"_s, u"CSEAT=1"_s};
+        // The maximum is the steppers' to keep, not the selection's.
+        QTest::newRow("above the maximum is kept")
+            << u"CSEAT"_s << qint64(7) << QStringList{u"CSEAT=7"_s, u"GPS=0"_s, u"CSEAT=1"_s};
+        QTest::newRow("no maximum, kept")
+            << u"GPS"_s << qint64(1) << QStringList{u"CSEAT=0"_s, u"GPS=1"_s, u"CSEAT=1"_s};
         QTest::newRow("unknown code")
             << u"WIFI"_s << qint64(1) << QStringList{u"CSEAT=0"_s, u"GPS=0"_s, u"CSEAT=1"_s};
     }
@@ -250,17 +251,22 @@ private Q_SLOTS:
         QVERIFY(!canIncrease(1));
         QSignalSpy moved(rows, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
-        for (int tap = 0; tap < 4; ++tap)
-            selection.setExtraQuantity(u"CSEAT"_s, selection.extras().first().quantityValue() + 1);
+        // Four taps on plus, each reported only while plus is on, as the stepper does.
+        for (int tap = 0; tap < 4; ++tap) {
+            if (canIncrease(0))
+                selection.setExtraQuantity(u"CSEAT"_s,
+                                           selection.extras().first().quantityValue() + 1);
+        }
         QCOMPARE(selection.extras().first().quantity, 2);
         QVERIFY(!canIncrease(0));
         QCOMPARE(rows->data(rows->index(0), ExtrasListModel::QuantityRole).toLongLong(), 2);
         // Quantity changes move the rows in place.
         QCOMPARE(moved.count(), 2);
         QCOMPARE(reset.count(), 0);
-        // Going down from above the maximum lands within it.
+        // Going down from above the maximum takes one off; plus stays off above it.
         selection.setExtraQuantity(u"GPS"_s, 2);
-        QCOMPARE(selection.extras().at(1).quantity, 1);
+        QCOMPARE(selection.extras().at(1).quantity, 2);
+        QVERIFY(!canIncrease(1));
     }
 
     // The sheet's working copy reaches the totals only once added.

@@ -77,6 +77,12 @@ int imageStatus(QQuickItem *slot)
     return slot->findChild<QQuickItem *>(u"image"_s)->property("status").toInt();
 }
 
+bool showsSpinner(QQuickItem *slot)
+{
+    auto *spinner = slot->findChild<QQuickItem *>(u"pictureWaiting"_s);
+    return spinner && spinner->isVisible() && spinner->property("running").toBool();
+}
+
 constexpr int ready = 1;
 
 } // namespace
@@ -88,6 +94,45 @@ class TestPictureSlot : public QObject
 private Q_SLOTS:
     void initTestCase() { test::useHostFont(); }
     void cleanup() { TarvoKit::setNetworkAccessManager(nullptr); }
+
+    // The spinner stands for a picture that has not arrived: while it loads and for as long as
+    // there is no address to load from; not once it has loaded or failed, nor under redaction.
+    void spinnerUntilThePictureIsThere_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        QTest::addColumn<bool>("spinner");
+        QTest::newRow("no address") << u"no address"_s << true;
+        QTest::newRow("no address, redacted") << u"redacted"_s << false;
+        QTest::newRow("loaded") << u"loaded"_s << false;
+        QTest::newRow("failed") << u"failed"_s << false;
+        QTest::newRow("address taken away") << u"taken away"_s << true;
+    }
+    void spinnerUntilThePictureIsThere()
+    {
+        QFETCH(QString, occasion);
+        QFETCH(bool, spinner);
+        RawHttpPeer peer(occasion == u"failed"_s ? RawHttpPeer::answer(503, "later") : pngAnswer());
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        QuickHarness harness;
+        QObject *page = harness.create(slotPage);
+        QVERIFY(page);
+        auto *slot = page->property("first").value<QQuickItem *>();
+        slot->setProperty("redacted", occasion == u"redacted"_s);
+        if (occasion == u"loaded"_s || occasion == u"taken away"_s) {
+            slot->setProperty("source", pictureAddress());
+            QTRY_COMPARE_WITH_TIMEOUT(imageStatus(slot), ready, 20'000);
+            if (occasion == u"taken away"_s)
+                slot->setProperty("source", QString());
+        } else if (occasion == u"failed"_s) {
+            slot->setProperty("source", pictureAddress());
+            QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
+        }
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(showsSpinner(slot), spinner);
+        if (occasion == u"no address"_s)
+            harness.screenshot(u"results_picture_without_address"_s);
+    }
 
     // The text names what went wrong with this picture: the status the service answered, the
     // transport's failure, or bytes that are no picture.
@@ -236,9 +281,12 @@ private Q_SLOTS:
         const QFont standard = TarvoFont::instance()->defaultFont();
         for (QQuickItem *slot : slots) {
             QQuickItem *text = failureText(slot);
-            const QString which = u"slot bounded to %1"_s.arg(slot->property("noteMaximumWidth").toReal());
-            QVERIFY2(text->property("contentWidth").toReal() <= slot->width() + 0.5, qPrintable(which));
-            QVERIFY2(text->property("contentHeight").toReal() <= slot->height() + 0.5, qPrintable(which));
+            const QString which =
+                u"slot bounded to %1"_s.arg(slot->property("noteMaximumWidth").toReal());
+            QVERIFY2(text->property("contentWidth").toReal() <= slot->width() + 0.5,
+                     qPrintable(which));
+            QVERIFY2(text->property("contentHeight").toReal() <= slot->height() + 0.5,
+                     qPrintable(which));
             QVERIFY2(!text->property("truncated").toBool(), qPrintable(which));
             QCOMPARE(text->property("font").value<QFont>().pointSizeF(), standard.pointSizeF());
             const qreal bound = slot->property("noteMaximumWidth").toReal();

@@ -1,5 +1,6 @@
 #include "Await.h"
 #include "ButtonChecks.h"
+#include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace tarvo;
@@ -374,6 +376,86 @@ private Q_SLOTS:
         QCOMPARE(availParams(standin).first().value(u"currencyCode"_s).toString(), u"EUR"_s);
         QCOMPARE(results->currencySymbol(), u"€"_s);
         QTRY_COMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
+        m_harness = nullptr;
+    }
+
+    // The content is inset 16 from the screen's edges and its items stand 20 apart, the three
+    // placeholder cards too; the cars of an answer stand 8 apart, the first 20 under the box.
+    void screenMeasures()
+    {
+        test::IsolatedSettings settings;
+        test::useHostFont();
+        test::StandinFixture standin;
+        UserDefaultsService::shared().setPtid(u"results-tests"_s);
+        ConfigViewModel config;
+        ResultsViewModel results;
+        JourneyEnvironment environment;
+        environment.setConfig(&config);
+        environment.setResults(&results);
+        test::await(config.fetchConfigAsync());
+        test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QObject *stack =
+            harness.create(screenInStack, {{u"environment"_s, QVariant::fromValue(&environment)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *list = waitForItem(u"resultsList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        const auto box = [this](const QString &name) {
+            QQuickItem *found = item(name);
+            return found ? test::sceneRectOf(found) : QRectF();
+        };
+        const QRectF view = test::sceneRectOf(list);
+
+        // Nothing searched, so no summary: the header controls lead, 16 from the top.
+        QCOMPARE(box(u"headerControls"_s).top() - view.top(), 16.0);
+        QCOMPARE(box(u"headerControls"_s).left() - view.left(), 16.0);
+        QCOMPARE(view.right() - box(u"headerControls"_s).right(), 16.0);
+
+        // While the search runs: the summary 16 from the top, then 20 between all that follows.
+        SearchCriteria criteria;
+        Location dublin;
+        dublin.iataCode = u"DUB"_s;
+        dublin.name = u"Dublin Airport"_s;
+        criteria.pickupLocation = dublin;
+        standin.server.setDelay(3000ms);
+        QCoro::Task<> search = results.searchAvailability(criteria);
+        QVERIFY(waitForItem(u"placeholderCard"_s));
+        QVERIFY(harness.showAndSettle());
+        const QRectF summary = box(u"locationSummary"_s);
+        QCOMPARE(summary.top() - view.top(), 16.0);
+        QCOMPARE(summary.left() - view.left(), 16.0);
+        QCOMPARE(box(u"headerControls"_s).top() - summary.bottom(), 20.0);
+        QCOMPARE(box(u"recommendedCarsBox"_s).top() - box(u"headerControls"_s).bottom(), 20.0);
+        QList<QQuickItem *> placeholders =
+            test::QuickHarness::findAll(harness.window().contentItem(), u"placeholderCard"_s);
+        QCOMPARE(placeholders.size(), 3);
+        std::sort(placeholders.begin(), placeholders.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        qreal above = box(u"recommendedCarsBox"_s).bottom();
+        for (QQuickItem *card : std::as_const(placeholders)) {
+            QCOMPARE(test::sceneRectOf(card).top() - above, 20.0);
+            QCOMPARE(test::sceneRectOf(card).left() - view.left(), 16.0);
+            above = test::sceneRectOf(card).bottom();
+        }
+        QQuickItem *redaction = item(u"resultsRedaction"_s);
+        QVERIFY(redaction);
+        QTRY_VERIFY(test::redacts(redaction, item(u"summaryDates"_s))
+                    && test::redacts(redaction, item(u"recommendedCarsText"_s)));
+        harness.screenshot(u"results_loading_measures"_s);
+        test::await(std::move(search));
+        standin.server.setDelay(0ms);
+
+        // The cars: the first 20 under the box, the rest 8 apart.
+        QVERIFY(waitForItem(u"carCard_1"_s));
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(box(u"carCard_0"_s).top() - box(u"recommendedCarsBox"_s).bottom(), 20.0);
+        QCOMPARE(box(u"carCard_1"_s).top() - box(u"carCard_0"_s).bottom(), 8.0);
+        QCOMPARE(box(u"carCard_0"_s).left() - view.left(), 16.0);
+        QCOMPARE(view.right() - box(u"carCard_0"_s).right(), 16.0);
+        harness.screenshot(u"results_cars_measures"_s);
         m_harness = nullptr;
     }
 

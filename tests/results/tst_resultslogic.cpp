@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace tarvo;
@@ -213,9 +214,9 @@ private Q_SLOTS:
             << u"£217.01"_s;
         QTest::newRow("manual, two decimals kept")
             << 1 << u"3 doors"_s << u"4 seats"_s << u"Manual"_s << QString() << u"€45.00"_s;
-        // Counts that are no numbers give no label; a car without a price shows none.
+        // Counts that are no numbers give no label; a car without a price reads 0.00.
         QTest::newRow("no numbers, no price")
-            << 2 << QString() << QString() << u"Automatic"_s << u"or similar "_s << QString();
+            << 2 << QString() << QString() << u"Automatic"_s << u"or similar "_s << u"0.00"_s;
         QTest::newRow("first of two prices")
             << 3 << u"5 doors"_s << u"5 seats"_s << u"Manual"_s << QString() << u"€99.50"_s;
     }
@@ -256,20 +257,64 @@ private Q_SLOTS:
             QTEST(*number, "value");
     }
 
-    void priceTextRoundsLikePrintf()
+    // The first price with two decimals, rounded as printf rounds; without prices 0.00 and no
+    // symbol; an amount that is no finite number shows no price at all.
+    void priceText_data()
+    {
+        QTest::addColumn<bool>("hasPrices");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("expected");
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("rounded") << true << QList<double>{45.678} << u"€45.68"_s;
+        QTest::newRow("whole") << true << QList<double>{45} << u"€45.00"_s;
+        // A binary tie: printf rounds it to even.
+        QTest::newRow("binary tie") << true << QList<double>{0.125} << u"€0.12"_s;
+        QTest::newRow("no grouping") << true << QList<double>{1234567.5} << u"€1234567.50"_s;
+        QTest::newRow("second price ignored") << true << QList<double>{45, 9.99} << u"€45.00"_s;
+        QTest::newRow("empty prices") << true << QList<double>{} << u"0.00"_s;
+        QTest::newRow("no prices") << false << QList<double>{} << u"0.00"_s;
+        QTest::newRow("infinite") << true << QList<double>{infinity} << QString();
+        QTest::newRow("not a number")
+            << true << QList<double>{std::numeric_limits<double>::quiet_NaN()} << QString();
+    }
+    void priceText()
+    {
+        QFETCH(bool, hasPrices);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, expected);
+        Vehicle vehicle;
+        if (hasPrices) {
+            QList<Price> prices;
+            for (double amount : amounts) {
+                Price price;
+                price.cost.symbol = u"€"_s;
+                price.cost.amount = amount;
+                prices.append(price);
+            }
+            vehicle.prices = prices;
+        }
+        QCOMPARE(ResultsDisplay::priceText(vehicle), expected);
+    }
+
+    // A host whose C library writes decimal commas (a German one) still reads a point.
+    void priceTextIgnoresTheNumericLocale()
     {
         Vehicle vehicle;
         Price price;
         price.cost.symbol = u"€"_s;
-        price.cost.amount = 45.678;
+        price.cost.amount = 45;
         vehicle.prices = QList<Price>{price};
-        QCOMPARE(ResultsDisplay::priceText(vehicle), u"€45.68"_s);
-        (*vehicle.prices)[0].cost.amount = 0.125; // a binary tie: printf rounds it to even
-        QCOMPARE(ResultsDisplay::priceText(vehicle), u"€0.12"_s);
-        vehicle.prices = QList<Price>();
-        QCOMPARE(ResultsDisplay::priceText(vehicle), QString());
-        vehicle.prices.reset();
-        QCOMPARE(ResultsDisplay::priceText(vehicle), QString());
+        QString text;
+        {
+            test::CommaNumericLocale comma;
+            if (!comma.active())
+                QSKIP("no comma locale to be had");
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.2f", 45.0);
+            QCOMPARE(QByteArray(printed), QByteArray("45,00"));
+            text = ResultsDisplay::priceText(vehicle);
+        }
+        QCOMPARE(text, u"€45.00"_s);
     }
 
     void loyaltyProgramsOfAChosenCar_data()

@@ -12,6 +12,7 @@
 #include "shell/ConfigViewModel.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QQuickItem>
@@ -147,13 +148,13 @@ private Q_SLOTS:
             << 1 << u"Ford Fiesta"_s << QString()
             << QStringList{u"3 doors"_s, u"4 seats"_s, u"Manual"_s, u"Petrol"_s} << u"€45.00"_s
             << u"Price for 3 days"_s;
-        // Counts that are no numbers leave their chips without text; no price, no price line;
+        // Counts that are no numbers leave their chips without text; no price reads 0.00;
         // markup in a name is shown as it is.
         QTest::newRow("no numbers, no price, markup in the name")
             << 2 << u"<b>Mystery</b> van"_s
             << u"or similar "_s
             // A car built from an offer always has a fuel type, empty when the offer had none.
-            << QStringList{QString(), QString(), u"Automatic"_s, QString()} << QString()
+            << QStringList{QString(), QString(), u"Automatic"_s, QString()} << u"0.00"_s
             << u"Price for 3 days"_s;
     }
     void cardShowsTheOffer()
@@ -187,6 +188,15 @@ private Q_SLOTS:
                 shown.append(textOf(anyItem(chipItem, u"chipText"_s)));
         }
         QCOMPARE(shown, chips);
+
+        // The information symbol is in the system gray.
+        QCOMPARE(item(u"importantInfoButton"_s)->property("iconColor").value<QColor>(),
+                 QColor(0x8e, 0x8e, 0x93));
+        // The offers have no picture addresses: both slots wait with their spinner.
+        for (const QString &slot : {u"carPicture"_s, u"vendorLogo"_s}) {
+            QQuickItem *spinner = anyItem(item(slot), u"pictureWaiting"_s);
+            QVERIFY2(spinner && spinner->isVisible(), qPrintable(slot));
+        }
 
         QQuickItem *priceItem = anyItem(harness.window().contentItem(), u"priceText"_s);
         QVERIFY(priceItem);
@@ -229,6 +239,13 @@ private Q_SLOTS:
         QVERIFY(tap(u"viewDealButton"_s));
         QVERIFY(tap(u"importantInfoButton"_s));
         QCOMPARE(deal.count() + info.count(), 0);
+        // Redaction is all there is to a placeholder: nothing on it is dimmed, and its
+        // pictures show no spinner.
+        for (QQuickItem *at = item(u"viewDealButton"_s); at; at = at->parentItem())
+            QCOMPARE(at->opacity(), 1.0);
+        QCOMPARE(
+            test::QuickHarness::findAll(harness.window().contentItem(), u"pictureWaiting"_s).size(),
+            0);
         harness.screenshot(u"results_card_placeholder"_s);
         m_harness = nullptr;
     }
@@ -287,7 +304,8 @@ private Q_SLOTS:
             QVERIFY(note->property("contentHeight").toReal() <= picture->height() + 0.5);
             QVERIFY(test::sceneRectOf(item(u"specsRow"_s))
                         .contains(test::sceneRectOf(picture).adjusted(0.5, 0.5, -0.5, -0.5)));
-            QVERIFY(!test::sceneRectOf(picture).intersects(test::sceneRectOf(item(u"vehicleSpecs"_s))));
+            QVERIFY(
+                !test::sceneRectOf(picture).intersects(test::sceneRectOf(item(u"vehicleSpecs"_s))));
             pictureHeight = note->property("contentHeight").toReal();
         }
         QVERIFY2(qAbs(picture->height() - pictureHeight) < 0.5,
@@ -481,6 +499,22 @@ private Q_SLOTS:
                               scroller->property("contentHeight").toReal() - scroller->height());
         QVERIFY(harness.waitUntilStill());
         QCOMPARE(box(u"filtersBar"_s).top() - box(u"filtersColumn"_s).bottom(), 32.0);
+        // The bar's background is rounded on all four corners and ends at the sheet's bottom
+        // edge: the lower corners are seen, not cut off square by the edge.
+        auto *sheetItem = qobject_cast<QQuickItem *>(sheet);
+        QVERIFY(sheetItem);
+        const QRectF barBackground = box(u"filtersBarBackground"_s);
+        QCOMPARE(barBackground.bottom(), test::sceneRectOf(sheetItem).bottom());
+        QCOMPARE(item(u"filtersBarBackground"_s)->property("radius").toReal(), 30.0);
+        {
+            const QImage shot = harness.window().grabWindow();
+            const qreal scale = shot.devicePixelRatio();
+            const QPoint corner = (barBackground.bottomLeft() + QPointF(1, -1)).toPoint() * scale;
+            const QPoint inside = (barBackground.bottomLeft() + QPointF(30, -30)).toPoint() * scale;
+            QCOMPARE(shot.pixelColor(inside), QColor(Qt::white));
+            QVERIFY2(shot.pixelColor(corner) != QColor(Qt::white),
+                     qPrintable(shot.pixelColor(corner).name()));
+        }
         harness.screenshot(u"results_filters_sheet_end"_s);
         m_harness = nullptr;
     }

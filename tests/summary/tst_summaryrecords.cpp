@@ -3,8 +3,12 @@
 #include "features/summary/SummaryRecords.h"
 #include "models/booking/Reservation.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimeZone>
+#include <QTranslator>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -45,6 +49,40 @@ Vehicle discountedCar(double original, const QString &currency)
     discount.percentageDiscount = 10;
     price.discount = discount;
     vehicle.prices = QList<Price>{price};
+    return vehicle;
+}
+
+// The host application's table with one entry, for the text whose key is "%@".
+class HostTable : public QTranslator
+{
+public:
+    explicit HostTable(QString pattern)
+        : m_pattern(std::move(pattern))
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "Localizable") == 0 && qstrcmp(source, "%@") == 0)
+            return m_pattern;
+        return {};
+    }
+
+private:
+    QString m_pattern;
+};
+
+Vehicle withFuelPolicy(std::optional<QString> name, bool hasText = true)
+{
+    Vehicle vehicle;
+    FuelPolicy policy;
+    policy.code = u"FF"_s;
+    if (hasText) {
+        TextInfo text;
+        text.name = std::move(name);
+        policy.text = text;
+    }
+    vehicle.fuelPolicy = policy;
     return vehicle;
 }
 
@@ -107,6 +145,43 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, expected);
         QCOMPARE(twoDecimalPrice(u"€"_s, amount), expected);
+    }
+
+    // The fuel policy's name goes through the host's table as the text "%@": without an entry
+    // it reads as given; a car without a named policy shows none.
+    void fuelPolicyName_data()
+    {
+        QTest::addColumn<Vehicle>("vehicle");
+        QTest::addColumn<QString>("hostEntry");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("expected");
+        const Vehicle named = withFuelPolicy(u"Full to full"_s);
+        QTest::newRow("no entry") << named << QString() << true << u"Full to full"_s;
+        QTest::newRow("host entry") << named << u"Fuel: %@"_s << true << u"Fuel: Full to full"_s;
+        QTest::newRow("a placeholder in the name stays")
+            << withFuelPolicy(u"50%@ back"_s) << u"Fuel: %@"_s << true << u"Fuel: 50%@ back"_s;
+        QTest::newRow("empty name") << withFuelPolicy(u""_s) << QString() << true << QString();
+        QTest::newRow("no name") << withFuelPolicy(std::nullopt) << u"Fuel: %@"_s << false
+                                 << QString();
+        QTest::newRow("no text") << withFuelPolicy(u"Full"_s, false) << u"Fuel: %@"_s << false
+                                 << QString();
+        QTest::newRow("no policy") << Vehicle() << u"Fuel: %@"_s << false << QString();
+    }
+
+    void fuelPolicyName()
+    {
+        QFETCH(Vehicle, vehicle);
+        QFETCH(QString, hostEntry);
+        QFETCH(bool, shown);
+        QFETCH(QString, expected);
+        HostTable host(hostEntry);
+        if (!hostEntry.isEmpty())
+            QCoreApplication::installTranslator(&host);
+        const std::unique_ptr<SummaryDisplay> display(SummaryDisplay::create(nullptr, nullptr));
+        const QString text = display->fuelPolicyNameText(vehicle);
+        QCoreApplication::removeTranslator(&host);
+        QCOMPARE(SummaryDisplay::fuelPolicyName(vehicle).has_value(), shown);
+        QCOMPARE(text, expected);
     }
 
     void extraLines_data()

@@ -80,18 +80,22 @@ Vehicle offer(const test::BookingStandin &booking, int index)
         json::decode<VehicleResponse>(QJsonDocument(json).toJson(QJsonDocument::Compact)));
 }
 
+// Stands for a location without a name in criteria(), as against one whose name is empty.
+const QString noName = u"<no name>"_s;
+
+// A null name gives no location at all.
 SearchCriteria criteria(const QString &pickup, const QString &dropoff)
 {
     SearchCriteria made;
     if (!pickup.isNull()) {
         Location location;
-        if (!pickup.isEmpty())
+        if (pickup != noName)
             location.name = pickup;
         made.pickupLocation = location;
     }
     if (!dropoff.isNull()) {
         Location location;
-        if (!dropoff.isEmpty())
+        if (dropoff != noName)
             location.name = dropoff;
         made.dropoffLocation = location;
     }
@@ -258,13 +262,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         const QString none; // null: no location at all
         QTest::newRow("no pick-up") << none << u"Cork"_s << QStringList();
-        QTest::newRow("pick-up without a name") << u""_s << u"Cork"_s << QStringList();
+        QTest::newRow("pick-up without a name") << noName << u"Cork"_s << QStringList();
         QTest::newRow("no drop-off") << u"Dublin"_s << none << QStringList{u"Dublin"_s};
         QTest::newRow("drop-off without a name")
-            << u"Dublin"_s << u""_s << QStringList{u"Dublin"_s};
+            << u"Dublin"_s << noName << QStringList{u"Dublin"_s};
         QTest::newRow("same place") << u"Dublin"_s << u"Dublin"_s << QStringList{u"Dublin"_s};
         QTest::newRow("two places") << u"Dublin Airport"_s << u"Cork City"_s
                                     << QStringList{u"Dublin Airport"_s, u"Cork City"_s};
+        // A name that is there counts, though empty: an empty line, and another name after it.
+        QTest::newRow("pick-up with an empty name")
+            << u""_s << u"Cork"_s << QStringList{QString(), u"Cork"_s};
+        QTest::newRow("drop-off with an empty name")
+            << u"Dublin"_s << u""_s << QStringList{u"Dublin"_s, QString()};
+        QTest::newRow("both names empty") << u""_s << u""_s << QStringList{QString()};
     }
 
     void searchCardLines()

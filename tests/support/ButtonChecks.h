@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
 
@@ -42,6 +43,30 @@ inline void verifyButtonsReachable(QQuickItem *root)
     }
     QVERIFY2(!buttons.isEmpty(), "no buttons");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+}
+
+// Why the focus ring of `button`, focused from the keyboard, is not seen whole: not shown, or cut
+// by an item around it that clips or by the window's edge. Empty when it is seen whole.
+inline QString focusRingCut(QQuickItem *button)
+{
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : button->childItems())
+        ring = child->objectName() == QStringLiteral("focusRing") ? child : ring;
+    if (!ring || !ring->isVisible())
+        return QStringLiteral("no focus ring shown");
+    const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    for (QQuickItem *around = button->parentItem(); around; around = around->parentItem()) {
+        if (!around->clip())
+            continue;
+        const QRectF kept = around->mapRectToScene(around->clipRect());
+        if (!kept.contains(drawn))
+            return QStringLiteral("cut by %1 (%2)")
+                .arg(around->objectName(), QString::fromLatin1(around->metaObject()->className()));
+    }
+    if (button->window()
+        && !QRectF(QPointF(0, 0), QSizeF(button->window()->size())).contains(drawn))
+        return QStringLiteral("cut by the window's edge");
+    return {};
 }
 
 } // namespace tarvo::test

@@ -43,12 +43,13 @@ ColumnLayout {
             id: showMore
             objectName: "showMoreExtrasButton"
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
-            padding: TarvoTheme.spacingXS
+            // No padding of its own; the focus ring is drawn around it.
+            padding: 0
             focusPolicy: Qt.StrongFocus
             Accessible.name: showMore.text.trim()
             onClicked: root.showMoreRequested()
             contentItem: Row {
-                spacing: TarvoTheme.spacingXS
+                spacing: TarvoTheme.spacingS
                 opacity: showMore.down ? 0.7 : 1
 
                 Icon {

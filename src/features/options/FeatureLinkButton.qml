@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvo
 
-// A tinted symbol and a bold tinted label that act as a link.
+// A tinted symbol and a bold tinted label that act as a link. No padding of its own: the focus
+// ring is drawn around it, in the room its owners leave at their edges.
 ButtonBase {
     id: root
 
@@ -10,7 +11,7 @@ ButtonBase {
     property real symbolSize: 24
 
     focusPolicy: Qt.StrongFocus
-    padding: TarvoTheme.spacingXS
+    padding: 0
     Accessible.name: root.text.trim()
 
     contentItem: Row {

@@ -35,7 +35,7 @@ RowLayout {
     ColumnLayout {
         Layout.alignment: Qt.AlignVCenter
         Layout.fillWidth: true
-        spacing: TarvoTheme.spacingXS
+        spacing: TarvoTheme.spacingS
 
         Text {
             objectName: "featureName"

@@ -67,7 +67,7 @@ Column {
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
-                    spacing: TarvoTheme.spacingXS
+                    spacing: TarvoTheme.spacingS
 
                     Text {
                         objectName: "planName"

@@ -59,7 +59,7 @@ Column {
                     Column {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
-                        spacing: TarvoTheme.spacingXS
+                        spacing: TarvoTheme.spacingS
 
                         Text {
                             objectName: "bundleName"

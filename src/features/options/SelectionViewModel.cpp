@@ -12,13 +12,13 @@ namespace tarvo {
 
 namespace {
 
-// The first extra with `code` gets `quantity`, kept between 0 and the extra's maximum.
+// The first extra with `code` gets `quantity`, at least 0. The maximum is the steppers' to keep:
+// their plus stops there, and a quantity the answer gave above it is taken down as it stands.
 QList<Extra> withQuantity(QList<Extra> extras, const QString &code, qint64 quantity)
 {
     for (Extra &extra : extras) {
         if (extra.code == code) {
-            const qint64 maximum = std::max<qint64>(0, extra.maxQuantity.value_or(0));
-            extra.quantity = std::clamp<qint64>(quantity, 0, maximum);
+            extra.quantity = std::max<qint64>(quantity, 0);
             break;
         }
     }

@@ -172,8 +172,9 @@ public:
     Q_INVOKABLE void updateCosts(tarvo::CostsViewModel *costs);
 
     Q_INVOKABLE void selectBundle(const tarvo::ExtrasBundle &bundle);
-    // A quantity is stored between 0 and the extra's maximum; only the first extra with
-    // `code` changes. The committed change also resets the working copy to the committed list.
+    // A quantity is stored as given, at least 0 (the steppers keep to the maximum); only the
+    // first extra with `code` changes. The committed change also resets the working copy to the
+    // committed list.
     Q_INVOKABLE void setExtraQuantity(const QString &code, qint64 quantity);
     Q_INVOKABLE void setInterimExtraQuantity(const QString &code, qint64 quantity);
     // The extras sheet's "Add" and "Cancel".

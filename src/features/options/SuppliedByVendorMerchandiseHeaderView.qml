@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Tarvo
 
@@ -23,7 +22,8 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         // 100 wide and as high as the logo's shape needs once it is loaded. A logo that cannot
-        // be loaded leaves why, whole, beside the close button.
+        // be loaded leaves why, whole, beside the close button; one without an address keeps
+        // the slot's spinner.
         RemoteImageSlot {
             id: logo
             objectName: "vendorLogo"
@@ -37,16 +37,6 @@ ColumnLayout {
             source: root.vehicle.vendorImageUrl
             Accessible.role: Accessible.Graphic
             Accessible.name: root.vehicle.vendorName
-
-            // A logo without an address never loads: its slot keeps the loading indicator.
-            BusyIndicator {
-                objectName: "vendorLogoWaiting"
-                anchors.centerIn: parent
-                width: 32
-                height: 32
-                visible: running
-                running: String(root.vehicle.vendorImageUrl).length === 0
-            }
         }
         Item { Layout.fillWidth: true }
         IconButton {

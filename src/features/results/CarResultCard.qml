@@ -77,7 +77,7 @@ Item {
                 iconName: "info.circle"
                 // 24 at the standard text size, scaled with the text.
                 iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
-                iconColor: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.secondaryText
+                iconColor: root.redacted ? TarvoTheme.shimmerBase : TarvoTheme.systemGray
                 onClicked: {
                     if (!root.redacted)
                         root.getImportantInfo()
@@ -144,6 +144,7 @@ Item {
                 Layout.alignment: Qt.AlignBottom
                 spacing: TarvoTheme.spacingS
 
+                // Hidden only for an amount that is no number.
                 RedactableText {
                     objectName: "priceText"
                     Layout.alignment: Qt.AlignRight
@@ -170,9 +171,6 @@ Item {
             Layout.rightMargin: TarvoTheme.spacingL
             Layout.bottomMargin: TarvoTheme.spacingL
             text: Localized.tr("resultsSelectVehicleButton", "View deal")
-            // Drawn as the rest of a loading screen's controls are: dimmed, and still open to
-            // a tap.
-            opacity: root.redacted ? 0.4 : 1
             onClicked: {
                 if (!root.redacted)
                     root.action()

@@ -202,7 +202,7 @@ Item {
         anchors.bottom: parent.bottom
         height: barRow.implicitHeight + 2 * TarvoTheme.spacingL
 
-        // Rounded at the top; the lower corners reach past the sheet's edge.
+        // Rounded on all four corners, down to the sheet's bottom edge.
         ShadowView {
             objectName: "filtersBarShadow"
             anchors.fill: barBackground
@@ -215,7 +215,6 @@ Item {
             id: barBackground
             objectName: "filtersBarBackground"
             anchors.fill: parent
-            anchors.bottomMargin: -radius
             radius: 30
             color: TarvoTheme.background
         }

@@ -4,9 +4,10 @@ import QtQuick.Controls.Basic
 import Tarvo
 
 // A picture from the service, fitted into its slot: a spinner while it loads, why it failed when
-// it cannot be loaded, nothing without an address. A failed picture is asked for again when the
-// slot is given its address again or comes back on screen, so that a service that answers again
-// is seen without a retry of our own.
+// it cannot be loaded. A slot without an address (or with one that is not https, which is never
+// asked for) has nothing coming, and keeps the spinner as a picture that has not arrived yet. A
+// failed picture is asked for again when the slot is given its address again or comes back on
+// screen, so that a service that answers again is seen without a retry of our own.
 Item {
     id: root
 
@@ -72,11 +73,13 @@ Item {
         }
     }
     BusyIndicator {
+        objectName: "pictureWaiting"
         anchors.centerIn: parent
         width: 32
         height: 32
         visible: running
-        running: !root.redacted && image.status === Image.Loading
+        // Until a picture has loaded or failed, without an address too.
+        running: !root.redacted && !root.failed && image.status !== Image.Ready
     }
     Text {
         id: note

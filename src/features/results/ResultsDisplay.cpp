@@ -1,12 +1,12 @@
 #include "ResultsDisplay.h"
 
 #include "ResultsViewModel.h"
+#include "components/PriceFormatter.h"
 #include "shell/Localized.h"
 
 #include <QLocale>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -68,12 +68,12 @@ QString ResultsDisplay::orSimilarLine(const Vehicle &vehicle)
 QString ResultsDisplay::priceText(const Vehicle &vehicle)
 {
     const auto price = vehicle.firstPrice();
-    if (!price || !std::isfinite(price->cost.amount))
+    if (!price)
+        return twoDecimalPrice(QString(), 0);
+    // An amount that is no number has no price to show; "inf" or "0.00" would read as one.
+    if (!std::isfinite(price->cost.amount))
         return {};
-    // printf, not QString::number: the two round binary ties differently.
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", price->cost.amount);
-    return price->cost.symbol + QString::fromLatin1(digits);
+    return twoDecimalPrice(price->cost.symbol, price->cost.amount);
 }
 
 QString ResultsDisplay::costId(const Vehicle &vehicle)

@@ -40,8 +40,9 @@ public:
     Q_INVOKABLE static bool hasFuelType(const tarvo::Vehicle &vehicle);
     // "or similar" and the size when the car stands for its class; empty otherwise.
     Q_INVOKABLE static QString orSimilarLine(const tarvo::Vehicle &vehicle);
-    // The first price, symbol then amount with exactly two decimals ("€45.00"); empty for a
-    // car without a price, so no made-up "0.00" is shown.
+    // The first price, symbol then amount with exactly two decimals and a point whatever the
+    // locale ("€45.00"); "0.00" for a car without a price; empty for an amount that is no
+    // finite number.
     Q_INVOKABLE static QString priceText(const tarvo::Vehicle &vehicle);
     // The rate reference of the first price: the offer's cost id; empty when there is none.
     Q_INVOKABLE static QString costId(const tarvo::Vehicle &vehicle);

@@ -72,7 +72,7 @@ Page {
         objectName: "resultsList"
         anchors.fill: parent
         clip: true
-        spacing: TarvoTheme.spacingL
+        spacing: TarvoTheme.spacingS
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator { active: true }
         // Cards are made as they scroll into view, whatever the number of offers, and a card
@@ -105,12 +105,14 @@ Page {
             width: list.width
             spacing: 20
 
+            // The content is inset 16 from every edge: the first item shown keeps that from the
+            // top.
             LocationSummaryView {
                 objectName: "locationSummary"
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                Layout.topMargin: TarvoTheme.spacingS
+                Layout.topMargin: TarvoTheme.spacingL
                 visible: root.results.hasSearchCriteria
                 searchCriteria: root.results.searchCriteria
             }
@@ -120,6 +122,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
+                Layout.topMargin: root.results.hasSearchCriteria ? 0 : TarvoTheme.spacingL
                 redacted: root.listState === ResultsViewModel.Loading
                 currencyLabel: currencies.shownLabel
                 onFilterAction: root.isPresentingFilterAndSort = true
@@ -167,7 +170,8 @@ Page {
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
                 visible: root.listState === ResultsViewModel.Loading
-                spacing: TarvoTheme.spacingL
+                // Spaced as the content's items are: the cards stand in the list's place.
+                spacing: 20
 
                 Repeater {
                     model: root.listState === ResultsViewModel.Loading ? 3 : 0
@@ -195,8 +199,8 @@ Page {
                 color: root.listState === ResultsViewModel.Error ? TarvoTheme.error : TarvoTheme.text
             }
 
-            // The gap above the first card.
-            Item { implicitHeight: 1 }
+            // The content's spacing above the first card, which the list places.
+            Item { implicitHeight: 0 }
         }
 
         // While the search runs, everything above the cards is drawn as placeholders too; the

@@ -12,15 +12,16 @@ Item {
     required property searchCriteria searchCriteria
     property bool isCardEditable: true
 
-    readonly property string pickupName: root.searchCriteria.hasPickupLocation
+    // A name that is there counts, even an empty one; a place without a name has no line.
+    readonly property bool showsPickupName: root.searchCriteria.hasPickupLocation
+                                            && root.searchCriteria.pickupLocation.hasName
+    readonly property string pickupName: root.showsPickupName
                                          ? root.searchCriteria.pickupLocation.name : ""
-    readonly property bool showsPickupName: root.pickupName.length > 0
-    readonly property bool showsDropoffName: {
-        if (!root.showsPickupName || !root.searchCriteria.hasDropoffLocation)
-            return false
-        const name = root.searchCriteria.dropoffLocation.name
-        return name.length > 0 && name !== root.pickupName
-    }
+    readonly property bool showsDropoffName: root.showsPickupName
+                                             && root.searchCriteria.hasDropoffLocation
+                                             && root.searchCriteria.dropoffLocation.hasName
+                                             && root.searchCriteria.dropoffLocation.name
+                                                !== root.pickupName
     readonly property int padding: TarvoTheme.spacingL
 
     implicitWidth: row.implicitWidth + 2 * root.padding

@@ -54,6 +54,14 @@ std::optional<QString> SummaryDisplay::fuelPolicyName(const Vehicle &vehicle)
     return vehicle.fuelPolicy->text->name;
 }
 
+QString SummaryDisplay::fuelPolicyNameText(const Vehicle &vehicle) const
+{
+    const auto name = fuelPolicyName(vehicle);
+    if (!name)
+        return {};
+    return Localized::format(Localized::hostText(u"%@"_s), {*name});
+}
+
 QString SummaryDisplay::priceText(const Cost &cost) const
 {
     return twoDecimalPrice(cost.symbol, cost.amount);

@@ -61,10 +61,8 @@ public:
     {
         return fuelPolicyName(vehicle).has_value();
     }
-    Q_INVOKABLE QString fuelPolicyNameText(const tarvo::Vehicle &vehicle) const
-    {
-        return fuelPolicyName(vehicle).value_or(QString());
-    }
+    // The name as the host's table gives it under "%@"; without an entry, the name.
+    Q_INVOKABLE QString fuelPolicyNameText(const tarvo::Vehicle &vehicle) const;
 
     // The records the summary views take, for the screens that own the data.
     Q_INVOKABLE tarvo::LocationSummary

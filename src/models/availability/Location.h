@@ -60,6 +60,8 @@ struct Location
     Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString address READ addressText)
     Q_PROPERTY(QString name READ nameText)
+    // A name that is there, if empty.
+    Q_PROPERTY(bool hasName READ hasName)
     Q_PROPERTY(bool hasAddressDetails READ hasAddressDetails)
     Q_PROPERTY(tarvo::AddressDetails addressDetails READ addressDetailsValue)
     Q_PROPERTY(QString addressLine1 READ addressLine1Text)
@@ -89,6 +91,7 @@ public:
     QString idText() const { return id.value_or(QString()); }
     QString addressText() const { return address.value_or(QString()); }
     QString nameText() const { return name.value_or(QString()); }
+    bool hasName() const { return name.has_value(); }
     bool hasAddressDetails() const { return addressDetails.has_value(); }
     AddressDetails addressDetailsValue() const { return addressDetails.value_or(AddressDetails()); }
     QString addressLine1Text() const { return addressLine1.value_or(QString()); }
