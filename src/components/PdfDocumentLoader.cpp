@@ -110,7 +110,8 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
     const auto resolved = DocumentAddress::forPdfDocument(text);
     if (resolved.verdict == DocumentAddress::Verdict::NotAnAddress)
         co_return;
-    const QString failure = QString::fromLatin1(failurePrefix) + text;
+    // A blank between the line's two items, after the blank the prefix ends in.
+    const QString failure = QString::fromLatin1(failurePrefix) + u' ' + text;
     if (resolved.verdict == DocumentAddress::Verdict::Refused) {
         qCDebug(lcUi) << "refused a PDF address that is not https";
         DocumentAddress::printLine(failure);

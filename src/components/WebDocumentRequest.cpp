@@ -26,7 +26,8 @@ void WebDocumentRequest::setAddress(const QString &address)
 
 void WebDocumentRequest::reportFailure(const QString &description, const QString &detail)
 {
-    DocumentAddress::printLine(QString::fromLatin1(failurePrefix) + description);
+    // The console line puts a blank between its two items, after the blank the prefix ends in.
+    DocumentAddress::printLine(QString::fromLatin1(failurePrefix) + u' ' + description);
     qCCritical(lcUi).noquote() << QString::fromLatin1(failurePrefix)
                                       + (detail.isEmpty() ? description
                                                           : description + u" ("_s + detail + u')');

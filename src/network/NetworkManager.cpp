@@ -127,7 +127,8 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
         co_return std::move(answer->body);
 
     qCDebug(lcNetwork) << "status" << answer->status << url.path();
-    throw NetworkError::serverError(answer->status, errorText(answer->status, answer->body, answer->bodyCut));
+    throw NetworkError::serverError(answer->status,
+                                    errorText(answer->status, answer->body, answer->bodyCut));
 }
 
 } // namespace tarvo

@@ -144,7 +144,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(finished.count() == 1 || finished.wait(1000));
-        QCOMPARE(out.text(), "Error loading PDF from URL: " + text.toUtf8() + "\n");
+        QCOMPARE(out.text(), "Error loading PDF from URL:  " + text.toUtf8() + "\n");
         QVERIFY(m_network.requested.isEmpty());
         QCOMPARE(loader.pageCount(), 0);
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
                              "WebView failed with error: The host was not found. (loading x)");
         StdoutCapture out;
         request.reportFailure(u"The host was not found."_s, u"loading x"_s);
-        QCOMPARE(out.text(), QByteArray("WebView failed with error: The host was not found.\n"));
+        QCOMPARE(out.text(), QByteArray("WebView failed with error:  The host was not found.\n"));
     }
 
     // The 60 s limit is for a page that never arrives: one that shows while some part of it is
@@ -270,7 +270,7 @@ private Q_SLOTS:
             printed = out.text();
         }
         QCOMPARE(printed, arrived
-                              ? QByteArray("WebView failed with error: The host was not found.\n")
+                              ? QByteArray("WebView failed with error:  The host was not found.\n")
                               : QByteArray());
         QVERIFY(!view->property("loading").toBool());
     }
@@ -476,7 +476,7 @@ private Q_SLOTS:
         loader.setUrl(address);
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toBool(), false);
-        QCOMPARE(out.text(), "Error loading PDF from URL: " + address.toUtf8() + "\n");
+        QCOMPARE(out.text(), "Error loading PDF from URL:  " + address.toUtf8() + "\n");
         QCOMPARE(loader.pageCount(), 0);
     }
 
@@ -551,7 +551,7 @@ private Q_SLOTS:
         tarvo::test::letTimePass(150ms);
         if (told)
             QTRY_COMPARE(out.text(),
-                         "Error loading PDF from URL: " + pdfUrl.toString().toUtf8() + "\n");
+                         "Error loading PDF from URL:  " + pdfUrl.toString().toUtf8() + "\n");
         else
             QCOMPARE(out.text(), QByteArray());
     }

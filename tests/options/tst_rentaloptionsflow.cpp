@@ -19,7 +19,10 @@
 #include "network/ApiEnvironment.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
+
+#include <functional>
 
 #include <QColor>
 #include <QFont>
@@ -295,6 +298,36 @@ private Q_SLOTS:
                                  rightToLeft);
         settle();
         harness.screenshot(u"options_screen"_s + suffix);
+        {
+            // The symbols sized in points of body text grow with the traveller's text size.
+            struct Sized
+            {
+                QString holder;
+                QString symbol;
+                qreal points;
+            };
+            const QList<Sized> symbols{{u"bundleCard_1"_s, u"star.circle"_s, 30},
+                                       {u"showMoreExtrasButton"_s, u"arrow.forward"_s, 24}};
+            TarvoFont::instance()->setTextScale(1.5);
+            const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+            for (const Sized &each : symbols) {
+                QQuickItem *holder = item(each.holder);
+                QVERIFY2(holder, qPrintable(each.holder));
+                QQuickItem *icon = nullptr;
+                std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
+                    if (!icon && at->property("name").toString() == each.symbol
+                        && at->property("size").isValid())
+                        icon = at;
+                    for (QQuickItem *child : at->childItems())
+                        visit(child);
+                };
+                visit(holder);
+                QVERIFY2(icon, qPrintable(each.symbol));
+                QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * each.points) <= 1,
+                         qPrintable(each.symbol + u" is "_s
+                                    + QString::number(icon->property("size").toReal())));
+            }
+        }
         // Built a few objects per frame, every row is arranged for the direction it is shown in
         // and at the width it is shown at: the add-ons' texts read from their own edge, beside
         // their stepper, and nothing lies off screen.

@@ -55,7 +55,7 @@ ColumnLayout {
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow.forward"
-                    size: 24
+                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 24).pixelSize
                     color: TarvoTheme.tint
                     mirrored: true
                 }

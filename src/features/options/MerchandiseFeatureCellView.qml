@@ -19,15 +19,16 @@ RowLayout {
     Rectangle {
         id: disc
         Layout.alignment: Qt.AlignVCenter
-        implicitWidth: 36
-        implicitHeight: 36
-        radius: 18
+        // The two-tone check symbol at 36 of body text, scaled with it.
+        implicitWidth: TarvoTheme.font(TarvoFont.Body, Font.Normal, 36).pixelSize
+        implicitHeight: disc.implicitWidth
+        radius: disc.implicitWidth / 2
         color: Qt.rgba(TarvoTheme.tint.r, TarvoTheme.tint.g, TarvoTheme.tint.b, 0.1)
 
         Icon {
             anchors.centerIn: parent
             name: "checkmark"
-            size: 22
+            size: Math.round(disc.implicitWidth * 22 / 36)
             color: TarvoTheme.tint
             mirrored: true
         }

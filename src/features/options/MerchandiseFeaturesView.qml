@@ -45,7 +45,7 @@ ColumnLayout {
             objectName: "importantInfoLink"
             text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
             symbol: "info.circle"
-            symbolSize: 24
+            symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             onClicked: root.isPresentingImportantInfo = true
         }
         Item { Layout.fillWidth: true }
@@ -55,7 +55,7 @@ ColumnLayout {
             // The text begins with a blank of its own.
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
             symbol: "plus"
-            symbolSize: 12
+            symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 12).pixelSize
             onClicked: root.showMoreRequested()
         }
     }

@@ -60,7 +60,7 @@ Column {
                 Icon {
                     Layout.alignment: Qt.AlignTop
                     name: "gauge.medium"
-                    size: 32
+                    size: TarvoTheme.font(TarvoFont.Body, Font.Normal, 32).pixelSize
                     color: TarvoTheme.fieldBorder
                     mirrored: true
                 }

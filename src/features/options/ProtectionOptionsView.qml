@@ -50,7 +50,7 @@ Column {
 
                     Icon {
                         name: "star.circle"
-                        size: 30
+                        size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 30).pixelSize
                         color: TarvoTheme.tint
                         mirrored: true
                     }

@@ -49,7 +49,7 @@ ColumnLayout {
             focusPolicy: Qt.StrongFocus
             text: Localized.tr("accessibilityCloseButton", "Close")
             iconName: "xmark"
-            iconSize: 24
+            iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             onClicked: root.dismissRequested()
         }
     }
