@@ -7,17 +7,32 @@
 // time on a fresh thread (a cold parser) beside the decoding thread's next answer (a warm one).
 // The answers are built by a child process (this program, run with --answer N), so that the
 // stand-in's own garbage does not count as the kit's.
+//
+// Beside it, the small answers of the booking path, each decoded alone: the configuration, the
+// costs of an offer, and its pre-reservation and reservation. A child process (--booking) asks
+// the stand-in for them over loopback HTTP, as a visit would.
 
 #include "Await.h"
 #include "Catalogue.h"
+#include "EndpointSupport.h"
+#include "StandinServer.h"
 #include "models/availability/AvailResponse.h"
+#include "models/booking/CostsResponse.h"
+#include "models/booking/PreReservation.h"
+#include "models/booking/RateReference.h"
+#include "models/booking/Reservation.h"
 #include "network/BackgroundDecode.h"
 #include "network/Json.h"
 #include "network/SharedTexts.h"
+#include "shell/ConfigRecords.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +44,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -66,6 +82,87 @@ const QByteArray &answerBytes()
 {
     static const QByteArray bytes = makeAnswer(kOffers);
     return bytes;
+}
+
+// The booking path's answers, one line each: "/config", "/costs", "/preRes", "/makeRes".
+enum BookingAnswer { ConfigAnswer, CostsAnswer, PreResAnswer, MakeResAnswer, BookingAnswers };
+
+// Asks the stand-in, on a free loopback port, for the answers of one visit that books offer 2
+// (limited mileage, so mileage plans) with its last protection bundle and one extra.
+int printBookingAnswers()
+{
+    namespace standin = tarvo::standin;
+    standin::StandinServer server;
+    if (server.listen() == 0)
+        return 1;
+    const QString base = server.baseUrl().toString() + QLatin1StringView(standin::kPathPrefix);
+    QNetworkAccessManager network;
+    QString session;
+    QList<QByteArray> answers;
+    auto ask = [&](const QString &path, const std::optional<QJsonObject> &body) {
+        QNetworkRequest request(QUrl(base + path));
+        request.setRawHeader("tarvoSessionId", session.toUtf8());
+        request.setRawHeader("ptid", "bench");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply =
+            body ? network.post(request, QJsonDocument(*body).toJson(QJsonDocument::Compact))
+                 : network.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), reply->readAll().constData());
+            std::exit(1);
+        }
+        answers.append(reply->readAll());
+        return QJsonDocument::fromJson(answers.last()).object();
+    };
+
+    session = ask(u"/config"_s, std::nullopt).value(u"tarvoSessionId"_s).toString();
+    const standin::catalogue::AvailSearch search{u"DUB"_s, u"DUB"_s, u"2024-06-01T10:00:00.001Z"_s,
+                                                 u"2024-06-04T10:00:00.001Z"_s};
+    const QJsonObject avail = standin::catalogue::availAnswer(search, 8, base);
+    const QString referenceAvail = avail[u"selection"_s][u"referenceAvail"_s].toString();
+    const QString offer = avail[u"vehicles"_s][2][u"prices"_s][0][u"reference"_s].toString();
+    const QJsonObject costs = ask(
+        u"/costs"_s, QJsonObject{{u"referenceAvail"_s, referenceAvail}, {u"reference"_s, offer}});
+
+    const QJsonArray bundles = costs[u"bundles"_s].toArray();
+    const QString bundle = bundles.last()[u"prices"_s][0][u"reference"_s].toString();
+    tarvo::Extra extra = tarvo::json::decode<tarvo::CostsResponse>(answers.last()).extras.value(0);
+    extra.quantity = 1;
+    const QString reference =
+        tarvo::injectExtraReferences(bundle, tarvo::makeExtraReferencesPayload({extra})).value();
+    (void)ask(u"/preRes"_s, QJsonObject{{u"referenceAvail"_s, referenceAvail},
+                                        {u"reference"_s, reference},
+                                        {u"totalAmount"_s, 0.0}});
+    (void)ask(u"/makeRes"_s, QJsonObject{{u"referenceAvail"_s, referenceAvail},
+                                         {u"reference"_s, reference},
+                                         {u"firstName"_s, u"Anne"_s},
+                                         {u"lastName"_s, u"Byrne"_s},
+                                         {u"email"_s, u"anne@example.ie"_s},
+                                         {u"dialingCode"_s, u"+353"_s},
+                                         {u"phoneNo"_s, u"871234567"_s}});
+    for (const QByteArray &answer : answers)
+        std::printf("%s\n", answer.constData());
+    return 0;
+}
+
+const QList<QByteArray> &bookingAnswers()
+{
+    static const QList<QByteArray> answers = [] {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--booking"_s});
+        const bool built = child.waitForFinished(120'000) && child.exitCode() == 0;
+        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        if (!built || lines.size() != BookingAnswers) {
+            std::fprintf(stderr, "the child process built no booking answers\n");
+            std::exit(1);
+        }
+        return lines;
+    }();
+    return answers;
 }
 
 // "VmRSS" (resident now) or "VmHWM" (peak since the last reset), in MB.
@@ -253,6 +350,37 @@ void decodeAvailResponse(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+template<typename Record>
+void decodeBookingAnswer(benchmark::State &state, BookingAnswer which)
+{
+    const QByteArray &bytes = bookingAnswers()[which];
+    for (auto _ : state) {
+        Record answer = tarvo::json::decode<Record>(bytes);
+        benchmark::DoNotOptimize(answer);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void decodeConfigResponse(benchmark::State &state)
+{
+    decodeBookingAnswer<tarvo::ConfigResponse>(state, ConfigAnswer);
+}
+
+void decodeCostsResponse(benchmark::State &state)
+{
+    decodeBookingAnswer<tarvo::CostsResponse>(state, CostsAnswer);
+}
+
+void decodePreReservationResponse(benchmark::State &state)
+{
+    decodeBookingAnswer<tarvo::PreReservationResponse>(state, PreResAnswer);
+}
+
+void decodeReservationResponse(benchmark::State &state)
+{
+    decodeBookingAnswer<tarvo::ReservationResponse>(state, MakeResAnswer);
+}
+
 // Keeps each benchmark's mean time per iteration, for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -279,6 +407,10 @@ BENCHMARK(qJsonDocumentParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(simdjsonDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(simdjsonParseSharingTexts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(decodeAvailResponse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(decodeConfigResponse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(decodeCostsResponse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(decodePreReservationResponse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(decodeReservationResponse)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
@@ -290,6 +422,8 @@ int main(int argc, char **argv)
                    ? 0
                    : 1;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--booking") == 0)
+        return printBookingAnswers();
     // The main thread decodes here as the services' decoding thread does: its parser keeps its
     // buffers from one answer to the next.
     tarvo::json::keepParserBuffers();
@@ -304,6 +438,10 @@ int main(int argc, char **argv)
     }
     benchmark::Initialize(&argc, argv);
     std::printf("answer: %d offers, %.2f MB\n", kOffers, answerBytes().size() / 1e6);
+    const QList<QByteArray> &booking = bookingAnswers();
+    std::printf("booking answers: config %lld, costs %lld, preRes %lld, makeRes %lld bytes\n",
+                qint64(booking[ConfigAnswer].size()), qint64(booking[CostsAnswer].size()),
+                qint64(booking[PreResAnswer].size()), qint64(booking[MakeResAnswer].size()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

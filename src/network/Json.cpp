@@ -385,12 +385,12 @@ bool holdsControlCharacter(QStringView text)
     return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
 
-HeaderValue Decode<HeaderValue>::from(const Value &v)
+QString HeaderText::from(const Value &v)
 {
     QString text = v.toString();
     if (holdsControlCharacter(text))
         v.fail(DecodeError::Kind::Invalid, QStringLiteral("a control character in a header value"));
-    return {std::move(text)};
+    return text;
 }
 
 Parsed::Parsed(QByteArrayView bytes)

@@ -3,10 +3,10 @@
 // Strict JSON coding for every record of the kit.
 //
 // Decoding sits on simdjson: answers of several megabytes are read on the hot path. A record
-// reads its keys through `Object`, or describes them once in a table of fields (`fields`,
-// `readFields`, `writeFields`): `required` fails on an absent key or a null, `optional` treats
-// both as no value, and a value of the wrong JSON type fails the whole decode wherever it
-// stands. Failures name the path of the key, e.g. "countries[2].dialingCode".
+// describes its keys once in a table of fields (`fields`, `readFields`, `writeFields`; `Object`
+// reads single keys): `required` fails on an absent key or a null, `optional` treats both as no
+// value, and a value of the wrong JSON type fails the whole decode wherever it stands. Failures
+// name the path of the key, e.g. "countries[2].dialingCode".
 //
 // Encoding builds `QJsonObject`s through `ObjectWriter`, which leaves absent optionals out and
 // refuses non-finite numbers instead of writing null.
@@ -304,18 +304,22 @@ enum class Rule {
     Optional, // absent or null is no value; the member is a std::optional
     Tolerant, // absent or null keeps the member's default; a wrong type still fails
     Lenient,  // absent, null or unreadable is no value; the member is a std::optional
+    Unread,   // never read, only written: the decoder leaves the member's default
 };
 
-template<Rule R, typename Record, typename Member>
+// A field's value is read as its member's type (an optional's value type), or through `Coding`
+// when one is named: a type with `static T from(const Value &)`, e.g. HeaderText. `Filled`: see
+// filled().
+template<Rule R, typename Record, typename Member, typename Coding = void, bool Filled = false>
 struct Field
 {
     std::string_view key;
     Member Record::*member;
 };
 
-template<typename Record, typename Member>
-constexpr Field<Rule::Required, Record, Member> required(std::string_view key,
-                                                         Member Record::*member)
+template<typename Coding = void, typename Record, typename Member>
+constexpr Field<Rule::Required, Record, Member, Coding> required(std::string_view key,
+                                                                 Member Record::*member)
 {
     return {key, member};
 }
@@ -339,6 +343,23 @@ constexpr Field<Rule::Lenient, Record, std::optional<T>> lenient(std::string_vie
                                                                  std::optional<T> Record::*member)
 {
     return {key, member};
+}
+
+template<typename Record, typename Member>
+constexpr Field<Rule::Unread, Record, Member> unread(std::string_view key, Member Record::*member)
+{
+    return {key, member};
+}
+
+// Where the field's rule gives no value, its optional member holds the empty value of its type
+// instead (an empty text, 0, false): a value the answer may leave out but the kit always has.
+template<Rule R, typename Record, typename T>
+constexpr Field<R, Record, std::optional<T>, void, true>
+filled(Field<R, Record, std::optional<T>> field)
+{
+    static_assert(R == Rule::Optional || R == Rule::Lenient || R == Rule::Unread,
+                  "only a rule that can give no value can be filled");
+    return {field.key, field.member};
 }
 
 template<typename... F>
@@ -365,34 +386,54 @@ constexpr Fields<F...> fields(F... field)
 
 namespace detail {
 
-template<Rule R, typename Record, typename Member>
-void readField(const Field<R, Record, Member> &field, Node node, const Path *parent, Record &record)
+template<typename Member>
+struct ValueOf
 {
+    using type = Member;
+};
+template<typename T>
+struct ValueOf<std::optional<T>>
+{
+    using type = T;
+};
+
+template<typename Coding, typename T>
+T readValue(const Value &value)
+{
+    if constexpr (std::is_void_v<Coding>)
+        return decodeValue<T>(value);
+    else
+        return Coding::from(value);
+}
+
+template<Rule R, typename Record, typename Member, typename Coding, bool Filled>
+void readField(const Field<R, Record, Member, Coding, Filled> &field, Node node, const Path *parent,
+               Record &record)
+{
+    using T = typename ValueOf<Member>::type;
+    Member &member = record.*field.member;
     const Path path{parent, field.key};
+    const Value value(node, &path);
     if constexpr (R == Rule::Required) {
         if (!node)
             throw DecodeError(DecodeError::Kind::MissingKey, path.toString());
-        const Value value(node, &path);
         if (value.isNull())
             throw DecodeError(DecodeError::Kind::Null, path.toString());
-        record.*field.member = decodeValue<Member>(value);
-    } else {
-        if (!node)
-            return;
-        const Value value(node, &path);
-        if (value.isNull())
-            return;
-        if constexpr (R == Rule::Optional) {
-            record.*field.member = decodeValue<typename Member::value_type>(value);
-        } else if constexpr (R == Rule::Tolerant) {
-            record.*field.member = decodeValue<Member>(value);
-        } else {
-            try {
-                record.*field.member = decodeValue<typename Member::value_type>(value);
-            } catch (const DecodeError &) {
-                record.*field.member = std::nullopt;
-            }
+        member = readValue<Coding, T>(value);
+    } else if (R == Rule::Unread || !node || value.isNull()) {
+        if constexpr (Filled)
+            member = T();
+    } else if constexpr (R == Rule::Lenient) {
+        try {
+            member = readValue<Coding, T>(value);
+        } catch (const DecodeError &) {
+            if constexpr (Filled)
+                member = T();
+            else
+                member = std::nullopt;
         }
+    } else {
+        member = readValue<Coding, T>(value);
     }
 }
 
@@ -419,15 +460,11 @@ constexpr bool isControlCharacter(QChar c)
 }
 bool holdsControlCharacter(QStringView text);
 
-// A text that the kit sends back as a header value; control characters fail its key.
-struct HeaderValue
+// A text that the kit sends back as a header value; control characters fail its key. A coding
+// for a table's field: `required<HeaderText>(key, member)`.
+struct HeaderText
 {
-    QString text;
-};
-template<>
-struct Decode<HeaderValue>
-{
-    static HeaderValue from(const Value &v);
+    static QString from(const Value &v);
 };
 
 // Parses `bytes` (after a UTF-8 byte order mark, if any) on the thread's parser and gives

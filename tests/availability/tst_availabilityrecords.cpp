@@ -74,6 +74,8 @@ private Q_SLOTS:
     void sortOptionEquality();
     void vehicleFromOfferFillsGaps();
     void vehicleFromJsonKeepsGaps();
+    void vehicleFaultsInReadingOrder_data();
+    void vehicleFaultsInReadingOrder();
     void vehicleWithoutPricesHasNoFirstPrice();
     void sampleVehicle();
     void imageAddresses_data();
@@ -425,6 +427,44 @@ void TestAvailabilityRecords::vehicleFromJsonKeepsGaps()
     const Vehicle again = json::decode<Vehicle>(json::toBytes(full.toJson()));
     QCOMPARE(again.toJson(), full.toJson());
     QCOMPARE(full.desc, u"Compact hatchback with air conditioning"_s);
+}
+
+void TestAvailabilityRecords::vehicleFaultsInReadingOrder_data()
+{
+    QTest::addColumn<QString>("firstPath");
+    QTest::addColumn<QJsonValue>("firstValue");
+    QTest::addColumn<QString>("laterPath");
+    QTest::addColumn<QJsonValue>("laterValue");
+    QTest::addColumn<QString>("faultAt");
+    // The fixture's keys stand in alphabetical order; the vehicle reads them in its own.
+    QTest::newRow("id before name") << u"id"_s << QJsonValue(5) << u"name"_s << removed << u"id"_s;
+    QTest::newRow("vendorImage before isElectric")
+        << u"vendorImage"_s << null << u"isElectric"_s << QJsonValue(u"yes"_s) << u"vendorImage"_s;
+    QTest::newRow("isManual before fuelType")
+        << u"isManual"_s << QJsonValue(u"yes"_s) << u"fuelType"_s << QJsonValue(3) << u"isManual"_s;
+    QTest::newRow("prices before duration")
+        << u"prices/0/cost"_s << removed << u"duration"_s << QJsonValue(1.5) << u"prices[0].cost"_s;
+    QTest::newRow("sortBy before duration")
+        << u"sortBy/0/name"_s << removed << u"duration"_s << removed << u"sortBy[0].name"_s;
+    QTest::newRow("duration before fuelPolicy")
+        << u"duration"_s << removed << u"fuelPolicy"_s << QJsonValue(3) << u"duration"_s;
+}
+
+void TestAvailabilityRecords::vehicleFaultsInReadingOrder()
+{
+    QFETCH(QString, firstPath);
+    QFETCH(QJsonValue, firstValue);
+    QFETCH(QString, laterPath);
+    QFETCH(QJsonValue, laterValue);
+    QFETCH(QString, faultAt);
+    const QJsonValue object =
+        edited(edited(fixture(u"vehicle.json"_s), firstPath, firstValue), laterPath, laterValue);
+    try {
+        json::decode<Vehicle>(bytesOf(object));
+        QFAIL("decoded although it should fail");
+    } catch (const json::DecodeError &error) {
+        QCOMPARE(error.path(), faultAt);
+    }
 }
 
 void TestAvailabilityRecords::vehicleWithoutPricesHasNoFirstPrice()

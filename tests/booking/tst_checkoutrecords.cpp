@@ -312,6 +312,74 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(json::EncodeError, request.toJson());
     }
 
+    // Each member under its own key, with its value: a key test would not see two swapped.
+    void requestBodiesInFull()
+    {
+        Cost cost;
+        cost.amount = 12.5;
+        cost.currency = u"EUR"_s;
+        cost.symbol = u"€"_s;
+        const QJsonObject costJson{
+            {u"amount"_s, 12.5}, {u"currency"_s, u"EUR"_s}, {u"symbol"_s, u"€"_s}};
+
+        PreReservationRequest preRes;
+        preRes.reference = u"REF"_s;
+        preRes.referenceAvail = u"AV"_s;
+        preRes.referenceCosts = u"RC"_s;
+        preRes.insuranceReferences = QList<InsuranceReference>{{u"INS-1"_s}};
+        preRes.extraReferences =
+            QList<ExtraReference>{{u"EX-GPS"_s, 2, u"GPS"_s, u"Portable GPS"_s, cost}};
+        preRes.totalAmount = 165.5;
+        const QJsonObject preResJson{
+            {u"reference"_s, u"REF"_s},
+            {u"referenceAvail"_s, u"AV"_s},
+            {u"referenceCosts"_s, u"RC"_s},
+            {u"insuranceReferences"_s, QJsonArray{QJsonObject{{u"reference"_s, u"INS-1"_s}}}},
+            {u"extraReferences"_s, QJsonArray{QJsonObject{{u"reference"_s, u"EX-GPS"_s},
+                                                          {u"quantity"_s, 2},
+                                                          {u"code"_s, u"GPS"_s},
+                                                          {u"description"_s, u"Portable GPS"_s},
+                                                          {u"cost"_s, costJson}}}},
+            {u"totalAmount"_s, 165.5}};
+        QCOMPARE(json::toBytes(preRes.toJson()), test::bytesOf(preResJson));
+
+        const ReservationRequestBody body{
+            u"AV"_s,
+            u"REF"_s,
+            u"Anne"_s,
+            u"Byrne"_s,
+            u"anne@example.ie"_s,
+            u"353"_s,
+            u"871234567"_s,
+            u"1 Main Street"_s,
+            u"Dublin"_s,
+            u"Leinster"_s,
+            u"D01"_s,
+            u"EI123"_s,
+            u"TX-1"_s,
+            PaymentDetails{u"VISA"_s, u"A B"_s, u"4111"_s, u"123"_s, u"01"_s, u"29"_s}};
+        const QJsonObject bodyJson{{u"referenceAvail"_s, u"AV"_s},
+                                   {u"reference"_s, u"REF"_s},
+                                   {u"firstName"_s, u"Anne"_s},
+                                   {u"lastName"_s, u"Byrne"_s},
+                                   {u"email"_s, u"anne@example.ie"_s},
+                                   {u"dialingCode"_s, u"353"_s},
+                                   {u"phoneNo"_s, u"871234567"_s},
+                                   {u"addressLine1"_s, u"1 Main Street"_s},
+                                   {u"city"_s, u"Dublin"_s},
+                                   {u"state"_s, u"Leinster"_s},
+                                   {u"postCode"_s, u"D01"_s},
+                                   {u"flightDetail"_s, u"EI123"_s},
+                                   {u"paymentTransactionId"_s, u"TX-1"_s},
+                                   {u"payment"_s, QJsonObject{{u"type"_s, u"VISA"_s},
+                                                              {u"cardholderName"_s, u"A B"_s},
+                                                              {u"cardNumber"_s, u"4111"_s},
+                                                              {u"cvc"_s, u"123"_s},
+                                                              {u"expMonth"_s, u"01"_s},
+                                                              {u"expYear"_s, u"29"_s}}}};
+        QCOMPARE(json::toBytes(body.toJson()), test::bytesOf(bodyJson));
+    }
+
     void extraReference()
     {
         const auto r = json::decode<ExtraReference>(
@@ -414,6 +482,24 @@ private Q_SLOTS:
         answer = mutated(answer, u"extras.0.code"_s, kRemove);
         answer.remove(u"importantInfo"_s);
         QCOMPARE(test::decodeFault<ReservationResponse>(answer), u"importantInfo"_s);
+    }
+
+    // What an answer held is written back as it came, with what the decoder fills in: the
+    // vehicle's missing texts and flags, and the extras' mileage flag that is never read.
+    void encodedAnswersAreTheAnswersWithTheirFillIns()
+    {
+        const auto preRes = json::decode<PreReservationResponse>(test::bytesOf(preResAnswer()));
+        QCOMPARE(json::toBytes(preRes.toJson()), test::bytesOf(preResAnswer()));
+
+        const QJsonObject answer = bookingFixture(u"reservation.json"_s);
+        QJsonObject expected = answer;
+        for (const QString &key :
+             {u"id"_s, u"desc"_s, u"baggageSmallQuantity"_s, u"vehicleGroup"_s})
+            expected = mutated(expected, u"vehicle."_s + key, u""_s);
+        expected = mutated(expected, u"vehicle.limitedMileage"_s, false);
+        expected = mutated(expected, u"extras.0.isMileagePlan"_s, false);
+        const auto decoded = json::decode<ReservationResponse>(test::bytesOf(answer));
+        QCOMPARE(json::toBytes(decoded.toJson()), test::bytesOf(expected));
     }
 
     void reservationAnswerValues()

@@ -275,6 +275,25 @@ private Q_SLOTS:
         QCOMPARE(again.importantInfo, answer.importantInfo);
     }
 
+    // What the answer held is written back as it came, with what the decoder fills in: the
+    // texts and quantities an extra leaves out, and the mileage flag it never reads.
+    void encodedAnswerIsTheAnswerWithItsFillIns()
+    {
+        const QJsonObject answer = bookingFixture(u"costs.json"_s);
+        QJsonObject expected = mutated(answer, u"extras.0.isMileagePlan"_s, false);
+        expected = mutated(expected, u"extras.1.isMileagePlan"_s, false);
+        expected = mutated(expected, u"extras.1.feeType"_s, u""_s);
+        expected = mutated(expected, u"extras.1.reference"_s, u""_s);
+        expected = mutated(expected, u"extras.1.quantity"_s, 0);
+        const CostsResponse decoded = json::decode<CostsResponse>(test::bytesOf(answer));
+        QCOMPARE(json::toBytes(decoded.toJson()), test::bytesOf(expected));
+
+        // An unreadable or missing mileage flag is written as false, not left out.
+        const CostsResponse unreadable = json::decode<CostsResponse>(
+            test::bytesOf(mutated(answer, u"multipleMileageOptions"_s, u"yes"_s)));
+        QCOMPARE(unreadable.toJson().value(u"multipleMileageOptions"_s), QJsonValue(false));
+    }
+
     void importantInfoSample()
     {
         QCOMPARE(ImportantInfo::sample().title, u"Important title"_s);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -32,6 +33,17 @@ void editElement(QJsonObject &root, const QString &key, int index,
     change(element);
     list[index] = element;
     root[key] = list;
+}
+
+// The first fault in `root`, or none when it decodes.
+std::optional<json::DecodeError> decodeFault(const QJsonObject &root)
+{
+    try {
+        json::decode<ConfigResponse>(QJsonDocument(root).toJson());
+        return std::nullopt;
+    } catch (const json::DecodeError &e) {
+        return e;
+    }
 }
 
 } // namespace
@@ -121,6 +133,46 @@ private Q_SLOTS:
             QVERIFY2(!decodes, qPrintable(e.message()));
             QCOMPARE(e.path(), failingPath);
         }
+    }
+
+    // Every later request sends the session identifier back as a header value.
+    void sessionIdentifierMustSuitAHeader_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("plain") << u"3f2a-19c0"_s << true;
+        QTest::newRow("non-ASCII") << u"sesión"_s << true;
+        QTest::newRow("line break") << u"abc\r\nX-Other: 1"_s << false;
+        QTest::newRow("tab") << u"abc\tdef"_s << false;
+        QTest::newRow("delete") << u"abc\x7f"_s << false;
+    }
+
+    void sessionIdentifierMustSuitAHeader()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(bool, decodes);
+        QJsonObject root = fixture();
+        root[u"tarvoSessionId"_s] = identifier;
+        const auto fault = decodeFault(root);
+        QCOMPARE(fault.has_value(), !decodes);
+        if (fault) {
+            QCOMPARE(fault->kind(), json::DecodeError::Kind::Invalid);
+            QCOMPARE(fault->path(), u"tarvoSessionId"_s);
+        } else {
+            QCOMPARE(json::decode<ConfigResponse>(QJsonDocument(root).toJson()).tarvoSessionId,
+                     identifier);
+        }
+    }
+
+    // The identifier is checked where it is read: after "ipAddress", before "ptid".
+    void sessionIdentifierIsCheckedInReadingOrder()
+    {
+        QJsonObject root = fixture();
+        root[u"tarvoSessionId"_s] = u"a\nb"_s;
+        root.remove(u"ptid"_s);
+        QCOMPARE(decodeFault(root).value().path(), u"tarvoSessionId"_s);
+        root.remove(u"ipAddress"_s);
+        QCOMPARE(decodeFault(root).value().path(), u"ipAddress"_s);
     }
 
     void keyNameIsReadOnlyUnderItsOwnKey()

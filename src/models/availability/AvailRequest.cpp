@@ -8,6 +8,24 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// The request bodies are only written.
+
+constexpr auto kAvailParamsRequestFields =
+    json::fields(json::required("pickupLocation", &AvailParamsRequest::pickupLocation),
+                 json::required("dropoffLocation", &AvailParamsRequest::dropoffLocation),
+                 json::required("pickupDateTime", &AvailParamsRequest::pickupDateTime),
+                 json::required("dropoffDateTime", &AvailParamsRequest::dropoffDateTime),
+                 json::required("driverAge", &AvailParamsRequest::driverAge),
+                 json::required("currencyCode", &AvailParamsRequest::currencyCode),
+                 json::required("residency", &AvailParamsRequest::residency));
+
+constexpr auto kAvailRequestBodyFields =
+    json::fields(json::required("availParams", &AvailRequestBody::availParams));
+
+} // namespace
+
 QString AvailParamsRequest::dateTimeText(const QDateTime &date, const QString &time)
 {
     const QDate day = date.toLocalTime().date();
@@ -36,20 +54,12 @@ std::optional<AvailParamsRequest> AvailParamsRequest::fromCriteria(const SearchC
 
 QJsonObject AvailParamsRequest::toJson() const
 {
-    return json::ObjectWriter()
-        .put("pickupLocation"_L1, pickupLocation)
-        .put("dropoffLocation"_L1, dropoffLocation)
-        .put("pickupDateTime"_L1, pickupDateTime)
-        .put("dropoffDateTime"_L1, dropoffDateTime)
-        .put("driverAge"_L1, driverAge)
-        .put("currencyCode"_L1, currencyCode)
-        .put("residency"_L1, residency)
-        .object();
+    return json::writeFields(*this, kAvailParamsRequestFields);
 }
 
 QJsonObject AvailRequestBody::toJson() const
 {
-    return json::ObjectWriter().put("availParams"_L1, availParams).object();
+    return json::writeFields(*this, kAvailRequestBodyFields);
 }
 
 } // namespace tarvo

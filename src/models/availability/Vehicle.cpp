@@ -7,6 +7,41 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// The fields in the order they are read. The texts and flags the reservation answer may leave
+// out read as empty and false; `isElectric`, `fuelType` and `onRequest` stay missing.
+constexpr auto kVehicleFields = json::fields(
+    json::tolerant("id", &Vehicle::id), json::required("name", &Vehicle::name),
+    json::tolerant("desc", &Vehicle::desc),
+    json::required("airConditionInd", &Vehicle::airConditionInd),
+    json::required("baggageQuantity", &Vehicle::baggageQuantity),
+    json::filled(json::optional("baggageSmallQuantity", &Vehicle::baggageSmallQuantity)),
+    json::required("doorCount", &Vehicle::doorCount),
+    json::required("orSimilar", &Vehicle::orSimilar),
+    json::required("passengerQuantity", &Vehicle::passengerQuantity),
+    json::tolerant("vehicleGroup", &Vehicle::vehicleGroup),
+    json::required("vehicleSize", &Vehicle::vehicleSize),
+    json::required("vendorImage", &Vehicle::vendorImage),
+    json::required("vendorName", &Vehicle::vendorName),
+    json::required("vehCode", &Vehicle::vehCode),
+    json::required("transmissionType", &Vehicle::transmissionType),
+    json::optional("isElectric", &Vehicle::isElectric),
+    json::tolerant("isManual", &Vehicle::isManual),
+    json::tolerant("limitedMileage", &Vehicle::limitedMileage),
+    json::optional("mileage", &Vehicle::mileage), json::optional("fuelType", &Vehicle::fuelType),
+    json::optional("onRequest", &Vehicle::onRequest),
+    json::optional("pictureURL", &Vehicle::pictureURL),
+    json::optional("freeInclusions", &Vehicle::freeInclusions),
+    json::optional("merchandisingFeatures", &Vehicle::merchandisingFeatures),
+    json::optional("prices", &Vehicle::prices), json::optional("sortBy", &Vehicle::sortBy),
+    json::required("duration", &Vehicle::duration),
+    json::optional("fuelPolicy", &Vehicle::fuelPolicy),
+    json::optional("pickupLocation", &Vehicle::pickupLocation),
+    json::optional("dropoffLocation", &Vehicle::dropoffLocation));
+
+} // namespace
+
 Vehicle::Vehicle(const VehicleResponse &r)
     : id(r.id.value_or(QString()))
     , name(r.name)
@@ -96,74 +131,12 @@ const Vehicle &Vehicle::sample()
 
 Vehicle Vehicle::fromJson(const json::Object &o)
 {
-    Vehicle v;
-    v.id = o.value<QString>("id", QString());
-    v.name = o.required<QString>("name");
-    v.desc = o.value<QString>("desc", QString());
-    v.airConditionInd = o.required<bool>("airConditionInd");
-    v.baggageQuantity = o.required<QString>("baggageQuantity");
-    v.baggageSmallQuantity = o.value<QString>("baggageSmallQuantity", QString());
-    v.doorCount = o.required<QString>("doorCount");
-    v.orSimilar = o.required<bool>("orSimilar");
-    v.passengerQuantity = o.required<QString>("passengerQuantity");
-    v.vehicleGroup = o.value<QString>("vehicleGroup", QString());
-    v.vehicleSize = o.required<QString>("vehicleSize");
-    v.vendorImage = o.required<QString>("vendorImage");
-    v.vendorName = o.required<QString>("vendorName");
-    v.vehCode = o.required<QString>("vehCode");
-    v.transmissionType = o.required<QString>("transmissionType");
-    v.isElectric = o.optional<bool>("isElectric");
-    v.isManual = o.value<bool>("isManual", false);
-    v.limitedMileage = o.value<bool>("limitedMileage", false);
-    v.mileage = o.optional<QString>("mileage");
-    v.fuelType = o.optional<QString>("fuelType");
-    v.onRequest = o.optional<bool>("onRequest");
-    v.pictureURL = o.optional<QString>("pictureURL");
-    v.freeInclusions = o.optional<QList<FreeInclusion>>("freeInclusions");
-    v.merchandisingFeatures = o.optional<QList<MerchandisingFeature>>("merchandisingFeatures");
-    v.prices = o.optional<QList<Price>>("prices");
-    v.sortBy = o.optional<QList<SortOption>>("sortBy");
-    v.duration = o.required<qint64>("duration");
-    v.fuelPolicy = o.optional<FuelPolicy>("fuelPolicy");
-    v.pickupLocation = o.optional<VehicleLocationSummary>("pickupLocation");
-    v.dropoffLocation = o.optional<VehicleLocationSummary>("dropoffLocation");
-    return v;
+    return json::readFields<Vehicle>(o, kVehicleFields);
 }
 
 QJsonObject Vehicle::toJson() const
 {
-    return json::ObjectWriter()
-        .put("id"_L1, id)
-        .put("name"_L1, name)
-        .put("desc"_L1, desc)
-        .put("airConditionInd"_L1, airConditionInd)
-        .put("baggageQuantity"_L1, baggageQuantity)
-        .put("baggageSmallQuantity"_L1, baggageSmallQuantity)
-        .put("doorCount"_L1, doorCount)
-        .put("orSimilar"_L1, orSimilar)
-        .put("passengerQuantity"_L1, passengerQuantity)
-        .put("vehicleGroup"_L1, vehicleGroup)
-        .put("vehicleSize"_L1, vehicleSize)
-        .put("vendorImage"_L1, vendorImage)
-        .put("vendorName"_L1, vendorName)
-        .put("vehCode"_L1, vehCode)
-        .put("transmissionType"_L1, transmissionType)
-        .put("isElectric"_L1, isElectric)
-        .put("isManual"_L1, isManual)
-        .put("limitedMileage"_L1, limitedMileage)
-        .put("mileage"_L1, mileage)
-        .put("fuelType"_L1, fuelType)
-        .put("onRequest"_L1, onRequest)
-        .put("pictureURL"_L1, pictureURL)
-        .put("freeInclusions"_L1, freeInclusions)
-        .put("merchandisingFeatures"_L1, merchandisingFeatures)
-        .put("prices"_L1, prices)
-        .put("sortBy"_L1, sortBy)
-        .put("duration"_L1, duration)
-        .put("fuelPolicy"_L1, fuelPolicy)
-        .put("pickupLocation"_L1, pickupLocation)
-        .put("dropoffLocation"_L1, dropoffLocation)
-        .object();
+    return json::writeFields(*this, kVehicleFields);
 }
 
 } // namespace tarvo

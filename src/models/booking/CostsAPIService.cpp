@@ -12,12 +12,18 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// The request body is only written.
+constexpr auto kCostsRequestFields =
+    json::fields(json::required("referenceAvail", &CostsRequest::referenceAvail),
+                 json::required("reference", &CostsRequest::reference));
+
+} // namespace
+
 QJsonObject CostsRequest::toJson() const
 {
-    return json::ObjectWriter()
-        .put("referenceAvail"_L1, referenceAvail)
-        .put("reference"_L1, reference)
-        .object();
+    return json::writeFields(*this, kCostsRequestFields);
 }
 
 namespace {

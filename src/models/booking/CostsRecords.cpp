@@ -4,154 +4,141 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// Each record's fields in the order they are read.
+
+constexpr auto kBasePriceFields =
+    json::fields(json::required("cost", &BasePrice::cost),
+                 json::required("creditCardRequiredBook", &BasePrice::creditCardRequiredBook));
+
+constexpr auto kRentalFeeFields = json::fields(
+    json::required("feeType", &RentalFee::feeType), json::required("name", &RentalFee::name),
+    json::required("amount", &RentalFee::amount), json::optional("typeCode", &RentalFee::typeCode),
+    json::optional("includedInRate", &RentalFee::includedInRate));
+
+constexpr auto kInvoiceAmountsFields = json::fields(
+    json::required("postpayTotalChargeCurrency", &InvoiceAmounts::postpayTotalChargeCurrency),
+    json::required("chargeCurrency", &InvoiceAmounts::chargeCurrency),
+    json::required("baseRate", &InvoiceAmounts::baseRate),
+    json::required("sellingCurrency", &InvoiceAmounts::sellingCurrency),
+    json::required("totalInChargeCurrency", &InvoiceAmounts::totalInChargeCurrency));
+
+constexpr auto kBundleTextFields = json::fields(json::required("name", &BundleText::name),
+                                                json::required("desc", &BundleText::desc),
+                                                json::optional("full", &BundleText::full));
+
+constexpr auto kBundleExclusiveTextFields =
+    json::fields(json::required("name", &BundleExclusiveText::name));
+
+constexpr auto kBundleExclusiveFields =
+    json::fields(json::required("text", &BundleExclusive::text));
+
+// Texts and quantities the answer leaves out read as empty and 0. Only the kit marks an extra
+// as a mileage plan: whatever the answer says is not read.
+constexpr auto kExtraFields = json::fields(
+    json::required("code", &Extra::code), json::filled(json::optional("feeType", &Extra::feeType)),
+    json::required("ix", &Extra::ix), json::filled(json::optional("reference", &Extra::reference)),
+    json::required("text", &Extra::text),
+    json::filled(json::optional("maxQuantity", &Extra::maxQuantity)),
+    json::filled(json::optional("quantity", &Extra::quantity)),
+    json::required("extraPrice", &Extra::extraPrice),
+    json::required("reportingOnly", &Extra::reportingOnly),
+    json::filled(json::unread("isMileagePlan", &Extra::isMileagePlan)));
+
+constexpr auto kCludedInsuranceFields =
+    json::fields(json::required("code", &CludedInsurance::code),
+                 json::required("reference", &CludedInsurance::reference),
+                 json::required("taxIncluded", &CludedInsurance::taxIncluded),
+                 json::required("selected", &CludedInsurance::selected),
+                 json::required("text", &CludedInsurance::text),
+                 json::required("priceInsurance", &CludedInsurance::priceInsurance),
+                 json::required("includedInRate", &CludedInsurance::includedInRate));
+
+constexpr auto kImportantInfoFields = json::fields(
+    json::required("title", &ImportantInfo::title), json::required("text", &ImportantInfo::text),
+    json::required("category", &ImportantInfo::category));
+
+} // namespace
+
 BasePrice BasePrice::fromJson(const json::Object &o)
 {
-    return {o.required<Cost>("cost"), o.required<bool>("creditCardRequiredBook")};
+    return json::readFields<BasePrice>(o, kBasePriceFields);
 }
 
 QJsonObject BasePrice::toJson() const
 {
-    return json::ObjectWriter()
-        .put("cost"_L1, cost)
-        .put("creditCardRequiredBook"_L1, creditCardRequiredBook)
-        .object();
+    return json::writeFields(*this, kBasePriceFields);
 }
 
 RentalFee RentalFee::fromJson(const json::Object &o)
 {
-    RentalFee f;
-    f.feeType = o.required<QString>("feeType");
-    f.name = o.required<QString>("name");
-    f.amount = o.required<Cost>("amount");
-    f.typeCode = o.optional<QString>("typeCode");
-    f.includedInRate = o.optional<bool>("includedInRate");
-    return f;
+    return json::readFields<RentalFee>(o, kRentalFeeFields);
 }
 
 QJsonObject RentalFee::toJson() const
 {
-    return json::ObjectWriter()
-        .put("feeType"_L1, feeType)
-        .put("name"_L1, name)
-        .put("amount"_L1, amount)
-        .put("typeCode"_L1, typeCode)
-        .put("includedInRate"_L1, includedInRate)
-        .object();
+    return json::writeFields(*this, kRentalFeeFields);
 }
 
 InvoiceAmounts InvoiceAmounts::fromJson(const json::Object &o)
 {
-    InvoiceAmounts a;
-    a.postpayTotalChargeCurrency = o.required<double>("postpayTotalChargeCurrency");
-    a.chargeCurrency = o.required<QString>("chargeCurrency");
-    a.baseRate = o.required<double>("baseRate");
-    a.sellingCurrency = o.required<QString>("sellingCurrency");
-    a.totalInChargeCurrency = o.required<double>("totalInChargeCurrency");
-    return a;
+    return json::readFields<InvoiceAmounts>(o, kInvoiceAmountsFields);
 }
 
 QJsonObject InvoiceAmounts::toJson() const
 {
-    return json::ObjectWriter()
-        .put("postpayTotalChargeCurrency"_L1, postpayTotalChargeCurrency)
-        .put("chargeCurrency"_L1, chargeCurrency)
-        .put("baseRate"_L1, baseRate)
-        .put("sellingCurrency"_L1, sellingCurrency)
-        .put("totalInChargeCurrency"_L1, totalInChargeCurrency)
-        .object();
+    return json::writeFields(*this, kInvoiceAmountsFields);
 }
 
 BundleText BundleText::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("name"), o.required<QString>("desc"), o.optional<QString>("full")};
+    return json::readFields<BundleText>(o, kBundleTextFields);
 }
 
 QJsonObject BundleText::toJson() const
 {
-    return json::ObjectWriter()
-        .put("name"_L1, name)
-        .put("desc"_L1, desc)
-        .put("full"_L1, full)
-        .object();
+    return json::writeFields(*this, kBundleTextFields);
 }
 
 BundleExclusiveText BundleExclusiveText::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("name")};
+    return json::readFields<BundleExclusiveText>(o, kBundleExclusiveTextFields);
 }
 
 QJsonObject BundleExclusiveText::toJson() const
 {
-    return json::ObjectWriter().put("name"_L1, name).object();
+    return json::writeFields(*this, kBundleExclusiveTextFields);
 }
 
 BundleExclusive BundleExclusive::fromJson(const json::Object &o)
 {
-    return {o.required<BundleExclusiveText>("text")};
+    return json::readFields<BundleExclusive>(o, kBundleExclusiveFields);
 }
 
 QJsonObject BundleExclusive::toJson() const
 {
-    return json::ObjectWriter().put("text"_L1, text).object();
+    return json::writeFields(*this, kBundleExclusiveFields);
 }
 
 Extra Extra::fromJson(const json::Object &o)
 {
-    Extra e;
-    e.code = o.required<QString>("code");
-    e.feeType = o.value<QString>("feeType", QString());
-    e.ix = o.required<qint64>("ix");
-    e.reference = o.value<QString>("reference", QString());
-    e.text = o.required<BundleText>("text");
-    e.maxQuantity = o.value<qint64>("maxQuantity", 0);
-    e.quantity = o.value<qint64>("quantity", 0);
-    e.extraPrice = o.required<BasePrice>("extraPrice");
-    e.reportingOnly = o.required<bool>("reportingOnly");
-    // Only the kit marks an extra as a mileage plan; whatever the answer says is not read.
-    e.isMileagePlan = false;
-    return e;
+    return json::readFields<Extra>(o, kExtraFields);
 }
 
 QJsonObject Extra::toJson() const
 {
-    return json::ObjectWriter()
-        .put("code"_L1, code)
-        .put("feeType"_L1, feeType)
-        .put("ix"_L1, ix)
-        .put("reference"_L1, reference)
-        .put("text"_L1, text)
-        .put("maxQuantity"_L1, maxQuantity)
-        .put("quantity"_L1, quantity)
-        .put("extraPrice"_L1, extraPrice)
-        .put("reportingOnly"_L1, reportingOnly)
-        .put("isMileagePlan"_L1, isMileagePlan)
-        .object();
+    return json::writeFields(*this, kExtraFields);
 }
 
 CludedInsurance CludedInsurance::fromJson(const json::Object &o)
 {
-    CludedInsurance i;
-    i.code = o.required<QString>("code");
-    i.reference = o.required<QString>("reference");
-    i.taxIncluded = o.required<bool>("taxIncluded");
-    i.selected = o.required<bool>("selected");
-    i.text = o.required<BundleText>("text");
-    i.priceInsurance = o.required<BasePrice>("priceInsurance");
-    i.includedInRate = o.required<bool>("includedInRate");
-    return i;
+    return json::readFields<CludedInsurance>(o, kCludedInsuranceFields);
 }
 
 QJsonObject CludedInsurance::toJson() const
 {
-    return json::ObjectWriter()
-        .put("code"_L1, code)
-        .put("reference"_L1, reference)
-        .put("taxIncluded"_L1, taxIncluded)
-        .put("selected"_L1, selected)
-        .put("text"_L1, text)
-        .put("priceInsurance"_L1, priceInsurance)
-        .put("includedInRate"_L1, includedInRate)
-        .object();
+    return json::writeFields(*this, kCludedInsuranceFields);
 }
 
 const ImportantInfo &ImportantInfo::sample()
@@ -163,17 +150,12 @@ const ImportantInfo &ImportantInfo::sample()
 
 ImportantInfo ImportantInfo::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("title"), o.required<QString>("text"),
-            o.required<QString>("category")};
+    return json::readFields<ImportantInfo>(o, kImportantInfoFields);
 }
 
 QJsonObject ImportantInfo::toJson() const
 {
-    return json::ObjectWriter()
-        .put("title"_L1, title)
-        .put("text"_L1, text)
-        .put("category"_L1, category)
-        .object();
+    return json::writeFields(*this, kImportantInfoFields);
 }
 
 } // namespace tarvo

@@ -1,40 +1,83 @@
 #include "CostsResponse.h"
 #include "VariantLists.h"
 
-#include <QJsonArray>
-
-using namespace Qt::StringLiterals;
-
 namespace tarvo {
+
+namespace {
+
+// Each record's fields in the order they are read.
+
+constexpr auto kMileagePlanFields = json::fields(
+    json::required("text", &MileagePlan::text), json::optional("cost", &MileagePlan::cost),
+    json::optional("additionalCost", &MileagePlan::additionalCost),
+    json::optional("reference", &MileagePlan::reference),
+    json::optional("unlimited", &MileagePlan::unlimited),
+    json::optional("selected", &MileagePlan::selected),
+    json::optional("includedMileage", &MileagePlan::includedMileage),
+    json::required("unit", &MileagePlan::unit), json::required("code", &MileagePlan::code));
+
+// The mileage plans are the one list that keeps empty entries: each is written as null in its
+// place.
+constexpr auto kRentalSummaryFields = json::fields(
+    json::required("totalPrice", &RentalSummary::totalPrice),
+    json::optional("basePrice", &RentalSummary::basePrice),
+    json::optional("fees", &RentalSummary::fees), json::optional("taxes", &RentalSummary::taxes),
+    json::optional("payLaterPrice", &RentalSummary::payLaterPrice),
+    json::optional("payLaterAmount", &RentalSummary::payLaterAmount),
+    json::optional("payNowAmount", &RentalSummary::payNowAmount),
+    json::optional("excessAmount", &RentalSummary::excessAmount),
+    json::optional("invoiceAmounts", &RentalSummary::invoiceAmounts),
+    json::optional("units", &RentalSummary::units),
+    json::optional("unlimited", &RentalSummary::unlimited),
+    json::optional("mileage", &RentalSummary::mileage),
+    json::optional("limitedText", &RentalSummary::limitedText),
+    json::tolerant("mileagePlan", &RentalSummary::mileagePlan),
+    json::optional("rateQualifier", &RentalSummary::rateQualifier));
+
+constexpr auto kExtrasBundleFields = json::fields(
+    json::required("code", &ExtrasBundle::code), json::required("prices", &ExtrasBundle::prices),
+    json::required("text", &ExtrasBundle::text),
+    json::required("bundlePrice", &ExtrasBundle::bundlePrice),
+    json::optional("excessAmount", &ExtrasBundle::excessAmount),
+    json::optional("excessPayable", &ExtrasBundle::excessPayable),
+    json::optional("includedInRate", &ExtrasBundle::includedInRate),
+    json::required("ranking", &ExtrasBundle::ranking), json::required("ix", &ExtrasBundle::ix),
+    json::optional("bundleExclusives", &ExtrasBundle::bundleExclusives));
+
+// The service's own reading order: it decides which fault is reported first. Insurances, earn
+// and the mileage flag are read leniently: a fault there drops the value (a whole list, not one
+// entry) and never the answer; the flag then reads as false.
+constexpr auto kCostsResponseFields = json::fields(
+    json::optional("referenceCosts", &CostsResponse::referenceCosts),
+    json::required("pickupLocation", &CostsResponse::pickupLocation),
+    json::required("dropoffLocation", &CostsResponse::dropoffLocation),
+    json::required("pickupDateTime", &CostsResponse::pickupDateTime),
+    json::required("dropoffDateTime", &CostsResponse::dropoffDateTime),
+    json::lenient("includedInsurances", &CostsResponse::includedInsurances),
+    json::lenient("excludedInsurances", &CostsResponse::excludedInsurances),
+    json::lenient("earn", &CostsResponse::earn),
+    json::filled(json::lenient("multipleMileageOptions", &CostsResponse::multipleMileageOptions)),
+    json::required("bundles", &CostsResponse::bundles),
+    json::required("freeInclusions", &CostsResponse::freeInclusions),
+    json::required("extras", &CostsResponse::extras),
+    json::required("referredTerms", &CostsResponse::referredTerms),
+    json::required("rentalSummary", &CostsResponse::rentalSummary),
+    json::required("merchandisingFeatures", &CostsResponse::merchandisingFeatures),
+    json::required("importantInfo", &CostsResponse::importantInfo),
+    json::required("brand", &CostsResponse::brand),
+    json::required("execTime", &CostsResponse::execTime),
+    json::required("traceId", &CostsResponse::traceId));
+
+} // namespace
 
 MileagePlan MileagePlan::fromJson(const json::Object &o)
 {
-    MileagePlan p;
-    p.text = o.required<FreeInclusionText>("text");
-    p.cost = o.optional<Cost>("cost");
-    p.additionalCost = o.optional<Cost>("additionalCost");
-    p.reference = o.optional<QString>("reference");
-    p.unlimited = o.optional<bool>("unlimited");
-    p.selected = o.optional<bool>("selected");
-    p.includedMileage = o.optional<qint64>("includedMileage");
-    p.unit = o.required<QString>("unit");
-    p.code = o.required<QString>("code");
-    return p;
+    return json::readFields<MileagePlan>(o, kMileagePlanFields);
 }
 
 QJsonObject MileagePlan::toJson() const
 {
-    return json::ObjectWriter()
-        .put("text"_L1, text)
-        .put("cost"_L1, cost)
-        .put("additionalCost"_L1, additionalCost)
-        .put("reference"_L1, reference)
-        .put("unlimited"_L1, unlimited)
-        .put("selected"_L1, selected)
-        .put("includedMileage"_L1, includedMileage)
-        .put("unit"_L1, unit)
-        .put("code"_L1, code)
-        .object();
+    return json::writeFields(*this, kMileagePlanFields);
 }
 
 QVariantList RentalSummary::feeList() const
@@ -49,48 +92,12 @@ QVariantList RentalSummary::taxList() const
 
 RentalSummary RentalSummary::fromJson(const json::Object &o)
 {
-    RentalSummary s;
-    s.totalPrice = o.required<Price>("totalPrice");
-    s.basePrice = o.optional<BasePrice>("basePrice");
-    s.fees = o.optional<QList<RentalFee>>("fees");
-    s.taxes = o.optional<QList<RentalFee>>("taxes");
-    s.payLaterPrice = o.optional<Cost>("payLaterPrice");
-    s.payLaterAmount = o.optional<Cost>("payLaterAmount");
-    s.payNowAmount = o.optional<Cost>("payNowAmount");
-    s.excessAmount = o.optional<Cost>("excessAmount");
-    s.invoiceAmounts = o.optional<InvoiceAmounts>("invoiceAmounts");
-    s.units = o.optional<QString>("units");
-    s.unlimited = o.optional<bool>("unlimited");
-    s.mileage = o.optional<QString>("mileage");
-    s.limitedText = o.optional<QString>("limitedText");
-    s.mileagePlan = o.value<QList<std::optional<MileagePlan>>>("mileagePlan", {});
-    s.rateQualifier = o.optional<QString>("rateQualifier");
-    return s;
+    return json::readFields<RentalSummary>(o, kRentalSummaryFields);
 }
 
 QJsonObject RentalSummary::toJson() const
 {
-    // The one list that keeps empty entries: each is written as null in its place.
-    QJsonArray plans;
-    for (const auto &plan : mileagePlan)
-        plans.append(plan ? QJsonValue(plan->toJson()) : QJsonValue(QJsonValue::Null));
-    return json::ObjectWriter()
-        .put("totalPrice"_L1, totalPrice)
-        .put("basePrice"_L1, basePrice)
-        .put("fees"_L1, fees)
-        .put("taxes"_L1, taxes)
-        .put("payLaterPrice"_L1, payLaterPrice)
-        .put("payLaterAmount"_L1, payLaterAmount)
-        .put("payNowAmount"_L1, payNowAmount)
-        .put("excessAmount"_L1, excessAmount)
-        .put("invoiceAmounts"_L1, invoiceAmounts)
-        .put("units"_L1, units)
-        .put("unlimited"_L1, unlimited)
-        .put("mileage"_L1, mileage)
-        .put("limitedText"_L1, limitedText)
-        .put("mileagePlan"_L1, plans)
-        .put("rateQualifier"_L1, rateQualifier)
-        .object();
+    return json::writeFields(*this, kRentalSummaryFields);
 }
 
 std::optional<QString> ExtrasBundle::rateReference() const
@@ -112,87 +119,22 @@ QStringList ExtrasBundle::exclusiveNames() const
 
 ExtrasBundle ExtrasBundle::fromJson(const json::Object &o)
 {
-    ExtrasBundle b;
-    b.code = o.required<QString>("code");
-    b.prices = o.required<QList<Price>>("prices");
-    b.text = o.required<BundleText>("text");
-    b.bundlePrice = o.required<BasePrice>("bundlePrice");
-    b.excessAmount = o.optional<Cost>("excessAmount");
-    b.excessPayable = o.optional<bool>("excessPayable");
-    b.includedInRate = o.optional<bool>("includedInRate");
-    b.ranking = o.required<qint64>("ranking");
-    b.ix = o.required<qint64>("ix");
-    b.bundleExclusives = o.optional<QList<BundleExclusive>>("bundleExclusives");
-    return b;
+    return json::readFields<ExtrasBundle>(o, kExtrasBundleFields);
 }
 
 QJsonObject ExtrasBundle::toJson() const
 {
-    return json::ObjectWriter()
-        .put("code"_L1, code)
-        .put("prices"_L1, prices)
-        .put("text"_L1, text)
-        .put("bundlePrice"_L1, bundlePrice)
-        .put("excessAmount"_L1, excessAmount)
-        .put("excessPayable"_L1, excessPayable)
-        .put("includedInRate"_L1, includedInRate)
-        .put("ranking"_L1, ranking)
-        .put("ix"_L1, ix)
-        .put("bundleExclusives"_L1, bundleExclusives)
-        .object();
+    return json::writeFields(*this, kExtrasBundleFields);
 }
 
 CostsResponse CostsResponse::fromJson(const json::Object &o)
 {
-    // The service's own reading order: it decides which fault is reported first.
-    CostsResponse r;
-    r.referenceCosts = o.optional<QString>("referenceCosts");
-    r.pickupLocation = o.required<VehicleLocationSummary>("pickupLocation");
-    r.dropoffLocation = o.required<VehicleLocationSummary>("dropoffLocation");
-    r.pickupDateTime = o.required<QString>("pickupDateTime");
-    r.dropoffDateTime = o.required<QString>("dropoffDateTime");
-    // Insurances, earn and the mileage flag are read leniently: a fault there drops the value
-    // (a whole list, not one entry) and never the answer.
-    r.includedInsurances = o.lenient<QList<CludedInsurance>>("includedInsurances");
-    r.excludedInsurances = o.lenient<QList<CludedInsurance>>("excludedInsurances");
-    r.earn = o.lenient<Earn>("earn");
-    r.multipleMileageOptions = o.lenient<bool>("multipleMileageOptions").value_or(false);
-    r.bundles = o.required<QList<ExtrasBundle>>("bundles");
-    r.freeInclusions = o.required<QList<FreeInclusion>>("freeInclusions");
-    r.extras = o.required<QList<Extra>>("extras");
-    r.referredTerms = o.required<QList<PrivacyTerms>>("referredTerms");
-    r.rentalSummary = o.required<RentalSummary>("rentalSummary");
-    r.merchandisingFeatures = o.required<QList<MerchandisingFeature>>("merchandisingFeatures");
-    r.importantInfo = o.required<QList<ImportantInfo>>("importantInfo");
-    r.brand = o.required<QString>("brand");
-    r.execTime = o.required<qint64>("execTime");
-    r.traceId = o.required<QString>("traceId");
-    return r;
+    return json::readFields<CostsResponse>(o, kCostsResponseFields);
 }
 
 QJsonObject CostsResponse::toJson() const
 {
-    return json::ObjectWriter()
-        .put("referenceCosts"_L1, referenceCosts)
-        .put("pickupLocation"_L1, pickupLocation)
-        .put("dropoffLocation"_L1, dropoffLocation)
-        .put("pickupDateTime"_L1, pickupDateTime)
-        .put("dropoffDateTime"_L1, dropoffDateTime)
-        .put("includedInsurances"_L1, includedInsurances)
-        .put("excludedInsurances"_L1, excludedInsurances)
-        .put("bundles"_L1, bundles)
-        .put("freeInclusions"_L1, freeInclusions)
-        .put("extras"_L1, extras)
-        .put("referredTerms"_L1, referredTerms)
-        .put("rentalSummary"_L1, rentalSummary)
-        .put("merchandisingFeatures"_L1, merchandisingFeatures)
-        .put("importantInfo"_L1, importantInfo)
-        .put("brand"_L1, brand)
-        .put("earn"_L1, earn)
-        .put("execTime"_L1, execTime)
-        .put("traceId"_L1, traceId)
-        .put("multipleMileageOptions"_L1, multipleMileageOptions)
-        .object();
+    return json::writeFields(*this, kCostsResponseFields);
 }
 
 } // namespace tarvo

@@ -6,6 +6,31 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+namespace {
+
+// Each record's fields in the order they are read.
+
+// The answer may leave out the contact keys; they read as empty texts.
+constexpr auto kDriverDetailsFields = json::fields(
+    json::required("firstName", &DriverDetails::firstName),
+    json::required("lastName", &DriverDetails::lastName),
+    json::tolerant("email", &DriverDetails::email),
+    json::tolerant("dialingCode", &DriverDetails::dialingCode),
+    json::tolerant("phoneNo", &DriverDetails::phoneNo),
+    json::optional("addressLine1", &DriverDetails::addressLine1),
+    json::optional("city", &DriverDetails::city), json::optional("state", &DriverDetails::state),
+    json::optional("postCode", &DriverDetails::postCode),
+    json::optional("flightDetail", &DriverDetails::flightDetail));
+
+constexpr auto kLoyaltyFields = json::fields(json::required("value", &Loyalty::value),
+                                             json::required("disabled", &Loyalty::disabled));
+
+constexpr auto kLoyaltyAccountsFields =
+    json::fields(json::required("partnerLoyalty", &LoyaltyAccounts::partnerLoyalty),
+                 json::required("supplierLoyalty", &LoyaltyAccounts::supplierLoyalty));
+
+} // namespace
+
 const DriverDetails &DriverDetails::sample()
 {
     static const DriverDetails driver{u"test"_s, u"test"_s,    u"driver@example.com"_s,
@@ -34,57 +59,32 @@ bool DriverDetails::isValid(bool isPrePay) const
 
 DriverDetails DriverDetails::fromJson(const json::Object &o)
 {
-    DriverDetails d;
-    d.firstName = o.required<QString>("firstName");
-    d.lastName = o.required<QString>("lastName");
-    d.email = o.value<QString>("email", QString());
-    d.dialingCode = o.value<QString>("dialingCode", QString());
-    d.phoneNo = o.value<QString>("phoneNo", QString());
-    d.addressLine1 = o.optional<QString>("addressLine1");
-    d.city = o.optional<QString>("city");
-    d.state = o.optional<QString>("state");
-    d.postCode = o.optional<QString>("postCode");
-    d.flightDetail = o.optional<QString>("flightDetail");
-    return d;
+    return json::readFields<DriverDetails>(o, kDriverDetailsFields);
 }
 
 QJsonObject DriverDetails::toJson() const
 {
-    return json::ObjectWriter()
-        .put("firstName"_L1, firstName)
-        .put("lastName"_L1, lastName)
-        .put("email"_L1, email)
-        .put("dialingCode"_L1, dialingCode)
-        .put("phoneNo"_L1, phoneNo)
-        .put("addressLine1"_L1, addressLine1)
-        .put("city"_L1, city)
-        .put("state"_L1, state)
-        .put("postCode"_L1, postCode)
-        .put("flightDetail"_L1, flightDetail)
-        .object();
+    return json::writeFields(*this, kDriverDetailsFields);
 }
 
 Loyalty Loyalty::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("value"), o.required<bool>("disabled")};
+    return json::readFields<Loyalty>(o, kLoyaltyFields);
 }
 
 QJsonObject Loyalty::toJson() const
 {
-    return json::ObjectWriter().put("value"_L1, value).put("disabled"_L1, disabled).object();
+    return json::writeFields(*this, kLoyaltyFields);
 }
 
 LoyaltyAccounts LoyaltyAccounts::fromJson(const json::Object &o)
 {
-    return {o.required<Loyalty>("partnerLoyalty"), o.required<Loyalty>("supplierLoyalty")};
+    return json::readFields<LoyaltyAccounts>(o, kLoyaltyAccountsFields);
 }
 
 QJsonObject LoyaltyAccounts::toJson() const
 {
-    return json::ObjectWriter()
-        .put("partnerLoyalty"_L1, partnerLoyalty)
-        .put("supplierLoyalty"_L1, supplierLoyalty)
-        .object();
+    return json::writeFields(*this, kLoyaltyAccountsFields);
 }
 
 } // namespace tarvo

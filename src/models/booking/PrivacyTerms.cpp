@@ -1,22 +1,23 @@
 #include "PrivacyTerms.h"
 
-using namespace Qt::StringLiterals;
-
 namespace tarvo {
+
+namespace {
+
+constexpr auto kPrivacyTermsFields = json::fields(
+    json::required("content", &PrivacyTerms::content), json::required("url", &PrivacyTerms::url),
+    json::required("informationType", &PrivacyTerms::informationType));
+
+} // namespace
 
 PrivacyTerms PrivacyTerms::fromJson(const json::Object &o)
 {
-    return {o.required<QString>("content"), o.required<QString>("url"),
-            o.required<QString>("informationType")};
+    return json::readFields<PrivacyTerms>(o, kPrivacyTermsFields);
 }
 
 QJsonObject PrivacyTerms::toJson() const
 {
-    return json::ObjectWriter()
-        .put("content"_L1, content)
-        .put("url"_L1, url)
-        .put("informationType"_L1, informationType)
-        .object();
+    return json::writeFields(*this, kPrivacyTermsFields);
 }
 
 } // namespace tarvo
