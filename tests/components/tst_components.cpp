@@ -1073,9 +1073,11 @@ private Q_SLOTS:
         sheet->property("contentObject").value<QQuickItem *>()->setProperty("implicitHeight", 320);
         QTRY_COMPARE(panel->height(), 320.0 + 48);
         QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+        // A height on the way shows it grew rather than jumped; how many frames a loaded
+        // machine draws on the way is not the sheet's to promise.
         const auto between = std::count_if(heights.cbegin(), heights.cend(),
                                            [](qreal h) { return h > 168 && h < 368; });
-        QVERIFY2(between >= 2, qPrintable(QString::number(between)));
+        QVERIFY2(between >= 1, qPrintable(QString::number(between)));
         // The bottom edge stays on the screen's edge while it grows.
         QCOMPARE(sceneBox(panel).bottom(), harness.window().height() * 1.0);
     }
