@@ -574,7 +574,16 @@ private Q_SLOTS:
         QQuickItem *usd = waitForItem(u"currency_USD"_s);
         QVERIFY(usd);
         // The placeholders never hold still while the search runs: wait until the sheet has
-        // brought the row into the window and it holds still there.
+        // come up (a loaded machine may draw its rise in few, far-apart frames, so a row that
+        // seems still between two looks may yet move) and the row holds still in the window.
+        const QObject *sheet = [&]() -> const QObject * {
+            for (QQuickItem *up = usd; up; up = up->parentItem())
+                if (up->parent() && up->parent()->inherits("QQuickPopup"))
+                    return up->parent();
+            return nullptr;
+        }();
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 10000);
         QPoint at;
         QTRY_VERIFY([&] {
             const QPoint now = test::QuickHarness::centreOf(usd);
