@@ -1,3 +1,4 @@
+#include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
 #include "TestEnvironment.h"
@@ -6,6 +7,7 @@
 #include "components/RoundedCornerClip.h"
 #include "components/ShadowView.h"
 #include "features/search/DateCalendarModel.h"
+#include "network/NetworkManager.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -136,7 +138,14 @@ class TestComponents : public QObject
 {
     Q_OBJECT
 
+    // Pictures of the sample car are asked of this, never of the network: a lookup still
+    // under way when the test ends would outlive it.
+    test::FixtureNetwork m_network;
+
 private Q_SLOTS:
+    void initTestCase() { tarvo::NetworkManager::shared().setAccessManager(&m_network); }
+    void cleanupTestCase() { tarvo::NetworkManager::shared().setAccessManager(nullptr); }
+
     void textFieldLabelAndFocusStates()
     {
         QuickHarness harness;
