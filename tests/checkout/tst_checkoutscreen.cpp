@@ -349,9 +349,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, rightToLeft);
         // The application's direction, which every pushed screen follows.
-        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const auto restore =
-            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const test::ApplicationDirection direction(rightToLeft);
         CheckoutJourney journey;
         QVERIFY(journey.screen);
         QQuickItem *content = journey.item(u"checkoutContent"_s);

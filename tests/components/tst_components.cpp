@@ -1,3 +1,4 @@
+#include "Direction.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
@@ -642,9 +643,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, way);
         QFETCH(bool, rightToLeft);
-        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const auto restore =
-            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const test::ApplicationDirection direction(rightToLeft);
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(R"qml(
             import QtQuick
@@ -784,9 +783,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, sizing);
         QFETCH(bool, edgeToEdge);
         QFETCH(bool, rightToLeft);
-        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const auto direction =
-            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const test::ApplicationDirection direction(rightToLeft);
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(qml(R"qml(
             Item {
@@ -932,9 +929,7 @@ private Q_SLOTS:
         QFETCH(QString, opening);
         QFETCH(QString, closing);
         QFETCH(bool, rightToLeft);
-        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        const auto restore =
-            qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const test::ApplicationDirection direction(rightToLeft);
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(qml(R"qml(
             Item {
