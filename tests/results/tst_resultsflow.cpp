@@ -567,7 +567,7 @@ private Q_SLOTS:
         // it replaces the one under way.
         standin.server.setOfferCount(3);
         standin.redirect->clearSent();
-        standin.server.setDelay(1500ms);
+        standin.server.setDelay(4000ms);
         results.search(criteria);
         QVERIFY(results.isLoading());
         QVERIFY(tap(u"currencyButton"_s));
