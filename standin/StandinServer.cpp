@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <utility>
+
 namespace tarvo::standin {
 
 namespace {
@@ -355,6 +357,10 @@ void StandinServer::dispatch(const QHttpServerRequest &request, QHttpServerRespo
 
     if (misbehave(fault, reply, responder))
         return;
+    if (m_holding) {
+        m_held.append(holdBack(std::move(responder), reply, std::chrono::milliseconds::max()));
+        return;
+    }
     const std::chrono::milliseconds delay = fault.mode == FaultMode::slow ? fault.delay : m_delay;
     if (delay <= std::chrono::milliseconds::zero()) {
         writeReply(responder, reply);
@@ -398,8 +404,8 @@ bool StandinServer::misbehave(const Fault &fault, const Reply &reply,
     }
 }
 
-void StandinServer::holdBack(QHttpServerResponder &&responder, const Reply &reply,
-                             std::chrono::milliseconds delay)
+quint64 StandinServer::holdBack(QHttpServerResponder &&responder, const Reply &reply,
+                                std::chrono::milliseconds delay)
 {
     // The responder may outlive this call, so the answer is written from a timer while the
     // event loop keeps serving other connections.
@@ -412,9 +418,17 @@ void StandinServer::holdBack(QHttpServerResponder &&responder, const Reply &repl
         if (socket) {
             connect(socket, &QTcpSocket::disconnected, this, [this, id] { m_pending.erase(id); });
         }
-        return;
+        return id;
     }
     QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, id] { answerPending(id); });
+    return id;
+}
+
+void StandinServer::releaseAnswers()
+{
+    m_holding = false;
+    for (const quint64 id : std::exchange(m_held, {}))
+        answerPending(id);
 }
 
 void StandinServer::answerPending(quint64 id)

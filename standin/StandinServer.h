@@ -100,6 +100,12 @@ public:
     // Every answer is held back this long; the server keeps serving meanwhile. 0 = none.
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     std::chrono::milliseconds delay() const { return m_delay; }
+    // Holds every answer decided from now on until releaseAnswers(), so that a test sees what
+    // the kit shows while a request is on its way, however slowly the machine runs. With
+    // false, answers go out again as they come; those held so far stay held.
+    void holdAnswers(bool on = true) { m_holding = on; }
+    // Writes the held answers in the order their requests came, and holds no more.
+    void releaseAnswers();
 
     // Every request to `endpoint` (its path below the service's prefix, such as "/avail")
     // meets `fault` until it is changed; FaultMode::none restores the normal answers. Forced
@@ -146,8 +152,9 @@ private:
     Reply decide(const QHttpServerRequest &request);
     void record(const QHttpServerRequest &request, const Reply &reply);
     void answerPending(quint64 id);
-    void holdBack(QHttpServerResponder &&responder, const Reply &reply,
-                  std::chrono::milliseconds delay);
+    // Returns the held answer's id, for answerPending().
+    quint64 holdBack(QHttpServerResponder &&responder, const Reply &reply,
+                     std::chrono::milliseconds delay);
     // The fault set for the endpoint `request` is addressed to.
     Fault faultFor(const QHttpServerRequest &request) const;
     // Answers `request` as `fault` says; false when the fault leaves the answer as it is.
@@ -161,6 +168,8 @@ private:
     QList<Reply> m_forced;
     QHash<QString, Fault> m_faults;
     std::chrono::milliseconds m_delay{0};
+    bool m_holding = false;
+    QList<quint64> m_held;
     QSet<QString> m_sessions;
     int m_offerCount = 40;
     QByteArray m_cacheControl;

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void forcedAnswers();
     void forcedAnswersQueueInOrder();
     void delayDoesNotBlockServer();
+    void heldAnswersWaitForTheirRelease();
     void clientGivesUpWhileDelayed();
     void executableRunsAndKeepsIdentifiersOutOfItsOutput();
     void faultModes_data();
@@ -614,6 +615,25 @@ void TestStandinServer::delayDoesNotBlockServer()
     QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(parseObject(first->readAll()).contains(QStringLiteral("tarvoSessionId")));
+}
+
+void TestStandinServer::heldAnswersWaitForTheirRelease()
+{
+    m_server->holdAnswers();
+    QScopedPointer<QNetworkReply> first(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QScopedPointer<QNetworkReply> second(m_client->get(serviceRequest(QStringLiteral("/config"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 10000);
+    // Held for as long as the test takes, not for a time a slow machine might overrun.
+    QTest::qWait(300);
+    QVERIFY(!first->isFinished());
+    QVERIFY(!second->isFinished());
+
+    m_server->releaseAnswers();
+    QTRY_VERIFY_WITH_TIMEOUT(first->isFinished() && second->isFinished(), 10000);
+    QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    // Released, the server holds nothing more.
+    QCOMPARE(await(m_client->get(serviceRequest(QStringLiteral("/config")))).status, 200);
 }
 
 void TestStandinServer::clientGivesUpWhileDelayed()

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QObject::connect(journey.checkout(), &CheckoutViewModel::preReservationFinished, card,
                          [&] { heldWhenMade = !card->isEnabled(); });
 
-        journey.setFault(u"/preRes"_s, Fault{FaultMode::slow, 3000ms});
+        journey.standin.server.holdAnswers();
         QVERIFY(journey.harness.tap(u"continueToCheckoutButton"_s));
         // The traveller changes their mind while the car is being held.
         QVERIFY(journey.harness.tap(u"bundleCard_1"_s));
@@ -108,10 +108,10 @@ private Q_SLOTS:
         QCOMPARE(selection->totalCost()->amount, total.amount);
         journey.harness.screenshot(u"booking_paths_pre_reserving"_s);
 
+        journey.standin.server.releaseAnswers();
         QVERIFY(journey.settled(5));
         QVERIFY(heldWhenMade);
         QVERIFY(journey.waitForItem(u"driverForm"_s));
-        journey.clearFaults();
         const QList<QJsonObject> held = bodiesAt(journey, u"/preRes"_s);
         QCOMPARE(held.size(), 1);
         QCOMPARE(held.first().value(u"totalAmount"_s).toDouble(), total.amount);
@@ -161,7 +161,7 @@ private Q_SLOTS:
             QObject::connect(checkout, &CheckoutViewModel::reservationMade, journey->stack,
                              hostPops, Qt::QueuedConnection);
         }
-        journey->setFault(u"/makeRes"_s, Fault{FaultMode::slow, 1500ms});
+        journey->standin.server.holdAnswers();
         QVERIFY(journey->harness.tap(u"bookButton"_s));
         QVERIFY(checkout->isLoading());
 
@@ -186,10 +186,11 @@ private Q_SLOTS:
             QCOMPARE(journey->depth(), 5);
         }
 
+        QVERIFY(checkout->isLoading());
+        journey->standin.server.releaseAnswers();
         verifyConfirmed(*journey, confirmedAt);
         QTRY_VERIFY(checkout->bookingShown());
         journey->harness.screenshot(u"booking_paths_left_"_s + leave.replace(u' ', u'_'));
-        journey->clearFaults();
         QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
         QCOMPARE(journey->asked(u"/makeRes"_s), 1);
     }

@@ -186,10 +186,10 @@ private Q_SLOTS:
         const QString referenceAvail = results->availResponse()->selection.referenceAvail;
 
         // "View deal" tapped twice in a row: one "Your rental", one costs request, with the
-        // search's reference and the offer's rate reference. The answer is held back a little
-        // so the loading look can be seen.
+        // search's reference and the offer's rate reference. The answer is held back so the
+        // loading look can be seen.
         standin.redirect->clearSent();
-        standin.server.setDelay(1500ms);
+        standin.server.holdAnswers();
         QQuickItem *viewDeal = viewDealOf(row);
         QVERIFY(viewDeal);
         click(viewDeal);
@@ -233,8 +233,8 @@ private Q_SLOTS:
             u"push(Qt.createQmlObject('import QtQuick; Rectangle { color: \"white\" }', this))"_s);
         QTRY_COMPARE(depth(), 4);
         QCOMPARE(costs->status(), CostsViewModel::Status::Loading);
+        standin.server.releaseAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(costs->hasCosts(), 10000);
-        standin.server.setDelay(0ms);
         const QList<QJsonObject> sent = costsBodies(standin);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first(),

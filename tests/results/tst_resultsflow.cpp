@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
         settle();
         standin.redirect->clearSent();
-        standin.server.setDelay(3000ms);
+        standin.server.holdAnswers();
         QVERIFY(tap(u"searchButton"_s));
         // The panel asking again while the results come in pushes nothing more.
         QVERIFY(QMetaObject::invokeMethod(panel, "searchRequested"));
@@ -221,8 +222,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(u"filtersSheet"_s));
         settle();
 
+        QVERIFY(results->isLoading());
+        standin.server.releaseAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
-        standin.server.setDelay(0ms);
         QVERIFY2(results->errorMessage().isEmpty(), qPrintable(results->errorMessage()));
         QVERIFY(waitForItem(u"carCard_0"_s));
         QVERIFY(!item(u"placeholderCard"_s));
@@ -420,7 +422,7 @@ private Q_SLOTS:
         dublin.iataCode = u"DUB"_s;
         dublin.name = u"Dublin Airport"_s;
         criteria.pickupLocation = dublin;
-        standin.server.setDelay(3000ms);
+        standin.server.holdAnswers();
         QCoro::Task<> search = results.searchAvailability(criteria);
         QVERIFY(waitForItem(u"placeholderCard"_s));
         QVERIFY(harness.showAndSettle());
@@ -445,8 +447,8 @@ private Q_SLOTS:
         QTRY_VERIFY(test::redacts(redaction, item(u"summaryDates"_s))
                     && test::redacts(redaction, item(u"recommendedCarsText"_s)));
         harness.screenshot(u"results_loading_measures"_s);
+        standin.server.releaseAnswers();
         test::await(std::move(search));
-        standin.server.setDelay(0ms);
 
         // The cars: the first 20 under the box, the rest 8 apart.
         QVERIFY(waitForItem(u"carCard_1"_s));
@@ -563,11 +565,11 @@ private Q_SLOTS:
         settle();
         harness.screenshot(u"results_empty"_s);
 
-        // A currency picked while a search runs: the header names it at once, and the search in
-        // it replaces the one under way.
+        // A currency picked while a search runs: the search in it replaces the one under way, and
+        // the header names it once its cards are in; until then it names the cards shown.
         standin.server.setOfferCount(3);
         standin.redirect->clearSent();
-        standin.server.setDelay(4000ms);
+        standin.server.holdAnswers();
         results.search(criteria);
         QVERIFY(results.isLoading());
         QVERIFY(tap(u"currencyButton"_s));
@@ -576,7 +578,7 @@ private Q_SLOTS:
         // The placeholders never hold still while the search runs: wait until the sheet has
         // come up (a loaded machine may draw its rise in few, far-apart frames, so a row that
         // seems still between two looks may yet move) and the row holds still in the window.
-        const QObject *sheet = [&]() -> const QObject * {
+        const QPointer<const QObject> sheet = [&]() -> const QObject * {
             for (QQuickItem *up = usd; up; up = up->parentItem())
                 if (up->parent() && up->parent()->inherits("QQuickPopup"))
                     return up->parent();
@@ -591,11 +593,15 @@ private Q_SLOTS:
         }());
         QVERIFY(results.isLoading());
         QVERIFY(tap(u"currency_USD"_s));
-        QTRY_COMPARE(labelOf(u"currencyButton"_s), u"US Dollar (USD)"_s);
         QTRY_COMPARE_WITH_TIMEOUT(availParams(standin).size(), 2, 5000);
         QCOMPARE(availParams(standin).at(1).value(u"currencyCode"_s).toString(), u"USD"_s);
+        QVERIFY(results.isLoading());
+        QCOMPARE(labelOf(u"currencyButton"_s), u"Euro (EUR)"_s);
+        standin.server.releaseAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!results.isLoading(), 10000);
-        standin.server.setDelay(0ms);
+        QCOMPARE(labelOf(u"currencyButton"_s), u"US Dollar (USD)"_s);
+        // The pick closed the sheet; it takes taps until it is gone.
+        QTRY_VERIFY(!sheet || !sheet->property("visible").toBool());
         QCOMPARE(results.searchCriteria()->currencyCode, u"USD"_s);
         QCOMPARE(results.currencySymbol(), u"$"_s);
         QCOMPARE(results.filteredVehicles()->count(), 3);

@@ -201,16 +201,17 @@ private Q_SLOTS:
         const QString second = booking.offerReference(1);
 
         // The first offer's answer is held back until after the second one's has arrived.
-        booking.standin.server.setDelay(std::chrono::milliseconds(1500));
+        booking.standin.server.holdAnswers();
         model.loadCosts(booking.referenceAvail, first);
         QTRY_COMPARE(costsRequests(booking), 1);
-        booking.standin.server.setDelay(std::chrono::milliseconds(0));
+        booking.standin.server.holdAnswers(false);
         model.loadCosts(booking.referenceAvail, second);
         QTRY_COMPARE(model.status(), Status::Loaded);
         QCOMPARE(shownReference(model), second);
         QVERIFY(model.isFetching());
 
         QSignalSpy changes(&model, &CostsViewModel::costsChanged);
+        booking.standin.server.releaseAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!model.isFetching(), 10000);
         QCOMPARE(changes.size(), 0);
         QCOMPARE(shownReference(model), second);
@@ -225,13 +226,14 @@ private Q_SLOTS:
         CostsViewModel model;
 
         booking.standin.server.setNextStatus(500, "down", "text/plain");
-        booking.standin.server.setDelay(std::chrono::milliseconds(1500));
+        booking.standin.server.holdAnswers();
         test::StdoutCapture out;
         model.loadCosts(booking.referenceAvail, booking.offerReference(0));
         QTRY_COMPARE(costsRequests(booking), 1);
-        booking.standin.server.setDelay(std::chrono::milliseconds(0));
+        booking.standin.server.holdAnswers(false);
         model.loadCosts(booking.referenceAvail, booking.offerReference(1));
         QTRY_COMPARE(model.status(), Status::Loaded);
+        booking.standin.server.releaseAnswers();
         QTRY_VERIFY_WITH_TIMEOUT(!model.isFetching(), 10000);
         QCOMPARE(model.status(), Status::Loaded);
         QCOMPARE(shownReference(model), booking.offerReference(1));
