@@ -3,14 +3,12 @@
 #include "Await.h"
 #include "Catalogue.h"
 #include "StandinFixture.h"
+#include "StdoutCapture.h"
 #include "network/ApiEnvironment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace tarvo::test {
 
@@ -75,45 +73,5 @@ inline QJsonObject decodedReference(const QString &reference)
 {
     return QJsonDocument::fromJson(QByteArray::fromBase64(reference.toLatin1())).object();
 }
-
-// Collects what is written to standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_file = std::tmpfile();
-        m_saved = ::dup(::fileno(stdout));
-        ::dup2(::fileno(m_file), ::fileno(stdout));
-    }
-    ~StdoutCapture() { restore(); }
-
-    QByteArray text()
-    {
-        restore();
-        std::rewind(m_file);
-        QByteArray all;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0)
-            all.append(buffer, qsizetype(n));
-        return all;
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, ::fileno(stdout));
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    std::FILE *m_file = nullptr;
-    int m_saved = -1;
-};
 
 } // namespace tarvo::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StdoutCapture.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QList>
@@ -9,9 +11,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace tarvo::test {
 
@@ -87,51 +86,6 @@ protected:
 
 private:
     QHash<QUrl, Answer> m_answers;
-};
-
-// Collects what the code under test writes to standard output.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_saved = dup(fileno(stdout));
-        m_file = std::tmpfile();
-        dup2(fileno(m_file), fileno(stdout));
-    }
-    ~StdoutCapture()
-    {
-        restore();
-        if (m_file)
-            std::fclose(m_file);
-    }
-
-    QByteArray text()
-    {
-        restore();
-        std::rewind(m_file);
-        QByteArray out;
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0)
-            out.append(chunk, qsizetype(n));
-        return out;
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        dup2(m_saved, fileno(stdout));
-        close(m_saved);
-        m_saved = -1;
-    }
-
-    int m_saved = -1;
-    std::FILE *m_file = nullptr;
 };
 
 } // namespace tarvo::test

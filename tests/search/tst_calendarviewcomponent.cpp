@@ -1,18 +1,17 @@
 #include "QuickHarness.h"
+#include "StdoutCapture.h"
 #include "TestEnvironment.h"
 
 #include <QLocale>
 #include <QQuickItem>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using tarvo::test::QuickHarness;
+using tarvo::test::StdoutCapture;
 
 namespace {
 
@@ -93,35 +92,6 @@ QList<QQuickItem *> drawnBy(QQuickItem *month, const QString &kind)
     });
     return found;
 }
-
-// Standard output, redirected into a file for as long as it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_file.open();
-        m_saved = ::dup(STDOUT_FILENO);
-        ::dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { finish(); }
-    QStringList finish()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stdout);
-            ::dup2(m_saved, STDOUT_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-        m_file.seek(0);
-        return QString::fromUtf8(m_file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 QString number(double value)
 {
@@ -250,14 +220,14 @@ private Q_SLOTS:
         QStringList expected{u"offset: "_s + number(offset), u"height: "_s + number(contentHeight)};
         if (!edgeLine.isEmpty())
             expected.append(edgeLine);
-        QCOMPARE(capture.finish(), expected);
+        QCOMPARE(capture.lines(), expected);
 
         if (to == u"bottom") {
             harness.screenshot(u"calendarviewcomponent_bottom"_s);
             // Back to the top by hand: every step writes its lines, the last one the top.
             StdoutCapture back;
             list->setProperty("contentY", originY);
-            const QStringList lines = back.finish();
+            const QStringList lines = back.lines();
             QCOMPARE(lines, (QStringList{u"offset: 0.0"_s, u"height: "_s + number(contentHeight),
                                          u"User has reached the top of the ScrollView."_s}));
         }
@@ -279,7 +249,7 @@ private Q_SLOTS:
         }
         QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, point, 16);
         QTRY_VERIFY(!list->property("moving").toBool());
-        const QStringList lines = capture.finish();
+        const QStringList lines = capture.lines();
 
         QVERIFY(list->property("contentY").toReal() > 0);
         QVERIFY(!lines.isEmpty());
