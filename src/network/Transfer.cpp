@@ -249,7 +249,12 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
     };
     QObject::connect(raw, &QNetworkReply::readyRead, &wake, collect);
     QObject::connect(raw, &QNetworkReply::finished, &wake, [&wake] { wake.start(0); });
-    QObject::connect(raw, &QObject::destroyed, &wake, [&end] { end(Ending::managerGone); });
+    // Whatever ended the transfer before, a reply that is gone can no longer be read: the
+    // manager may go between that end and the coroutine's waking.
+    QObject::connect(raw, &QObject::destroyed, &wake, [&ending, &wake] {
+        ending = Ending::managerGone;
+        wake.start(0);
+    });
 
     idle.start();
     wake.start(limits.deadline);

@@ -722,6 +722,30 @@ private Q_SLOTS:
         QCOMPARE(error->code(), UrlError::Code::cancelled);
     }
 
+    // The manager may also go after the transfer ended (here on an error body over its cap) and
+    // before the coroutine wakes; the reply it took along is not read.
+    void accessManagerGoesBeforeTheTransferWakes()
+    {
+        test::RawHttpPeer peer(test::RawHttpPeer::answer(404, "not here"));
+        auto redirect = peer.makeRedirect();
+        NetworkManager::shared().setAccessManager(redirect.get());
+        TransferLimits limits = NetworkManager::defaultLimits;
+        limits.maxErrorBody = 0;
+        NetworkManager::shared().setLimits(limits);
+        auto cleanup = qScopeGuard([] {
+            NetworkManager::shared().setAccessManager(nullptr);
+            NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
+        });
+        // Ended, the reply tells its manager at once; the manager goes with the next turn of the
+        // event loop, before the transfer's own timer.
+        QObject::connect(redirect.get(), &QNetworkAccessManager::finished, redirect.get(),
+                         [&redirect] { QTimer::singleShot(0, [&redirect] { redirect.reset(); }); });
+        const auto error = failure<UrlError>(get(configURL(), {}));
+        QVERIFY(!redirect);
+        QVERIFY(error);
+        QCOMPARE(error->code(), UrlError::Code::cancelled);
+    }
+
     void badEndpointText()
     {
         QVERIFY_THROWS_EXCEPTION(UrlError, endpointUrl(u"not a url"_s));
