@@ -404,6 +404,9 @@ private Q_SLOTS:
         QVERIFY(harness.waitFor(u"mileagePlan_1"_s));
         QTRY_VERIFY(item(u"continueToProtectionButton"_s)->isEnabled());
         test::verifyHeaderDirection(rental, u"rental"_s, rightToLeft);
+        // The car's picture takes its own height once it is in, and moves the plans below it: a
+        // tap while they move may press one plan and let go outside it.
+        QVERIFY(harness.waitUntilStill());
         screenshot(u"your-rental"_s);
         const CostsSummary offerCosts = *costs->costs();
         QVERIFY(offerCosts.mileagePlans.size() >= 2);
@@ -418,6 +421,7 @@ private Q_SLOTS:
         // The rental options: the second protection and two of an extra.
         QVERIFY(harness.waitFor(u"bundleCard_1"_s));
         test::verifyHeaderDirection(currentScreen(stack), u"options"_s, rightToLeft);
+        QVERIFY(harness.waitUntilStill());
         screenshot(u"options"_s);
         QVERIFY(tap(u"bundleCard_1"_s));
         QTRY_COMPARE(selection->bundleCode().value_or(QString()), offerCosts.bundles.at(1).code);
