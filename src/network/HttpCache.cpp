@@ -100,9 +100,12 @@ QNetworkCacheMetaData withoutMark(QNetworkCacheMetaData metaData)
 
 } // namespace
 
-HttpCache::HttpCache(QObject *parent)
+HttpCache::HttpCache(const QString &directory, QObject *parent)
     : QNetworkDiskCache(parent)
 {
+    // The folder first: a smaller size trims what the folder holds, and Qt warns when it has
+    // no folder to trim.
+    setCacheDirectory(directory);
     setMaximumCacheSize(maximumSize);
 }
 
@@ -121,9 +124,7 @@ HttpCache *HttpCache::create(const QString &directory, QObject *parent)
         qCDebug(lcNetwork) << "the HTTP cache stays off: its folder cannot be made private";
         return nullptr;
     }
-    auto *cache = new HttpCache(parent);
-    cache->setCacheDirectory(directory);
-    return cache;
+    return new HttpCache(directory, parent);
 }
 
 bool HttpCache::isStorable(const QNetworkCacheMetaData &metaData)

@@ -30,8 +30,6 @@ public:
     // Pictures of a few searches and the service's small answers; Qt drops the oldest beyond.
     static constexpr qint64 maximumSize = 32 << 20;
 
-    explicit HttpCache(QObject *parent = nullptr);
-
     // A cache under `directory`, which is created readable by its owner only; none when it
     // cannot be.
     static HttpCache *create(const QString &directory, QObject *parent = nullptr);
@@ -43,6 +41,9 @@ public:
 
     QNetworkCacheMetaData metaData(const QUrl &url) override;
     QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
+
+private:
+    HttpCache(const QString &directory, QObject *parent);
 };
 
 } // namespace tarvo

@@ -91,13 +91,15 @@ void NetworkManager::setLimits(TransferLimits limits)
 }
 
 QCoro::Task<QByteArray> NetworkManager::sendJSONRequest(QUrl url, QByteArray method,
-                                                        Headers headers)
+                                                        Headers headers, CacheUse cacheUse)
 {
-    return send(std::move(url), std::move(method), std::move(headers), std::nullopt);
+    return send(std::move(url), std::move(method), std::move(headers), std::nullopt,
+                Resend::allowed, cacheUse);
 }
 
 QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Headers headers,
-                                             std::optional<QByteArray> body, Resend resend)
+                                             std::optional<QByteArray> body, Resend resend,
+                                             CacheUse cacheUse)
 {
     validate(headers);
     if (body) {
@@ -115,6 +117,9 @@ QCoro::Task<QByteArray> NetworkManager::send(QUrl url, QByteArray method, Header
             value = QByteArray("");
         request.setRawHeader(it.key().toLatin1(), value);
     }
+    if (cacheUse == CacheUse::networkOnly)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysNetwork);
 
     qCDebug(lcNetwork) << method << url.path();
 

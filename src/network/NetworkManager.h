@@ -35,7 +35,8 @@ public:
     // text is not UTF-8 or no HTTP answer came), UrlError for transport failures, a refused
     // redirect, an answer over its cap or past its time (see transfer()), and RequestError for
     // headers that cannot be sent.
-    QCoro::Task<QByteArray> sendJSONRequest(QUrl url, QByteArray method, Headers headers);
+    QCoro::Task<QByteArray> sendJSONRequest(QUrl url, QByteArray method, Headers headers,
+                                            CacheUse cacheUse = CacheUse::asAllowed);
 
     // As above with a JSON body: "Content-Type: application/json" replaces any the caller set.
     // A body that cannot be encoded throws NetworkError::decodingError and sends nothing. A
@@ -75,7 +76,8 @@ private:
     NetworkManager() = default;
 
     QCoro::Task<QByteArray> send(QUrl url, QByteArray method, Headers headers,
-                                 std::optional<QByteArray> body, Resend resend = Resend::allowed);
+                                 std::optional<QByteArray> body, Resend resend = Resend::allowed,
+                                 CacheUse cacheUse = CacheUse::asAllowed);
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<QNetworkAccessManager> m_ownManager;

@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "NetworkError.h"
 #include "NetworkManager.h"
+#include "shell/Localized.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -17,6 +18,69 @@ using namespace Qt::StringLiterals;
 namespace tarvo {
 
 namespace {
+
+using Reason = PictureLoadFailures::Reason;
+
+// Why a picture failed, said without the failure's detail, which may quote an address or Qt's
+// wording in English.
+constexpr Reason statusReason{"imageLoadErrorStatus", "The server answered with status %lld."};
+constexpr Reason timedOutReason{"imageLoadErrorTimedOut", "The request timed out."};
+constexpr Reason cancelledReason{"imageLoadErrorCancelled", "The request was cancelled."};
+constexpr Reason noHostReason{"imageLoadErrorCannotFindHost", "The server could not be found."};
+constexpr Reason noConnectionReason{"imageLoadErrorCannotConnect",
+                                    "Could not connect to the server."};
+constexpr Reason connectionLostReason{"imageLoadErrorConnectionLost",
+                                      "The network connection was lost."};
+constexpr Reason offlineReason{"imageLoadErrorNotConnected",
+                               "The device is not connected to the internet."};
+constexpr Reason insecureReason{"imageLoadErrorSecureConnection",
+                                "A secure connection to the server could not be made."};
+constexpr Reason untrustedReason{"imageLoadErrorUntrustedCertificate",
+                                 "The server's certificate is not trusted."};
+constexpr Reason unsupportedReason{"imageLoadErrorUnsupportedAddress",
+                                   "The address is not supported."};
+constexpr Reason unreadableReason{"imageLoadErrorUnreadableAnswer",
+                                  "The server's answer could not be read."};
+constexpr Reason redirectedReason{"imageLoadErrorRedirected",
+                                  "The server sent the request on to another site."};
+constexpr Reason tooLargeReason{"imageLoadErrorTooLarge", "The picture is too large."};
+constexpr Reason unknownReason{"imageLoadErrorUnknown", "The picture could not be fetched."};
+constexpr Reason notAPictureReason{"imageLoadErrorNotAPicture", "The data is not a picture."};
+
+Reason transportReason(const UrlError &error)
+{
+    using Code = UrlError::Code;
+    switch (error.code()) {
+    case Code::timedOut:
+        return timedOutReason;
+    case Code::cancelled:
+        return cancelledReason;
+    case Code::cannotFindHost:
+        return noHostReason;
+    case Code::cannotConnectToHost:
+        return noConnectionReason;
+    case Code::networkConnectionLost:
+        return connectionLostReason;
+    case Code::notConnectedToInternet:
+        return offlineReason;
+    case Code::secureConnectionFailed:
+        return insecureReason;
+    case Code::serverCertificateUntrusted:
+        return untrustedReason;
+    case Code::badURL:
+    case Code::unsupportedURL:
+        return unsupportedReason;
+    case Code::badServerResponse:
+        return unreadableReason;
+    case Code::redirectRefused:
+        return redirectedReason;
+    case Code::dataLengthExceedsMaximum:
+        return tooLargeReason;
+    case Code::unknown:
+        break;
+    }
+    return unknownReason;
+}
 
 // Lives on the GUI thread for one load: runs the transfer on the kit's access manager and
 // hands the outcome back to the loader thread's reply.
@@ -195,84 +259,35 @@ PictureLoadFailures *PictureLoadFailures::create(QQmlEngine *, QJSEngine *)
 
 QString PictureLoadFailures::describe(const QUrl &address) const
 {
-    const QString *description = m_failures.object(address);
-    return description ? *description : notAPictureDescription();
+    const Failure *failure = m_failures.object(address);
+    const Failure known = failure ? *failure : Failure{notAPictureReason};
+    return Localized::format(Localized::text(known.reason.key, known.reason.english),
+                             {known.status});
 }
 
-void PictureLoadFailures::record(const QUrl &address, const QString &description)
+void PictureLoadFailures::record(const QUrl &address, Failure failure)
 {
-    m_failures.insert(address, new QString(description));
+    m_failures.insert(address, new Failure(failure));
 }
 
 void PictureLoadFailures::recordStatus(const QUrl &address, int status)
 {
-    record(address, statusDescription(status));
+    record(address, {statusReason, status});
 }
 
 void PictureLoadFailures::recordTransportFailure(const QUrl &address, const UrlError &error)
 {
-    record(address, transportDescription(error));
+    record(address, {transportReason(error)});
 }
 
 void PictureLoadFailures::recordNoAnswer(const QUrl &address)
 {
-    record(address, noAnswerDescription());
+    record(address, {unreadableReason});
 }
 
 void PictureLoadFailures::recordSuccess(const QUrl &address)
 {
     m_failures.remove(address);
-}
-
-QString PictureLoadFailures::statusDescription(int status)
-{
-    return u"The server answered with status %1."_s.arg(status);
-}
-
-// Said without the failure's detail, which may quote an address or Qt's wording.
-QString PictureLoadFailures::transportDescription(const UrlError &error)
-{
-    using Code = UrlError::Code;
-    switch (error.code()) {
-    case Code::timedOut:
-        return u"The request timed out."_s;
-    case Code::cancelled:
-        return u"The request was cancelled."_s;
-    case Code::cannotFindHost:
-        return u"The server could not be found."_s;
-    case Code::cannotConnectToHost:
-        return u"Could not connect to the server."_s;
-    case Code::networkConnectionLost:
-        return u"The network connection was lost."_s;
-    case Code::notConnectedToInternet:
-        return u"The device is not connected to the internet."_s;
-    case Code::secureConnectionFailed:
-        return u"A secure connection to the server could not be made."_s;
-    case Code::serverCertificateUntrusted:
-        return u"The server's certificate is not trusted."_s;
-    case Code::badURL:
-    case Code::unsupportedURL:
-        return u"The address is not supported."_s;
-    case Code::badServerResponse:
-        return u"The server's answer could not be read."_s;
-    case Code::redirectRefused:
-        return u"The server sent the request on to another site."_s;
-    case Code::dataLengthExceedsMaximum:
-        return u"The picture is too large."_s;
-    case Code::unknown:
-        break;
-    }
-    return u"The picture could not be fetched."_s;
-}
-
-QString PictureLoadFailures::noAnswerDescription()
-{
-    return u"The server's answer could not be read."_s;
-}
-
-QString PictureLoadFailures::notAPictureDescription()
-{
-    return u"The data is not a picture."_s;
 }
 
 QmlNetworkAccessFactory &QmlNetworkAccessFactory::shared()

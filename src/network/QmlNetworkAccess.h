@@ -33,7 +33,8 @@ public:
 
 // Why the last load of a picture failed, as the traveller reads it after "Failed to load image: ".
 // QML's Image reports only that a load failed; the kit's own transfer knows the status or the
-// transport failure and records it here, on the GUI thread, before the image hears of it.
+// transport failure and records it here, on the GUI thread, before the image hears of it. The
+// words are the kit's own texts, in the locale current when the slot asks.
 class PictureLoadFailures : public QObject
 {
     Q_OBJECT
@@ -53,17 +54,25 @@ public:
     void recordNoAnswer(const QUrl &address);
     void recordSuccess(const QUrl &address);
 
-    static QString statusDescription(int status);
-    static QString transportDescription(const UrlError &error);
-    static QString noAnswerDescription();
-    static QString notAPictureDescription();
+    // A reason as a key of the kit's texts with its English default; `status` fills a "%lld".
+    struct Reason
+    {
+        const char *key;
+        const char *english;
+    };
 
 private:
     PictureLoadFailures() = default;
-    void record(const QUrl &address, const QString &description);
+
+    struct Failure
+    {
+        Reason reason;
+        int status = 0;
+    };
+    void record(const QUrl &address, Failure failure);
 
     // Only the latest few matter: a slot asks right after its own load failed.
-    QCache<QUrl, QString> m_failures{256};
+    QCache<QUrl, Failure> m_failures{256};
 };
 
 } // namespace tarvo

@@ -60,6 +60,16 @@ int portOf(const QUrl &url)
     return url.port(scheme == u"https"_s ? 443 : scheme == u"http"_s ? 80 : -1);
 }
 
+// Whether the transfer may abort `reply` to stop it. Qt reports an error of its own for a reply
+// that has failed, and for an answer with an error status once its body has come; that report
+// may already be on its way to the reply, and an abort besides is a second error, which Qt
+// warns about on the console. Such a reply is stopped by deleting it, which reports nothing.
+bool isAbortable(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.isRunning() && reply.error() == QNetworkReply::NoError && status < 400;
+}
+
 // The access manager stays the reply's parent, as Qt's replies expect; the transfer holds a
 // guarded pointer and, when it ends first, aborts the reply and asks for its deletion once.
 struct ReplyHandle
@@ -71,7 +81,7 @@ struct ReplyHandle
         if (!reply)
             return;
         reply->disconnect();
-        if (reply->isRunning())
+        if (isAbortable(*reply))
             reply->abort();
         reply->deleteLater();
     }
@@ -171,7 +181,7 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
     auto end = [&ending, &handle, &wake](Ending why) {
         if (ending == Ending::none)
             ending = why;
-        if (handle.reply && handle.reply->isRunning())
+        if (handle.reply && isAbortable(*handle.reply))
             handle.reply->abort();
         wake.start(0);
     };

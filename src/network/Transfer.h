@@ -31,6 +31,11 @@ struct TransferLimits
 // It holds for requests with a body.
 enum class Resend { allowed, refused };
 
+// Where the answer to a GET may come from: the HTTP cache of the access manager (the host's or
+// the kit's), as the answers allow, or only the service, for a request that must learn what
+// the service holds now. The answer is stored in the cache either way, as it allows.
+enum class CacheUse { asAllowed, networkOnly };
+
 struct HttpAnswer
 {
     int status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigRecords.h"
+#include "network/Transfer.h"
 
 #include <QCoroTask>
 
@@ -12,7 +13,7 @@ public:
     static ConfigService &shared();
 
     // GET "/config" with the host identifier; every error goes to the caller unchanged.
-    QCoro::Task<ConfigResponse> fetchConfig(QString ptid);
+    QCoro::Task<ConfigResponse> fetchConfig(QString ptid, CacheUse cacheUse = CacheUse::asAllowed);
 
 private:
     ConfigService() = default;

@@ -78,7 +78,7 @@ void ConfigViewModel::fetchConfig()
     fetchConfigAsync();
 }
 
-QCoro::Task<> ConfigViewModel::fetchConfigAsync()
+QCoro::Task<> ConfigViewModel::fetchConfigAsync(CacheUse cacheUse)
 {
     QPointer<ConfigViewModel> self(this);
     // Requests that carry the session wait until this fetch has stored its own.
@@ -86,7 +86,7 @@ QCoro::Task<> ConfigViewModel::fetchConfigAsync()
     UserDefaultsService &defaults = UserDefaultsService::shared();
     const QString ptid = defaults.ptid();
     try {
-        ConfigResponse response = co_await ConfigService::shared().fetchConfig(ptid);
+        ConfigResponse response = co_await ConfigService::shared().fetchConfig(ptid, cacheUse);
         // The service has opened this session whether or not the panel is still there: the
         // requests after it carry it, not the one it replaced.
         defaults.setTarvoSessionId(response.tarvoSessionId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigRecords.h"
+#include "network/Transfer.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -51,8 +52,9 @@ public:
     // Starts a fetch; its outcome lands in the fields. Overlapping fetches each write their
     // outcome when they complete.
     Q_INVOKABLE void fetchConfig();
-    // The same, for callers that want to await it. Never throws.
-    QCoro::Task<> fetchConfigAsync();
+    // The same, for callers that want to await it. Never throws. A renewal of a refused
+    // session passes CacheUse::networkOnly: a kept answer would hold the refused session.
+    QCoro::Task<> fetchConfigAsync(CacheUse cacheUse = CacheUse::asAllowed);
 
     void updateResidencyCountry();
 

@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QTranslator>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -15,17 +17,31 @@ constexpr auto tableName = "Localizable";
 
 // The kit's own translator. It is never installed in the application, so neither the host's
 // translations reach the kit's texts nor the kit's reach the host's.
+//
+// A text is looked up in the locale current when it is made: the table follows the default
+// locale, and is loaded again when that has changed since the last load. A locale given to
+// Localized::setLocale holds until the default locale changes.
 struct Table
 {
     QMutex mutex;
     QTranslator translator;
-    bool loaded = false;
+    // The default locale when the table was last loaded; none before the first load.
+    std::optional<QLocale> defaultAtLoad;
 
     void load(const QLocale &locale)
     {
         // An empty translator answers nothing, so every text falls back to English.
         (void)translator.load(locale, u"tarvo"_s, u"_"_s, u":/Tarvo/i18n"_s);
-        loaded = true;
+        defaultAtLoad = QLocale();
+    }
+
+    void followDefault()
+    {
+        // QLocale() shares the default's data: making and comparing it is cheap, as a lookup
+        // runs for every text on screen.
+        const QLocale current;
+        if (defaultAtLoad != current)
+            load(current);
     }
 };
 
@@ -39,8 +55,7 @@ QString lookup(const char *key, const char *englishDefault)
 {
     Table &t = table();
     QMutexLocker lock(&t.mutex);
-    if (!t.loaded)
-        t.load(QLocale());
+    t.followDefault();
     const QString translated = t.translator.translate(tableName, key);
     return translated.isEmpty() ? QString::fromUtf8(englishDefault) : translated;
 }

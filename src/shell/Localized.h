@@ -24,7 +24,8 @@ public:
     static Localized *instance();
     static Localized *create(QQmlEngine *, QJSEngine *);
 
-    // Loads the kit's table for `locale` (the default locale when not called).
+    // Texts are looked up in the default locale current at each lookup. This loads the kit's
+    // table for `locale` in its place, until the default locale changes.
     static void setLocale(const QLocale &locale);
 
     static QString text(const char *key, const char *englishDefault);

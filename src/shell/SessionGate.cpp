@@ -50,7 +50,8 @@ QCoro::Task<bool> SessionGate::renew(QString refused)
         } else if (!m_renewers.isEmpty()) {
             qCDebug(lcConfig) << "session refused; fetching the configuration again";
             ConfigViewModel *config = m_renewers.last();
-            co_await config->fetchConfigAsync();
+            // Past the HTTP cache: an answer kept there holds the session just refused.
+            co_await config->fetchConfigAsync(CacheUse::networkOnly);
         }
     }
     co_return defaults.tarvoSessionId() != refused;

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,9 @@ private Q_SLOTS:
 
     void init()
     {
+        // A host's console carries only what the kit means to print: no warning of Qt's, as
+        // from aborting a reply that failed already or trimming a cache that has no folder.
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
         NetworkManager::shared().setAccessManager(nullptr);
         QAbstractNetworkCache *cache = NetworkManager::shared().accessManager()->cache();
         QVERIFY(cache);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -246,6 +247,13 @@ class TestNetworkManager : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        // A host's console carries only what the kit means to print: no warning of Qt's, as
+        // from aborting a reply that failed already or trimming a cache that has no folder.
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+
     void getSendsExactlyTheCallersHeaders()
     {
         test::StandinFixture standin;
@@ -722,15 +730,15 @@ private Q_SLOTS:
         QCOMPARE(error->code(), UrlError::Code::cancelled);
     }
 
-    // The manager may also go after the transfer ended (here on an error body over its cap) and
-    // before the coroutine wakes; the reply it took along is not read.
+    // The manager may also go after the transfer ended (here on an answer over its cap, which
+    // the transfer aborts) and before the coroutine wakes; the reply it took along is not read.
     void accessManagerGoesBeforeTheTransferWakes()
     {
-        test::RawHttpPeer peer(test::RawHttpPeer::answer(404, "not here"));
+        test::RawHttpPeer peer(test::RawHttpPeer::answer(200, QByteArray(64, 'a')));
         auto redirect = peer.makeRedirect();
         NetworkManager::shared().setAccessManager(redirect.get());
         TransferLimits limits = NetworkManager::defaultLimits;
-        limits.maxErrorBody = 0;
+        limits.maxBody = 16;
         NetworkManager::shared().setLimits(limits);
         auto cleanup = qScopeGuard([] {
             NetworkManager::shared().setAccessManager(nullptr);

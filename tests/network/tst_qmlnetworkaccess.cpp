@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +43,14 @@ class TestQmlNetworkAccess : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        // A host's console carries only what the kit means to print: no warning of Qt's, as
+        // from aborting a reply that failed already. Qt Quick's Image notes each load that
+        // failed itself, whatever the access manager does.
+        QTest::failOnWarning(QRegularExpression(u"^(?!.*QML Image: )"_s));
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QByteArray>("response");

@@ -15,6 +15,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -135,30 +136,48 @@ private Q_SLOTS:
     }
 
     // The text names what went wrong with this picture: the status the service answered, the
-    // transport's failure, or bytes that are no picture.
+    // transport's failure, or bytes that are no picture; in the traveller's language.
     void failureSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("text");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
         QTest::newRow("not found")
-            << RawHttpPeer::answer(404, "missing")
+            << RawHttpPeer::answer(404, "missing") << english
             << u"Failed to load image: The server answered with status 404."_s;
         QTest::newRow("unavailable")
-            << RawHttpPeer::answer(503, "later")
+            << RawHttpPeer::answer(503, "later") << english
             << u"Failed to load image: The server answered with status 503."_s;
-        QTest::newRow("not a picture") << RawHttpPeer::answer(200, "<html>car</html>")
+        QTest::newRow("not a picture") << RawHttpPeer::answer(200, "<html>car</html>") << english
                                        << u"Failed to load image: The data is not a picture."_s;
         QTest::newRow("sent elsewhere")
-            << RawHttpPeer::redirect(302, "https://elsewhere.example/car.png")
+            << RawHttpPeer::redirect(302, "https://elsewhere.example/car.png") << english
             << u"Failed to load image: The server sent the request on to another site."_s;
         QTest::newRow("closed without an answer")
-            << QByteArray("garbage\r\n\r\n")
+            << QByteArray("garbage\r\n\r\n") << english
             << u"Failed to load image: The network connection was lost."_s;
+        // The lead-in is looked up in the host's table, which has no entry for it here.
+        QTest::newRow("not found, German")
+            << RawHttpPeer::answer(404, "missing") << german
+            << u"Failed to load image: Der Server hat mit dem Status 404 geantwortet."_s;
+        QTest::newRow("not a picture, German")
+            << RawHttpPeer::answer(200, "<html>car</html>") << german
+            << u"Failed to load image: Die Daten sind kein Bild."_s;
+        QTest::newRow("sent elsewhere, German")
+            << RawHttpPeer::redirect(302, "https://elsewhere.example/car.png") << german
+            << u"Failed to load image: Der Server hat die Anfrage an eine andere Website "
+               "weitergeleitet."_s;
     }
     void failureSaysWhy()
     {
         QFETCH(QByteArray, response);
+        QFETCH(QLocale, locale);
         QFETCH(QString, text);
+        const QLocale before;
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QLocale::setDefault(locale);
         RawHttpPeer peer(response);
         auto host = peer.makeRedirect();
         TarvoKit::setNetworkAccessManager(host.get());

@@ -1,6 +1,7 @@
 #include "shell/Localized.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTranslator>
 
@@ -80,6 +81,39 @@ private Q_SLOTS:
         QCOMPARE(l.vendorBookedApp(u"Rhea"_s), u"Rhea App herunterladen"_s);
         // A key the table lacks falls back to English, never to the key.
         QCOMPARE(Localized::text("noSuchKey", "Fallback"), u"Fallback"_s);
+    }
+
+    // A text is made in the default locale of that moment: the texts follow QLocale::setDefault
+    // back and forth, and a locale given to setLocale holds until the default changes again.
+    void textsFollowTheDefaultLocale()
+    {
+        const QLocale before;
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        const Localized &l = *Localized::instance();
+        const auto texts = [&l] {
+            return QStringList{Localized::text("searchBarSearchButton", "Search"),
+                               l.tr(u"searchBarSearchButton"_s, u"Search"_s),
+                               l.vehicleSpecLabelDoorCount(4)};
+        };
+        const QStringList german{u"Suchen"_s, u"Suchen"_s, u"4 Türen"_s};
+        const QStringList english{u"Search"_s, u"Search"_s, u"4 doors"_s};
+
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(texts(), german);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(texts(), english);
+        // German of another country reads the German table.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+        QCOMPARE(texts(), german);
+
+        Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(texts(), english);
+        QCOMPARE(texts(), english);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(texts(), german);
+        // A language without a table of its own reads English.
+        QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+        QCOMPARE(texts(), english);
     }
 
     void hostTableReachesOnlyKeyFromTextLookups()

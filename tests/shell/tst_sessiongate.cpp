@@ -6,6 +6,7 @@
 #include "features/search/LocationGroupsModel.h"
 #include "features/search/SearchViewModel.h"
 #include "models/availability/SearchCriteria.h"
+#include "network/HttpCache.h"
 #include "network/NetworkError.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/SessionGate.h"
@@ -13,7 +14,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDiskCache>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -203,6 +206,63 @@ private Q_SLOTS:
         QCOMPARE(endpointsOf(standin.server.requests()),
                  (QStringList{u"avail"_s, u"config"_s, u"avail"_s}));
         QCOMPARE(config.status(), u"SUCCESS"_s);
+    }
+
+    // The service marks "/config" fresh for an hour, and the access manager keeps it: in a
+    // host's disk cache, or in the cache the kit gives its own manager. A later appearance is
+    // served as the answer allows, but the renewal after a 401 asks the service, and the
+    // request goes once more with the new session, which the cache then keeps.
+    void renewalAsksTheServicePastTheCache_data()
+    {
+        QTest::addColumn<bool>("kitCache");
+        QTest::newRow("host's disk cache") << false;
+        QTest::newRow("kit's own cache") << true;
+    }
+
+    void renewalAsksTheServicePastTheCache()
+    {
+        QFETCH(bool, kitCache);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        test::StandinFixture standin;
+        standin.server.setCacheControl("max-age=3600");
+        if (kitCache) {
+            standin.redirect->setCache(HttpCache::create(folder.path()));
+        } else {
+            auto *cache = new QNetworkDiskCache;
+            cache->setCacheDirectory(folder.path());
+            standin.redirect->setCache(cache);
+        }
+        QVERIFY(standin.redirect->cache());
+        const auto configsSent = [&standin] {
+            return endpointsOf(standin.server.requests()).count(u"config"_s);
+        };
+
+        ConfigViewModel config;
+        test::await(config.fetchConfigAsync());
+        const QString first = UserDefaultsService::shared().tarvoSessionId();
+        QVERIFY(!first.isEmpty());
+        test::await(config.fetchConfigAsync());
+        QCOMPARE(configsSent(), 1);
+        QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), first);
+
+        standin.server.expireSessions();
+        standin.server.clearRequests();
+        Searches searches;
+        searches.start(u"avail"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(searches.answered(u"avail"_s) || searches.failed(u"avail"_s),
+                                 10000);
+        QVERIFY2(searches.answered(u"avail"_s), qPrintable(searches.results.errorMessage()));
+        const auto sent = standin.server.requests();
+        QCOMPARE(endpointsOf(sent), (QStringList{u"avail"_s, u"config"_s, u"avail"_s}));
+        const QString renewed = UserDefaultsService::shared().tarvoSessionId();
+        QVERIFY(renewed != first);
+        QCOMPARE(sessionOf(sent.last()), renewed.toUtf8());
+
+        standin.server.clearRequests();
+        test::await(config.fetchConfigAsync());
+        QCOMPARE(configsSent(), 0);
+        QCOMPARE(UserDefaultsService::shared().tarvoSessionId(), renewed);
     }
 
     // Without a configuration to renew it, or when its fetch fails, a refused request is not

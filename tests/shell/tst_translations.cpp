@@ -228,6 +228,8 @@ private Q_SLOTS:
             << u"termsAndConditionsModalSectionTitle_GENERAL"_s << u"General rental terms"_s;
         QTest::newRow("table of keys")
             << u"validationEmailInvalid"_s << u"Enter a valid email address."_s;
+        QTest::newRow("table of constants")
+            << u"imageLoadErrorStatus"_s << u"The server answered with status %lld."_s;
         QTest::newRow("table with other fields")
             << u"locationDropDownSubheadingAirport"_s << u"Airports"_s;
         QTest::newRow("literals joined across lines")

@@ -204,6 +204,81 @@
         <translation>Name</translation>
     </message>
     <message>
+        <source>imageLoadErrorCancelled</source>
+        <extracomment>The request was cancelled.</extracomment>
+        <translation>Die Anfrage wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorCannotConnect</source>
+        <extracomment>Could not connect to the server.</extracomment>
+        <translation>Keine Verbindung zum Server möglich.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorCannotFindHost</source>
+        <extracomment>The server could not be found.</extracomment>
+        <translation>Der Server wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorConnectionLost</source>
+        <extracomment>The network connection was lost.</extracomment>
+        <translation>Die Netzwerkverbindung wurde unterbrochen.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorNotAPicture</source>
+        <extracomment>The data is not a picture.</extracomment>
+        <translation>Die Daten sind kein Bild.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorNotConnected</source>
+        <extracomment>The device is not connected to the internet.</extracomment>
+        <translation>Das Gerät ist nicht mit dem Internet verbunden.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorRedirected</source>
+        <extracomment>The server sent the request on to another site.</extracomment>
+        <translation>Der Server hat die Anfrage an eine andere Website weitergeleitet.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorSecureConnection</source>
+        <extracomment>A secure connection to the server could not be made.</extracomment>
+        <translation>Es konnte keine sichere Verbindung zum Server hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorStatus</source>
+        <extracomment>The server answered with status %lld.</extracomment>
+        <translation>Der Server hat mit dem Status %lld geantwortet.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorTimedOut</source>
+        <extracomment>The request timed out.</extracomment>
+        <translation>Die Zeit für die Anfrage ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorTooLarge</source>
+        <extracomment>The picture is too large.</extracomment>
+        <translation>Das Bild ist zu groß.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorUnknown</source>
+        <extracomment>The picture could not be fetched.</extracomment>
+        <translation>Das Bild konnte nicht abgerufen werden.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorUnreadableAnswer</source>
+        <extracomment>The server's answer could not be read.</extracomment>
+        <translation>Die Antwort des Servers konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorUnsupportedAddress</source>
+        <extracomment>The address is not supported.</extracomment>
+        <translation>Die Adresse wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>imageLoadErrorUntrustedCertificate</source>
+        <extracomment>The server's certificate is not trusted.</extracomment>
+        <translation>Dem Zertifikat des Servers wird nicht vertraut.</translation>
+    </message>
+    <message>
         <source>increaseQuantityLabel</source>
         <extracomment>Increase</extracomment>
         <translation>Mehr</translation>
