@@ -206,8 +206,10 @@ private:
     void setCostsId(std::optional<QString> id);
     void setVehicleId(std::optional<QString> id);
     void setBundles(QList<ExtrasBundle> bundles);
-    void setExtras(const QList<Extra> &extras);
-    void setInterimExtras(const QList<Extra> &extras);
+    // Whether assigning an equal list still notifies.
+    enum class Announce { OnChange, Always };
+    void setExtras(const QList<Extra> &extras, Announce announce = Announce::OnChange);
+    void setInterimExtras(const QList<Extra> &extras, Announce announce = Announce::OnChange);
     void setMileagePlans(QList<std::optional<MileagePlan>> plans);
     void setRentalSummary(std::optional<RentalSummary> summary);
     void clearChoices();
