@@ -228,7 +228,8 @@ MileagePlan planValue(const QString &code, bool selected)
 }
 
 // The costs answer of the test data with the bundles renamed, in order.
-QByteArray costsWithBundleNames(const QStringList &names)
+// The costs answer with its first bundles renamed, and recoded where `codes` says.
+QByteArray costsWithBundleNames(const QStringList &names, const QStringList &codes = {})
 {
     QFile file(QStringLiteral(TARVO_TEST_DATA "/booking/costs.json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -240,6 +241,8 @@ QByteArray costsWithBundleNames(const QStringList &names)
         QJsonObject text = bundle[u"text"_s].toObject();
         text[u"name"_s] = names[i];
         bundle[u"text"_s] = text;
+        if (i < codes.size())
+            bundle[u"code"_s] = codes[i];
         bundles[i] = bundle;
     }
     answer[u"bundles"_s] = bundles;
@@ -559,6 +562,51 @@ private Q_SLOTS:
                  1);
         harness.screenshot(u"options_protection_long_name"_s
                            + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
+    // A card is on while the chosen bundle's code is its own, the empty code too; with no
+    // bundle chosen every card is off.
+    void chosenCardFollowsTheBundleCode_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QList<bool>>("on");
+        QTest::newRow("none chosen") << -1 << QList<bool>{false, false};
+        QTest::newRow("empty code chosen") << 0 << QList<bool>{true, false};
+        QTest::newRow("other chosen") << 1 << QList<bool>{false, true};
+    }
+    void chosenCardFollowsTheBundleCode()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QList<bool>, on);
+        test::IsolatedSettings settings;
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        network.serve(endpointUrl(costsURL()),
+                      {200, costsWithBundleNames({u"Basic"_s, u"Full"_s}, {u""_s, u"FULL"_s}), {}});
+        CostsViewModel costs;
+        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        QVERIFY(costs.hasCosts());
+        QCOMPARE(costs.costs()->bundles.first().code, QString());
+        SelectionViewModel selection;
+        if (chosen >= 0)
+            selection.selectBundle(costs.costs()->bundles.at(chosen));
+        QCOMPARE(selection.bundleCode().has_value(), chosen >= 0);
+
+        test::QuickHarness harness;
+        QVERIFY(harness.create(bundlesDocument, {{u"selection"_s, QVariant::fromValue(&selection)},
+                                                 {u"costs"_s, QVariant::fromValue(&costs)}}));
+        QVERIFY(harness.showAndSettle());
+        for (int card = 0; card < on.size(); ++card) {
+            QQuickItem *item = harness.waitFor(u"bundleCard_"_s + QString::number(card));
+            QVERIFY(item);
+            QQuickItem *radio = test::QuickHarness::findItem(item, u"bundleRadio"_s);
+            QVERIFY(radio);
+            QCOMPARE(radio->property("isSelected").toBool(), on.at(card));
+        }
     }
 
     // Each picture is as wide as its slot says and as high as its own shape makes it at that
