@@ -317,21 +317,15 @@ private Q_SLOTS:
                 qreal points;
             };
             const QList<Sized> symbols{{u"bundleCard_1"_s, u"star.circle"_s, 30},
-                                       {u"showMoreExtrasButton"_s, u"arrow.forward"_s, 24}};
+                                       {u"showMoreExtrasButton"_s, u"arrow.forward"_s, 24},
+                                       {u"extraRow_0"_s, u"minus.rectangle"_s, 30},
+                                       {u"extraRow_0"_s, u"plus.rectangle"_s, 30}};
             TarvoFont::instance()->setTextScale(1.5);
             const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
             for (const Sized &each : symbols) {
                 QQuickItem *holder = item(each.holder);
                 QVERIFY2(holder, qPrintable(each.holder));
-                QQuickItem *icon = nullptr;
-                std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
-                    if (!icon && at->property("name").toString() == each.symbol
-                        && at->property("size").isValid())
-                        icon = at;
-                    for (QQuickItem *child : at->childItems())
-                        visit(child);
-                };
-                visit(holder);
+                QQuickItem *icon = test::QuickHarness::findSymbol(holder, each.symbol);
                 QVERIFY2(icon, qPrintable(each.symbol));
                 QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * each.points) <= 1,
                          qPrintable(each.symbol + u" is "_s

@@ -15,6 +15,7 @@
 #include "models/booking/CostsSummary.h"
 #include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -562,6 +563,52 @@ private Q_SLOTS:
                  1);
         harness.screenshot(u"options_protection_long_name"_s
                            + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
+    // The sheets' close symbols and filled stars are sized in points of body text: they grow
+    // with the traveller's text size, and their buttons with them.
+    void sheetSymbolsFollowTheTextSize_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<qreal>("points");
+        const QByteArray selected = "SelectedProtectionView { bundle: host.bundle }";
+        const QByteArray rental = "RentalProtectionView { bundle: host.bundle }";
+        QTest::newRow("chosen protection, close") << selected << u"xmark"_s << 24.0;
+        QTest::newRow("chosen protection, star") << selected << u"star.fill"_s << 24.0;
+        QTest::newRow("rental protection, close") << rental << u"xmark"_s << 24.0;
+        QTest::newRow("rental protection, star") << rental << u"star.fill"_s << 24.0;
+        QTest::newRow("important info, close")
+            << QByteArray("ImportantInfoViewModel {}") << u"xmark"_s << 24.0;
+        QTest::newRow("recommended cars, close")
+            << QByteArray("RecommendedCarsDisclaimerView {}") << u"xmark"_s << 24.0;
+        QTest::newRow("map, close")
+            << QByteArray("SingleLocationMapView { vehicle: host.car }") << u"xmark"_s << 24.0;
+    }
+    void sheetSymbolsFollowTheTextSize()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QString, symbol);
+        QFETCH(qreal, points);
+        TarvoFont::instance()->setTextScale(1.5);
+        const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        test::QuickHarness harness;
+        const QByteArray document = "import QtQuick\nimport Tarvo\n"
+                                    "Item {\n    id: host\n"
+                                    "    property extrasBundle bundle\n"
+                                    "    property vehicle car\n    "
+                                    + view + "\n}\n";
+        QQuickItem *host = harness.create<QQuickItem>(
+            document, {{u"bundle"_s, QVariant::fromValue(ExtrasBundle())},
+                       {u"car"_s, QVariant::fromValue(Vehicle())}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *icon = test::QuickHarness::findSymbol(host, symbol);
+        QVERIFY(icon);
+        QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * points) <= 1,
+                 qPrintable(u"drawn at "_s + QString::number(icon->property("size").toReal())));
+        const QRectF box = test::sceneRectOf(icon->parentItem());
+        QVERIFY(box.contains(test::sceneRectOf(icon).adjusted(0.5, 0.5, -0.5, -0.5)));
     }
 
     // A card is on while the chosen bundle's code is its own, the empty code too; with no
