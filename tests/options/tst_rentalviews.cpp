@@ -817,7 +817,7 @@ Rectangle {
             QQuickItem *beside;
         };
         const QList<Slot> slots = {
-            {find(u"car"_s, u"selectedCarPicture"_s), find(u"car"_s, u"selectedCarSpecs"_s)},
+            {find(u"car"_s, u"selectedCarPicture"_s), find(u"car"_s, u"selectedCarFeatures"_s)},
             {find(u"car"_s, u"selectedCarVendorLogo"_s), find(u"car"_s, u"fuelPolicyName"_s)},
             {find(u"inline"_s, u"vendorLogo"_s), nullptr},
             {find(u"sheet"_s, u"vendorLogo"_s), find(u"sheet"_s, u"featuresCloseButton"_s)},
