@@ -214,6 +214,18 @@ private Q_SLOTS:
                  Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
         QCOMPARE(hints(DriverDetailsField::PhoneNo), Qt::ImhPreferNumbers);
         QCOMPARE(hints(DriverDetailsField::FirstName), Qt::ImhNone);
+        // Every row's Return key reads "next", the last row's too.
+        int rows = 0;
+        for (DriverDetailsField f : allDriverDetailsFields()) {
+            QQuickItem *row = journey.field(f);
+            if (!row)
+                continue;
+            ++rows;
+            auto *input = row->property("input").value<QQuickItem *>();
+            QVERIFY(input);
+            QCOMPARE(input->inputMethodQuery(Qt::ImEnterKeyType).toInt(), int(Qt::EnterKeyNext));
+        }
+        QCOMPARE(rows, 6);
         // The header and the rows mirrored right to left: the box before its sentence, the
         // days before the price.
         test::verifyHeaderDirection(journey.screen, u"checkout"_s, rightToLeft);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
@@ -310,7 +311,7 @@ private Q_SLOTS:
 
         // As the options screen hands it on: no protection chosen, no reference.
         QSignalSpy finished(&vm, &CheckoutViewModel::preReservationFinished);
-        vm.continueToCheckout(booking.referenceAvail, QString(), extras, total);
+        vm.continueToCheckout(booking.referenceAvail, QVariant(), extras, total);
         QVERIFY(finished.wait(20'000));
         QCOMPARE(finished[0][0].toBool(), true);
         checkout.fillAndConsent();
@@ -343,6 +344,38 @@ private Q_SLOTS:
 
     // A refused reservation shows a short message and may be tried again; the log names the
     // endpoint, status and kind, never the answer or the driver.
+    // The chosen bundle's rate reference goes to "/preRes" as the screen hands it over, the
+    // empty text included; only no bundle reference at all sends none.
+    void screenHandsTheRateReferenceOnAsItIs_data()
+    {
+        QTest::addColumn<QString>("handed");
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::newRow("none") << u"null"_s << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("empty") << uR"("")"_s << QJsonValue(u""_s);
+        QTest::newRow("a reference") << uR"("UkVGLUI=")"_s << QJsonValue(u"UkVGLUI="_s);
+    }
+    void screenHandsTheRateReferenceOnAsItIs()
+    {
+        QFETCH(QString, handed);
+        QFETCH(QJsonValue, sent);
+        Checkout checkout;
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(&checkout.viewModel, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(u"checkout"_s, engine.newQObject(&checkout.viewModel));
+        engine.globalObject().setProperty(u"referenceAvail"_s, checkout.booking.referenceAvail);
+        QSignalSpy finished(&checkout.viewModel, &CheckoutViewModel::preReservationFinished);
+        const QJSValue called = engine.evaluate(
+            u"checkout.continueToCheckout(referenceAvail, %1, [], 50)"_s.arg(handed));
+        QVERIFY2(!called.isError(), qPrintable(called.toString()));
+        QVERIFY(finished.wait(20'000));
+
+        const auto preRes = checkout.booking.requestsTo(u"/preRes"_s);
+        QCOMPARE(preRes.size(), 1);
+        const QJsonObject body = test::bodyOf(preRes[0]);
+        QCOMPARE(body.contains(u"reference"_s), !sent.isUndefined());
+        QCOMPARE(body.value(u"reference"_s), sent);
+    }
+
     void failedBookingCanBeRetried()
     {
         Checkout checkout;

@@ -1425,7 +1425,7 @@ private Q_SLOTS:
         QTest::newRow("close symbol")
             << QByteArray("IconButton { iconName: \"xmark\"; text: \"Close\" }") << u"symbol"_s
             << QByteArray("color") << gray;
-        QTest::newRow("spec chip symbol")
+        QTest::newRow("feature chip symbol")
             << QByteArray("CarDetailsItem { icon: \"car\"; text: \"5 doors\" }") << u"chipSymbol"_s
             << QByteArray("color") << gray;
         QTest::newRow("price slider track") << QByteArray("RangedSliderView { width: 300 }")

@@ -291,7 +291,7 @@ private Q_SLOTS:
             const QString direction = rightToLeft ? u"rtl"_s : u"ltr"_s;
             test::verifyReadingOrder(QuickHarness::findItem(car, u"carName"_s),
                                      QuickHarness::findItem(car, u"carSimilar"_s), rightToLeft);
-            test::verifyReadingOrder(QuickHarness::findItem(car, u"selectedCarSpecs"_s),
+            test::verifyReadingOrder(QuickHarness::findItem(car, u"selectedCarFeatures"_s),
                                      QuickHarness::findItem(car, u"selectedCarPicture"_s),
                                      rightToLeft);
             for (const double at : {0.0, 0.5, 1.0}) {

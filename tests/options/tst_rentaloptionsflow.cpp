@@ -165,6 +165,27 @@ struct Journey
         return environment->results()->hasAvailResponse();
     }
 
+    // The first car of the search whose costs `fits`, chosen and its costs in the selection.
+    bool choseCar(const std::function<bool(const CostsSummary &)> &fits)
+    {
+        environment->setSelection(&selection);
+        environment->setCosts(&costs);
+        ResultsViewModel *results = environment->results();
+        const QString referenceAvail = ResultsDisplay::referenceAvail(results);
+        for (int row = 0; row < results->filteredVehicles()->count(); ++row) {
+            const Vehicle car = results->filteredVehicles()->vehicleAt(row).value<Vehicle>();
+            selection.selectVehicle(car, environment->config());
+            const QString costId =
+                car.prices.value_or(QList<Price>()).value(0).reference.value_or(QString());
+            test::await(costs.fetchCosts(referenceAvail, costId));
+            if (costs.costs() && fits(*costs.costs())) {
+                selection.updateCosts(&costs);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // "Continue to protection": the rental options pushed from the top of the stack.
     bool showOptions()
     {
@@ -252,21 +273,10 @@ private Q_SLOTS:
         // A car whose costs offer mileage plans, bundles and at least three extras.
         SelectionViewModel &selection = journey.selection;
         CostsViewModel &costs = journey.costs;
-        environment->setSelection(&selection);
-        environment->setCosts(&costs);
-        bool found = false;
-        for (int row = 0; row < results->filteredVehicles()->count() && !found; ++row) {
-            const Vehicle car = results->filteredVehicles()->vehicleAt(row).value<Vehicle>();
-            selection.selectVehicle(car, environment->config());
-            const QString costId =
-                car.prices.value_or(QList<Price>()).value(0).reference.value_or(QString());
-            test::await(costs.fetchCosts(referenceAvail, costId));
-            const CostsSummary &summary = *costs.costs();
-            found = !summary.mileagePlans.isEmpty() && summary.bundles.size() >= 2
-                    && summary.extras.size() >= 3;
-        }
-        QVERIFY(found);
-        selection.updateCosts(&costs);
+        QVERIFY(journey.choseCar([](const CostsSummary &summary) {
+            return !summary.mileagePlans.isEmpty() && summary.bundles.size() >= 2
+                   && summary.extras.size() >= 3;
+        }));
         QVERIFY(selection.hasTotalCost());
         const QString otherPlan = [&] {
             for (const auto &plan : selection.mileagePlans())
@@ -307,21 +317,15 @@ private Q_SLOTS:
                 qreal points;
             };
             const QList<Sized> symbols{{u"bundleCard_1"_s, u"star.circle"_s, 30},
-                                       {u"showMoreExtrasButton"_s, u"arrow.forward"_s, 24}};
+                                       {u"showMoreExtrasButton"_s, u"arrow.forward"_s, 24},
+                                       {u"extraRow_0"_s, u"minus.rectangle"_s, 30},
+                                       {u"extraRow_0"_s, u"plus.rectangle"_s, 30}};
             TarvoFont::instance()->setTextScale(1.5);
             const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
             for (const Sized &each : symbols) {
                 QQuickItem *holder = item(each.holder);
                 QVERIFY2(holder, qPrintable(each.holder));
-                QQuickItem *icon = nullptr;
-                std::function<void(QQuickItem *)> visit = [&](QQuickItem *at) {
-                    if (!icon && at->property("name").toString() == each.symbol
-                        && at->property("size").isValid())
-                        icon = at;
-                    for (QQuickItem *child : at->childItems())
-                        visit(child);
-                };
-                visit(holder);
+                QQuickItem *icon = test::QuickHarness::findSymbol(holder, each.symbol);
                 QVERIFY2(icon, qPrintable(each.symbol));
                 QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * each.points) <= 1,
                          qPrintable(each.symbol + u" is "_s
@@ -545,6 +549,84 @@ private Q_SLOTS:
         QVERIFY(environment->checkout());
         QVERIFY(!environment->checkout()->hasVendorTermsAndConditions());
         m_harness = nullptr;
+    }
+
+    // A quantity raised in the extras sheet: "Add" commits it, "Cancel" and the close symbol
+    // throw it away, and a drag away keeps it pending, neither counted nor lost, for the next
+    // opening.
+    void extrasSheetWaysOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("add") << u"extrasAddButton"_s << true << true;
+        QTest::newRow("cancel") << u"extrasCancelButton"_s << false << false;
+        QTest::newRow("close symbol") << u"extrasSheetCloseButton"_s << false << false;
+        QTest::newRow("drag away") << QString() << false << true;
+    }
+    void extrasSheetWaysOut()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, committed);
+        QFETCH(bool, pending);
+        Journey journey;
+        m_harness = &journey.harness;
+        const auto forget = qScopeGuard([this] { m_harness = nullptr; });
+        QVERIFY(journey.searched());
+        SelectionViewModel &selection = journey.selection;
+        QVERIFY(journey.choseCar([](const CostsSummary &summary) {
+            return !summary.extras.isEmpty()
+                   && summary.extras.first().quantityValue()
+                          < summary.extras.first().maxQuantityValue();
+        }));
+        const qint64 before = selection.extras().first().quantityValue();
+        const qint64 raised = before + 1;
+        QVERIFY(journey.showOptions());
+        QVERIFY(journey.harness.waitFor(u"showMoreExtrasButton"_s));
+        settle();
+
+        const auto openSheet = [this] {
+            QVERIFY(tapItem(item(u"showMoreExtrasButton"_s)));
+            QVERIFY(m_harness->waitFor(u"extrasSheet"_s));
+            settle();
+        };
+        const auto shownInSheet = [this] {
+            return within(u"sheetExtraRow_0"_s, u"extraIncrease"_s)
+                       ? item(u"sheetExtraRow_0"_s)->property("quantity").toLongLong()
+                       : -1;
+        };
+        openSheet();
+        QVERIFY(tapItem(within(u"sheetExtraRow_0"_s, u"extraIncrease"_s)));
+        QTRY_COMPARE(shownInSheet(), raised);
+        QCOMPARE(selection.extras().first().quantityValue(), before);
+
+        if (way.isEmpty()) {
+            // Down by the top of the panel, above the list, as a finger takes a sheet away.
+            auto *sheet = item(u"extrasSheet"_s);
+            QQuickItem *panel = sheet->parentItem();
+            while (panel && panel->objectName() != u"sheetPanel"_s)
+                panel = panel->parentItem();
+            QVERIFY(panel);
+            const QRectF box = test::sceneRectOf(panel);
+            const QPoint grip(int(box.center().x()), int(box.top()) + 8);
+            QWindow *window = &m_harness->window();
+            QTest::mousePress(window, Qt::LeftButton, {}, grip);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, grip + QPoint(0, 40 * step), 10);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(0, 400), 10);
+        } else {
+            QVERIFY(tapItem(item(way)));
+        }
+        QTRY_VERIFY(!item(u"extrasSheet"_s));
+        settle();
+        QCOMPARE(selection.extras().first().quantityValue(), committed ? raised : before);
+        QCOMPARE(selection.interimExtras().first().quantityValue(), pending ? raised : before);
+        QCOMPARE(within(u"extraRow_0"_s, u"extraQuantity"_s)->property("text").toString(),
+                 QString::number(committed ? raised : before));
+
+        // The next opening shows what is still pending.
+        openSheet();
+        QCOMPARE(shownInSheet(), pending ? raised : before);
     }
 
     // Until the car's costs are here the button waits; a failed fetch offers a retry.

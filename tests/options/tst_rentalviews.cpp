@@ -15,6 +15,7 @@
 #include "models/booking/CostsSummary.h"
 #include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -228,7 +229,8 @@ MileagePlan planValue(const QString &code, bool selected)
 }
 
 // The costs answer of the test data with the bundles renamed, in order.
-QByteArray costsWithBundleNames(const QStringList &names)
+// The costs answer with its first bundles renamed, and recoded where `codes` says.
+QByteArray costsWithBundleNames(const QStringList &names, const QStringList &codes = {})
 {
     QFile file(QStringLiteral(TARVO_TEST_DATA "/booking/costs.json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -240,6 +242,8 @@ QByteArray costsWithBundleNames(const QStringList &names)
         QJsonObject text = bundle[u"text"_s].toObject();
         text[u"name"_s] = names[i];
         bundle[u"text"_s] = text;
+        if (i < codes.size())
+            bundle[u"code"_s] = codes[i];
         bundles[i] = bundle;
     }
     answer[u"bundles"_s] = bundles;
@@ -561,6 +565,97 @@ private Q_SLOTS:
                            + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
     }
 
+    // The sheets' close symbols and filled stars are sized in points of body text: they grow
+    // with the traveller's text size, and their buttons with them.
+    void sheetSymbolsFollowTheTextSize_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<qreal>("points");
+        const QByteArray selected = "SelectedProtectionView { bundle: host.bundle }";
+        const QByteArray rental = "RentalProtectionView { bundle: host.bundle }";
+        QTest::newRow("chosen protection, close") << selected << u"xmark"_s << 24.0;
+        QTest::newRow("chosen protection, star") << selected << u"star.fill"_s << 24.0;
+        QTest::newRow("rental protection, close") << rental << u"xmark"_s << 24.0;
+        QTest::newRow("rental protection, star") << rental << u"star.fill"_s << 24.0;
+        QTest::newRow("important info, close")
+            << QByteArray("ImportantInfoViewModel {}") << u"xmark"_s << 24.0;
+        QTest::newRow("recommended cars, close")
+            << QByteArray("RecommendedCarsDisclaimerView {}") << u"xmark"_s << 24.0;
+        QTest::newRow("map, close")
+            << QByteArray("SingleLocationMapView { vehicle: host.car }") << u"xmark"_s << 24.0;
+    }
+    void sheetSymbolsFollowTheTextSize()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QString, symbol);
+        QFETCH(qreal, points);
+        TarvoFont::instance()->setTextScale(1.5);
+        const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        test::QuickHarness harness;
+        const QByteArray document = "import QtQuick\nimport Tarvo\n"
+                                    "Item {\n    id: host\n"
+                                    "    property extrasBundle bundle\n"
+                                    "    property vehicle car\n    "
+                                    + view + "\n}\n";
+        QQuickItem *host = harness.create<QQuickItem>(
+            document, {{u"bundle"_s, QVariant::fromValue(ExtrasBundle())},
+                       {u"car"_s, QVariant::fromValue(Vehicle())}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *icon = test::QuickHarness::findSymbol(host, symbol);
+        QVERIFY(icon);
+        QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * points) <= 1,
+                 qPrintable(u"drawn at "_s + QString::number(icon->property("size").toReal())));
+        const QRectF box = test::sceneRectOf(icon->parentItem());
+        QVERIFY(box.contains(test::sceneRectOf(icon).adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+
+    // A card is on while the chosen bundle's code is its own, the empty code too; with no
+    // bundle chosen every card is off.
+    void chosenCardFollowsTheBundleCode_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QList<bool>>("on");
+        QTest::newRow("none chosen") << -1 << QList<bool>{false, false};
+        QTest::newRow("empty code chosen") << 0 << QList<bool>{true, false};
+        QTest::newRow("other chosen") << 1 << QList<bool>{false, true};
+    }
+    void chosenCardFollowsTheBundleCode()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QList<bool>, on);
+        test::IsolatedSettings settings;
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        network.serve(endpointUrl(costsURL()),
+                      {200, costsWithBundleNames({u"Basic"_s, u"Full"_s}, {u""_s, u"FULL"_s}), {}});
+        CostsViewModel costs;
+        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        QVERIFY(costs.hasCosts());
+        QCOMPARE(costs.costs()->bundles.first().code, QString());
+        SelectionViewModel selection;
+        if (chosen >= 0)
+            selection.selectBundle(costs.costs()->bundles.at(chosen));
+        QCOMPARE(selection.bundleCode().has_value(), chosen >= 0);
+
+        test::QuickHarness harness;
+        QVERIFY(harness.create(bundlesDocument, {{u"selection"_s, QVariant::fromValue(&selection)},
+                                                 {u"costs"_s, QVariant::fromValue(&costs)}}));
+        QVERIFY(harness.showAndSettle());
+        for (int card = 0; card < on.size(); ++card) {
+            QQuickItem *item = harness.waitFor(u"bundleCard_"_s + QString::number(card));
+            QVERIFY(item);
+            QQuickItem *radio = test::QuickHarness::findItem(item, u"bundleRadio"_s);
+            QVERIFY(radio);
+            QCOMPARE(radio->property("isSelected").toBool(), on.at(card));
+        }
+    }
+
     // Each picture is as wide as its slot says and as high as its own shape makes it at that
     // width: nothing cropped, no band above or below it, however tall or wide the picture.
     void selectedCarPicturesKeepTheirShape_data()
@@ -722,7 +817,7 @@ Rectangle {
             QQuickItem *beside;
         };
         const QList<Slot> slots = {
-            {find(u"car"_s, u"selectedCarPicture"_s), find(u"car"_s, u"selectedCarSpecs"_s)},
+            {find(u"car"_s, u"selectedCarPicture"_s), find(u"car"_s, u"selectedCarFeatures"_s)},
             {find(u"car"_s, u"selectedCarVendorLogo"_s), find(u"car"_s, u"fuelPolicyName"_s)},
             {find(u"inline"_s, u"vendorLogo"_s), nullptr},
             {find(u"sheet"_s, u"vendorLogo"_s), find(u"sheet"_s, u"featuresCloseButton"_s)},

@@ -236,6 +236,39 @@ private Q_SLOTS:
         QCOMPARE(selection.interimExtras(), selection.extras());
     }
 
+    // Every quantity change is announced, also one that changes nothing: a code no extra has,
+    // or the quantity the extra already has.
+    void quantityChangesAreAlwaysAnnounced_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qint64>("quantity");
+
+        QTest::newRow("sheet, matching code") << false << u"CSEAT"_s << qint64(2);
+        QTest::newRow("sheet, unknown code") << false << u"WIFI"_s << qint64(2);
+        QTest::newRow("sheet, same quantity") << false << u"CSEAT"_s << qint64(0);
+        QTest::newRow("committed, matching code") << true << u"CSEAT"_s << qint64(2);
+        QTest::newRow("committed, unknown code") << true << u"WIFI"_s << qint64(2);
+        QTest::newRow("committed, same quantity") << true << u"CSEAT"_s << qint64(0);
+    }
+    void quantityChangesAreAlwaysAnnounced()
+    {
+        QFETCH(bool, committed);
+        QFETCH(QString, code);
+        QFETCH(qint64, quantity);
+        SelectionViewModel selection;
+        selection.update(summary());
+        QSignalSpy extras(&selection, &SelectionViewModel::extrasChanged);
+        QSignalSpy interim(&selection, &SelectionViewModel::interimExtrasChanged);
+
+        if (committed)
+            selection.setExtraQuantity(code, quantity);
+        else
+            selection.setInterimExtraQuantity(code, quantity);
+        QCOMPARE(extras.count(), committed ? 1 : 0);
+        QCOMPARE(interim.count(), 1);
+    }
+
     // The stepper's increase stops at the maximum, also for a quantity that came in above it.
     void canIncreaseUpToTheMaximum()
     {

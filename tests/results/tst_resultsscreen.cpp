@@ -177,12 +177,12 @@ private Q_SLOTS:
         QTEST(textOf(item(u"orSimilarLine"_s)), "orSimilar");
         QTEST(textOf(item(u"daysText"_s)), "days");
 
-        QQuickItem *specs = item(u"vehicleSpecs"_s);
-        QVERIFY(specs);
+        QQuickItem *features = item(u"vehicleFeatures"_s);
+        QVERIFY(features);
         QStringList shown;
         for (const char *chip :
              {"doorsChip", "seatsChip", "mileageChip", "transmissionChip", "fuelChip"}) {
-            QQuickItem *chipItem = anyItem(specs, QString::fromLatin1(chip));
+            QQuickItem *chipItem = anyItem(features, QString::fromLatin1(chip));
             QVERIFY(chipItem);
             if (chipItem->isVisible())
                 shown.append(textOf(anyItem(chipItem, u"chipText"_s)));
@@ -253,7 +253,7 @@ private Q_SLOTS:
     // The four rows stand 24 apart (the column's spacing and the padding of the rows around
     // it), inside 16 at the card's top and bottom; the car's picture is 200 wide and as high as
     // its shape makes it at that width, with room for the spinner until it loads; a picture that
-    // fails leaves why, whole, beside the specs.
+    // fails leaves why, whole, beside the feature chips.
     void cardRowsAndPicture_data()
     {
         QTest::addColumn<QSize>("pixels");
@@ -302,10 +302,10 @@ private Q_SLOTS:
             QQuickItem *note = anyItem(picture, u"imageFailure"_s);
             QVERIFY(note->property("contentWidth").toReal() <= picture->width() + 0.5);
             QVERIFY(note->property("contentHeight").toReal() <= picture->height() + 0.5);
-            QVERIFY(test::sceneRectOf(item(u"specsRow"_s))
+            QVERIFY(test::sceneRectOf(item(u"featureRow"_s))
                         .contains(test::sceneRectOf(picture).adjusted(0.5, 0.5, -0.5, -0.5)));
-            QVERIFY(
-                !test::sceneRectOf(picture).intersects(test::sceneRectOf(item(u"vehicleSpecs"_s))));
+            QVERIFY(!test::sceneRectOf(picture).intersects(
+                test::sceneRectOf(item(u"vehicleFeatures"_s))));
             pictureHeight = note->property("contentHeight").toReal();
         }
         QVERIFY2(qAbs(picture->height() - pictureHeight) < 0.5,
@@ -321,18 +321,18 @@ private Q_SLOTS:
         const QRectF box = test::sceneRectOf(cardItem).adjusted(
             0, 0, 0, cardItem->implicitHeight() - cardItem->height());
         const QRectF title = test::sceneRectOf(item(u"titleRow"_s));
-        const QRectF specs = test::sceneRectOf(item(u"specsRow"_s));
+        const QRectF features = test::sceneRectOf(item(u"featureRow"_s));
         const QRectF vendor = test::sceneRectOf(item(u"vendorRow"_s));
         const QRectF deal = test::sceneRectOf(item(u"viewDealButton"_s));
         QCOMPARE(title.top() - box.top(), 16.0);
-        QCOMPARE(specs.top() - title.bottom(), 24.0);
-        QCOMPARE(vendor.top() - specs.bottom(), 24.0);
+        QCOMPARE(features.top() - title.bottom(), 24.0);
+        QCOMPARE(vendor.top() - features.bottom(), 24.0);
         QCOMPARE(deal.top() - vendor.bottom(), 24.0);
         QCOMPARE(box.bottom() - deal.bottom(), 16.0);
         // The picture's row is as high as the picture, when that is the higher of the two.
-        QVERIFY(
-            qAbs(specs.height() - qMax(pictureHeight, item(u"vehicleSpecs"_s)->implicitHeight()))
-            < 0.5);
+        QVERIFY(qAbs(features.height()
+                     - qMax(pictureHeight, item(u"vehicleFeatures"_s)->implicitHeight()))
+                < 0.5);
         harness.screenshot(u"results_card_rows_"_s
                            + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
         m_harness = nullptr;

@@ -324,7 +324,7 @@ private Q_SLOTS:
     }
 
     // The English texts a user sees, exactly, whatever the German table holds.
-    void englishStaysAsSpecified_data()
+    void englishStaysAsWritten_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
@@ -344,7 +344,7 @@ private Q_SLOTS:
                "my personal data."_s;
     }
 
-    void englishStaysAsSpecified()
+    void englishStaysAsWritten()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);

@@ -122,6 +122,19 @@ QList<QQuickItem *> QuickHarness::findAll(QQuickItem *root, const QString &objec
     return found;
 }
 
+QQuickItem *QuickHarness::findSymbol(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->property("name").toString() == name && root->property("size").isValid())
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findSymbol(child, name))
+            return found;
+    return nullptr;
+}
+
 QQuickItem *QuickHarness::waitFor(const QString &objectName, int timeout)
 {
     QQuickItem *found = nullptr;

@@ -49,6 +49,9 @@ public:
     // Every visible item called `objectName` below `root` in the item tree (a Repeater's rows
     // are no QObject children of their view), in the order they are drawn.
     static QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName);
+    // The first symbol drawn as `name` at `root` or below it (an item with that name and a size),
+    // or null.
+    static QQuickItem *findSymbol(QQuickItem *root, const QString &name);
     // The same in the window, waiting up to `timeout` for it to appear.
     QQuickItem *waitFor(const QString &objectName, int timeout = 5000);
     // Scrolls the Flickable around `target` until all of it is on screen, and returns once

@@ -355,15 +355,17 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
     setBookingShown(false);
 }
 
-void CheckoutViewModel::continueToCheckout(const QString &referenceAvail, const QString &reference,
+void CheckoutViewModel::continueToCheckout(const QString &referenceAvail, const QVariant &reference,
                                            const QVariantList &extras, double totalAmount)
 {
     QList<Extra> chosen;
     for (const QVariant &extra : extras)
         chosen.append(qvariant_cast<Extra>(extra));
-    preReserveDroppingError(referenceAvail,
-                            reference.isEmpty() ? std::nullopt : std::optional(reference),
-                            std::move(chosen), totalAmount);
+    // Only a missing reference is none: an empty one is the bundle's and goes as it is.
+    std::optional<QString> rate;
+    if (reference.typeId() == QMetaType::QString)
+        rate = reference.toString();
+    preReserveDroppingError(referenceAvail, std::move(rate), std::move(chosen), totalAmount);
 }
 
 QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,

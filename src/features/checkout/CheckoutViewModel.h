@@ -159,8 +159,9 @@ public:
     // changes nothing and is rethrown.
     QCoro::Task<> preReservation(QString referenceAvail, std::optional<QString> reference,
                                  QList<Extra> extras, double totalAmount);
-    // The same for a screen: the outcome arrives as preReservationFinished().
-    Q_INVOKABLE void continueToCheckout(const QString &referenceAvail, const QString &reference,
+    // The same for a screen: the outcome arrives as preReservationFinished(). `reference` is the
+    // chosen bundle's rate reference as a string, or null for none.
+    Q_INVOKABLE void continueToCheckout(const QString &referenceAvail, const QVariant &reference,
                                         const QVariantList &extras, double totalAmount);
 
     // "/makeRes" for the driver as it stands now. Returns once booked (also when the service

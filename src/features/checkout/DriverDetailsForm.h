@@ -55,7 +55,8 @@ using DriverDetailsFormErrorMessage = DriverForm::DriverDetailsFormErrorMessage;
 // The ten fields in the order the form shows them.
 const QList<DriverDetailsField> &allDriverDetailsFields();
 
-// The field's label. Resolved once and kept; the dialing code's label is never translated.
+// The field's label, looked up on every call so that a change of language reaches it; the
+// dialing code's label is never translated.
 QString label(DriverDetailsField field);
 
 // Reads and writes one field of a driver. An absent optional field reads as empty and is

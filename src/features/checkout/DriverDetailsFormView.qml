@@ -98,6 +98,8 @@ ColumnLayout {
                             return root.checkout.errorState.message(row.fieldId)
                         }
                         inputMethodHints: root.hints(row.fieldId)
+                        // Return moves on, and says so on every row, the last one included.
+                        input.EnterKey.type: Qt.EnterKeyNext
                         Accessible.name: field.placeholder
                         Accessible.description: field.errorMessage
                         onTextChanged: root.checkout.setFieldText(row.fieldId, field.text)

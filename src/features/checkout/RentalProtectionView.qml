@@ -38,7 +38,7 @@ ColumnLayout {
 
         Icon {
             name: "star.fill"
-            size: 24
+            size: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             color: "black"
             mirrored: true
         }

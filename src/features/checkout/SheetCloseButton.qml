@@ -7,6 +7,6 @@ IconButton {
     padding: TarvoTheme.spacingXS
     text: Localized.tr("accessibilityCloseButton", "Close")
     iconName: "xmark"
-    iconSize: 24
+    iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
     iconColor: TarvoTheme.placeholderText
 }

@@ -118,13 +118,13 @@ Rectangle {
         // Whether the focus came by keyboard, so that it shows its ring.
         property bool _keyboardFocus: false
 
-        implicitWidth: 36
-        implicitHeight: 36
+        implicitWidth: Math.max(36, step.iconSize + 6)
+        implicitHeight: Math.max(36, step.iconSize + 6)
         focusPolicy: Qt.StrongFocus
         focusRadius: TarvoTheme.radiusS
         text: step.accessibleName
         iconName: step.symbol
-        iconSize: 30
+        iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 30).pixelSize
         iconColor: step.enabled ? TarvoTheme.tint : TarvoTheme.fieldBorder
 
         onVisualFocusChanged: {

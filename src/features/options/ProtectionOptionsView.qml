@@ -21,7 +21,7 @@ Column {
             id: card
             required property extrasBundle modelData
             required property int index
-            readonly property bool isSelected: root.selection.bundleCode.length > 0
+            readonly property bool isSelected: root.selection.hasBundleCode
                                                && root.selection.bundleCode === card.modelData.code
 
             objectName: "bundleCard_" + card.index

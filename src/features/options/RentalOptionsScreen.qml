@@ -65,7 +65,8 @@ Page {
         root.preReservationMessage = ""
         root.isPreReserving = true
         root.checkout.continueToCheckout(ResultsDisplay.referenceAvail(results),
-                                         root.selection.bundlePriceId,
+                                         root.selection.hasBundlePriceId
+                                             ? root.selection.bundlePriceId : null,
                                          root.selection.selectedExtras,
                                          root.selection.totalCost.amount)
     }

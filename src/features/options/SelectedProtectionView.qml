@@ -30,12 +30,12 @@ ColumnLayout {
         }
         IconButton {
             objectName: "selectedProtectionCloseButton"
-            implicitWidth: 44
-            implicitHeight: 44
+            implicitWidth: Math.max(44, iconSize + 20)
+            implicitHeight: Math.max(44, iconSize + 20)
             focusPolicy: Qt.StrongFocus
             text: Localized.tr("accessibilityCloseButton", "Close")
             iconName: "xmark"
-            iconSize: 24
+            iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             onClicked: root.dismissRequested()
         }
     }
@@ -45,7 +45,7 @@ ColumnLayout {
 
         Icon {
             name: "star.fill"
-            size: 24
+            size: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             color: TarvoTheme.text
             mirrored: true
         }

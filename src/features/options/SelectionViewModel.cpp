@@ -234,15 +234,17 @@ void SelectionViewModel::selectBundle(const ExtrasBundle &bundle)
     setBundleCode(bundle.code);
 }
 
+// A quantity change is announced even when no extra has the code or the quantity stays: the
+// stepper that asked hears back either way.
 void SelectionViewModel::setExtraQuantity(const QString &code, qint64 quantity)
 {
-    setExtras(withQuantity(extras(), code, quantity));
-    setInterimExtras(extras());
+    setExtras(withQuantity(extras(), code, quantity), Announce::Always);
+    setInterimExtras(extras(), Announce::Always);
 }
 
 void SelectionViewModel::setInterimExtraQuantity(const QString &code, qint64 quantity)
 {
-    setInterimExtras(withQuantity(interimExtras(), code, quantity));
+    setInterimExtras(withQuantity(interimExtras(), code, quantity), Announce::Always);
 }
 
 void SelectionViewModel::commitInterimExtras()
@@ -336,18 +338,18 @@ void SelectionViewModel::setBundles(QList<ExtrasBundle> bundles)
     Q_EMIT totalsChanged();
 }
 
-void SelectionViewModel::setExtras(const QList<Extra> &extras)
+void SelectionViewModel::setExtras(const QList<Extra> &extras, Announce announce)
 {
-    if (m_extras.extras() == extras)
+    if (m_extras.extras() == extras && announce == Announce::OnChange)
         return;
     m_extras.setExtras(extras);
     Q_EMIT extrasChanged();
     Q_EMIT totalsChanged();
 }
 
-void SelectionViewModel::setInterimExtras(const QList<Extra> &extras)
+void SelectionViewModel::setInterimExtras(const QList<Extra> &extras, Announce announce)
 {
-    if (m_interimExtras.extras() == extras)
+    if (m_interimExtras.extras() == extras && announce == Announce::OnChange)
         return;
     m_interimExtras.setExtras(extras);
     Q_EMIT interimExtrasChanged();

@@ -41,6 +41,7 @@ class SelectionViewModel : public QObject
                    loyaltyProgramsChanged)
 
     Q_PROPERTY(QString bundleCode READ bundleCodeText NOTIFY bundleCodeChanged)
+    Q_PROPERTY(bool hasBundleCode READ hasBundleCode NOTIFY bundleCodeChanged)
     Q_PROPERTY(QString bundlePriceId READ bundlePriceIdText NOTIFY bundlePriceIdChanged)
     Q_PROPERTY(bool hasBundlePriceId READ hasBundlePriceId NOTIFY bundlePriceIdChanged)
     Q_PROPERTY(QString costsId READ costsIdText NOTIFY costsIdChanged)
@@ -110,6 +111,7 @@ public:
     const std::optional<QString> &costsId() const { return m_costsId; }
     const std::optional<QString> &vehicleId() const { return m_vehicleId; }
     QString bundleCodeText() const { return m_bundleCode.value_or(QString()); }
+    bool hasBundleCode() const { return m_bundleCode.has_value(); }
     QString bundlePriceIdText() const { return m_bundlePriceId.value_or(QString()); }
     bool hasBundlePriceId() const { return m_bundlePriceId.has_value(); }
     QString costsIdText() const { return m_costsId.value_or(QString()); }
@@ -206,8 +208,10 @@ private:
     void setCostsId(std::optional<QString> id);
     void setVehicleId(std::optional<QString> id);
     void setBundles(QList<ExtrasBundle> bundles);
-    void setExtras(const QList<Extra> &extras);
-    void setInterimExtras(const QList<Extra> &extras);
+    // Whether assigning an equal list still notifies.
+    enum class Announce { OnChange, Always };
+    void setExtras(const QList<Extra> &extras, Announce announce = Announce::OnChange);
+    void setInterimExtras(const QList<Extra> &extras, Announce announce = Announce::OnChange);
     void setMileagePlans(QList<std::optional<MileagePlan>> plans);
     void setRentalSummary(std::optional<RentalSummary> summary);
     void clearChoices();

@@ -54,11 +54,11 @@ Rectangle {
             }
             IconButton {
                 objectName: "mapCloseButton"
-                implicitWidth: 44
-                implicitHeight: 44
+                implicitWidth: Math.max(44, iconSize + 20)
+                implicitHeight: Math.max(44, iconSize + 20)
                 text: Localized.tr("accessibilityCloseButton", "Close")
                 iconName: "xmark"
-                iconSize: 24
+                iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
                 onClicked: root.dismissRequested()
             }
         }

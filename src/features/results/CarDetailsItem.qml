@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvo
 
-// A spec chip: a grey symbol beside a short text.
+// A feature chip: a grey symbol beside a short text.
 Row {
     id: root
 

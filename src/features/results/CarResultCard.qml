@@ -85,25 +85,25 @@ Item {
             }
         }
 
-        // The spec chips and the picture.
+        // The feature chips and the picture.
         RowLayout {
-            id: specsRow
-            objectName: "specsRow"
+            id: featureRow
+            objectName: "featureRow"
             Layout.fillWidth: true
             Layout.leftMargin: TarvoTheme.spacingL
             Layout.rightMargin: TarvoTheme.spacingL
             spacing: TarvoTheme.spacingS
 
             VehicleSpecs {
-                id: specs
-                objectName: "vehicleSpecs"
+                id: featureChips
+                objectName: "vehicleFeatures"
                 Layout.alignment: Qt.AlignVCenter
                 vehicle: root.vehicle
                 redacted: root.redacted
             }
             Item { Layout.fillWidth: true }
             // 200 wide and as high as the picture's shape gives it at that width; room for the
-            // spinner until it has loaded. Why it failed is read whole, beside the specs.
+            // spinner until it has loaded. Why it failed is read whole, beside the feature chips.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "carPicture"
@@ -111,8 +111,8 @@ Item {
                 Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
                                                           : carPicture.fittedHeight
                 waitingHeight: 120
-                noteMaximumWidth: Math.max(1, specsRow.width - specs.implicitWidth
-                                              - 2 * specsRow.spacing)
+                noteMaximumWidth: Math.max(1, featureRow.width - featureChips.implicitWidth
+                                              - 2 * featureRow.spacing)
                 source: root.vehicle.pictureUrl
                 redacted: root.redacted
             }

@@ -44,11 +44,11 @@ Flickable {
             IconButton {
                 objectName: "disclaimerCloseButton"
                 Layout.alignment: Qt.AlignTop
-                implicitWidth: 32
-                implicitHeight: 32
+                implicitWidth: Math.max(32, iconSize + 8)
+                implicitHeight: Math.max(32, iconSize + 8)
                 text: Localized.tr("accessibilityCloseButton", "Close")
                 iconName: "xmark"
-                iconSize: 24
+                iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
                 onClicked: root.dismissRequested()
             }
         }

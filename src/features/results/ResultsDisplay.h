@@ -14,7 +14,7 @@ class QJSEngine;
 
 namespace tarvo {
 
-// Texts of a car card and its spec chips, worked out from a Vehicle, and the sample car the
+// Texts of a car card and its feature chips, worked out from a Vehicle, and the sample car the
 // loading placeholders show. QML reaches it as the singleton ResultsDisplay.
 class ResultsDisplay : public QObject
 {

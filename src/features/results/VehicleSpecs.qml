@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tarvo
 
-// The spec chips of a car: doors, seats, mileage (when known), transmission, fuel (when known).
+// The feature chips of a car: doors, seats, mileage (when known), transmission, fuel (when known).
 // A layout rather than a Column, so that right to left the chips line up at the right.
 ColumnLayout {
     id: root

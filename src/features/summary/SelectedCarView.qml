@@ -57,13 +57,13 @@ ColumnLayout {
         spacing: TarvoTheme.spacingS
 
         RowLayout {
-            id: specsRow
+            id: featureRow
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
             VehicleSpecs {
-                id: specs
-                objectName: "selectedCarSpecs"
+                id: featureChips
+                objectName: "selectedCarFeatures"
                 Layout.alignment: Qt.AlignVCenter
                 vehicle: root.vehicle
             }
@@ -76,8 +76,8 @@ ColumnLayout {
                 Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
                 Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
                                                           : carPicture.fittedHeight
-                noteMaximumWidth: Math.max(1, specsRow.width - specs.implicitWidth
-                                              - 2 * specsRow.spacing)
+                noteMaximumWidth: Math.max(1, featureRow.width - featureChips.implicitWidth
+                                              - 2 * featureRow.spacing)
                 waitingHeight: 120
                 source: root.hasVehicle ? root.vehicle.pictureUrl : ""
                 Accessible.role: Accessible.Graphic
