@@ -240,6 +240,8 @@ Page {
             width: options.width
             height: options.height
             target: options
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: !root.costsLoaded
         }
         PlaceholderRedaction {
@@ -249,6 +251,8 @@ Page {
             width: continueButton.width
             height: continueButton.height
             target: continueButton
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: !root.costsLoaded
         }
     }
