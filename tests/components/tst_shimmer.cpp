@@ -232,11 +232,17 @@ private Q_SLOTS:
         QTRY_COMPARE(test::redactionBlocks(redaction).size(), 2);
         for (QQuickItem *name : names)
             QTRY_VERIFY(test::redacts(redaction, name));
+        harness.screenshot(declaresRedacted ? u"shimmer_loading_declared"_s : u"shimmer_loading"_s);
         QCOMPARE(test::shimmerBands(view), 1);
         tap(harness, content);
         QCOMPARE(content->property("taps").toInt(), 0);
 
+        QPointer<QQuickItem> placeholder = content;
         view->setProperty("loadingState", stateOfKind(1));
+        // The placeholder fades out as it was; the items go to the view that comes in.
+        QVERIFY(placeholder && placeholder != shown(view));
+        QCOMPARE(placeholder->property("items").toStringList(),
+                 (QStringList{u"Sample"_s, u"Sample"_s}));
         content = shown(view);
         QCOMPARE(content->property("items").toStringList(), QStringList{u"Fiat 500"_s});
         if (declaresRedacted)

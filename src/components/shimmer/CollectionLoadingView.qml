@@ -92,17 +92,19 @@ Item {
             stage.opacity = 1
     }
 
+    // Hands the state's items or failure to the view built for its kind. A state of another
+    // kind waits for its own view: the one built before is on its way out.
     function _feed() {
         const item = root._built
         const state = root.loadingState
-        if (!item || !state)
+        if (!item || !state || !root._stage || root._stage.kind !== state.kind)
             return
-        if (root.kind === CollectionLoadingView.Loading || root.kind === CollectionLoadingView.Loaded) {
+        if (state.kind === CollectionLoadingView.Loading || state.kind === CollectionLoadingView.Loaded) {
             if ("items" in item)
                 item.items = state.items || []
             if ("redacted" in item)
-                item.redacted = root.kind === CollectionLoadingView.Loading
-        } else if (root.kind === CollectionLoadingView.Error && "failure" in item) {
+                item.redacted = state.kind === CollectionLoadingView.Loading
+        } else if (state.kind === CollectionLoadingView.Error && "failure" in item) {
             item.failure = state.failure
         }
     }
