@@ -108,7 +108,7 @@ constexpr const char *namesView = R"qml(
         error: Component { Text { property var failure; readonly property string shows: "failed " + failure; text: "Failed" } }
     })qml";
 
-// The stages of a view as it is shown: its content over a mid-grey background (128 of 255).
+// A shimmer whose gradient stands still, over mid-grey content (128 of 255).
 constexpr const char *configuredShimmer = R"qml(
     Item {
         id: page

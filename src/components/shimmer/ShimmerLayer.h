@@ -14,7 +14,7 @@ namespace tarvo::shimmer {
 // content as it is and white lightens it. `gradient` is a Qt Quick Gradient.
 //
 // The software renderer blends each colour exactly. Other renderers offer no screen blend
-// without a shader of the kit's own: there the gradient is laid over as a picture whose
+// without a shader of the module's own: there the gradient is laid over as a picture whose
 // coverage is each stop's brightest channel, which is exact for greys (a screen blend of grey g
 // is white at g) and keeps a colour's hue.
 class ShimmerLayer : public QQuickItem
