@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tarvo
 
 // The loading look of content built from the data at hand: while `active`, every text and
 // picture shown inside `target` is covered by a neutral block of its size, so the content reads
@@ -10,11 +9,17 @@ import Tarvo
 // Lay it over the target, in the target's parent; the blocks follow the target's layout as it
 // changes. An item that declares `redactsWhole: true` (a
 // picture slot with its spinner) is covered as one block.
+//
+// It needs nothing of the kit's: the loading placeholders' module is built with it too. The
+// kit's screens give it the theme's colour and radius.
 Item {
     id: root
 
     property Item target
     property bool active: false
+    // The blocks' look: the platform's placeholder grey, a little rounded.
+    property color blockColor: "#e5e5ea"
+    property real blockRadius: 4
 
     // The covered rectangles, in this item's coordinates: {x, y, width, height, picture}.
     property var blocks: []
@@ -34,7 +39,9 @@ Item {
     Component.onDestruction: root._unwatch()
 
     function _schedule() {
-        Qt.callLater(root._rebuild) // qmllint disable type
+        // An item torn down together with the redaction may still call in: nothing to cover.
+        if (root)
+            Qt.callLater(root._rebuild) // qmllint disable type
     }
 
     function _rebuild() {
@@ -131,8 +138,8 @@ Item {
             width: modelData.width
             height: modelData.height
             // Square over a picture, whose corners would show past rounded ones.
-            radius: modelData.picture ? 0 : TarvoTheme.radiusS
-            color: TarvoTheme.shimmerBase
+            radius: modelData.picture ? 0 : root.blockRadius
+            color: root.blockColor
         }
     }
 }

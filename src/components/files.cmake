@@ -1,5 +1,5 @@
-# The shared UI kit: controls and views the screens are built from, the document viewers and
-# the loading placeholders (shimmer/).
+# The shared UI kit: controls and views the screens are built from and the document viewers.
+# The loading placeholders (shimmer/) are a module of their own, which the kit does not use.
 target_sources(tarvo PRIVATE
     components/Corners.h
     components/DocumentAddress.cpp components/DocumentAddress.h
@@ -15,7 +15,6 @@ target_sources(tarvo PRIVATE
     components/TileCache.cpp components/TileCache.h
     components/TileMapItem.cpp components/TileMapItem.h
     components/WebDocumentRequest.cpp components/WebDocumentRequest.h
-    components/shimmer/CollectionLoadingState.h
 )
 target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/components)
 # Only the map reads the tile address, so only it is rebuilt when the address changes.
@@ -50,10 +49,6 @@ qt_target_qml_sources(tarvo
         components/ToggleView.qml
         components/PlatformWebView.qml
         components/WebView.qml
-        components/shimmer/CollectionLoadingView.qml
-        components/shimmer/ShimmerConfiguration.qml
-        components/shimmer/ShimmerModifier.qml
-        components/shimmer/ShimmeringView.qml
 )
 
 # The icon font ships inside the kit, copied from the Debian package at build time.

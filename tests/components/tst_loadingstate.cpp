@@ -1,4 +1,4 @@
-#include "components/shimmer/CollectionLoadingState.h"
+#include "CollectionLoadingState.h"
 
 #include <QCoroTimer>
 #include <QTest>

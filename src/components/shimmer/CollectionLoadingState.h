@@ -1,12 +1,37 @@
 #pragma once
 
 #include <QCoroAsyncGenerator>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <exception>
 #include <optional>
 #include <utility>
 
 namespace tarvo::shimmer {
+
+// A loading state as CollectionLoadingView reads it: the kind (0 loading, 1 loaded, 2 error,
+// 3 empty), the items (the placeholder while loading) and what failed. A CollectionLoadingState
+// of any list that QVariant can hold turns into one by itself, so a view model hands its state
+// to the view as it stands.
+class QmlLoadingState
+{
+    Q_GADGET
+    QML_ANONYMOUS
+    Q_PROPERTY(int kind MEMBER kind CONSTANT)
+    Q_PROPERTY(QVariantList items MEMBER items CONSTANT)
+    Q_PROPERTY(QString failure MEMBER failure CONSTANT)
+
+public:
+    int kind = 0;
+    QVariantList items;
+    QString failure; // the description of the failure, for error
+
+    // What `failure` carries: the exception's own text, or nothing for one without any.
+    static QString describe(const std::exception_ptr &failure);
+};
 
 // What a collection view shows: placeholder data while loading, the data once it arrived, a
 // failure, or an empty result.
@@ -32,6 +57,13 @@ struct CollectionLoadingState
         return {Kind::error, {}, std::move(failure)};
     }
     static CollectionLoadingState empty() { return {Kind::empty, {}, {}}; }
+
+    // The state for CollectionLoadingView's `loadingState`.
+    operator QVariant() const
+    {
+        return QVariant::fromValue(QmlLoadingState{int(kind), QVariant::fromValue(value).toList(),
+                                                   QmlLoadingState::describe(failure)});
+    }
 };
 
 // Turns a stream of collections into a stream of loading states: first loading(placeholder),

@@ -1,15 +1,18 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tarvo
+import Tarvo.Shimmer
 
-// Shows a collection by its loading state. While loading, `content` is built with the
-// placeholder items, marked `redacted` (when it has that property), shimmering and not
-// interactive; loaded, with the items; `empty` and `error` get views of their own. The first
-// view is there at once; each change of state then fades the view before out and the new one in,
-// both linear over 0.5 s, and the view on its way out can no longer be used.
+// Shows a collection by its loading state: `loadingState` takes a CollectionLoadingState from
+// C++ as it stands (or any object with `kind`, `items` and `failure`). While loading, `content`
+// is built with the placeholder items, its texts and pictures drawn as neutral blocks, under
+// the standard shimmer, and not interactive; loaded, with the items; `empty` and `error` get
+// views of their own. The first view is there at once; each change of kind then fades the view
+// before out and the new one in, both linear over 0.5 s, and the view on its way out can no
+// longer be used. A new state of the same kind hands its items to the view in place.
 //
-// `content` components declare `property var items` (and may declare `property bool redacted`);
-// `error` components may declare `property var failure`.
+// `content` components declare `property var items` (and may declare `property bool redacted`,
+// which tells them they are placeholders); `error` components may declare `property var failure`,
+// which receives the failure's description.
 Item {
     id: root
 
@@ -20,14 +23,12 @@ Item {
         Empty
     }
 
-    property int kind: CollectionLoadingView.Loading
-    property var placeholder: []
-    property var items: []
-    property var failure
+    required property var loadingState
     property Component content
     property Component empty
     property Component error
 
+    readonly property int kind: root.loadingState ? root.loadingState.kind : CollectionLoadingView.Loading
     readonly property Item shownItem: root._built
     readonly property int fadeMs: 500
 
@@ -47,9 +48,7 @@ Item {
     onContentChanged: root._build(false)
     onEmptyChanged: root._build(false)
     onErrorChanged: root._build(false)
-    onItemsChanged: root._feed()
-    onPlaceholderChanged: root._feed()
-    onFailureChanged: root._feed()
+    onLoadingStateChanged: root._feed()
 
     function _componentFor(kind) {
         switch (kind) {
@@ -82,9 +81,9 @@ Item {
         root._stage = stage
         const component = root._componentFor(root.kind)
         if (component) {
-            root._built = component.createObject(stage, {})
+            root._built = component.createObject(stage.contentParent, {})
             if (root._built)
-                root._built.anchors.fill = stage
+                root._built.anchors.fill = stage.contentParent
         }
         root._feed()
         if (fades)
@@ -93,17 +92,20 @@ Item {
             stage.opacity = 1
     }
 
+    // Hands the state's items or failure to the view built for its kind. A state of another
+    // kind waits for its own view: the one built before is on its way out.
     function _feed() {
         const item = root._built
-        if (!item)
+        const state = root.loadingState
+        if (!item || !state || !root._stage || root._stage.kind !== state.kind)
             return
-        if (root.kind === CollectionLoadingView.Loading || root.kind === CollectionLoadingView.Loaded) {
+        if (state.kind === CollectionLoadingView.Loading || state.kind === CollectionLoadingView.Loaded) {
             if ("items" in item)
-                item.items = root.kind === CollectionLoadingView.Loading ? root.placeholder : root.items
+                item.items = state.items || []
             if ("redacted" in item)
-                item.redacted = root.kind === CollectionLoadingView.Loading
-        } else if (root.kind === CollectionLoadingView.Error && "failure" in item) {
-            item.failure = root.failure
+                item.redacted = state.kind === CollectionLoadingView.Loading
+        } else if (state.kind === CollectionLoadingView.Error && "failure" in item) {
+            item.failure = state.failure
         }
     }
 
@@ -111,6 +113,24 @@ Item {
         id: stageComponent
         Stage {
             fadeMs: root.fadeMs
+        }
+    }
+
+    // Placeholder content: redacted, under the standard shimmer.
+    Component {
+        id: placeholderLook
+        ShimmerModifier {
+            id: look
+            objectName: "shimmer"
+            anchors.fill: parent
+            configuration: ShimmerConfiguration {}
+
+            PlaceholderRedaction {
+                objectName: "redaction"
+                anchors.fill: parent
+                target: look.contentItem
+                active: true
+            }
         }
     }
 
@@ -122,11 +142,19 @@ Item {
         required property int kind
         property int fadeMs
         property bool leaving: false
+        // Where the state's view goes.
+        readonly property Item contentParent: stage._look ? stage._look.contentItem : stage
+        property ShimmerModifier _look: null
 
         anchors.fill: parent
         opacity: 0
         // Placeholder content can be looked at, not used.
         enabled: !stage.leaving && stage.kind !== CollectionLoadingView.Loading
+
+        Component.onCompleted: {
+            if (stage.kind === CollectionLoadingView.Loading)
+                stage._look = placeholderLook.createObject(stage)
+        }
 
         function enter() {
             fade.to = 1
@@ -149,13 +177,6 @@ Item {
                 if (stage.leaving)
                     stage.destroy()
             }
-        }
-
-        ShimmerModifier {
-            objectName: "shimmer"
-            anchors.fill: parent
-            z: 1 // over the content, which is made after it
-            visible: stage.kind === CollectionLoadingView.Loading
         }
     }
 }

@@ -241,6 +241,8 @@ Page {
             width: options.width
             height: options.height
             target: options
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: !root.costsLoaded
         }
         PlaceholderRedaction {
@@ -250,6 +252,8 @@ Page {
             width: continueButton.width
             height: continueButton.height
             target: continueButton
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: !root.costsLoaded
         }
     }

@@ -193,6 +193,8 @@ Page {
             width: content.width
             height: content.height
             target: content
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: known.redacted
         }
     }

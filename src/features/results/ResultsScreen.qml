@@ -213,6 +213,8 @@ Page {
             width: topContent.width
             height: topContent.height
             target: topContent
+            blockColor: TarvoTheme.shimmerBase
+            blockRadius: TarvoTheme.radiusS
             active: root.listState === ResultsViewModel.Loading
         }
 

@@ -107,48 +107,11 @@ Rectangle {
             PriceText { anchors.verticalCenter: parent.verticalCenter; symbol: "€"; amount: 12.5; font: TarvoTheme.font(TarvoFont.Headline, Font.Bold) }
         }
 
-        Caption { text: "HyphenableText · CollectionLoadingView: loading, loaded" }
-        Row {
-            spacing: 12
-            HyphenableText {
-                width: 110
-                sourceText: "Comprehensive internationalization responsibilities"
-                font: TarvoTheme.font(TarvoFont.Body, Font.Normal)
-            }
-            Repeater {
-                model: [CollectionLoadingView.Loading, CollectionLoadingView.Loaded]
-                CollectionLoadingView {
-                    required property int modelData
-                    width: 110
-                    height: 60
-                    kind: modelData
-                    placeholder: ["Sample car", "Sample car"]
-                    items: ["Fiat 500", "VW Golf"]
-                    content: Component {
-                        Column {
-                            property var items: []
-                            property bool redacted: false
-                            spacing: 6
-                            Repeater {
-                                model: parent.items
-                                Rectangle {
-                                    required property string modelData
-                                    width: 110
-                                    height: 24
-                                    radius: 4
-                                    color: TarvoTheme.shimmerBase
-                                    Text {
-                                        anchors.centerIn: parent
-                                        text: parent.modelData
-                                        textFormat: Text.PlainText
-                                        visible: !parent.parent.redacted
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-            }
+        Caption { text: "HyphenableText" }
+        HyphenableText {
+            width: 110
+            sourceText: "Comprehensive internationalization responsibilities"
+            font: TarvoTheme.font(TarvoFont.Body, Font.Normal)
         }
     }
 }
