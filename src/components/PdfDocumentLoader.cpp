@@ -104,18 +104,37 @@ void PdfDocumentLoader::reload()
     load(m_url);
 }
 
+void PdfDocumentLoader::setFailed(bool failed)
+{
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    Q_EMIT failedChanged();
+}
+
 QCoro::Task<> PdfDocumentLoader::load(QString text)
 {
     QPointer<PdfDocumentLoader> self(this);
+    const quint64 load = ++m_loads;
     const auto resolved = DocumentAddress::forPdfDocument(text);
+    // No address at all: silent, but there is nothing to wait for either.
+    setFailed(resolved.verdict == DocumentAddress::Verdict::NotAnAddress);
     if (resolved.verdict == DocumentAddress::Verdict::NotAnAddress)
         co_return;
     // A blank between the line's two items, after the blank the prefix ends in.
     const QString failure = QString::fromLatin1(failurePrefix) + u' ' + text;
+    // Told on the console whether or not the viewer is still there to show it.
+    const auto fail = [self, load, failure] {
+        DocumentAddress::printLine(failure);
+        if (!self)
+            return;
+        if (load == self->m_loads)
+            self->setFailed(true);
+        Q_EMIT self->loadFinished(false);
+    };
     if (resolved.verdict == DocumentAddress::Verdict::Refused) {
         qCDebug(lcUi) << "refused a PDF address that is not https";
-        DocumentAddress::printLine(failure);
-        Q_EMIT loadFinished(false);
+        fail();
         co_return;
     }
 
@@ -135,9 +154,7 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
     // a document is read to the end and then has nowhere to go.
     if (!answer || answer->status < 200 || answer->status > 299) {
         qCDebug(lcUi) << "PDF download failed with status" << (answer ? answer->status : 0);
-        DocumentAddress::printLine(failure);
-        if (self)
-            Q_EMIT loadFinished(false);
+        fail();
         co_return;
     }
     QByteArray bytes = std::move(answer->body);
@@ -148,15 +165,14 @@ QCoro::Task<> PdfDocumentLoader::load(QString text)
     bytes.clear();
     std::shared_ptr<Loaded> loaded = co_await parsing;
     if (!loaded) {
-        DocumentAddress::printLine(failure);
-        if (self)
-            Q_EMIT loadFinished(false);
+        fail();
         co_return;
     }
     if (!self)
         co_return;
     // The load that finishes last wins; the one it replaces goes with its buffer.
     m_loaded = std::shared_ptr<const Loaded>(new Loaded(std::move(*loaded)), &release);
+    setFailed(false);
     Q_EMIT documentChanged();
     Q_EMIT loadFinished(true);
 }

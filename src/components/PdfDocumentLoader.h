@@ -20,8 +20,9 @@ class QPdfDocument;
 namespace tarvo {
 
 // Fetches a PDF through the kit's network access manager and parses it off the GUI thread.
-// A document that cannot be loaded prints "Error loading PDF from URL: <address>" and leaves the
-// document shown before (none at first). Every change of the address starts a fresh load.
+// A document that cannot be loaded prints "Error loading PDF from URL: <address>", leaves the
+// document shown before (none at first) and raises `failed` until the next load starts. Every
+// change of the address starts a fresh load.
 class PdfDocumentLoader : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ class PdfDocumentLoader : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QObject *document READ documentObject NOTIFY documentChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY documentChanged)
+    // The load started last ended without a document, or the address cannot be loaded at all.
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 
 public:
     explicit PdfDocumentLoader(QObject *parent = nullptr);
@@ -46,6 +49,7 @@ public:
     QPdfDocument *document() const;
     QObject *documentObject() const;
     int pageCount() const;
+    bool failed() const { return m_failed; }
 
     // Starts loading the current address again.
     Q_INVOKABLE void reload();
@@ -56,6 +60,7 @@ public:
 Q_SIGNALS:
     void urlChanged();
     void documentChanged();
+    void failedChanged();
     // A load ended, with or without a document; for tests and for callers that wait.
     void loadFinished(bool succeeded);
 
@@ -76,8 +81,12 @@ public:
 
 private:
     QCoro::Task<> load(QString text);
+    void setFailed(bool failed);
 
     QString m_url;
+    // Counts the loads, so that only the failure of the one started last is shown.
+    quint64 m_loads = 0;
+    bool m_failed = false;
     bool m_complete = true;
     std::shared_ptr<const Loaded> m_loaded;
 };

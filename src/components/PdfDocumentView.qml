@@ -4,7 +4,8 @@ import Tarvo
 
 // One PDF document, given by its address, shown fitted to the view's width. Empty until the
 // document arrives; a document that cannot be loaded prints "Error loading PDF from URL: …" and
-// leaves the view as it was. Only absolute https addresses are fetched.
+// leaves the view as it was: with no document shown before, it says that the document could
+// not be loaded. Only absolute https addresses are fetched.
 // The reader zooms in from the fitted width and back to it, never below: with a pinch, with
 // Ctrl and the mouse wheel, or with Ctrl+plus and Ctrl+minus once the view has the keyboard
 // focus. The point under the fingers, the pointer or the view's middle stays in place.
@@ -13,6 +14,8 @@ Item {
 
     property string url
     readonly property int pageCount: documentLoader.pageCount
+    // Nothing to show, and nothing on its way: the view says so.
+    readonly property bool failed: documentLoader.failed && documentLoader.pageCount === 0
     // 1 fits the pages to the view's width.
     readonly property real zoom: root._zoom
     readonly property real maximumZoom: 4
@@ -150,6 +153,16 @@ Item {
                                 point.position.y)
             }
         }
+    }
+
+    FailureMessage {
+        objectName: "documentFailureMessage"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: TarvoTheme.spacingL
+        visible: root.failed
+        text: Localized.tr("documentViewerLoadFailedMessage", "The document could not be loaded.")
     }
 
     FocusRing {

@@ -6,14 +6,18 @@ import Tarvo
 // What WebView shows, in a file of its own so that the web engine and its QML module load
 // with the first document opened rather than at start-up: only absolute https addresses are
 // loaded. A load that fails once its page has begun to show prints "WebView failed with error:
-// …"; one that fails before, or whose page has still not arrived after 60 seconds, is left to
-// the web view without a word. A page that arrived and shows is left alone while some part of
-// it is still on its way.
+// …"; one that fails before, or whose page has still not arrived after 60 seconds, prints
+// nothing and raises `failed`, as does an address that cannot be loaded at all: the page will
+// not come. A page that arrived and shows is left alone while some part of it is still on its
+// way.
 Item {
     id: root
 
     property string url
     readonly property alias loading: web.loading
+    readonly property bool failed: root._failed
+
+    property bool _failed: false
 
     // Counts the loads, so that an answer about one load is not taken for the next.
     property int _load: 0
@@ -32,7 +36,8 @@ Item {
     }
 
     function _start() {
-        if (String(request.url).length === 0)
+        root._failed = String(request.url).length === 0
+        if (root._failed)
             return
         root._load += 1
         web.runJavaScript(root._markDocumentLeft)
@@ -63,6 +68,8 @@ Item {
                 root._whenArrived(root._load, arrived => {
                     if (arrived)
                         request.reportFailure(description, detail)
+                    else
+                        root._failed = true
                 })
             } else if (loadRequest.status === Platform.WebView.LoadSucceededStatus) {
                 limit.stop()
@@ -78,8 +85,10 @@ Item {
             if (!web.loading)
                 return
             root._whenArrived(root._load, arrived => {
-                if (!arrived && web.loading)
+                if (!arrived && web.loading) {
                     web.stop()
+                    root._failed = true
+                }
             })
         }
     }

@@ -478,6 +478,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
         QVERIFY(journey.item(u"vendorTermsSheet"_s));
 
+        // The same document while its host cannot give it: the sheet says so, not a blank.
+        // Faults are keyed by the path below the service's prefix.
+        const QString path = QUrl(documents.at(0).url).path();
+        const QString pdfPath = path.mid(path.indexOf(u"/documents/"_s));
+        journey.booking.standin.server.setFault(pdfPath, standin::FaultMode::serverErrorBare);
+        QVERIFY(journey.harness.tap(u"vendorTermsRow_0"_s));
+        QQuickItem *failure = journey.harness.waitFor(u"documentFailureMessage"_s, 10'000);
+        QVERIFY(failure);
+        QCOMPARE(failure->property("text").toString(), u"The document could not be loaded."_s);
+        QCOMPARE(failure->property("effectiveHorizontalAlignment").toInt(),
+                 int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_document_pdf_failed"_s + suffix);
+        journey.booking.standin.server.setFault(pdfPath, standin::FaultMode::none);
+        QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+
         // The web page among them opens in the web view.
         QVERIFY(journey.harness.tap(u"vendorTermsRow_1"_s));
         QQuickItem *web = journey.harness.waitFor(u"webDocument"_s);

@@ -14,7 +14,8 @@
 
 namespace tarvo::test {
 
-// An answer served from memory, with an HTTP status, after an optional delay.
+// An answer served from memory, with an HTTP status, after an optional delay; status 0 stands
+// for a host that cannot be reached (no answer at all).
 class FixtureReply : public QNetworkReply
 {
 public:
@@ -28,7 +29,12 @@ public:
         setOperation(QNetworkAccessManager::GetOperation);
         open(QIODevice::ReadOnly);
         QTimer::singleShot(delay, this, [this, status] {
-            setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+            if (status == 0) {
+                m_body.clear();
+                setError(QNetworkReply::HostNotFoundError, QStringLiteral("Host not found"));
+            } else {
+                setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+            }
             if (status >= 400)
                 setError(QNetworkReply::ContentNotFoundError, QStringLiteral("not found"));
             setFinished(true);

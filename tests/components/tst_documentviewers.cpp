@@ -9,6 +9,7 @@
 #include "components/PdfPageItem.h"
 #include "components/WebDocumentRequest.h"
 #include "network/NetworkManager.h"
+#include "shell/Localized.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -19,8 +20,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -222,6 +226,8 @@ private Q_SLOTS:
         QVERIFY(decided());
         QCOMPARE(web->stops, stopped ? 1 : 0);
         QCOMPARE(view->property("loading").toBool(), !stopped);
+        // A page stopped before it showed will not come: the viewer says so.
+        QCOMPARE(view->property("failed").toBool(), stopped);
         QCOMPARE(printed, QByteArray());
     }
 
@@ -273,6 +279,8 @@ private Q_SLOTS:
                               ? QByteArray("WebView failed with error:  The host was not found.\n")
                               : QByteArray());
         QVERIFY(!view->property("loading").toBool());
+        // Only a page that never showed gives way to the message; one cut off stays.
+        QCOMPARE(view->property("failed").toBool(), !arrived);
     }
 
     // Not an address at all: nothing is loaded and nothing is printed.
@@ -478,6 +486,139 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(out.text(), "Error loading PDF from URL:  " + address.toUtf8() + "\n");
         QCOMPARE(loader.pageCount(), 0);
+    }
+
+    // A document that cannot be had is said to be so in the viewer, in place of a blank that
+    // never fills; each viewer's console line stays as it was: the PDF viewer's one line, and
+    // none from the web viewer for a page that never began to show.
+    void documentThatCannotBeHadSaysSo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("PDF not found") << u"pdf 404"_s << false;
+        QTest::newRow("PDF host unreachable") << u"pdf unreachable"_s << false;
+        QTest::newRow("PDF not a PDF") << u"pdf garbage"_s << false;
+        QTest::newRow("PDF address refused") << u"pdf refused"_s << false;
+        QTest::newRow("PDF not found, in German") << u"pdf 404"_s << true;
+        QTest::newRow("web page failed before it showed") << u"web failed"_s << false;
+        QTest::newRow("web page never came in time") << u"web timeout"_s << false;
+        QTest::newRow("web address refused") << u"web refused"_s << false;
+        QTest::newRow("web page failed, in German") << u"web failed"_s << true;
+    }
+    void documentThatCannotBeHadSaysSo()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, german);
+        const bool pdf = how.startsWith(u"pdf"_s);
+        const QString address = how.endsWith(u"refused"_s)
+                                    ? u"http://docs.example.test/terms.pdf"_s
+                                    : u"https://docs.example.test/terms.pdf"_s;
+        if (how == u"pdf 404"_s)
+            m_network.serve(QUrl(address), {404, "missing", 0ms});
+        else if (how == u"pdf unreachable"_s)
+            m_network.serve(QUrl(address), {0, {}, 0ms});
+        else if (how == u"pdf garbage"_s)
+            m_network.serve(QUrl(address), {200, "<html>terms</html>", 0ms});
+        Localized::setLocale(german ? QLocale(QLocale::German, QLocale::Germany)
+                                    : QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto english = qScopeGuard(
+            [] { Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates)); });
+
+        tarvo::test::QuickHarness harness;
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        auto *view = harness.create<QQuickItem>(pdf ? "import Tarvo\nPdfDocumentView {}"
+                                                    : "import Tarvo\nWebView {}");
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        StdoutCapture out;
+        view->setProperty("url", address);
+        auto *web = view->findChild<FakeWebView *>();
+        QVERIFY(pdf || web);
+        if (how == u"web failed"_s) {
+            QCOMPARE(web->url(), QUrl(address));
+            web->finish(FakeWebView::LoadFailedStatus);
+        } else if (how == u"web timeout"_s) {
+            QObject *limit = nullptr;
+            for (QObject *object : view->findChildren<QObject *>())
+                if (object->inherits("QQmlTimer"))
+                    limit = object;
+            QVERIFY(limit && limit->property("running").toBool());
+            QMetaObject::invokeMethod(limit, "triggered");
+        }
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (message = tarvo::test::QuickHarness::findItem(view, u"documentFailureMessage"_s)),
+            5000);
+        QCOMPARE(message->property("text").toString(),
+                 german ? u"Das Dokument konnte nicht geladen werden."_s
+                        : u"The document could not be loaded."_s);
+        QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(view->property("failed").toBool());
+        if (web)
+            QVERIFY(!web->isVisible()); // nor whatever the web view was left with
+        QVERIFY(harness.waitUntilStill());
+        harness.screenshot(u"components-document-failed-"_s
+                           + QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(QRegularExpression(u"[^A-Za-z]+"_s), u"-"_s));
+        QCOMPARE(out.text(),
+                 pdf ? "Error loading PDF from URL:  " + address.toUtf8() + "\n" : QByteArray());
+    }
+
+    // Pages that showed, or are still on their way, are no failure: no message over them.
+    void documentShownOrComingSaysNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("PDF on its way") << u"pdf coming"_s;
+        QTest::newRow("PDF reload failed, the document before stays") << u"pdf reload"_s;
+        QTest::newRow("web page on its way") << u"web coming"_s;
+        QTest::newRow("web page cut off after it showed") << u"web cut off"_s;
+    }
+    void documentShownOrComingSaysNothing()
+    {
+        QFETCH(QString, how);
+        const bool pdf = how.startsWith(u"pdf"_s);
+        m_network.serve(pdfUrl, {200, makePdf(), how == u"pdf coming"_s ? 500ms : 0ms});
+        tarvo::test::QuickHarness harness;
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        auto *view = harness.create<QQuickItem>(pdf ? "import Tarvo\nPdfDocumentView {}"
+                                                    : "import Tarvo\nWebView {}");
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        // Only the PDF viewer tells when a load has ended.
+        std::unique_ptr<QSignalSpy> finished;
+        if (pdf)
+            finished = std::make_unique<QSignalSpy>(view, SIGNAL(loadFinished(bool)));
+        view->setProperty("url", pdfUrl.toString());
+        auto *web = view->findChild<FakeWebView *>();
+        if (how == u"pdf coming"_s) {
+            QTRY_COMPARE(m_network.requested.size(), 1);
+        } else if (how == u"pdf reload"_s) {
+            QVERIFY(finished->wait(5000));
+            QVERIFY(finished->takeFirst().first().toBool());
+            StdoutCapture out;
+            view->setProperty("url", u"https://docs.example.test/gone.pdf"_s);
+            QVERIFY(finished->wait(5000));
+            QVERIFY(!finished->takeFirst().first().toBool());
+            QVERIFY(out.text().startsWith("Error loading PDF from URL: "));
+            QCOMPARE(view->property("pageCount").toInt(), 2);
+        } else if (how == u"web cut off"_s) {
+            web->arrive();
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^WebView failed"_s));
+            const int answers = web->answers;
+            StdoutCapture out;
+            web->finish(FakeWebView::LoadFailedStatus);
+            QTRY_VERIFY(web->answers > answers);
+            QVERIFY(out.text().startsWith("WebView failed with error: "));
+        }
+        QVERIFY(!view->property("failed").toBool());
+        QVERIFY(!tarvo::test::QuickHarness::findItem(view, u"documentFailureMessage"_s));
+        if (web)
+            QVERIFY(web->isVisible());
+        if (how == u"pdf coming"_s) {
+            QVERIFY(finished->wait(5000));
+            QCOMPARE(view->property("pageCount").toInt(), 2);
+            QVERIFY(!tarvo::test::QuickHarness::findItem(view, u"documentFailureMessage"_s));
+        }
     }
 
     // Bytes before the header that PDF readers skip: the engine opens these documents, so they

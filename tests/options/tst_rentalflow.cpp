@@ -458,6 +458,18 @@ private Q_SLOTS:
         harness.screenshot(u"rental_costs_failed_rtl"_s);
         setRightToLeft(false);
 
+        // Its important information cannot come either: the sheet says so in place of the
+        // loading rows.
+        QVERIFY(tap(u"importantInfoLink"_s));
+        QQuickItem *infoFailure = harness.waitFor(u"importantInfoFailureMessage"_s);
+        QVERIFY(infoFailure);
+        QCOMPARE(infoFailure->property("text").toString(), u"An unexpected error occurred."_s);
+        QVERIFY(!item(u"importantInfoPlaceholder"_s));
+        settle(); // the sheet slides in
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        settle();
+
         // A tap on the retry: the same offer is asked for again, and the page comes.
         standin.server.clearFaults();
         QVERIFY(tap(u"costsRetryButton"_s));
@@ -500,6 +512,11 @@ private Q_SLOTS:
         QVERIFY(!item(u"rentalDetails"_s)->property("redacted").toBool());
         settle();
         scene.harness.screenshot(u"rental_without_rate_reference"_s);
+        QVERIFY(tap(u"importantInfoLink"_s));
+        QQuickItem *infoFailure = scene.harness.waitFor(u"importantInfoFailureMessage"_s);
+        QVERIFY(infoFailure);
+        QCOMPARE(infoFailure->property("text").toString(), u"An unexpected error occurred."_s);
+        QVERIFY(!item(u"importantInfoPlaceholder"_s));
         QVERIFY(costsBodies(standin).isEmpty());
         m_harness = nullptr;
     }

@@ -1,11 +1,13 @@
 #include "Await.h"
 #include "ButtonChecks.h"
 #include "Direction.h"
+#include "LogCapture.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
 #include "ResultsTestData.h"
 #include "StandinFixture.h"
+#include "StdoutCapture.h"
 #include "TestEnvironment.h"
 
 #include "features/options/SelectionViewModel.h"
@@ -88,6 +90,37 @@ qint64 priceRank(const VehicleResponse &offer)
             return option.sortIndex;
     return std::numeric_limits<qint64>::max();
 }
+
+// A search for cars at Dublin Airport.
+SearchCriteria dublinSearch()
+{
+    SearchCriteria criteria;
+    Location dublin;
+    dublin.iataCode = u"DUB"_s;
+    dublin.name = u"Dublin Airport"_s;
+    criteria.pickupLocation = dublin;
+    return criteria;
+}
+
+// The results screen's surroundings without the search panel: the stand-in, a fetched
+// configuration and a results view model that has searched nothing, in one environment.
+struct ScreenScene
+{
+    ScreenScene()
+    {
+        test::useHostFont();
+        UserDefaultsService::shared().setPtid(u"results-tests"_s);
+        environment.setConfig(&config);
+        environment.setResults(&results);
+        test::await(config.fetchConfigAsync());
+    }
+
+    test::IsolatedSettings settings;
+    test::StandinFixture standin;
+    ConfigViewModel config;
+    ResultsViewModel results;
+    JourneyEnvironment environment;
+};
 
 } // namespace
 
@@ -385,16 +418,10 @@ private Q_SLOTS:
     // placeholder cards too; the cars of an answer stand 8 apart, the first 20 under the box.
     void screenMeasures()
     {
-        test::IsolatedSettings settings;
-        test::useHostFont();
-        test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"results-tests"_s);
-        ConfigViewModel config;
-        ResultsViewModel results;
-        JourneyEnvironment environment;
-        environment.setConfig(&config);
-        environment.setResults(&results);
-        test::await(config.fetchConfigAsync());
+        ScreenScene scene;
+        test::StandinFixture &standin = scene.standin;
+        ResultsViewModel &results = scene.results;
+        JourneyEnvironment &environment = scene.environment;
         test::QuickHarness harness;
         m_harness = &harness;
         standin.routeEngine(harness.engine());
@@ -417,11 +444,7 @@ private Q_SLOTS:
         QCOMPARE(view.right() - box(u"headerControls"_s).right(), 16.0);
 
         // While the search runs: the summary 16 from the top, then 20 between all that follows.
-        SearchCriteria criteria;
-        Location dublin;
-        dublin.iataCode = u"DUB"_s;
-        dublin.name = u"Dublin Airport"_s;
-        criteria.pickupLocation = dublin;
+        const SearchCriteria criteria = dublinSearch();
         standin.server.holdAnswers();
         QCoro::Task<> search = results.searchAvailability(criteria);
         QVERIFY(waitForItem(u"placeholderCard"_s));
@@ -461,18 +484,108 @@ private Q_SLOTS:
         m_harness = nullptr;
     }
 
+    // Important information whose costs cannot come: the sheet says so in place of its loading
+    // rows, the costs service's one "ERROR: " line is all the console gets, and opening the
+    // sheet again, once the costs can come, shows them.
+    void importantInfoThatCannotComeSaysSo_data()
+    {
+        QTest::addColumn<int>("fault");
+        // The offer has no rate reference: nothing is asked.
+        QTest::addColumn<bool>("unpriced");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("refused") << int(tarvo::standin::FaultMode::serverError) << false << false;
+        QTest::newRow("answer does not decode, right to left")
+            << int(tarvo::standin::FaultMode::malformedJson) << false << true;
+        QTest::newRow("offer without a rate reference")
+            << int(tarvo::standin::FaultMode::none) << true << false;
+    }
+    void importantInfoThatCannotComeSaysSo()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, unpriced);
+        QFETCH(bool, rightToLeft);
+        ScreenScene scene;
+        test::StandinFixture &standin = scene.standin;
+        ResultsViewModel &results = scene.results;
+        JourneyEnvironment &environment = scene.environment;
+        const SearchCriteria criteria = dublinSearch();
+        standin.server.setOfferCount(3);
+        test::await(results.searchAvailability(criteria));
+        const AvailResponse answer = *results.availResponse();
+        if (unpriced) {
+            AvailResponse withoutReference = answer;
+            for (Price &price : (*withoutReference.vehicles)[0].prices)
+                price.reference.reset();
+            results.setAvailResponse(withoutReference);
+        }
+        test::ApplicationDirection direction(rightToLeft);
+        test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QObject *stack =
+            harness.create(screenInStack, {{u"environment"_s, QVariant::fromValue(&environment)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        settle();
+
+        standin.redirect->clearSent();
+        standin.server.setFault(u"/costs"_s, tarvo::standin::FaultMode(fault));
+        QStringList logged;
+        QByteArray printed;
+        {
+            test::LogCapture log;
+            test::StdoutCapture out;
+            QVERIFY(tap(u"importantInfoButton"_s));
+            QVERIFY(waitForItem(u"importantInfoSheet"_s));
+            QQuickItem *message = waitForItem(u"importantInfoFailureMessage"_s, 10000);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), u"An unexpected error occurred."_s);
+            QVERIFY(!item(u"importantInfoPlaceholder"_s));
+            QVERIFY(!item(u"importantInfoRow"_s));
+            // From the leading edge, whichever side that is.
+            QCOMPARE(message->property("effectiveHorizontalAlignment").toInt(),
+                     int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+            settle();
+            harness.screenshot(u"results_important_info_failed"_s
+                               + (rightToLeft ? u"_rtl"_s : QString()));
+            printed = out.text();
+            logged = log.lines();
+        }
+        QCOMPARE(sentTo(standin, u"/costs"_s), unpriced ? 0 : 1);
+        const QList<QByteArray> lines = printed.split('\n');
+        if (unpriced) {
+            QCOMPARE(printed, QByteArray());
+        } else {
+            QCOMPARE(lines.size(), 2); // one line and its end
+            QVERIFY2(lines.first().startsWith("ERROR: "), printed.constData());
+        }
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(!line.contains(u"costs"_s, Qt::CaseInsensitive)
+                         && !line.startsWith(u"Error"_s, Qt::CaseInsensitive),
+                     qPrintable(line));
+
+        // The service is back (or the offer can be priced): opening the sheet again asks again.
+        standin.server.clearFaults();
+        if (unpriced)
+            results.setAvailResponse(answer);
+        QVERIFY(tap(u"importantInfoCloseButton"_s));
+        QTRY_VERIFY(!item(u"importantInfoSheet"_s));
+        settle();
+        QVERIFY(tap(u"importantInfoButton"_s));
+        QVERIFY(waitForItem(u"importantInfoRow"_s, 10000));
+        QVERIFY(!item(u"importantInfoFailureMessage"_s));
+        QCOMPARE(sentTo(standin, u"/costs"_s), unpriced ? 1 : 2);
+        m_harness = nullptr;
+    }
+
     void screenShowsTheLatestSearch()
     {
-        test::IsolatedSettings settings;
-        test::useHostFont();
-        test::StandinFixture standin;
-        UserDefaultsService::shared().setPtid(u"results-tests"_s);
-        ConfigViewModel config;
-        ResultsViewModel results;
-        JourneyEnvironment environment;
-        environment.setConfig(&config);
-        environment.setResults(&results);
-        test::await(config.fetchConfigAsync());
+        ScreenScene scene;
+        test::StandinFixture &standin = scene.standin;
+        ConfigViewModel &config = scene.config;
+        ResultsViewModel &results = scene.results;
+        JourneyEnvironment &environment = scene.environment;
         QCOMPARE(config.status(), u"SUCCESS"_s);
         test::QuickHarness harness;
         m_harness = &harness;
@@ -489,11 +602,7 @@ private Q_SLOTS:
 
         // A failed search (the service refuses an unknown place) with no cars yet shows its
         // message.
-        SearchCriteria criteria;
-        Location dublin;
-        dublin.iataCode = u"DUB"_s;
-        dublin.name = u"Dublin Airport"_s;
-        criteria.pickupLocation = dublin;
+        const SearchCriteria criteria = dublinSearch();
         SearchCriteria unknownPlace = criteria;
         Location nowhere;
         nowhere.iataCode = u"XXX"_s;

@@ -1,5 +1,6 @@
 #include "BookingStandin.h"
 #include "BookingTestData.h"
+#include "LogCapture.h"
 #include "TestEnvironment.h"
 
 #include "features/summary/CostsViewModel.h"
@@ -13,31 +14,7 @@ using namespace Qt::StringLiterals;
 using namespace tarvo;
 using Status = CostsViewModel::Status;
 
-namespace {
-
-// Every message logged while it lives, passed on as well.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &line) {
-                s_lines.append(line);
-                if (s_previous)
-                    s_previous(type, context, line);
-            });
-    }
-    ~LogCapture() { qInstallMessageHandler(s_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
-} // namespace
+using test::LogCapture;
 
 // The view model against the stand-in: what it sends, when it sends again, and which answer
 // it keeps.
@@ -166,9 +143,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("kind");
+        // Off for a screen that shows the failure itself: no line of the view model's own.
+        QTest::addColumn<bool>("reports");
         QTest::newRow("refused") << 503 << "secret maintenance note"_ba
-                                 << u"serverError, status 503"_s;
-        QTest::newRow("unreadable answer") << 200 << "secret, not JSON"_ba << u"kit error"_s;
+                                 << u"serverError, status 503"_s << true;
+        QTest::newRow("unreadable answer")
+            << 200 << "secret, not JSON"_ba << u"kit error"_s << true;
+        QTest::newRow("refused, not reported")
+            << 503 << "secret maintenance note"_ba << QString() << false;
+        QTest::newRow("unreadable answer, not reported")
+            << 200 << "secret, not JSON"_ba << QString() << false;
     }
 
     void aFailedLoadIsLoggedByItsKind()
@@ -176,9 +160,11 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, kind);
+        QFETCH(bool, reports);
         test::BookingStandin booking;
         UserDefaultsService::shared().setTarvoSessionId(booking.session);
         CostsViewModel model;
+        model.setProperty("reportsFailures", reports);
         booking.standin.server.setNextStatus(status, body, "text/plain");
         LogCapture log;
         model.loadCosts(booking.referenceAvail, booking.offerReference(0));
@@ -187,7 +173,7 @@ private Q_SLOTS:
         for (const QString &line : log.lines())
             if (line.startsWith(u"Error: "_s))
                 errors.append(line);
-        QCOMPARE(errors, QStringList{u"Error: POST /costs, "_s + kind});
+        QCOMPARE(errors, reports ? QStringList{u"Error: POST /costs, "_s + kind} : QStringList());
         for (const QString &line : log.lines())
             QVERIFY2(!line.contains(u"secret"_s), qPrintable(line));
     }

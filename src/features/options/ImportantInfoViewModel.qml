@@ -5,17 +5,21 @@ import QtQuick.Layouts
 import Tarvo
 
 // The important information of an offer (despite its name, a sheet): one row per entry under
-// the heading "Important info"; while the list is not there yet, five loading rows. A list
-// that came empty shows the heading alone: the offer has nothing to add.
+// the heading "Important info"; while the list is not there yet, five loading rows, or, once
+// it cannot come, the presenter's message in their place. A list that came empty shows the
+// heading alone: the offer has nothing to add.
 Flickable {
     id: root
 
     // ImportantInfo entries of the offer's costs; null while the costs are not there.
     property var importantInfo: null
+    // Why the list cannot come (its costs could not be fetched); empty while it may still come.
+    property string failureMessage: ""
 
     signal dismissRequested
 
     readonly property bool hasList: root.importantInfo !== null && root.importantInfo !== undefined
+    readonly property bool failed: !root.hasList && root.failureMessage.length > 0
 
     implicitWidth: 390
     implicitHeight: 600
@@ -57,8 +61,15 @@ Flickable {
             }
         }
 
+        FailureMessage {
+            objectName: "importantInfoFailureMessage"
+            Layout.fillWidth: true
+            visible: root.failed
+            text: root.failureMessage
+        }
+
         Repeater {
-            model: root.hasList ? root.importantInfo : 5
+            model: root.hasList ? root.importantInfo : root.failed ? 0 : 5
             delegate: RowLayout {
                 id: entry
                 required property var modelData

@@ -14,6 +14,9 @@ ColumnLayout {
     property bool hasVehicle: true
     // The costs whose important information the sheet lists; absent while not fetched.
     property CostsViewModel costsViewModel
+    // What the sheet says in place of the loading rows once the costs cannot come.
+    property string costsFailureMessage: root.costsViewModel ? root.costsViewModel.errorMessage
+                                                             : ""
     property alias isPresentingImportantInfo: infoSheet.isShowing
 
     // "Show more": the owner shows every feature.
@@ -69,6 +72,7 @@ ColumnLayout {
             // Null, not empty, while the costs are not there: only then the loading rows show.
             importantInfo: root.costsViewModel && root.costsViewModel.hasCosts
                            ? root.costsViewModel.costs.importantInfo : null
+            failureMessage: root.costsFailureMessage
             onDismissRequested: root.isPresentingImportantInfo = false
         }
     }

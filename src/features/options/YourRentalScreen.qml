@@ -28,6 +28,9 @@ Page {
                                                && ResultsDisplay.costId(root.chosenVehicle) === ""
     readonly property bool costsFailed: root.costsViewModel.status === CostsViewModel.Failed
                                         || root.lacksRateReference
+    readonly property string costsFailureMessage: root.lacksRateReference
+                                                  ? "An unexpected error occurred."
+                                                  : root.costsViewModel.errorMessage
 
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
@@ -114,16 +117,10 @@ Page {
                 visible: root.costsFailed
                 spacing: TarvoTheme.spacingS
 
-                Text {
+                FailureMessage {
                     objectName: "costsErrorMessage"
                     Layout.fillWidth: true
-                    text: root.lacksRateReference ? "An unexpected error occurred."
-                                                  : root.costsViewModel.errorMessage
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                    font: TarvoTheme.defaultFont()
-                    color: TarvoTheme.error
+                    text: root.costsFailureMessage
                 }
                 OutlinedButton {
                     objectName: "costsRetryButton"
@@ -162,6 +159,7 @@ Page {
                     vehicle: root.chosenVehicle
                     hasVehicle: root.hasVehicle
                     costsViewModel: root.costsViewModel
+                    costsFailureMessage: root.costsFailureMessage
                     onShowMoreRequested: root.isPresentingMerchandiseFeatures = true
                 }
                 MileagePlansView {

@@ -20,8 +20,14 @@ Page {
 
     // The traveller's choice, for the screens after this one; published in the environment.
     readonly property SelectionViewModel selectionViewModel: SelectionViewModel {}
-    // Serves only the important-information sheet.
-    readonly property CostsViewModel costsViewModel: CostsViewModel {}
+    // Serves only the important-information sheet, which shows a failure in words; the
+    // costs service has already told the console.
+    readonly property CostsViewModel costsViewModel: CostsViewModel {
+        reportsFailures: false
+    }
+    // The offer whose information the sheet was last opened for cannot be priced (no rate
+    // reference, or no search answer): nothing is asked, and the sheet says so at once.
+    property bool importantInfoUnavailable: false
 
     property alias isPresentingFilterAndSort: filtersSheet.isShowing
     property alias isPresentingCurrency: currencySheet.isShowing
@@ -46,7 +52,8 @@ Page {
     function showImportantInfo(vehicle) {
         root.isPresentingImportantInfo = true
         const costId = ResultsDisplay.costId(vehicle)
-        if (!root.results.hasAvailResponse || costId.length === 0)
+        root.importantInfoUnavailable = !root.results.hasAvailResponse || costId.length === 0
+        if (root.importantInfoUnavailable)
             return
         root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results), costId)
     }
@@ -275,7 +282,10 @@ Page {
         coversScreen: true
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
-            importantInfo: root.costsViewModel.hasCosts ? root.costsViewModel.costs.importantInfo : null
+            importantInfo: root.costsViewModel.hasCosts && !root.importantInfoUnavailable
+                           ? root.costsViewModel.costs.importantInfo : null
+            failureMessage: root.importantInfoUnavailable ? "An unexpected error occurred."
+                                                          : root.costsViewModel.errorMessage
             onDismissRequested: root.isPresentingImportantInfo = false
         }
     }

@@ -109,8 +109,9 @@ QCoro::Task<> CostsViewModel::loadDroppingError(QString referenceAvail, QString 
         co_await fetchCosts(std::move(referenceAvail), std::move(costId));
     } catch (...) {
         // The kind of failure only: a server error's text may quote the answer's body.
-        qCWarning(lcBooking).noquote()
-            << "Error: POST /costs," << failureKind(std::current_exception());
+        if (m_reportsFailures)
+            qCWarning(lcBooking).noquote()
+                << "Error: POST /costs," << failureKind(std::current_exception());
     }
 }
 

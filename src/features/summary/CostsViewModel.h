@@ -27,6 +27,9 @@ class CostsViewModel : public QObject
     Q_PROPERTY(bool isFetching READ isFetching NOTIFY isFetchingChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY statusChanged)
+    // Whether loadCosts() logs a failure as "Error: …". A screen whose failure is shown and
+    // needs no word of its own on the console turns it off; the service's own line stays.
+    Q_PROPERTY(bool reportsFailures MEMBER m_reportsFailures NOTIFY reportsFailuresChanged)
 
 public:
     // What the screen shows: nothing asked yet, placeholders, the costs, or a message with a
@@ -60,7 +63,7 @@ public:
     QCoro::Task<> fetchCosts(QString referenceAvail, QString costId);
 
     // The same for the screens: a failure shows in `status`, is logged as "Error: " with its
-    // kind, and goes no further.
+    // kind while `reportsFailures` is on, and goes no further.
     Q_INVOKABLE void loadCosts(const QString &referenceAvail, const QString &costId);
     // Asks again for the offer asked for last, after it failed; otherwise does nothing.
     Q_INVOKABLE void retry();
@@ -70,6 +73,7 @@ Q_SIGNALS:
     void currentCostIdChanged();
     void isFetchingChanged();
     void statusChanged();
+    void reportsFailuresChanged();
 
 private:
     void setCosts(std::optional<CostsSummary> costs);
@@ -85,6 +89,7 @@ private:
     QString m_lastCostId;
     Status m_status = Status::Idle;
     int m_fetching = 0;
+    bool m_reportsFailures = true;
 };
 
 } // namespace tarvo

@@ -199,6 +199,11 @@
         <translation>Weniger</translation>
     </message>
     <message>
+        <source>documentViewerLoadFailedMessage</source>
+        <extracomment>The document could not be loaded.</extracomment>
+        <translation>Das Dokument konnte nicht geladen werden.</translation>
+    </message>
+    <message>
         <source>driverDetailsLabelName</source>
         <extracomment>Name</extracomment>
         <translation>Name</translation>
