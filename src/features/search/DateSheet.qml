@@ -47,12 +47,16 @@ Popup {
     onIsShowingChanged: {
         if (root.isShowing) {
             root._openedBy = SheetArea.actedOn(root._home)
+            const byKeyboard = SheetArea.byKeyboard(root._home)
             const area = SheetArea.of(root._home)
             if (area)
                 root.parent = area
             root.calendar.refreshNow()
             root.calendar.resetCursor()
             root.open()
+            // Opened by key, the calendar shows at once which day the arrows move from.
+            if (byKeyboard)
+                calendarView.showKeyboardDay()
         } else {
             root.close()
         }
@@ -141,6 +145,7 @@ Popup {
             }
 
             DateCalendarView {
+                id: calendarView
                 objectName: "dateCalendar"
                 anchors.top: grabber.bottom
                 anchors.bottom: parent.bottom
