@@ -49,6 +49,7 @@ Popup {
             root._openedBy = SheetArea.actedOn(root._home)
             const byKeyboard = SheetArea.byKeyboard(root._home)
             const area = SheetArea.of(root._home)
+            SheetArea.leaveFocusWith(root._openedBy, area)
             if (area)
                 root.parent = area
             root.calendar.refreshNow()
