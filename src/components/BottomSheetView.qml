@@ -89,6 +89,7 @@ Popup {
         root._openedBy = SheetArea.actedOn(root._home)
         const byKeyboard = SheetArea.byKeyboard(root._home)
         const area = SheetArea.of(root._home)
+        SheetArea.leaveFocusWith(root._openedBy, area)
         if (area)
             root.parent = area
         // Opening while the on-screen keyboard is up ends the editing first.

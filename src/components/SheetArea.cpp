@@ -185,6 +185,16 @@ void SheetArea::rest(QQuickItem *screen)
     screen->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+void SheetArea::leaveFocusWith(QQuickItem *opener, QQuickItem *screen)
+{
+    if (opener && opener->isVisible() && opener->isEnabled()) {
+        if (!opener->hasActiveFocus())
+            opener->forceActiveFocus(Qt::OtherFocusReason);
+        return;
+    }
+    rest(screen);
+}
+
 void SheetArea::watchInput()
 {
     if (s_watch || !QCoreApplication::instance())

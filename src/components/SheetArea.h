@@ -51,6 +51,11 @@ public:
     // Leaves the keyboard focus on `screen` itself, with no control inside it holding it: the
     // next key reaches no field, and no view scrolls to one.
     Q_INVOKABLE static void rest(QQuickItem *screen);
+    // Before a sheet takes the focus from `screen`: the focus there goes to `opener`, or rests
+    // on the screen when there is none. A host that gives the focus back to its content as the
+    // sheet closes (an ApplicationWindow does) then lands there, not on a field typed in before,
+    // to which the page would scroll.
+    Q_INVOKABLE static void leaveFocusWith(QQuickItem *opener, QQuickItem *screen);
 
     // Starts noting the traveller's input in every window of the application (once; later
     // calls do nothing). The kit calls it when an engine is registered.

@@ -619,6 +619,68 @@ private Q_SLOTS:
         QVERIFY(!journey.checkout.termsAndConditionChecked());
     }
 
+    // The contact number typed, the page scrolled on (the consent mid-screen, or down to it), a
+    // consent link tapped and its document closed by Close or by Escape: the page stays where
+    // it was, and Book with it.
+    void aClosedDocumentLeavesThePageInPlace_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<bool>("sentenceAtBottom");
+        QTest::newRow("Close, consent mid-screen") << false << false;
+        QTest::newRow("Escape, consent mid-screen") << true << false;
+        QTest::newRow("Close, consent at the bottom") << false << true;
+        QTest::newRow("Escape, consent at the bottom") << true << true;
+    }
+    void aClosedDocumentLeavesThePageInPlace()
+    {
+        QFETCH(bool, byEscape);
+        QFETCH(bool, sentenceAtBottom);
+        CheckoutJourney journey;
+        QVERIFY(journey.screen);
+        journey.tapField(DriverDetailsField::PhoneNo);
+        journey.type(u"871234"_s);
+        QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
+        QQuickItem *content = journey.item(u"checkoutContent"_s);
+        QQuickItem *sentence = journey.item(u"termsText"_s);
+        QVERIFY(content && sentence);
+        if (sentenceAtBottom) {
+            test::QuickHarness::scrollIntoView(sentence);
+        } else {
+            // As a finger leaves it: the consent in the middle of the screen, or as near to it
+            // as the page goes, the field gone over the top.
+            const qreal top =
+                sentence
+                    ->mapToItem(content->property("contentItem").value<QQuickItem *>(),
+                                QPointF(0, 0))
+                    .y();
+            const qreal lowest = content->property("contentHeight").toReal() - content->height();
+            content->setProperty("contentY", std::min(top - content->height() / 2, lowest));
+        }
+        QVERIFY(journey.harness.waitUntilStill());
+        const qreal at = journey.scrolled();
+        QQuickItem *phone = journey.field(DriverDetailsField::PhoneNo);
+        QVERIFY(test::sceneRectOf(phone).bottom() < test::sceneRectOf(content).top());
+        QQuickItem *book = journey.item(u"bookButton"_s);
+        QVERIFY(book);
+        const QRectF bookBox = test::sceneRectOf(book);
+
+        QVERIFY(journey.tapLink(u"termsText"_s, u"TarvoTU://"_s));
+        QVERIFY(journey.harness.waitFor(u"webDocument"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        if (byEscape)
+            journey.key(Qt::Key_Escape);
+        else
+            QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
+        QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        QCOMPARE(journey.scrolled(), at);
+        QCOMPARE(test::sceneRectOf(book), bookBox);
+        // The typing has ended: a key types into no field.
+        journey.type(u"5"_s);
+        QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
+        QCOMPARE(journey.scrolled(), at);
+    }
+
     // The traveller types the contact number, then taps a link of the consent far below and
     // closes the document: the page stays at the consent, the focus is on the link that was
     // tapped (without its ring, as no key was used), and the next key types into no field.

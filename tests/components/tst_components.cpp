@@ -17,11 +17,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using tarvo::test::QuickHarness;
@@ -33,6 +36,61 @@ QByteArray qml(const char *body)
 {
     return QByteArray("import QtQuick\nimport Tarvo\n") + body;
 }
+
+// A long page: a field at the top, far below it a button and a text that open a sheet, the
+// sheet, and the view kept on the focused control.
+const char *const sheetPage = R"qml(
+            Item {
+                id: page
+                property alias sheet: sheet
+                LayoutMirroring.enabled: TarvoTheme.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                Flickable {
+                    id: view
+                    objectName: "view"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: column.height
+                    Column {
+                        id: column
+                        x: 16
+                        width: view.width - 32
+                        spacing: 900
+                        TextFieldView { objectName: "field"; width: parent.width; placeholder: "Phone" }
+                        Column {
+                            width: parent.width
+                            PrimaryButton {
+                                objectName: "opener"
+                                width: parent.width
+                                text: "Terms"
+                                onClicked: sheet.isShowing = true
+                            }
+                            Text {
+                                objectName: "textOpener"
+                                width: parent.width
+                                height: 48
+                                horizontalAlignment: Text.AlignLeft
+                                verticalAlignment: Text.AlignVCenter
+                                text: "Privacy"
+                                TapHandler { onTapped: sheet.isShowing = true }
+                            }
+                        }
+                        Item { width: 1; height: 1 }
+                    }
+                }
+                ScrollToFocus { flickable: view }
+                BottomSheetView {
+                    id: sheet
+                    content: Component {
+                        PrimaryButton {
+                            objectName: "sheetDone"
+                            text: "Done"
+                            onClicked: sheet.isShowing = false
+                        }
+                    }
+                }
+            }
+)qml";
 
 template<typename T = QQuickItem>
 T *child(QObject *root, const QString &name)
@@ -931,57 +989,7 @@ private Q_SLOTS:
         QFETCH(bool, rightToLeft);
         const test::ApplicationDirection direction(rightToLeft);
         QuickHarness harness;
-        auto *root = harness.create<QQuickItem>(qml(R"qml(
-            Item {
-                id: page
-                property alias sheet: sheet
-                LayoutMirroring.enabled: TarvoTheme.rightToLeft
-                LayoutMirroring.childrenInherit: true
-                Flickable {
-                    id: view
-                    objectName: "view"
-                    anchors.fill: parent
-                    contentWidth: width
-                    contentHeight: column.height
-                    Column {
-                        id: column
-                        x: 16
-                        width: view.width - 32
-                        spacing: 900
-                        TextFieldView { objectName: "field"; width: parent.width; placeholder: "Phone" }
-                        Column {
-                            width: parent.width
-                            PrimaryButton {
-                                objectName: "opener"
-                                width: parent.width
-                                text: "Terms"
-                                onClicked: sheet.isShowing = true
-                            }
-                            Text {
-                                objectName: "textOpener"
-                                width: parent.width
-                                height: 48
-                                horizontalAlignment: Text.AlignLeft
-                                verticalAlignment: Text.AlignVCenter
-                                text: "Privacy"
-                                TapHandler { onTapped: sheet.isShowing = true }
-                            }
-                        }
-                        Item { width: 1; height: 1 }
-                    }
-                }
-                ScrollToFocus { flickable: view }
-                BottomSheetView {
-                    id: sheet
-                    content: Component {
-                        PrimaryButton {
-                            objectName: "sheetDone"
-                            text: "Done"
-                            onClicked: sheet.isShowing = false
-                        }
-                    }
-                }
-            })qml"));
+        auto *root = harness.create<QQuickItem>(qml(sheetPage));
         QVERIFY(root);
         QVERIFY(harness.showAndSettle());
         auto *sheet = root->property("sheet").value<QObject *>();
@@ -1044,6 +1052,67 @@ private Q_SLOTS:
         type(harness, u"9"_s);
         QCOMPARE(field->property("text").toString(), u"08"_s);
         QVERIFY(stays());
+    }
+
+    // The same page in a host's ApplicationWindow, which gives the focus back to its content as
+    // a sheet closes, before the sheet hands it on: the field typed in far above takes no part
+    // in that, so the page does not scroll towards it and stays where it was.
+    void bottomSheetInAnApplicationWindowLeavesThePageInPlace_data()
+    {
+        QTest::addColumn<bool>("fromText");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("button tapped, Escape") << false << true;
+        QTest::newRow("button tapped, dimmed area") << false << false;
+        QTest::newRow("text tapped, Escape") << true << true;
+        QTest::newRow("text tapped, dimmed area") << true << false;
+    }
+    void bottomSheetInAnApplicationWindowLeavesThePageInPlace()
+    {
+        QFETCH(bool, fromText);
+        QFETCH(bool, byEscape);
+        QuickHarness harness;
+        QQmlComponent component(&harness.engine());
+        component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tarvo\n"
+                                     "ApplicationWindow {\n width: 390; height: 844\n"
+                                     " StackView { anchors.fill: parent; initialItem: ")
+                              + sheetPage + "\n }\n}\n",
+                          QUrl(u"qrc:/tests/appwindow.qml"_s));
+        std::unique_ptr<QObject> object(component.create());
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *view = nullptr;
+        QTRY_VERIFY((view = QuickHarness::findItem(window->contentItem(), u"view"_s)));
+        auto *sheet = view->parentItem()->property("sheet").value<QObject *>();
+        QQuickItem *field = QuickHarness::findItem(window->contentItem(), u"field"_s);
+        QQuickItem *opener =
+            QuickHarness::findItem(window->contentItem(), fromText ? u"textOpener"_s : u"opener"_s);
+        QVERIFY(sheet && field && opener);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickHarness::centreOf(field));
+        QTRY_VERIFY(field->property("focused").toBool());
+        QTest::keyClick(window, '0');
+        // The opener mid-screen, the field out of sight above.
+        auto *content = view->property("contentItem").value<QQuickItem *>();
+        view->setProperty("contentY",
+                          opener->mapToItem(content, QPointF(0, 0)).y() - window->height() / 2);
+        QTRY_VERIFY(QuickHarness::centreOf(opener).y() < window->height());
+        const qreal scrolled = view->property("contentY").toReal();
+        QVERIFY(scrolled > 100);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickHarness::centreOf(opener));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        if (byEscape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 20));
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTest::qWait(100);
+        QCOMPARE(view->property("contentY").toReal(), scrolled);
+        QVERIFY(!field->property("focused").toBool());
+        QTest::keyClick(window, '9');
+        QCOMPARE(field->property("text").toString(), u"0"_s);
+        QCOMPARE(view->property("contentY").toReal(), scrolled);
     }
 
     // When the content grows, the panel grows with it over a fifth of a second, not at once.

@@ -143,6 +143,37 @@ Item {
 }
 )";
 
+// The three lists a key chooses in, one under the other as on the screens, with a button after
+// them so that the last stop has a next one.
+const QByteArray choiceListsDocument = R"(
+import QtQuick
+import Tarvo
+Item {
+    id: host
+    property SelectionViewModel selection
+    property CostsViewModel costs
+    Column {
+        x: 16; y: 16; width: host.width - 32
+        spacing: 20
+        MileagePlansView {
+            width: parent.width
+            mileagePlans: host.selection.mileagePlans
+            selectionViewModel: host.selection
+        }
+        ProtectionOptionsView {
+            width: parent.width
+            selection: host.selection
+            costs: host.costs
+        }
+        ExtrasOptionsView {
+            width: parent.width
+            selection: host.selection
+        }
+        PrimaryButton { objectName: "after"; width: parent.width; text: "After" }
+    }
+}
+)";
+
 // One extra between two buttons, its quantity stored by the host as a row's creator does.
 const QByteArray stepperDocument = R"(
 import QtQuick
@@ -458,7 +489,7 @@ private Q_SLOTS:
                                            {u"rightToLeft"_s, rightToLeft}});
         QVERIFY(host);
         QVERIFY(harness.showAndSettle());
-        // A choice publishes new plans, and the cards are made anew from them.
+        // A choice publishes new plans, which the cards read again.
         const auto cardOf = [&harness](int index) {
             return test::QuickHarness::findItem(harness.window().contentItem(),
                                                 u"mileagePlan_%1"_s.arg(index));
@@ -495,6 +526,105 @@ private Q_SLOTS:
         cardOf(1)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&harness.window(), Qt::Key_Return);
         QTRY_COMPARE(chosen(), u"UNL"_s);
+    }
+
+    // A choice by key keeps the focus where it was, with its ring, however the list publishes
+    // the choice; Tab then goes on to the next item. Each item is one stop for Tab.
+    void aChoiceByKeyKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("list");
+        // The controls Tab stops at, in order, each as "holder/control" or "control".
+        QTest::addColumn<QStringList>("stops");
+        // The stop Space is pressed on.
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("mileage plans") << u"plans"_s
+                                       << QStringList{u"mileagePlan_0"_s, u"mileagePlan_1"_s,
+                                                      u"mileagePlan_2"_s, u"bundleCard_0"_s}
+                                       << 1;
+        QTest::newRow("protection")
+            << u"protection"_s
+            << QStringList{u"bundleCard_0"_s, u"bundleCard_1"_s, u"showMoreExtrasButton"_s} << 1;
+        QTest::newRow("extras") << u"extras"_s
+                                << QStringList{u"showMoreExtrasButton"_s,
+                                               u"extraRow_0/extraIncrease"_s,
+                                               u"extraRow_1/extraIncrease"_s, u"after"_s}
+                                << 2;
+    }
+    void aChoiceByKeyKeepsTheFocus()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, stops);
+        QFETCH(int, chosen);
+        test::IsolatedSettings settings;
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
+        test::FixtureNetwork network;
+        NetworkManager::shared().setAccessManager(&network);
+        const auto unroute =
+            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
+        network.serve(endpointUrl(costsURL()),
+                      {200, costsWithBundleNames({u"Basic cover"_s, u"Full cover"_s}), {}});
+        CostsViewModel costs;
+        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        QVERIFY(costs.hasCosts());
+        CostsSummary summary = *costs.costs();
+        summary.mileagePlans = {planValue(u"STD"_s, true), planValue(u"UNL"_s, false),
+                                planValue(u"XL"_s, false)};
+        SelectionViewModel selection;
+        selection.update(summary);
+        QVERIFY(summary.extras.size() >= 2 && summary.extras.at(1).maxQuantityValue() >= 2);
+
+        test::QuickHarness harness;
+        QObject *host =
+            harness.create(choiceListsDocument, {{u"selection"_s, QVariant::fromValue(&selection)},
+                                                 {u"costs"_s, QVariant::fromValue(&costs)}});
+        QVERIFY(host);
+        QVERIFY(harness.showAndSettle());
+        QQuickWindow &window = harness.window();
+        const auto stop = [&](const QString &path) -> QQuickItem * {
+            QQuickItem *at = window.contentItem();
+            for (const QString &name : path.split(u'/'))
+                at = at ? test::QuickHarness::findItem(at, name) : nullptr;
+            return at;
+        };
+        const auto focusedName = [&] {
+            QQuickItem *focused = window.activeFocusItem();
+            return focused ? focused->objectName() : u"(none)"_s;
+        };
+        for (const QString &path : stops)
+            QVERIFY2(harness.waitFor(path.section(u'/', 0, 0)), qPrintable(path));
+
+        // One stop per item.
+        QQuickItem *first = stop(stops.first());
+        QVERIFY(first);
+        first->forceActiveFocus(Qt::TabFocusReason);
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QVERIFY2(window.activeFocusItem() == stop(stops.at(i)),
+                     qPrintable(stops.at(i) + u" wanted, focus on "_s + focusedName()));
+        }
+        for (qsizetype i = stops.size() - 1; i > chosen; --i)
+            QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(window.activeFocusItem(), stop(stops.at(chosen)));
+
+        // Space chooses; the focus stays, with its ring.
+        QTest::keyClick(&window, Qt::Key_Space);
+        if (list == u"plans"_s) {
+            QTRY_COMPARE(selection.selectedMileagePlan().value_or(MileagePlan()).code, u"UNL"_s);
+            QTRY_VERIFY(stop(stops.at(chosen))->property("chosen").toBool());
+        } else if (list == u"protection"_s) {
+            QTRY_COMPARE(selection.bundleCode().value_or(QString()), summary.bundles.at(1).code);
+        } else {
+            QTRY_COMPARE(selection.extras().at(1).quantityValue(), 1);
+        }
+        QVERIFY(harness.waitUntilStill());
+        QQuickItem *kept = stop(stops.at(chosen));
+        QVERIFY2(window.activeFocusItem() == kept, qPrintable(u"focus on "_s + focusedName()));
+        QVERIFY(kept->property("visualFocus").toBool());
+        harness.screenshot(u"options_choice_by_key_"_s + list);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QVERIFY2(window.activeFocusItem() == stop(stops.at(chosen + 1)),
+                 qPrintable(stops.at(chosen + 1) + u" wanted, focus on "_s + focusedName()));
     }
 
     // A bundle's name wraps over as many lines as it needs, whole, beside the radio; the price

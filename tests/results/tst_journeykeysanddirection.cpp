@@ -238,6 +238,162 @@ private Q_SLOTS:
         QVERIFY(item(u"panel"_s));
     }
 
+    // From the search panel, by taps, to the filters-and-sort sheet of Dublin's offers.
+    bool openFilters(Journey &journey)
+    {
+        SearchViewModel *search = journey.environment->search();
+        ResultsViewModel *results = journey.environment->results();
+        [&] {
+            QVERIFY(m_harness->tap(u"pickupLocationField"_s));
+            QVERIFY(waitForItem(u"locationSearchBar"_s));
+            settle();
+            type(u"Dub"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+            settle();
+            QVERIFY(m_harness->tap(u"location_1"_s));
+            QTRY_COMPARE(search->pickupLocationName(), u"Dublin Airport"_s);
+            settle();
+            QVERIFY(m_harness->tap(u"searchButton"_s));
+            QVERIFY(waitForItem(u"resultsList"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
+            QVERIFY(waitForItem(u"carCard_0"_s));
+            settle();
+            QVERIFY(m_harness->tap(u"filterButton"_s));
+            QVERIFY(waitForItem(u"filtersSheet"_s));
+            settle();
+        }();
+        return !QTest::currentTestFailed();
+    }
+    QString focusedName()
+    {
+        QQuickItem *focused = m_harness->window().activeFocusItem();
+        return focused ? focused->objectName() : u"(none)"_s;
+    }
+
+    // In the filters-and-sort sheet, a choice by key keeps the focus on the option chosen, with
+    // its ring, and Tab goes on to the next; each option is one stop for Tab.
+    void aChoiceByKeyKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("sort") << u"sort_"_s;
+        QTest::newRow("filters") << u"option_"_s;
+    }
+    void aChoiceByKeyKeepsTheFocus()
+    {
+        QFETCH(QString, prefix);
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(openFilters(journey));
+        ResultsViewModel *results = journey.environment->results();
+        QQuickItem *sheet = item(u"filtersSheet"_s);
+        // The options of the list, in order: the enabled ones, as Tab meets them.
+        QList<QQuickItem *> options;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName().startsWith(prefix) && child->isEnabled())
+                    options.append(child);
+                collect(child);
+            }
+        };
+        collect(sheet);
+        QVERIFY2(options.size() >= 2, qPrintable(QString::number(options.size())));
+
+        // One stop per option, and what follows the last.
+        options.first()->forceActiveFocus(Qt::TabFocusReason);
+        for (qsizetype i = 1; i < options.size(); ++i) {
+            key(Qt::Key_Tab);
+            QVERIFY2(
+                m_harness->window().activeFocusItem() == options.at(i),
+                qPrintable(options.at(i)->objectName() + u" wanted, focus on "_s + focusedName()));
+        }
+        key(Qt::Key_Tab);
+        QQuickItem *follower = m_harness->window().activeFocusItem();
+        QVERIFY(follower && !options.contains(follower));
+        for (qsizetype i = options.size(); i > 1; --i)
+            key(Qt::Key_Backtab);
+        QQuickItem *chosen = options.at(1);
+        QCOMPARE(m_harness->window().activeFocusItem(), chosen);
+        const QString label = chosen->property("label").toString();
+
+        key(Qt::Key_Space);
+        if (prefix == u"sort_"_s) {
+            QCOMPARE(results->selectedSortOption(), label);
+        } else {
+            QTRY_VERIFY(chosen->property("checked").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(results->filteredResultsCount() > 0, 5000);
+        }
+        settle();
+        QQuickItem *kept = item(chosen->objectName());
+        QVERIFY2(m_harness->window().activeFocusItem() == kept,
+                 qPrintable(u"focus on "_s + focusedName()));
+        QVERIFY(kept->property("visualFocus").toBool());
+        QCOMPARE(kept->property("label").toString(), label);
+        m_harness->screenshot(u"filters_choice_by_key_"_s
+                              + QString::fromLatin1(QTest::currentDataTag()));
+        key(Qt::Key_Tab);
+        QQuickItem *next = options.size() > 2 ? item(options.at(2)->objectName()) : follower;
+        QVERIFY2(m_harness->window().activeFocusItem() == next,
+                 qPrintable(u"focus on "_s + focusedName()));
+    }
+
+    // The sort options answer the arrows as a group of radio buttons does: Up and Down, and
+    // Left and Right as the lines read, move the choice and the focus to the option before or
+    // after, and stop at the ends.
+    void sortOptionsAnswerTheArrows_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+    void sortOptionsAnswerTheArrows()
+    {
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(openFilters(journey));
+        ResultsViewModel *results = journey.environment->results();
+        const QStringList sorts = results->availableSortOptions();
+        QVERIFY2(sorts.size() >= 2, qPrintable(sorts.join(u", "_s)));
+        const auto option = [&](int i) { return item(u"sort_"_s + sorts.at(i)); };
+        QCOMPARE(results->selectedSortOption(), sorts.first());
+        QVERIFY(tabTo(u"sort_"_s + sorts.first()));
+        const auto at = [&](int i) {
+            QCOMPARE(m_harness->window().activeFocusItem(), option(i));
+            QVERIFY(option(i)->property("visualFocus").toBool());
+            QCOMPARE(results->selectedSortOption(), sorts.at(i));
+            QVERIFY(option(i)->property("isSelected").toBool());
+        };
+        const Qt::Key onwards = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key back = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        // At the first, the keys back go nowhere.
+        key(Qt::Key_Up);
+        at(0);
+        key(back);
+        at(0);
+        key(Qt::Key_Down);
+        at(1);
+        settle();
+        m_harness->screenshot(u"filters_sort_arrows_"_s
+                              + QString::fromLatin1(QTest::currentDataTag()));
+        key(Qt::Key_Up);
+        at(0);
+        key(onwards);
+        at(1);
+        key(back);
+        at(0);
+        for (int i = 1; i < sorts.size(); ++i)
+            key(Qt::Key_Down);
+        at(int(sorts.size()) - 1);
+        // At the last, the keys onwards go nowhere.
+        key(Qt::Key_Down);
+        key(onwards);
+        at(int(sorts.size()) - 1);
+        QVERIFY(!option(0)->property("isSelected").toBool());
+    }
+
     // The journey's screens in both directions (and the filter sheet in German): right to left,
     // set only on the application, the panel, the results and their sheets mirror.
     void screensInBothDirections_data()

@@ -64,6 +64,17 @@ class TestSearchPanel : public QObject
     // Until every transition is over and the screen holds still.
     void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
 
+    // The search panel in its stack, shown; its search view model, or null.
+    SearchViewModel *showPanel(PanelFixture &panel)
+    {
+        m_harness = &panel.harness;
+        if (!panel.harness.create(tarvo::test::searchPanelInStack) || !panel.harness.showAndSettle()
+            || !item(u"panel"_s))
+            return nullptr;
+        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(panel.harness);
+        return environment ? environment->search() : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -292,13 +303,8 @@ DateCalendarView {
     {
         PanelFixture panel;
         tarvo::test::QuickHarness &harness = panel.harness;
-        m_harness = &harness;
-        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
-        QVERIFY(harness.showAndSettle());
-        QVERIFY(item(u"panel"_s));
-        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(harness);
-        QVERIFY(environment);
-        SearchViewModel *search = environment->search();
+        SearchViewModel *search = showPanel(panel);
+        QVERIFY(search);
         QWindow *window = &harness.window();
         auto focused = [&] { return harness.window().activeFocusItem(); };
         auto tabTo = [&](QQuickItem *target) {
@@ -316,6 +322,18 @@ DateCalendarView {
         QTRY_VERIFY(calendar->hasActiveFocus());
         // The cover has slid up.
         QTRY_VERIFY(calendar->mapToScene(QPointF(0, 0)).y() < 50);
+        // Opened by key, the day the arrows move from shows its ring before any arrow.
+        {
+            auto *dates = calendar->property("calendar").value<DateCalendarModel *>();
+            QVERIFY(dates);
+            const QDate day = dates->cursorDay();
+            QQuickItem *cell =
+                item(u"day_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day()));
+            QVERIFY(cell);
+            QTRY_VERIFY(cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+            settle();
+            harness.screenshot(u"search_calendar_opened_by_key"_s);
+        }
         QTest::keyClick(window, Qt::Key_Right);
         QTest::keyClick(window, Qt::Key_Space);
         QTest::keyClick(window, Qt::Key_Down);
@@ -357,6 +375,26 @@ DateCalendarView {
         QVERIFY(timeField->property("visualFocus").toBool());
         QCOMPARE(search->dropoffTime(), u"10:00"_s);
 
+        // Return closes the wheel as Escape does, keeping the time it shows; Enter too.
+        const QList<std::pair<Qt::Key, QString>> closers{{Qt::Key_Return, u"11:30"_s},
+                                                         {Qt::Key_Enter, u"12:00"_s}};
+        for (const auto &[closer, time] : closers) {
+            QTest::keyClick(window, Qt::Key_Return);
+            wheel = item(u"timeWheel"_s);
+            QVERIFY(wheel);
+            QTRY_COMPARE(focused(), wheel);
+            settle();
+            QTest::keyClick(window, Qt::Key_Down);
+            QTRY_COMPARE(search->pickupTime(), time);
+            QTest::keyClick(window, closer);
+            QTRY_VERIFY(!harness.findItem(harness.window().contentItem(), u"timeWheel"_s));
+            QTRY_COMPARE(focused(), timeField);
+            QVERIFY(timeField->property("visualFocus").toBool());
+            QCOMPARE(search->pickupTime(), time);
+            QCOMPARE(timeField->property("value").toString(), time);
+            settle();
+        }
+
         // Age: typed, then a tap on the panel's empty margin ends the editing.
         QVERIFY(tap(u"driverAgeToggle"_s));
         QQuickItem *ageInput = item(u"driverAgeInput"_s);
@@ -375,6 +413,72 @@ DateCalendarView {
         QCOMPARE(ageInput->property("inputValue").toString(), u"42"_s);
         QCOMPARE(search->driverAge(), 42);
         QVERIFY(!input->hasActiveFocus());
+        m_harness = nullptr;
+    }
+
+    // The places found by keyboard: Down from the search field goes to the first place, Up and
+    // Down walk the places (past the groups' titles), Up from the first goes back to the field,
+    // and Return picks the place with the focus.
+    void locationResultsByArrows()
+    {
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        SearchViewModel *search = showPanel(panel);
+        QVERIFY(search);
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+
+        QVERIFY(tap(u"pickupLocationField"_s));
+        QQuickItem *bar = item(u"locationSearchBar"_s);
+        QVERIFY(bar);
+        auto *input = bar->property("input").value<QQuickItem *>();
+        QVERIFY(input);
+        QTRY_COMPARE(focused(), input);
+        settle();
+        typeText(window, u"Dub"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        settle();
+        // The places as listed, in order: the rows shown that are no group title.
+        QList<QQuickItem *> places;
+        for (int row = 0; row < search->groupedLocations()->count(); ++row) {
+            QQuickItem *place = tarvo::test::QuickHarness::findItem(
+                harness.window().contentItem(), u"location_"_s + QString::number(row));
+            if (place && place->isVisible() && place->parentItem()->isVisible())
+                places.append(place);
+        }
+        QVERIFY2(places.size() >= 3, qPrintable(QString::number(places.size())));
+        QCOMPARE(places.first()->objectName(), u"location_1"_s);
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(focused(), places.at(0));
+        QVERIFY(places.at(0)->property("visualFocus").toBool());
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(focused(), places.at(1));
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(focused(), places.at(2));
+        QVERIFY(places.at(2)->property("visualFocus").toBool());
+        settle();
+        harness.screenshot(u"search_location_list_arrows"_s);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focused(), places.at(0));
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focused(), input);
+        // Typing goes on where it was.
+        typeText(window, u"l"_s);
+        QTRY_COMPARE(search->searchedLocationText(), u"Dubl"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
+        settle();
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QQuickItem *first = focused();
+        QVERIFY(first && first->objectName().startsWith(u"location_"_s));
+        const QString name = first->property("label").toString();
+        QVERIFY(!name.isEmpty());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(search->pickupLocationName(), name);
+        QTRY_VERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(),
+                                                         u"locationSearchBar"_s));
         m_harness = nullptr;
     }
 

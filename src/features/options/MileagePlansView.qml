@@ -15,21 +15,23 @@ Column {
 
     spacing: TarvoTheme.spacingS
 
+    // Counted rather than handed the list: a choice publishes the plans anew, and the cards
+    // then stay (and the focus with them) while each reads its plan again.
     Repeater {
-        model: root.mileagePlans.length >= 2 ? root.mileagePlans : []
+        model: root.mileagePlans.length >= 2 ? root.mileagePlans.length : 0
 
         ButtonBase {
             id: card
-            required property var modelData
             required property int index
-            readonly property bool isPlan: card.modelData !== null && card.modelData !== undefined
-            readonly property bool chosen: card.isPlan && card.modelData.selected
+            readonly property var plan: root.mileagePlans[card.index]
+            readonly property bool isPlan: card.plan !== null && card.plan !== undefined
+            readonly property bool chosen: card.isPlan && card.plan.selected
             readonly property string priceText: card.isPlan
-                ? PriceFormatter.twoDecimalPrice(card.modelData.cost.symbol, card.modelData.cost.amount)
+                ? PriceFormatter.twoDecimalPrice(card.plan.cost.symbol, card.plan.cost.amount)
                 : ""
 
             function choose() {
-                root.selectionViewModel.selectMileagePlan(card.modelData.code)
+                root.selectionViewModel.selectMileagePlan(card.plan.code)
             }
 
             objectName: "mileagePlan_" + index
@@ -44,7 +46,7 @@ Column {
             Accessible.role: Accessible.RadioButton
             Accessible.checkable: true
             Accessible.checked: card.chosen
-            Accessible.name: card.isPlan ? card.modelData.name + ", " + card.priceText : ""
+            Accessible.name: card.isPlan ? card.plan.name + ", " + card.priceText : ""
             onClicked: card.choose()
 
             background: Rectangle {
@@ -72,7 +74,7 @@ Column {
                     Text {
                         objectName: "planName"
                         Layout.fillWidth: true
-                        text: card.isPlan ? card.modelData.name : ""
+                        text: card.isPlan ? card.plan.name : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
@@ -93,6 +95,8 @@ Column {
                     objectName: "planRadio"
                     Layout.alignment: Qt.AlignTop
                     isSelected: card.chosen
+                    // The card is the plan's one stop for Tab; the radio answers taps only.
+                    focusPolicy: Qt.NoFocus
                     Accessible.name: card.Accessible.name
                     onClicked: card.choose()
                 }

@@ -86,15 +86,34 @@ Item {
                     font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
                     color: TarvoTheme.text
                 }
+                // A group of radio buttons: the arrows move the choice, and the focus with it,
+                // to the option before or after (Left and Right as the lines read).
                 Repeater {
+                    id: sortOptions
                     model: root.results.availableSortOptions
                     delegate: RadioButtonView {
+                        id: sortOption
                         required property string modelData
+                        required property int index
+
+                        function step(by) {
+                            const next = sortOption.index + by
+                            const options = root.results.availableSortOptions
+                            if (next < 0 || next >= options.length)
+                                return
+                            root.results.selectedSortOption = options[next]
+                            sortOptions.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+                        }
+
                         objectName: "sort_" + modelData
                         Layout.fillWidth: true
                         label: modelData
                         isSelected: modelData === root.results.selectedSortOption
                         onClicked: root.results.selectedSortOption = modelData
+                        Keys.onUpPressed: sortOption.step(-1)
+                        Keys.onDownPressed: sortOption.step(1)
+                        Keys.onLeftPressed: sortOption.step(sortOption.mirrored ? 1 : -1)
+                        Keys.onRightPressed: sortOption.step(sortOption.mirrored ? -1 : 1)
                     }
                 }
             }

@@ -54,6 +54,12 @@ ListView {
         root.contentY = Math.min(Math.max(y, lowest), highest)
     }
 
+    // The keyboard is in use (the calendar was opened by key): its day shows the ring now.
+    function showKeyboardDay() {
+        root._keyboardInUse = true
+        root.revealCursor()
+    }
+
     function _tap(year, month, dayOfMonth) {
         root._keyboardInUse = false
         root.calendar.tap(year, month, dayOfMonth)

@@ -47,12 +47,17 @@ Popup {
     onIsShowingChanged: {
         if (root.isShowing) {
             root._openedBy = SheetArea.actedOn(root._home)
+            const byKeyboard = SheetArea.byKeyboard(root._home)
             const area = SheetArea.of(root._home)
+            SheetArea.leaveFocusWith(root._openedBy, area)
             if (area)
                 root.parent = area
             root.calendar.refreshNow()
             root.calendar.resetCursor()
             root.open()
+            // Opened by key, the calendar shows at once which day the arrows move from.
+            if (byKeyboard)
+                calendarView.showKeyboardDay()
         } else {
             root.close()
         }
@@ -141,6 +146,7 @@ Popup {
             }
 
             DateCalendarView {
+                id: calendarView
                 objectName: "dateCalendar"
                 anchors.top: grabber.bottom
                 anchors.bottom: parent.bottom

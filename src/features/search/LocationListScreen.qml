@@ -16,6 +16,22 @@ Item {
 
     signal dismissRequested
 
+    // Down from the search field goes to the first place listed, and Up and Down go from place
+    // to place; Up from the first goes back to the field. `from` is the row that has the
+    // focus, -1 for the field.
+    function stepFocus(from, by) {
+        for (let i = from + by; i >= 0 && i < list.count; i += by) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const row = list.itemAtIndex(i)
+            if (row && row.isPlace) {
+                row.takeFocus()
+                return
+            }
+        }
+        if (by < 0)
+            searchBar.input.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     implicitWidth: 390
     implicitHeight: 600
 
@@ -30,6 +46,7 @@ Item {
         text: root.viewModel.searchedLocationText
         onChangeText: (text) => root.viewModel.searchTextChanged(text)
         onDismissRequested: root.dismissRequested()
+        Keys.onDownPressed: root.stepFocus(-1, 1)
     }
 
     ListView {
@@ -60,6 +77,12 @@ Item {
             required property string address
             readonly property string iconName: root.typeIconMap[kind] ?? ""
             readonly property bool shown: row.isHeader || row.iconName.length > 0
+            // A place the traveller can choose, as opposed to a group's title.
+            readonly property bool isPlace: row.shown && !row.isHeader
+
+            function takeFocus() {
+                field.forceActiveFocus(Qt.TabFocusReason)
+            }
 
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             height: shown ? (row.isHeader ? titleRow.height : field.implicitHeight + TarvoTheme.spacingL) : 0
@@ -82,6 +105,8 @@ Item {
                 label: row.name
                 placeholder: row.address
                 value: ""
+                Keys.onUpPressed: root.stepFocus(row.index, -1)
+                Keys.onDownPressed: root.stepFocus(row.index, 1)
                 onClicked: {
                     root.viewModel.setLocationAt(row.index, root.isDropOffLocation)
                     root.dismissRequested()

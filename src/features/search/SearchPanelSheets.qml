@@ -78,6 +78,7 @@ QtObject {
                         else
                             sheets.panel.searchViewModel.pickupTime = time
                     }
+                    onDoneRequested: timeSheet.isShowing = false
                 }
             }
         }

@@ -13,6 +13,8 @@ Item {
     property string selectedTime
     // Every pick, with the slot picked.
     signal timePicked(string time)
+    // Return or Enter on the wheel: the traveller is done, and the owner closes the picker.
+    signal doneRequested
 
     readonly property var timeSlots: SearchFormats.timeSlots
 
@@ -85,6 +87,9 @@ Item {
             // Whatever turned the wheel, the slot it rests on is the time: a flick settles with
             // `moving` going false, a key or a wheel step moves the index while at rest.
             onMovingChanged: if (!moving) root._pick(currentIndex)
+            // Each step has already picked its slot: Return only closes, as Escape does.
+            Keys.onReturnPressed: root.doneRequested()
+            Keys.onEnterPressed: root.doneRequested()
             onCurrentIndexChanged: if (!moving && !root._following) root._pick(currentIndex)
 
             delegate: Text {
