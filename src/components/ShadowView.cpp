@@ -1,5 +1,6 @@
 #include "ShadowView.h"
 
+#include <QList>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -117,10 +118,9 @@ void ShadowView::setOffsetY(qreal offset)
 void ShadowView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        m_pictureStale = true;
+    // The picture is chosen by size when the node is brought up to date.
+    if (newGeometry.size() != oldGeometry.size())
         update();
-    }
 }
 
 qreal ShadowView::reach(qreal radius)
@@ -186,9 +186,62 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     return shadow;
 }
 
+namespace {
+
+// What a picture is made for: two shadows alike share one.
+struct PictureKey
+{
+    QSize pixels;
+    QSizeF shape;
+    qreal cornerRadius;
+    qreal radius;
+    QRgb color;
+    qreal scale;
+    bool operator==(const PictureKey &) const = default;
+};
+
+// The pictures made last, so that a shape going back to a size it had (a panel whose content
+// comes and goes) or a second shadow alike (the two knobs) costs no blur. A few are plenty.
+QImage cachedPicture(const PictureKey &key)
+{
+    constexpr qsizetype kept = 8;
+    static QList<std::pair<PictureKey, QImage>> pictures;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (pictures.at(i).first == key) {
+            pictures.move(i, 0);
+            return pictures.constFirst().second;
+        }
+    }
+    QImage picture = ShadowView::render(key.shape, key.cornerRadius, key.radius,
+                                        QColor::fromRgba(key.color), key.scale);
+    pictures.prepend({key, picture});
+    if (pictures.size() > kept)
+        pictures.removeLast();
+    return picture;
+}
+
+// The shadow in three strips of one picture: the two ends as they are, and the middle, the
+// same all along a straight edge, stretched from one column. Its texture goes with it.
+class ShadowNode : public QSGNode
+{
+public:
+    ~ShadowNode() override
+    {
+        removeAllChildNodes();
+        for (QSGImageNode *strip : strips)
+            delete strip;
+        delete texture;
+    }
+    std::array<QSGImageNode *, 3> strips{};
+    QSGTexture *texture = nullptr;
+    PictureKey key;
+};
+
+} // namespace
+
 QSGNode *ShadowView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<ShadowNode *>(old);
     QQuickWindow *shown = window();
     if (!shown || width() <= 0 || height() <= 0 || m_color.alpha() == 0) {
         delete node;
@@ -196,24 +249,62 @@ QSGNode *ShadowView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     const qreal margin = reach(m_radius);
     const qreal scale = shown->effectiveDevicePixelRatio();
-    if (node && !m_pictureStale && node->texture()
-        && node->texture()->textureSize()
-               == (QSizeF(width() + 2 * margin, height() + 2 * margin) * scale).toSize()) {
-        node->setRect(QRectF(m_offsetX - margin, m_offsetY - margin, width() + 2 * margin,
-                             height() + 2 * margin));
+    const qreal corner = std::min({m_cornerRadius, width() / 2, height() / 2});
+    // Beyond the corner and the blur's reach from either end, every column of the picture is
+    // the same: a long shape is drawn from the picture of a short one, so that a change of
+    // width makes no new picture, and one of height only a narrow one. The short one has
+    // three such columns in its middle, so that filtering the middle one reads only its like.
+    const qreal ends = corner + margin;
+    const qreal shortWidth = 2 * ends + 3;
+    const bool stretched = width() >= shortWidth + 1;
+    const QSizeF shape(stretched ? shortWidth : width(), height());
+    const PictureKey key{
+        (QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * scale).toSize(),
+        shape,
+        m_cornerRadius,
+        m_radius,
+        m_color.rgba(),
+        scale};
+    if (!node || m_pictureStale || !(node->key == key)) {
+        delete node;
+        node = nullptr;
+        m_pictureStale = false;
+        const QImage picture = cachedPicture(key);
+        if (picture.isNull())
+            return nullptr;
+        node = new ShadowNode;
+        node->key = key;
+        node->texture = shown->createTextureFromImage(picture);
+        for (QSGImageNode *&strip : node->strips) {
+            strip = shown->createImageNode();
+            strip->setTexture(node->texture);
+            strip->setOwnsTexture(false);
+            strip->setFiltering(QSGTexture::Linear);
+            node->appendChildNode(strip);
+        }
+    }
+    const QRectF area(m_offsetX - margin, m_offsetY - margin, width() + 2 * margin,
+                      height() + 2 * margin);
+    const QSize pixels = node->key.pixels;
+    if (!stretched) {
+        node->strips[0]->setRect(area);
+        node->strips[0]->setSourceRect(QRectF(QPointF(), pixels));
+        node->strips[1]->setRect(QRectF());
+        node->strips[2]->setRect(QRectF());
         return node;
     }
-    delete node;
-    const QImage picture = render(size(), m_cornerRadius, m_radius, m_color, scale);
-    m_pictureStale = false;
-    if (picture.isNull())
-        return nullptr;
-    node = shown->createImageNode();
-    node->setTexture(shown->createTextureFromImage(picture));
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    node->setRect(QRectF(m_offsetX - margin, m_offsetY - margin, width() + 2 * margin,
-                         height() + 2 * margin));
+    // The ends: the margin, the corner, the blur's reach beyond it and one straight column;
+    // the next column of the short picture, its middle one, stretched between them.
+    const qreal endWidth = margin + ends + 1;
+    const qreal endPixels = std::round(endWidth * scale);
+    node->strips[0]->setRect(QRectF(area.left(), area.top(), endWidth, area.height()));
+    node->strips[0]->setSourceRect(QRectF(0, 0, endPixels, pixels.height()));
+    node->strips[1]->setRect(
+        QRectF(area.left() + endWidth, area.top(), area.width() - 2 * endWidth, area.height()));
+    node->strips[1]->setSourceRect(QRectF(endPixels, 0, 1, pixels.height()));
+    node->strips[2]->setRect(QRectF(area.right() - endWidth, area.top(), endWidth, area.height()));
+    node->strips[2]->setSourceRect(
+        QRectF(pixels.width() - endPixels, 0, endPixels, pixels.height()));
     return node;
 }
 

@@ -13,8 +13,10 @@ namespace tarvo {
 //     ShadowView { anchors.fill: card; cornerRadius: 30; radius: 20; offsetY: 5; color: ... }
 // The blur is a Gaussian whose standard deviation is `radius`, as the platforms' drop shadows
 // take it; the shadow fades out within three times that beyond the shape, outside the item.
-// The blurred picture is made once per size in C++ and drawn as a plain image, which every
-// renderer shows, the software one included (it draws no shader effects).
+// The blurred picture is made in C++ and drawn as a plain image, which every renderer shows,
+// the software one included (it draws no shader effects). It is made once per height: a longer
+// shape stretches the straight middle of a short one's picture, and the last few pictures are
+// kept for shadows alike and for sizes that come back.
 class ShadowView : public QQuickItem
 {
     Q_OBJECT
@@ -61,7 +63,7 @@ private:
     qreal m_offsetX = 0;
     qreal m_offsetY = 0;
     qreal m_cornerRadius = 0;
-    // What the picture in the scene graph was made for; a change makes a new one.
+    // Whether the look changed since the scene graph's picture was chosen.
     bool m_pictureStale = true;
 };
 

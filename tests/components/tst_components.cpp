@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlProperty>
@@ -24,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -1890,6 +1893,81 @@ private Q_SLOTS:
         // The card itself stays white.
         QCOMPARE(shot.pixelColor(card->mapToScene(QPointF(150, 60)).toPoint()), QColor(Qt::white));
         harness.screenshot(rightToLeft ? u"components-shadow-rtl"_s : u"components-shadow-ltr"_s);
+    }
+
+    // A long shape's shadow, drawn from the picture of a short one, is the picture its own
+    // size would give, whatever its width and height, and when it changes: within the two
+    // levels in 255 that filtering the stretched middle may round to.
+    void shadowOfAnySizeIsItsOwnPicture_data()
+    {
+        QTest::addColumn<QSizeF>("first");
+        QTest::addColumn<QSizeF>("then");
+        QTest::addColumn<qreal>("cornerRadius");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("bar, taller") << QSizeF(560, 80) << QSizeF(560, 130) << 30.0 << 20.0;
+        QTest::newRow("bar, narrower") << QSizeF(560, 80) << QSizeF(300, 80) << 30.0 << 20.0;
+        QTest::newRow("just long enough") << QSizeF(190, 60) << QSizeF(187, 60) << 30.0 << 20.0;
+        QTest::newRow("too short to stretch") << QSizeF(180, 60) << QSizeF(40, 40) << 30.0 << 20.0;
+        QTest::newRow("knob") << QSizeF(24, 24) << QSizeF(300, 24) << 12.0 << 8.0;
+        QTest::newRow("square corners") << QSizeF(400, 50) << QSizeF(420, 50) << 0.0 << 5.0;
+    }
+    void shadowOfAnySizeIsItsOwnPicture()
+    {
+        QFETCH(QSizeF, first);
+        QFETCH(QSizeF, then);
+        QFETCH(qreal, cornerRadius);
+        QFETCH(qreal, radius);
+        const QColor color = QColor::fromRgbF(0.2, 0.3, 0.4, 0.7);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Rectangle {
+                property alias shadow: shadow
+                width: 700
+                height: 360
+                color: "white"
+                ShadowView { id: shadow; x: 70; y: 80 }
+            })qml"));
+        QVERIFY(root);
+        auto *shadow = root->property("shadow").value<QQuickItem *>();
+        shadow->setProperty("cornerRadius", cornerRadius);
+        shadow->setProperty("radius", radius);
+        shadow->setProperty("offsetY", 5);
+        shadow->setProperty("color", color);
+        QVERIFY(harness.showAndSettle());
+        for (const QSizeF &size : {first, then}) {
+            shadow->setSize(size);
+            QVERIFY(harness.waitUntilStill());
+            const QImage shot =
+                harness.window().grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::white);
+            {
+                QPainter painter(&expected);
+                const qreal reach = tarvo::ShadowView::reach(radius);
+                painter.drawImage(QPointF(70 - reach, 80 + 5 - reach),
+                                  tarvo::ShadowView::render(size, cornerRadius, radius, color));
+            }
+            int worst = 0;
+            QPoint worstAt;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb a = shot.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    if (d > worst) {
+                        worst = d;
+                        worstAt = QPoint(x, y);
+                    }
+                }
+            }
+            QVERIFY2(worst <= 2, qPrintable(u"%1 x %2: off by %3 at (%4, %5)"_s.arg(size.width())
+                                                .arg(size.height())
+                                                .arg(worst)
+                                                .arg(worstAt.x())
+                                                .arg(worstAt.y())));
+        }
     }
 
     void calendarBandAcrossAWeek()
