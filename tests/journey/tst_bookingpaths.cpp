@@ -298,7 +298,10 @@ private Q_SLOTS:
             QCOMPARE(journey->top()->objectName(), u"confirmationScreen"_s);
             QTRY_VERIFY(checkout->bookingShown());
             QVERIFY(journey->harness.waitUntilStill());
-            journey->harness.screenshot(u"booking_paths_host_"_s + QTest::currentDataTag());
+            static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
+            journey->harness.screenshot(
+                u"booking_paths_host_"_s
+                + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
         } else {
             hostReturns();
             QVERIFY(journey->settled(goesOnAt));

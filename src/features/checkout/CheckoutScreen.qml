@@ -206,7 +206,7 @@ Page {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
-                    font: TarvoTheme.defaultFont()
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
                     color: TarvoTheme.text
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
