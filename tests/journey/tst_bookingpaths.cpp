@@ -492,9 +492,10 @@ private Q_SLOTS:
         QQuickItem *hint = journey->item(u"bookingNextStep"_s);
         QVERIFY(hint);
         QCOMPARE(hint->property("text").toString(), kGoBackHint);
-        test::QuickHarness::scrollIntoView(hint);
+        // Scrolled to once the checkout has laid it out.
         QVERIFY(journey->harness.waitUntilStill());
-        QVERIFY(inSight(*journey, hint));
+        QTRY_VERIFY((test::QuickHarness::scrollIntoView(hint), inSight(*journey, hint)));
+        QVERIFY(journey->harness.waitUntilStill());
         journey->harness.screenshot(u"booking_paths_may_have_booked_no_action"_s);
 
         // Back and on to the checkout again, and back to "Your rental" and on again: a new hold
@@ -507,7 +508,8 @@ private Q_SLOTS:
                     || !journey->item(u"bookingNextStep"_s)->isVisible());
             QQuickItem *book = journey->item(u"bookButton"_s);
             QVERIFY(book);
-            test::QuickHarness::scrollIntoView(book);
+            QVERIFY(journey->harness.waitUntilStill());
+            QTRY_VERIFY((test::QuickHarness::scrollIntoView(book), inSight(*journey, book)));
             QVERIFY(journey->harness.waitUntilStill());
             QVERIFY(inSight(*journey, message));
             QVERIFY(inSight(*journey, book));
