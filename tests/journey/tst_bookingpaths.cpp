@@ -35,8 +35,9 @@ const QString kOutcomeUnknown = u"We could not tell whether your booking was mad
 const QString kGoBackHint = u"No confirmation? Go back to the protection options and choose "
                             "\"Continue to checkout\" to hold the car again."_s;
 
-// Any message QML prints about a file of the kit's: a TypeError, a binding gone wrong.
-const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:"_s);
+// Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong), and a
+// text edit asked about a character its document no longer holds.
+const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:|QTextCursor"_s);
 
 // Runs `code` on the host's StackView, as a host's own QML would.
 void hostDoes(const Journey &journey, const QString &code)
