@@ -475,6 +475,7 @@ bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
             qCWarning(lcBooking).noquote()
                 << "Reservation answer unreadable: POST /makeRes," << errorKind(failure);
             setReservation(std::nullopt, e.confirmationId().value_or(QString()));
+            m_maybeBookedBefore = false;
             setBookingState(BookingState::Booked, bookingMadeUnreadableMessage());
             Q_EMIT reservationMade();
             return true;
