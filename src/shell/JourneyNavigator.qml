@@ -6,7 +6,8 @@ import Tarvo
 // The booking journey of both flows. It shows the search panel and does every push and pop on
 // the host's StackView: screens only say what the traveller asked for, and each ask pushes the
 // next screen once, however often it is tapped while the push runs. The view models travel
-// from screen to screen in `environment`.
+// from screen to screen in `environment`. The checkout belongs to the journey, not to a screen:
+// a booking on its way ends on its confirmation whatever the host takes off its stack.
 Item {
     id: root
 
@@ -23,6 +24,12 @@ Item {
     // The page the screen being built goes on top of, and what to do if it never gets there.
     property Item pendingFrom: null
     property var pendingDropped: null
+
+    // The checkout this navigator made for the rental options, the offer it was made for, and
+    // how many of the kit's screens built since read it.
+    property CheckoutViewModel ownCheckout: null
+    property string checkoutOffer: ""
+    property int checkoutReaders: 0
 
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -50,7 +57,7 @@ Item {
             console.warn("Tarvo: no StackView to push the next screen onto")
             return false
         }
-        if (root.stack.busy || root.stack.currentItem !== from || incubator.incubating)
+        if (!root.canPushFrom(from))
             return false
         root.pendingFrom = from
         root.pendingDropped = dropped ?? null
@@ -78,6 +85,32 @@ Item {
             return
         }
         root.stack.push(screen)
+        root.built.push(screen)
+    }
+
+    // The screens pushed, oldest first, and those taken off the stack and not yet destroyed.
+    property var built: []
+    property var discarded: []
+
+    // Destroys a screen taken off the stack once the stack's removal is over, the newest of
+    // those taken off first: however many the host takes off at once, none outlives by a moment
+    // the screen that owns a view model it reads.
+    function discard(screen) {
+        root.discarded.push(screen)
+        Qt.callLater(root.destroyDiscarded) // qmllint disable type
+    }
+    function destroyDiscarded() {
+        const gone = root.discarded
+        root.discarded = []
+        for (let i = root.built.length - 1; i >= 0; --i) {
+            const at = gone.indexOf(root.built[i])
+            if (at >= 0) {
+                gone.splice(at, 1)[0].destroy()
+                root.built.splice(i, 1)
+            }
+        }
+        for (const screen of gone)
+            screen.destroy()
     }
 
     function cancelPush() {
@@ -104,8 +137,57 @@ Item {
         root.push(resultsScreen, root.screen("rentalPage"))
     }
 
+    // Each rental-options screen gets a checkout of its own, except while the one before still
+    // carries a booking that has not ended on screen: one on its way or made and not yet shown
+    // goes on with the journey, and one that may have booked the same offer keeps saying so.
     function showOptions(rentalScreen) {
+        if (!root.canPushFrom(rentalScreen))
+            return
+        const offer = root.offerKey()
+        const current = root.environment.checkout
+        const keep = current !== null
+                     && (current.isLoading || current.confirmationOwed
+                         || (current.mayBeBooked && offer === root.checkoutOffer))
+        if (!keep) {
+            const previous = root.ownCheckout
+            root.ownCheckout = checkoutModel.createObject(root)
+            root.checkoutOffer = offer
+            root.environment.checkout = root.ownCheckout
+            if (previous)
+                previous.destroy()
+        }
         root.push(rentalScreen, root.screen("optionsPage"))
+    }
+
+    // The screens that read the checkout, from their creation to their destruction: it goes
+    // once the last has gone, unless a booking of it has not ended on screen.
+    function readCheckout() {
+        ++root.checkoutReaders
+    }
+    function leaveCheckout() {
+        // Not while the last reader is torn down: its bindings still hold the checkout.
+        if (--root.checkoutReaders === 0)
+            Qt.callLater(root.releaseCheckout) // qmllint disable type
+    }
+    function releaseCheckout() {
+        const checkout = root.ownCheckout
+        // A screen being built may be the next to read it.
+        if (!checkout || root.checkoutReaders > 0 || incubator.incubating || checkout.isLoading
+                || checkout.confirmationOwed || checkout.mayBeBooked)
+            return
+        root.ownCheckout = null
+        root.checkoutOffer = ""
+        root.environment.checkout = null
+        checkout.destroy()
+    }
+
+    // The car of the search that the checkout books.
+    function offerKey() {
+        const results = root.environment.results
+        const selection = root.environment.selection
+        if (!results || !results.hasAvailResponse || !selection)
+            return ""
+        return ResultsDisplay.referenceAvail(results) + "\n" + selection.vehicleId
     }
 
     function showCheckout(optionsScreen) {
@@ -114,14 +196,58 @@ Item {
             dropped()
     }
 
-    // The end of the journey: nothing on the confirmation pops it. It goes on top of the
-    // checkout, or of the protection options when the checkout was left while booking.
-    function showConfirmation(fromScreen) {
-        root.push(fromScreen, root.screen("confirmationPage"))
+    // The end of the journey: nothing on the confirmation pops it. A booking made whose
+    // confirmation has not been on screen goes on top of the kit's screen on top, wherever the
+    // host has left the stack, as soon as the stack is still; a page of the host's own on top
+    // is left alone until the host takes it off. Without the search panel's page on the stack
+    // there is nowhere to show it.
+    function showOwedConfirmation() {
+        const checkout = root.environment.checkout
+        if (!checkout || !checkout.confirmationOwed || !root.stack)
+            return
+        const top = root.stack.currentItem
+        // Already on top, on its way in.
+        if (top && top.objectName === "confirmationScreen")
+            return
+        if (root.isKitPage(top) && root.canPushFrom(top))
+            root.push(top, root.screen("confirmationPage"), () => root.askLater())
+    }
+
+    // A push dropped as the stack moved: asked again once the stack has settled.
+    function askLater() {
+        Qt.callLater(root.showOwedConfirmation) // qmllint disable type
+    }
+
+    function isKitPage(item) {
+        return item !== null && (item === root.page || item.environment === root.environment)
+    }
+
+    function canPushFrom(from) {
+        return root.stack !== null && !root.stack.busy && root.stack.currentItem === from
+               && !incubator.incubating
+    }
+
+    Component {
+        id: checkoutModel
+        CheckoutViewModel {}
+    }
+
+    Connections {
+        target: root.environment.checkout
+        function onConfirmationOwedChanged() { root.showOwedConfirmation() }
+    }
+    Connections {
+        target: root.environment
+        function onCheckoutChanged() { root.showOwedConfirmation() }
     }
 
     ScreenIncubator {
         id: incubator
+        // A screen built or dropped: the confirmation that waited for it goes on top.
+        onIncubatingChanged: {
+            if (!incubating)
+                root.askLater()
+        }
         onReady: screen => root.pushBuilt(screen)
         onFailed: {
             const dropped = root.forgetPush()
@@ -136,7 +262,9 @@ Item {
         function onCurrentItemChanged() {
             if (incubator.incubating && root.stack.currentItem !== root.pendingFrom)
                 root.cancelPush()
+            root.showOwedConfirmation()
         }
+        function onBusyChanged() { root.showOwedConfirmation() }
     }
 
     SearchPanelScreen {

@@ -14,7 +14,7 @@ QtObject {
     // the mirroring: each one follows the application's direction itself, from its creation on,
     // so that its layouts are first arranged the way they are shown. Each is built at the
     // stack's size, so that its texts are not laid out again when it is pushed; and as the
-    // stack did not build it, it goes when it is taken off.
+    // stack did not build it, the navigator discards it when it is taken off.
     readonly property Component resultsPage: Component {
         ResultsScreen {
             id: resultsScreen
@@ -27,7 +27,7 @@ QtObject {
             StackView.onRemoved: {
                 if (screens.navigator.environment.results)
                     screens.navigator.environment.results.isPresentingResultsScreen = false
-                resultsScreen.destroy()
+                screens.navigator.discard(resultsScreen)
             }
         }
     }
@@ -41,7 +41,7 @@ QtObject {
             LayoutMirroring.childrenInherit: true
             onContinueRequested: screens.navigator.showOptions(rentalScreen)
             onBackRequested: screens.navigator.pop(rentalScreen)
-            StackView.onRemoved: rentalScreen.destroy()
+            StackView.onRemoved: screens.navigator.discard(rentalScreen)
         }
     }
 
@@ -53,9 +53,10 @@ QtObject {
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             onCheckoutRequested: screens.navigator.showCheckout(optionsScreen)
-            onConfirmationRequested: screens.navigator.showConfirmation(optionsScreen)
             onBackRequested: screens.navigator.pop(optionsScreen)
-            StackView.onRemoved: optionsScreen.destroy()
+            StackView.onRemoved: screens.navigator.discard(optionsScreen)
+            Component.onCompleted: screens.navigator.readCheckout()
+            Component.onDestruction: screens.navigator.leaveCheckout()
         }
     }
 
@@ -66,20 +67,24 @@ QtObject {
             height: screens.navigator.stack ? screens.navigator.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
-            onBooked: screens.navigator.showConfirmation(checkoutScreen)
             onBackRequested: screens.navigator.pop(checkoutScreen)
-            StackView.onRemoved: checkoutScreen.destroy()
+            StackView.onRemoved: screens.navigator.discard(checkoutScreen)
+            Component.onCompleted: screens.navigator.readCheckout()
+            Component.onDestruction: screens.navigator.leaveCheckout()
         }
     }
 
     readonly property Component confirmationPage: Component {
         ConfirmationScreen {
             id: confirmationScreen
+            objectName: "confirmationScreen"
             width: screens.navigator.stack ? screens.navigator.stack.width : 0
             height: screens.navigator.stack ? screens.navigator.stack.height : 0
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
-            StackView.onRemoved: confirmationScreen.destroy()
+            StackView.onRemoved: screens.navigator.discard(confirmationScreen)
+            Component.onCompleted: screens.navigator.readCheckout()
+            Component.onDestruction: screens.navigator.leaveCheckout()
         }
     }
 }

@@ -454,6 +454,51 @@ private Q_SLOTS:
         QVERIFY(checkout.viewModel.canBook());
     }
 
+    // A booking that went out with no answer may have gone through: each new hold of the offer
+    // says so, until the service answers a booking with a confirmation or a refusal.
+    void mayBeBookedUntilAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<State>("settled");
+        QTest::newRow("no answer since") << 0 << QByteArray() << State::OutcomeUnknown;
+        QTest::newRow("booked") << -1 << QByteArray() << State::Booked;
+        QTest::newRow("booked, answer unreadable")
+            << 200 << QByteArray("<html>ok</html>") << State::Booked;
+        QTest::newRow("refused") << 500 << QByteArray("{\"message\":\"no\"}") << State::Failed;
+    }
+
+    void mayBeBookedUntilAnAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(State, settled);
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        checkout.booking.standin.server.setFault(u"/makeRes"_s, standin::FaultMode::reset);
+        vm.book();
+        QVERIFY(checkout.waitForState(State::OutcomeUnknown));
+        checkout.booking.standin.server.clearFaults();
+        QVERIFY(vm.mayBeBooked());
+
+        checkout.preReserve();
+        QCOMPARE(vm.bookingState(), State::OutcomeUnknown);
+        QVERIFY(vm.bookingMessage().startsWith(u"We could not tell whether your booking"_s));
+        QVERIFY(vm.mayBeBooked());
+        if (status != 0) {
+            if (status > 0)
+                checkout.booking.standin.server.setNextStatus(status, answer);
+            vm.book();
+            QVERIFY(checkout.waitForState(settled));
+        }
+        QCOMPARE(vm.mayBeBooked(), settled == State::OutcomeUnknown);
+        checkout.preReserve();
+        QCOMPARE(vm.bookingState(),
+                 settled == State::OutcomeUnknown ? State::OutcomeUnknown : State::Idle);
+    }
+
     void consentLinksReachTheirDocuments()
     {
         Checkout checkout;

@@ -43,7 +43,12 @@ StackView {
     function pushCheckout() { return stack.push(checkoutScreen) }
     Component {
         id: checkoutScreen
-        Rectangle { objectName: "checkoutScreen"; color: "white" }
+        // A screen of the kit's: it reads the navigator's environment.
+        Rectangle {
+            objectName: "checkoutScreen"
+            color: "white"
+            property JourneyEnvironment environment: stack.get(0).environment
+        }
     }
 }
 )";
@@ -194,8 +199,8 @@ private Q_SLOTS:
         QVERIFY(m_answer[u"vehicle"_s][u"pickupLocation"_s][u"latitude"_s].isDouble());
     }
 
-    // The checkout asks for the confirmation once; it shows the booking as the service took it
-    // and nothing on it leads back.
+    // A booking made is shown once, on top of the kit's screen on top; the confirmation shows
+    // the booking as the service took it and nothing on it leads back.
     void pushedAfterTheBooking()
     {
         Booking booked;
@@ -209,16 +214,17 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         JourneyEnvironment *environment = test::journeyEnvironment(harness);
         QVERIFY(environment);
-        environment->setCheckout(&booked.checkout);
         QQuickItem *navigator = QuickHarness::findItem(stack, u"navigator"_s);
         QVERIFY(navigator);
         QVariant checkoutScreen;
         QVERIFY(QMetaObject::invokeMethod(stack, "pushCheckout",
                                           Q_RETURN_ARG(QVariant, checkoutScreen)));
         QTRY_VERIFY(!stack->property("busy").toBool());
+        environment->setCheckout(&booked.checkout);
+        QVERIFY(booked.checkout.confirmationOwed());
+        // Asked again while it is being built: still one.
         for (int asked = 0; asked < 2; ++asked)
-            QVERIFY(QMetaObject::invokeMethod(navigator, "showConfirmation",
-                                              Q_ARG(QVariant, checkoutScreen)));
+            QVERIFY(QMetaObject::invokeMethod(navigator, "showOwedConfirmation"));
         // The screen is built first, then pushed.
         QTRY_VERIFY(!navigator->property("isPreparingScreen").toBool()
                     && !stack->property("busy").toBool());

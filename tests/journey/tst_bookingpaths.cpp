@@ -14,6 +14,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvo;
@@ -31,6 +32,31 @@ const QString kHoldLapsedAfterUnknown =
     "email for a confirmation before you hold it again."_s;
 const QString kOutcomeUnknown = u"We could not tell whether your booking was made. Please check "
                                 "your email for a confirmation before you try again."_s;
+const QString kGoBackHint = u"No confirmation? Go back to the protection options and choose "
+                            "\"Continue to checkout\" to hold the car again."_s;
+
+// Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong), and a
+// text edit asked about a character its document no longer holds.
+const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:|QTextCursor"_s);
+
+// Runs `code` on the host's StackView, as a host's own QML would.
+void hostDoes(const Journey &journey, const QString &code)
+{
+    QQmlContext context(qmlContext(journey.stack));
+    context.setContextProperty(u"kitPage"_s, journey.navigator);
+    QQmlExpression expression(&context, journey.stack, code);
+    expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+}
+
+// Whether `item` is on screen: visible, in the window and not clipped out of its scroller.
+bool inSight(Journey &journey, QQuickItem *item)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF window(QPointF(0, 0), journey.harness.window().size());
+    return window.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+}
 
 // The bodies that reached the stand-in at `endpoint`, in order.
 QList<QJsonObject> bodiesAt(const Journey &journey, const QString &endpoint)
@@ -195,6 +221,126 @@ private Q_SLOTS:
         QCOMPARE(journey->asked(u"/makeRes"_s), 1);
     }
 
+    // The host takes the kit's screens off its stack, as its own controls do, while the booking
+    // is on its way or while nothing is: no QML message is printed, a booking on its way ends on
+    // its confirmation on top of whatever kit screen the stack has left (once a page of the
+    // host's own on top is gone), and the traveller can book from wherever they are. Nothing is
+    // ever booked twice.
+    void hostRemovesKitScreens_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<int>("depthAfter");
+        QTest::addColumn<bool>("booking");
+        // The depth at which the traveller goes on, once the host is done.
+        QTest::addColumn<int>("goesOnAt");
+        const struct
+        {
+            const char *name;
+            const char *removal;
+            int depthAfter;
+            int goesOnAt;
+        } removals[] = {
+            {"pop(null)", "pop(null)", 1, 1},
+            {"pop to Your rental", "pop(get(2))", 3, 3},
+            {"pop two", "pop(); pop()", 3, 3},
+            {"clear()", "clear()", 0, 1},
+            {"replace()",
+             "replace(get(1), Qt.createQmlObject('import QtQuick; Item { objectName: "
+             "\"hostPage\" }', get(0)))",
+             2, 1},
+        };
+        for (const auto &row : removals) {
+            for (const bool booking : {true, false}) {
+                QTest::addRow("%s, %s", row.name, booking ? "booking" : "idle")
+                    << QString::fromLatin1(row.removal) << row.depthAfter << booking
+                    << row.goesOnAt;
+            }
+        }
+    }
+
+    void hostRemovesKitScreens()
+    {
+        QFETCH(QString, removal);
+        QFETCH(int, depthAfter);
+        QFETCH(bool, booking);
+        QFETCH(int, goesOnAt);
+        QTest::failOnWarning(kQmlMessage);
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        // The host's page on top, or no kit page at all: the host shows the kit's page again.
+        const auto hostReturns = [&] {
+            if (depthAfter == 0)
+                hostDoes(*journey, u"push(kitPage)"_s);
+            else if (depthAfter > goesOnAt)
+                hostDoes(*journey, u"pop()"_s);
+        };
+        if (booking) {
+            journey->standin.server.holdAnswers();
+            QVERIFY(journey->harness.tap(u"bookButton"_s));
+            QVERIFY(journey->checkout()->isLoading());
+        }
+        hostDoes(*journey, removal);
+        QVERIFY(journey->settled(depthAfter));
+
+        if (booking) {
+            CheckoutViewModel *checkout = journey->checkout();
+            QVERIFY(checkout);
+            journey->standin.server.releaseAnswers();
+            QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                      CheckoutViewModel::BookingState::Booked, 10000);
+            if (depthAfter != goesOnAt) {
+                // Nowhere of the kit's to show it: it waits for the host.
+                QVERIFY(journey->settled(depthAfter));
+                QVERIFY(checkout->confirmationOwed());
+                QVERIFY(!journey->item(u"confirmationHeader"_s));
+                hostReturns();
+            }
+            verifyConfirmed(*journey, goesOnAt + 1);
+            QCOMPARE(journey->top()->objectName(), u"confirmationScreen"_s);
+            QTRY_VERIFY(checkout->bookingShown());
+            QVERIFY(journey->harness.waitUntilStill());
+            static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
+            journey->harness.screenshot(
+                u"booking_paths_host_"_s
+                + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
+        } else {
+            hostReturns();
+            QVERIFY(journey->settled(goesOnAt));
+            // On from where the stack stands, to a booking of its own.
+            if (goesOnAt == 1)
+                QVERIFY(journey->searchCars() && journey->viewDeal());
+            QVERIFY(journey->continueToProtection() && journey->continueToCheckout());
+            QVERIFY(journey->fillDriverAndConsent());
+            QVERIFY(journey->harness.tap(u"bookButton"_s));
+            verifyConfirmed(*journey, 6);
+        }
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
+        QCOMPARE(journey->asked(u"/makeRes"_s), 1);
+    }
+
+    // The host pops down to "Your rental" while the booking is on its way, and the traveller
+    // goes on to the protection options: they find the booking on its way there, nothing to
+    // hold again, and its confirmation comes on top of them.
+    void aBookingOnItsWayMeetsTheTravellerOnTheNextScreen()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        CheckoutViewModel *checkout = journey->checkout();
+        journey->standin.server.holdAnswers();
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        hostDoes(*journey, u"pop(get(2))"_s);
+        QVERIFY(journey->settled(3));
+        QVERIFY(journey->continueToProtection());
+        QCOMPARE(journey->checkout(), checkout);
+        QVERIFY(checkout->isLoading());
+        QVERIFY(!journey->item(u"continueToCheckoutButton"_s)->isEnabled());
+        journey->standin.server.releaseAnswers();
+        verifyConfirmed(*journey, 5);
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
+        QCOMPARE(journey->arrived(u"/preRes"_s), 1);
+    }
+
     // The service no longer holds the car (it restarted, or the hold lapsed): the checkout says
     // so and offers one action, which holds the same offer with the same choices and total
     // again and then books it. Book alone is never sent again meanwhile.
@@ -313,6 +459,92 @@ private Q_SLOTS:
         verifyConfirmed(*journey, 6);
         QCOMPARE(journey->asked(u"/preRes"_s), 2);
         QCOMPARE(journey->asked(u"/makeRes"_s), 3);
+    }
+
+    // A booking that may have gone through is said so on every later checkout of that offer,
+    // however the traveller comes back to it, until an answer settles it: a confirmation, or a
+    // refusal. Where the checkout offers no action it says what the traveller can do.
+    void theMayHaveBookedWarningStaysUntilAnAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("then booked") << 200;
+        QTest::newRow("then refused") << 500;
+    }
+
+    void theMayHaveBookedWarningStaysUntilAnAnswer()
+    {
+        QFETCH(int, answer);
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        CheckoutViewModel *checkout = journey->checkout();
+        journey->setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 10000);
+        journey->clearFaults();
+        QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
+        QVERIFY(journey->harness.waitUntilStill());
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::HoldLapsed, 10000);
+        QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
+                 kHoldLapsedAfterUnknown);
+        // No action here: the way on is said.
+        QQuickItem *hint = journey->item(u"bookingNextStep"_s);
+        QVERIFY(hint);
+        QCOMPARE(hint->property("text").toString(), kGoBackHint);
+        // Scrolled to once the checkout has laid it out.
+        QVERIFY(journey->harness.waitUntilStill());
+        QTRY_VERIFY((test::QuickHarness::scrollIntoView(hint), inSight(*journey, hint)));
+        QVERIFY(journey->harness.waitUntilStill());
+        journey->harness.screenshot(u"booking_paths_may_have_booked_no_action"_s);
+
+        // Back and on to the checkout again, and back to "Your rental" and on again: a new hold
+        // each time, and each checkout says the car may be booked, above a Book in sight.
+        const auto verifyWarned = [&] {
+            QQuickItem *message = journey->item(u"bookingMessage"_s);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), kOutcomeUnknown);
+            QVERIFY(!journey->item(u"bookingNextStep"_s)
+                    || !journey->item(u"bookingNextStep"_s)->isVisible());
+            QQuickItem *book = journey->item(u"bookButton"_s);
+            QVERIFY(book);
+            QVERIFY(journey->harness.waitUntilStill());
+            QTRY_VERIFY((test::QuickHarness::scrollIntoView(book), inSight(*journey, book)));
+            QVERIFY(journey->harness.waitUntilStill());
+            QVERIFY(inSight(*journey, message));
+            QVERIFY(inSight(*journey, book));
+        };
+        QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
+        QVERIFY(journey->settled(4));
+        QVERIFY(journey->continueToCheckout());
+        verifyWarned();
+        journey->harness.screenshot(u"booking_paths_may_have_booked_held_again"_s);
+        QVERIFY(journey->popTo(3));
+        QVERIFY(journey->continueToProtection() && journey->continueToCheckout());
+        // The same checkout, the driver and the consent as the traveller left them.
+        QCOMPARE(journey->checkout(), checkout);
+        QTRY_VERIFY(checkout->canBook());
+        verifyWarned();
+        QCOMPARE(journey->arrived(u"/preRes"_s), 3);
+
+        if (answer != 200)
+            journey->standin.server.setNextStatus(answer, "{\"message\":\"refused\"}");
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        if (answer == 200) {
+            verifyConfirmed(*journey, 6);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                      CheckoutViewModel::BookingState::Failed, 10000);
+            // Settled: the next hold is a clean one.
+            QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
+            QVERIFY(journey->settled(4));
+            QVERIFY(journey->continueToCheckout());
+            QQuickItem *message = journey->item(u"bookingMessage"_s);
+            QVERIFY(!message || !message->isVisible());
+            QVERIFY(journey->item(u"bookButton"_s)->isEnabled());
+        }
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 3);
     }
 };
 

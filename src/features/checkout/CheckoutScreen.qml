@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Tarvo
 
 // The checkout: the chosen car, the driver's details, loyalty numbers, the pay-on-arrival note,
@@ -32,21 +31,12 @@ Page {
     // The document the terms sheet shows, while it shows one.
     property privacyTerms selectedTermsToShow
 
-    // The service took the booking: the navigator shows the confirmation. Asked again while it
-    // has not been on screen, whenever this screen is on top and the stack still.
+    // The service took the booking; the navigator shows its confirmation, wherever the stack
+    // stands by then.
     signal booked
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
-    // Where this screen is on its stack, read through its own attached object.
-    readonly property int stackStatus: StackView.status
-    readonly property T.StackView stack: StackView.view
-    OwedConfirmation {
-        checkout: root.checkout
-        stackStatus: root.stackStatus
-        stack: root.stack
-        onDue: root.booked()
-    }
 
     function selectTerms(document) {
         root.selectedTermsToShow = document
@@ -77,6 +67,7 @@ Page {
         target: root.checkout
         function onDocumentRequested(document) { root.selectTerms(document) }
         function onVendorLinksRequested() { root.isPresentingVendorLinks = true }
+        function onReservationMade() { root.booked() }
     }
 
     header: ScreenHeader {
@@ -201,6 +192,23 @@ Page {
                     color: root.checkout.bookingState === CheckoutViewModel.Booked
                            ? TarvoTheme.text : TarvoTheme.error
                     Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
+                }
+                // The car may be booked and no action is offered here: the way on is back.
+                Text {
+                    objectName: "bookingNextStep"
+                    Layout.fillWidth: true
+                    visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
+                             && !root.checkout.canHoldAgain
+                    text: Localized.tr("checkoutPageHoldLapsedAfterUnknownHint",
+                                       "No confirmation? Go back to the protection options and "
+                                       + "choose \"Continue to checkout\" to hold the car again.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
+                    color: TarvoTheme.text
+                    Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
                 PrimaryButton {

@@ -119,6 +119,18 @@ bool mayHaveBooked(const std::exception_ptr &failure)
     }
 }
 
+// Whether the service itself answered, with an error status.
+bool answeredWithStatus(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NetworkError &e) {
+        return e.statusCode() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString holdAgainFailedMessage()
 {
     return Localized::text("checkoutPageHoldAgainFailedMessage",
@@ -346,10 +358,13 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
         co_return;
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
-    // A new pre-reservation is a new booking to make; one whose last try may have gone through
-    // keeps saying so, as booking it is booking the same car again.
-    if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking
-        && m_bookingState != BookingState::OutcomeUnknown)
+    // A new pre-reservation is a new booking to make; one whose earlier try may have gone
+    // through keeps saying so until an answer settles it, as booking it is booking the same car
+    // again.
+    if (m_maybeBookedBefore && m_bookingState != BookingState::Booking)
+        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+    else if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking
+             && m_bookingState != BookingState::OutcomeUnknown)
         setBookingState(BookingState::Idle);
     // Only once the booking before is no longer the state: never a booking made and not shown.
     setBookingShown(false);
@@ -462,6 +477,7 @@ bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
             qCWarning(lcBooking).noquote()
                 << "Reservation answer unreadable: POST /makeRes," << errorKind(failure);
             setReservation(std::nullopt, e.confirmationId().value_or(QString()));
+            m_maybeBookedBefore = false;
             setBookingState(BookingState::Booked, bookingMadeUnreadableMessage());
             Q_EMIT reservationMade();
             return true;
@@ -480,6 +496,9 @@ bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
         m_maybeBookedBefore = true;
         setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
     } else {
+        // A refusal with the service's own answer settles it: nothing was booked.
+        if (answeredWithStatus(failure))
+            m_maybeBookedBefore = false;
         setBookingState(BookingState::Failed, bookingFailedMessage());
     }
     return false;

@@ -74,6 +74,9 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
     // A booking made whose confirmation has not been on screen yet.
     Q_PROPERTY(bool confirmationOwed READ confirmationOwed NOTIFY confirmationOwedChanged)
+    // A reservation went out with no answer, and no booking answer has come since: the car may
+    // be booked already.
+    Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY bookingStateChanged)
 
 public:
     enum class BookingState {
@@ -180,6 +183,7 @@ public:
     {
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
+    bool mayBeBooked() const { return m_maybeBookedBefore; }
 
 Q_SIGNALS:
     void driverChanged();
@@ -229,8 +233,9 @@ private:
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
     bool m_lastCanBook = false;
-    // A reservation of the current pre-reservation went out and got no answer: a refusal of
-    // the hold that follows may mean it was booked then.
+    // A reservation went out and got no answer, and none has been confirmed or refused since:
+    // a refusal of the hold that follows may mean it was booked then, and every later hold of
+    // the offer says so.
     bool m_maybeBookedBefore = false;
     bool m_bookingShown = false;
 };

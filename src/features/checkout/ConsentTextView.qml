@@ -49,7 +49,9 @@ TextEdit {
     function _fragmentsOf(start, end) {
         const boxes = []
         let line = null
-        for (let i = start; i < end; ++i) {
+        // Never past the document, which may hold less than the sentence as it is torn down.
+        const last = Math.min(end, root.length)
+        for (let i = start; i < last; ++i) {
             const here = root.positionToRectangle(i)
             const next = root.positionToRectangle(i + 1)
             // The last character of a line: its width does not matter, as it is a space where

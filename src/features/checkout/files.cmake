@@ -15,7 +15,6 @@ qt_target_qml_sources(tarvo
         features/checkout/ConsentTextView.qml
         features/checkout/DriverDetailsFormView.qml
         features/checkout/LoyaltySectionView.qml
-        features/checkout/OwedConfirmation.qml
         features/checkout/PayLaterDisclaimerView.qml
         features/checkout/PayOnArrivalRow.qml
         features/checkout/RentalProtectionView.qml

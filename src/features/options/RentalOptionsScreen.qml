@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Tarvo
 
 // "Protection options": the protection bundles, the add-ons, where and when, and the price
@@ -16,12 +15,22 @@ Page {
     readonly property SelectionViewModel selection: root.environment.selection
     readonly property CostsViewModel costs: root.environment.costs
 
-    // The checkout of the rest of the journey: made anew with each rental-options screen and
-    // published in the environment.
-    readonly property CheckoutViewModel checkout: CheckoutViewModel {
-        costsViewModel: root.costs
-        vendorName: root.selection && root.selection.hasVehicle ? root.selection.vehicle.vendorName
-                                                                : ""
+    // The checkout of the rest of the journey: the navigator makes one for each rental-options
+    // screen and keeps it past the screens while a booking of it has not ended on screen.
+    readonly property CheckoutViewModel checkout: root.environment.checkout
+
+    // The consent sentences name the car's vendor; its documents come from the costs.
+    Binding {
+        target: root.checkout
+        property: "vendorName"
+        value: root.selection && root.selection.hasVehicle ? root.selection.vehicle.vendorName : ""
+        when: root.checkout !== null
+    }
+    Binding {
+        target: root.checkout
+        property: "costsViewModel"
+        value: root.costs
+        when: root.checkout !== null
     }
 
     // The costs of the chosen car, not of one chosen before it.
@@ -35,10 +44,11 @@ Page {
     property bool isPreReserving: false
     // A booking is on its way from a checkout the traveller or the host has left: nothing here
     // may start another until it ends.
-    readonly property bool isBooking: root.checkout.isLoading
+    readonly property bool isBooking: root.checkout !== null && root.checkout.isLoading
     // A booking is made whose confirmation has not been on screen, as when the host took the
-    // checkout off the stack before it came: this screen shows it, and nothing else.
-    readonly property bool confirmationOwed: root.checkout.confirmationOwed
+    // checkout off the stack before it came: the navigator shows it, and nothing else goes.
+    readonly property bool confirmationOwed: root.checkout !== null
+                                             && root.checkout.confirmationOwed
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
@@ -50,9 +60,6 @@ Page {
     // The pre-reservation succeeded: the navigator shows the checkout, and calls checkoutDropped()
     // if it does not come after all.
     signal checkoutRequested
-    // A booking made after its checkout was taken off the stack: the navigator shows its
-    // confirmation on top of this screen.
-    signal confirmationRequested
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
@@ -75,17 +82,6 @@ Page {
         root.isPreReserving = false
     }
 
-    // Where this screen is on its stack, read through its own attached object.
-    readonly property int stackStatus: StackView.status
-    readonly property T.StackView stack: StackView.view
-    OwedConfirmation {
-        checkout: root.checkout
-        stackStatus: root.stackStatus
-        stack: root.stack
-        onDue: root.confirmationRequested()
-    }
-
-    Component.onCompleted: root.environment.checkout = root.checkout
     // Covered by the checkout it asked for: the lock has done its work.
     StackView.onDeactivated: root.isPreReserving = false
 
@@ -198,7 +194,8 @@ Page {
                 objectName: "leftBookingMessage"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
+                text: root.checkout !== null
+                      && root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
                       ? root.checkout.bookingMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

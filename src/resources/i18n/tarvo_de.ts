@@ -119,6 +119,11 @@
         <translation>Das Fahrzeug konnte nicht erneut für Sie reserviert werden. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
+        <source>checkoutPageHoldLapsedAfterUnknownHint</source>
+        <extracomment>No confirmation? Go back to the protection options and choose "Continue to checkout" to hold the car again.</extracomment>
+        <translation>Keine Bestätigung erhalten? Gehen Sie zurück zu den Schutzoptionen und wählen Sie „Weiter zur Buchung“, um das Fahrzeug erneut zu reservieren.</translation>
+    </message>
+    <message>
         <source>checkoutPageHoldLapsedAfterUnknownMessage</source>
         <extracomment>This car is no longer held for you. Your earlier attempt may have booked it: check your email for a confirmation before you hold it again.</extracomment>
         <translation>Dieses Fahrzeug ist nicht mehr für Sie reserviert. Ihr vorheriger Versuch hat es möglicherweise gebucht: Prüfen Sie Ihre E-Mails auf eine Bestätigung, bevor Sie es erneut reservieren.</translation>
