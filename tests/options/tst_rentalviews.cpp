@@ -714,13 +714,20 @@ private Q_SLOTS:
             << QByteArray("RecommendedCarsDisclaimerView {}") << u"xmark"_s << 24.0;
         QTest::newRow("map, close")
             << QByteArray("SingleLocationMapView { vehicle: host.car }") << u"xmark"_s << 24.0;
+        QTest::newRow("features header, close")
+            << QByteArray("SuppliedByVendorMerchandiseHeaderView { vehicle: host.car; "
+                          "dismissible: true }")
+            << u"xmark"_s << 24.0;
+        // No size of its own: the body text's.
+        QTest::newRow("important info, entry")
+            << QByteArray("ImportantInfoViewModel {}") << u"creditcard"_s << 16.0;
     }
     void sheetSymbolsFollowTheTextSize()
     {
         QFETCH(QByteArray, view);
         QFETCH(QString, symbol);
         QFETCH(qreal, points);
-        TarvoFont::instance()->setTextScale(1.5);
+        TarvoFont::instance()->setTextScale(2.0);
         const auto unscale = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
         test::QuickHarness harness;
         const QByteArray document = "import QtQuick\nimport Tarvo\n"
@@ -735,7 +742,7 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         QQuickItem *icon = test::QuickHarness::findSymbol(host, symbol);
         QVERIFY(icon);
-        QVERIFY2(qAbs(icon->property("size").toReal() - 1.5 * points) <= 1,
+        QVERIFY2(qAbs(icon->property("size").toReal() - 2.0 * points) <= 1,
                  qPrintable(u"drawn at "_s + QString::number(icon->property("size").toReal())));
         const QRectF box = test::sceneRectOf(icon->parentItem());
         QVERIFY(box.contains(test::sceneRectOf(icon).adjusted(0.5, 0.5, -0.5, -0.5)));

@@ -53,40 +53,9 @@ ColumnLayout {
             color: TarvoTheme.text
         }
     }
-    ColumnLayout {
+    BundleExclusivesListView {
         Layout.fillWidth: true
-        spacing: 16
         visible: root.bundle.exclusiveNames.length > 0
-
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
-            color: TarvoTheme.separator
-        }
-        Repeater {
-            model: root.bundle.exclusiveNames
-            delegate: RowLayout {
-                required property string modelData
-                Layout.fillWidth: true
-                spacing: TarvoTheme.spacingS
-
-                Icon {
-                    name: "checkmark"
-                    size: 14
-                    color: TarvoTheme.tint
-                    mirrored: true
-                }
-                Text {
-                    objectName: "protectionExclusive"
-                    Layout.fillWidth: true
-                    text: parent.modelData
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                    font: TarvoTheme.defaultFont()
-                    color: TarvoTheme.text
-                }
-            }
-        }
+        bundleExclusives: root.bundle.exclusiveNames
     }
 }

@@ -33,6 +33,7 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.bottomMargin: TarvoTheme.spacingL
             spacing: TarvoTheme.spacingS
 
             // A plain column: each wrapped text takes its height from the width it ends up with,
@@ -40,7 +41,7 @@ Rectangle {
             Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: TarvoTheme.spacingXS
+                spacing: TarvoTheme.spacingS
 
                 Text {
                     objectName: "extraName"
@@ -64,7 +65,7 @@ Rectangle {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignTop
-                spacing: TarvoTheme.spacingXS
+                spacing: TarvoTheme.spacingS
 
                 StepButton {
                     id: decrease

@@ -83,7 +83,7 @@ Flickable {
                 Icon {
                     Layout.alignment: Qt.AlignTop
                     name: "creditcard"
-                    size: 20
+                    size: TarvoTheme.defaultFont().pixelSize
                     color: TarvoTheme.tint
                     opacity: entry.placeholder ? 0.3 : 1
                     mirrored: true

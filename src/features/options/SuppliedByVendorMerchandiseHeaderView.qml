@@ -44,8 +44,8 @@ ColumnLayout {
             objectName: "featuresCloseButton"
             Layout.alignment: Qt.AlignBottom
             visible: root.dismissible
-            implicitWidth: 44
-            implicitHeight: 44
+            implicitWidth: Math.max(44, iconSize + 20)
+            implicitHeight: Math.max(44, iconSize + 20)
             focusPolicy: Qt.StrongFocus
             text: Localized.tr("accessibilityCloseButton", "Close")
             iconName: "xmark"
