@@ -303,6 +303,13 @@ private Q_SLOTS:
             journey->harness.screenshot(
                 u"booking_paths_host_"_s
                 + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
+            // Its important information: the costs' list, or a word that it cannot come where
+            // the host took the screen that held the costs; never loading rows without end.
+            QVERIFY(journey->harness.tap(u"importantInfoLink"_s));
+            QQuickItem *sheet = journey->harness.waitFor(u"importantInfoSheet"_s);
+            QVERIFY(sheet);
+            QTRY_VERIFY(
+                test::QuickHarness::findAll(sheet, u"importantInfoPlaceholder"_s).isEmpty());
         } else {
             hostReturns();
             QVERIFY(journey->settled(goesOnAt));

@@ -14,9 +14,11 @@ ColumnLayout {
     property bool hasVehicle: true
     // The costs whose important information the sheet lists; absent while not fetched.
     property CostsViewModel costsViewModel
-    // What the sheet says in place of the loading rows once the costs cannot come.
+    // What the sheet says in place of the loading rows once the costs cannot come: also when
+    // they went with the screen that held them, as when a host takes the journey's screens off
+    // while a booking is on its way and its confirmation comes on top of what is left.
     property string costsFailureMessage: root.costsViewModel ? root.costsViewModel.errorMessage
-                                                             : ""
+                                                             : "An unexpected error occurred."
     property alias isPresentingImportantInfo: infoSheet.isShowing
 
     // "Show more": the owner shows every feature.
