@@ -619,7 +619,8 @@ private Q_SLOTS:
     }
 
     // "Important info" lists the important information of the costs fetched before the
-    // booking, not the answer's own; without those costs it shows the loading rows.
+    // booking, not the answer's own; without those costs (gone with the screen that held
+    // them) it says they cannot come, where loading rows would wait for ever.
     void importantInfoOfTheCostsBeforeTheBooking_data()
     {
         QTest::addColumn<bool>("withCosts");
@@ -657,8 +658,11 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), expected.size());
             QVERIFY(!QuickHarness::findItem(sheet, u"importantInfoPlaceholder"_s));
         } else {
-            QCOMPARE(QuickHarness::findAll(sheet, u"importantInfoPlaceholder"_s).size(), 5);
+            QVERIFY(!QuickHarness::findItem(sheet, u"importantInfoPlaceholder"_s));
             QVERIFY(!QuickHarness::findItem(sheet, u"importantInfoRow"_s));
+            QQuickItem *message = QuickHarness::findItem(sheet, u"importantInfoFailureMessage"_s);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), u"An unexpected error occurred."_s);
         }
         harness.screenshot(u"confirmation-important-info-"_s
                            + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
