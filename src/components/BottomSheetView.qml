@@ -75,6 +75,20 @@ Popup {
 
     signal dismissed
 
+    // Whether the panel, open and at rest, hides all of `item` (an item of the sheet's screen):
+    // the screen may then leave it out of the drawing, which the renderer would otherwise walk
+    // on every frame while the traveller works in the sheet. As a binding it turns false as
+    // soon as the panel starts to move or to close.
+    function hides(item) {
+        if (!root.isShowing || !root.opened || root._hidden !== 0 || root._dragOffset !== 0
+                || heightChange.running || !item)
+            return false
+        const top = item.mapToItem(frame, 0, 0)
+        return top.y >= sheetPanel.y && top.x >= sheetPanel.x
+                && top.x + item.width <= sheetPanel.x + sheetPanel.width
+                && top.y + item.height <= sheetPanel.y + sheetPanel.height
+    }
+
     function _build() {
         root._live = false
         root._live = root.content !== null
@@ -205,6 +219,18 @@ Popup {
             }
         }
 
+        // The panel's body again, below its rounded top, as a plain opaque fill that moves with
+        // it. What the panel holds is drawn just short of full opacity (see RoundedCornerClip),
+        // so the renderer would take none of it to cover the screen and draw the screen under
+        // the whole panel on every change; this fill tells it that nothing there shows.
+        Rectangle {
+            x: sheetPanel.x
+            y: sheetPanel.y + root.cornerRadius
+            width: sheetPanel.width
+            height: Math.max(0, sheetPanel.height - root.cornerRadius)
+            color: TarvoTheme.background
+        }
+
         // The top corners cut off what the content would draw there, the content's own
         // backgrounds and pictures included.
         RoundedCornerClip {
@@ -220,6 +246,7 @@ Popup {
             Behavior on height {
                 enabled: root.opened
                 NumberAnimation {
+                    id: heightChange
                     duration: root.slideMs
                     easing.type: Easing.InOutQuad
                 }

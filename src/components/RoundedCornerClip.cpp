@@ -15,6 +15,13 @@ namespace {
 // Lines touching each arc between its two straight ends; seven keep the outline within 0.5 %
 // of the radius of the arc.
 constexpr int tangentsPerCorner = 7;
+// The steepest of them are cut by links sheared along x, the flattest by links sheared along y.
+// A renderer that clips in software turns each sheared rectangle into a stack of pixel rows, one
+// row wherever a slanted side moves by a pixel: a side that is nearly level in one direction is
+// steep in the other, and costs a few rows there in place of one for each row of the clip.
+constexpr int steepTangents = (tangentsPerCorner + 1) / 2;
+// The links sheared along y, outermost in the chain.
+constexpr int acrossLinks = 2 * (tangentsPerCorner - steepTangents);
 // Slopes and positions on a binary grid, so that the shears and shifts of the chain add up to
 // exactly nothing in the renderers' floats.
 constexpr qreal slopeStep = 1.0 / 1024;
@@ -40,11 +47,16 @@ qreal tangentSlope(int k)
 
 } // namespace
 
-// Shears horizontally: x grows by `amount` times y.
+// Shears horizontally: x grows by `amount` times y; or, `across`, vertically: y grows by
+// `amount` times x.
 class CornerShear : public QQuickTransform
 {
 public:
-    using QQuickTransform::QQuickTransform;
+    CornerShear(bool across, QObject *parent)
+        : QQuickTransform(parent)
+        , m_across(across)
+    {
+    }
 
     void setAmount(qreal amount)
     {
@@ -57,13 +69,44 @@ public:
     void applyTo(QMatrix4x4 *matrix) const override
     {
         QMatrix4x4 shear;
-        shear(0, 1) = float(m_amount);
+        if (m_across)
+            shear(1, 0) = float(m_amount);
+        else
+            shear(0, 1) = float(m_amount);
         *matrix *= shear;
     }
 
 private:
+    bool m_across = false;
     qreal m_amount = 0;
 };
+
+// The cut along the line of slope `sign * t` (x against y) touching the arcs of the near corner
+// (left, where x is small) and of the far one (right) of a clip `w` wide and `h` high; a side
+// touching no rounded arc lies beyond the clip, where it cuts nothing. Swapping the two axes
+// gives the cut of a link sheared along y.
+RoundedCornerClip::Cut lineCut(qreal t, int sign, qreal w, qreal h, qreal r, bool nearCuts,
+                               bool farCuts)
+{
+    // 1 / cos of the line's angle.
+    const qreal c = std::sqrt(1 + t * t);
+    RoundedCornerClip::Cut cut;
+    cut.slope = sign * t;
+    // A line moved by d across itself moves by d * c along x.
+    const qreal rim = rimAllowance * c;
+    if (nearCuts)
+        cut.left = (sign < 0 ? r * (1 - c + t) : r * (1 - c) - t * (h - r)) - rim;
+    else
+        cut.left = std::min(0.0, -cut.slope * h) - 1;
+    if (farCuts)
+        cut.right = (sign < 0 ? w - r * (1 - c) + t * (h - r) : w - r * (1 - c + t)) + rim;
+    else
+        cut.right = w + std::max(0.0, -cut.slope * h) + 1;
+    cut.left = onGrid(cut.left, positionStep);
+    cut.right = onGrid(cut.right, positionStep);
+    cut.cuts = nearCuts || farCuts;
+    return cut;
+}
 
 RoundedCornerClip::RoundedCornerClip(QQuickItem *parent)
     : QQuickItem(parent)
@@ -71,8 +114,14 @@ RoundedCornerClip::RoundedCornerClip(QQuickItem *parent)
     setClip(true);
     QQuickItem *holder = this;
     for (int i = 0; i < 2 * tangentsPerCorner; ++i) {
+        if (i == acrossLinks) {
+            m_turn = new QQuickItem(holder);
+            m_turnShear = new CornerShear(true, m_turn);
+            m_turnShear->appendToItem(m_turn);
+            holder = m_turn;
+        }
         auto *link = new QQuickItem(holder);
-        auto *shear = new CornerShear(link);
+        auto *shear = new CornerShear(i < acrossLinks, link);
         shear->appendToItem(link);
         m_links.append(link);
         m_shears.append(shear);
@@ -80,7 +129,7 @@ RoundedCornerClip::RoundedCornerClip(QQuickItem *parent)
     }
     m_content = new QQuickItem(holder);
     m_content->setObjectName(QStringLiteral("cornerClipContent"));
-    m_contentShear = new CornerShear(m_content);
+    m_contentShear = new CornerShear(false, m_content);
     m_contentShear->appendToItem(m_content);
     relayout();
 }
@@ -152,32 +201,22 @@ QList<RoundedCornerClip::Cut> RoundedCornerClip::cuts(QSizeF size, qreal radius,
 
     QList<Cut> chain;
     // Falling lines (x shrinks as y grows) touch the top-left and the bottom-right arcs, rising
-    // lines the bottom-left and the top-right ones. An edge that touches no rounded arc lies
-    // beyond the clip's rectangle, where it cuts nothing.
+    // lines the bottom-left and the top-right ones. The flat ones first, sheared along y: with
+    // the axes swapped, the top-right corner stands where the bottom-left one did.
     for (int sign : {-1, 1}) {
-        const bool leftCuts = rounds(sign < 0 ? Corners::TopLeft : Corners::BottomLeft);
-        const bool rightCuts = rounds(sign < 0 ? Corners::BottomRight : Corners::TopRight);
-        for (int k = 1; k <= tangentsPerCorner; ++k) {
-            const qreal t = tangentSlope(k);
-            // 1 / cos of the tangent's angle.
-            const qreal c = std::sqrt(1 + t * t);
-            Cut cut;
-            cut.slope = sign * t;
-            // A line moved by d across itself moves by d * c along x.
-            const qreal rim = rimAllowance * c;
-            if (leftCuts)
-                cut.left = (sign < 0 ? r * (1 - c + t) : r * (1 - c) - t * (h - r)) - rim;
-            else
-                cut.left = std::min(0.0, -cut.slope * h) - 1;
-            if (rightCuts)
-                cut.right = (sign < 0 ? w - r * (1 - c) + t * (h - r) : w - r * (1 - c + t)) + rim;
-            else
-                cut.right = w + std::max(0.0, -cut.slope * h) + 1;
-            cut.left = onGrid(cut.left, positionStep);
-            cut.right = onGrid(cut.right, positionStep);
-            cut.cuts = leftCuts || rightCuts;
+        const bool nearCuts = rounds(sign < 0 ? Corners::TopLeft : Corners::TopRight);
+        const bool farCuts = rounds(sign < 0 ? Corners::BottomRight : Corners::BottomLeft);
+        for (int k = 1; k <= tangentsPerCorner - steepTangents; ++k) {
+            Cut cut = lineCut(tangentSlope(k), sign, h, w, r, nearCuts, farCuts);
+            cut.across = true;
             chain.append(cut);
         }
+    }
+    for (int sign : {-1, 1}) {
+        const bool nearCuts = rounds(sign < 0 ? Corners::TopLeft : Corners::BottomLeft);
+        const bool farCuts = rounds(sign < 0 ? Corners::BottomRight : Corners::TopRight);
+        for (int k = 1; k <= steepTangents; ++k)
+            chain.append(lineCut(tangentSlope(k), sign, w, h, r, nearCuts, farCuts));
     }
     return chain;
 }
@@ -188,7 +227,10 @@ bool RoundedCornerClip::keeps(qreal x, qreal y) const
         return false;
     const QList<Cut> chain = cuts(size(), m_radius, m_corners);
     return std::all_of(chain.cbegin(), chain.cend(), [&](const Cut &cut) {
-        return !cut.cuts || (x >= cut.left + cut.slope * y && x <= cut.right + cut.slope * y);
+        const qreal along = cut.across ? y : x;
+        const qreal by = cut.across ? x : y;
+        return !cut.cuts
+               || (along >= cut.left + cut.slope * by && along <= cut.right + cut.slope * by);
     });
 }
 
@@ -206,18 +248,37 @@ void RoundedCornerClip::relayout()
     const QList<Cut> chain = cuts(size(), m_radius, m_corners);
     const bool cutting =
         std::any_of(chain.cbegin(), chain.cend(), [](const Cut &cut) { return cut.cuts; });
+    // Sheared along y first, each link's rectangle spanning the clip's width; then a turn that
+    // undoes them; then sheared along x, each spanning the clip's height.
+    qreal top = 0;
+    qreal across = 0;
     qreal left = 0;
     qreal slope = 0;
     for (qsizetype i = 0; i < m_links.size(); ++i) {
         QQuickItem *link = m_links.at(i);
+        const bool alongY = i < acrossLinks;
         // Without a rounded corner the links stand still and clip nothing.
-        const Cut cut = cutting ? chain.at(i) : Cut{0, 0, width(), false};
+        const Cut cut =
+            cutting ? chain.at(i) : Cut{0, 0, alongY ? height() : width(), false, alongY};
         link->setClip(cut.cuts);
-        link->setPosition(QPointF(cut.left - left, 0));
-        link->setSize(QSizeF(cut.right - cut.left, height()));
-        m_shears.at(i)->setAmount(cut.slope - slope);
-        left = cut.left;
-        slope = cut.slope;
+        if (cut.across) {
+            link->setPosition(QPointF(0, cut.left - top));
+            link->setSize(QSizeF(width(), cut.right - cut.left));
+            m_shears.at(i)->setAmount(cut.slope - across);
+            top = cut.left;
+            across = cut.slope;
+        } else {
+            link->setPosition(QPointF(cut.left - left, 0));
+            link->setSize(QSizeF(cut.right - cut.left, height()));
+            m_shears.at(i)->setAmount(cut.slope - slope);
+            left = cut.left;
+            slope = cut.slope;
+        }
+        if (i + 1 == acrossLinks) {
+            m_turn->setPosition(QPointF(0, -top));
+            m_turn->setSize(size());
+            m_turnShear->setAmount(-across);
+        }
     }
     m_content->setPosition(QPointF(-left, 0));
     m_content->setSize(size());

@@ -49,13 +49,16 @@ public:
     Q_INVOKABLE bool keeps(qreal x, qreal y) const;
 
     // One link of the chain: its clipping rectangle runs, in the clip's own coordinates, from
-    // x = left + slope * y to x = right + slope * y, for y from 0 to the clip's height.
+    // x = left + slope * y to x = right + slope * y, for y from 0 to the clip's height; or, for
+    // a link `across`, from y = left + slope * x to y = right + slope * x, for x from 0 to the
+    // clip's width.
     struct Cut
     {
         qreal slope = 0;
         qreal left = 0;
         qreal right = 0;
         bool cuts = false;
+        bool across = false;
     };
     // The chain's cuts for a clip of `size` rounding `corners` (Corners flags) with `radius`.
     static QList<Cut> cuts(QSizeF size, qreal radius, int corners);
@@ -79,6 +82,9 @@ private:
     int m_corners = 15;
     QList<QQuickItem *> m_links;
     QList<CornerShear *> m_shears;
+    // Between the links sheared across and the others: undoes the former.
+    QQuickItem *m_turn = nullptr;
+    CornerShear *m_turnShear = nullptr;
     QQuickItem *m_content = nullptr;
     CornerShear *m_contentShear = nullptr;
     QList<QObject *> m_objects;

@@ -138,8 +138,8 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
         return {};
 
     // The shape's coverage of each pixel, antialiased.
-    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    QImage mask(pixels, QImage::Format_Alpha8);
+    mask.fill(0);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -153,15 +153,19 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
 
     const qsizetype w = pixels.width();
     const qsizetype h = pixels.height();
-    std::vector<float> alpha(size_t(w * h));
+    // Kept from one picture to the next: fresh memory for each would cost the GUI thread a
+    // page fault every few rows.
+    thread_local std::vector<float> alpha;
+    thread_local std::vector<float> scratch;
+    alpha.resize(size_t(w * h));
     for (qsizetype y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(mask.constScanLine(int(y)));
+        const uchar *line = mask.constScanLine(int(y));
         for (qsizetype x = 0; x < w; ++x)
-            alpha[size_t(y * w + x)] = float(qAlpha(line[x])) / 255.0f;
+            alpha[size_t(y * w + x)] = float(line[x]) / 255.0f;
     }
 
     if (radius > 0) {
-        std::vector<float> scratch(size_t(std::max(w, h)));
+        scratch.resize(std::max(scratch.size(), size_t(std::max(w, h))));
         for (int width : boxWidths(radius * scale)) {
             for (qsizetype y = 0; y < h; ++y)
                 boxBlur(alpha, scratch, y * w, w, 1, width);

@@ -280,6 +280,7 @@ private Q_SLOTS:
         harness.screenshot(u"results_loaded"_s);
 
         // The filters-and-sort sheet: sort by price, keep the manual cars, show them.
+        QQuickItem *resultsList = item(u"resultsList"_s);
         QVERIFY(tap(u"filterButton"_s));
         QVERIFY(waitForItem(u"filtersSheet"_s));
         settle();
@@ -304,7 +305,12 @@ private Q_SLOTS:
                  u"%1 cars available"_s.arg(expected));
         settle();
         harness.screenshot(u"results_filters_sheet_ticked"_s);
+        // The covering sheet hides the whole list, which is left out of the drawing; the list
+        // is back as the sheet starts to leave.
+        QVERIFY(!resultsList->isVisible());
         QVERIFY(tap(u"showResultsButton"_s));
+        QVERIFY(item(u"filtersSheet"_s));
+        QVERIFY(resultsList->isVisible());
         QTRY_VERIFY(!item(u"filtersSheet"_s));
         QTRY_COMPARE(results->filteredVehicles()->count(), expected);
         const auto shown = results->filteredVehicles()->vehicles();
@@ -380,6 +386,8 @@ private Q_SLOTS:
         QVERIFY(waitForItem(u"currency_USD"_s));
         settle();
         harness.screenshot(u"results_currency_list"_s);
+        // A sheet half as high leaves cards in sight.
+        QVERIFY(resultsList->isVisible());
         QVERIFY(tap(u"currency_USD"_s));
         QTRY_COMPARE(labelOf(u"currencyButton"_s), u"US Dollar (USD)"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!availParams(standin).isEmpty(), 5000);

@@ -78,6 +78,9 @@ Page {
         id: list
         objectName: "resultsList"
         anchors.fill: parent
+        // Under a sheet that hides it all, the list is left out of the drawing.
+        visible: !filtersSheet.hides(list) && !disclaimerSheet.hides(list)
+                 && !infoSheet.hides(list)
         clip: true
         spacing: TarvoTheme.spacingS
         boundsBehavior: Flickable.StopAtBounds
