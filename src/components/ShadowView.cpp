@@ -128,6 +128,11 @@ qreal ShadowView::reach(qreal radius)
     return std::ceil(3 * std::max<qreal>(0, radius));
 }
 
+int ShadowView::sampleStep(qreal radius, qreal scale)
+{
+    return std::clamp(int(std::floor(std::max<qreal>(0, radius) * scale / 4)), 1, 8);
+}
+
 QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const QColor &color,
                           qreal scale)
 {
@@ -137,8 +142,18 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     if (pixels.isEmpty())
         return {};
 
-    // The shape's coverage of each pixel, antialiased.
-    QImage mask(pixels, QImage::Format_Alpha8);
+    // The blur runs on a coarser grid, one sample for each `step` by `step` pixels, and the
+    // picture is read from it linearly: a shadow this soft hardly changes within a sample, and
+    // blurring every pixel of a panel's shadow cost the GUI thread more than a frame's work.
+    // One row and column more than the picture needs gives the last pixels a neighbour to
+    // read.
+    const int step = sampleStep(radius, scale);
+    const qsizetype w = (pixels.width() + step - 1) / step + (step > 1 ? 1 : 0);
+    const qsizetype h = (pixels.height() + step - 1) / step + (step > 1 ? 1 : 0);
+
+    // The shape's coverage of each sample, antialiased: the share of its pixels the shape
+    // covers.
+    QImage mask(QSize(int(w), int(h)), QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter painter(&mask);
@@ -146,13 +161,11 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         const qreal corner = std::min({cornerRadius, shape.width() / 2, shape.height() / 2});
-        painter.scale(scale, scale);
+        painter.scale(scale / step, scale / step);
         painter.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), corner,
                                 corner);
     }
 
-    const qsizetype w = pixels.width();
-    const qsizetype h = pixels.height();
     // Kept from one picture to the next: fresh memory for each would cost the GUI thread a
     // page fault every few rows.
     thread_local std::vector<float> alpha;
@@ -165,8 +178,14 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     }
 
     if (radius > 0) {
+        // Averaging a sample's pixels and reading between samples blur a little themselves
+        // (variances of step²/12 and step²/6): the Gaussian leaves that part to them.
+        const qreal sigma = radius * scale;
+        const qreal sampled =
+            step > 1 ? std::sqrt(std::max<qreal>(0, sigma * sigma - step * step / 4.0)) / step
+                     : sigma;
         scratch.resize(std::max(scratch.size(), size_t(std::max(w, h))));
-        for (int width : boxWidths(radius * scale)) {
+        for (int width : boxWidths(sampled)) {
             for (qsizetype y = 0; y < h; ++y)
                 boxBlur(alpha, scratch, y * w, w, 1, width);
             for (qsizetype x = 0; x < w; ++x)
@@ -174,17 +193,43 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
         }
     }
 
+    // Where pixel `i` of a row or column lies among the samples: the one before it and how
+    // far towards the next, measured between the centres.
+    const auto placed = [step](qsizetype i) {
+        const float at = std::max(0.0f, (float(i) + 0.5f) / float(step) - 0.5f);
+        const auto before = qsizetype(at);
+        return std::pair{before, at - float(before)};
+    };
+    thread_local std::vector<std::pair<qsizetype, float>> columns;
+    thread_local std::vector<float> row;
+    columns.resize(size_t(pixels.width()));
+    for (qsizetype x = 0; x < pixels.width(); ++x)
+        columns[size_t(x)] = step > 1 ? placed(x) : std::pair{x, 0.0f};
+    row.resize(size_t(w));
+
+    // The colour at each of a fine ladder of coverages, premultiplied: far finer than the
+    // 256 levels a pixel holds, and one look-up a pixel.
+    constexpr int levels = 1024;
+    std::array<QRgb, levels> shades{};
+    const qreal opacity = color.alphaF();
+    for (int i = 0; i < levels; ++i) {
+        const qreal a = opacity * i / (levels - 1);
+        shades[size_t(i)] = qRgba(qRound(color.redF() * a * 255), qRound(color.greenF() * a * 255),
+                                  qRound(color.blueF() * a * 255), qRound(a * 255));
+    }
     QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
-    const float red = float(color.redF());
-    const float green = float(color.greenF());
-    const float blue = float(color.blueF());
-    const float opacity = float(color.alphaF());
-    for (qsizetype y = 0; y < h; ++y) {
+    for (qsizetype y = 0; y < pixels.height(); ++y) {
+        const auto [above, down] = step > 1 ? placed(y) : std::pair{y, 0.0f};
+        const float *upper = alpha.data() + above * w;
+        const float *lower = step > 1 ? upper + w : upper;
+        for (qsizetype x = 0; x < w; ++x)
+            row[size_t(x)] = upper[x] + (lower[x] - upper[x]) * down;
         auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(int(y)));
-        for (qsizetype x = 0; x < w; ++x) {
-            const float a = std::clamp(alpha[size_t(y * w + x)], 0.0f, 1.0f) * opacity;
-            line[x] = qRgba(qRound(red * a * 255), qRound(green * a * 255), qRound(blue * a * 255),
-                            qRound(a * 255));
+        for (qsizetype x = 0; x < pixels.width(); ++x) {
+            const auto [before, across] = columns[size_t(x)];
+            const float *at = row.data() + before;
+            const float value = step > 1 ? at[0] + (at[1] - at[0]) * across : at[0];
+            line[x] = shades[size_t(std::clamp(value, 0.0f, 1.0f) * (levels - 1) + 0.5f)];
         }
     }
     return shadow;
@@ -258,7 +303,9 @@ QSGNode *ShadowView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // the same: a long shape is drawn from the picture of a short one, so that a change of
     // width makes no new picture, and one of height only a narrow one. The short one has
     // three such columns in its middle, so that filtering the middle one reads only its like.
-    const qreal ends = corner + margin;
+    // Reading between the blur's samples reaches two samples further on either side.
+    const int step = sampleStep(m_radius, scale);
+    const qreal ends = corner + margin + (step > 1 ? 2 * step / scale : 0);
     const qreal shortWidth = 2 * ends + 3;
     const bool stretched = width() >= shortWidth + 1;
     const QSizeF shape(stretched ? shortWidth : width(), height());

@@ -43,6 +43,8 @@ public:
 
     // How far the shadow reaches beyond the shape, in points.
     static qreal reach(qreal radius);
+    // How many pixels a side one sample of the blur stands for.
+    static int sampleStep(qreal radius, qreal scale);
     // The shadow of a `shape`-sized rounded rectangle, `reach(radius)` wider on every side,
     // at `scale` pixels per point (premultiplied).
     static QImage render(QSizeF shape, qreal cornerRadius, qreal radius, const QColor &color,

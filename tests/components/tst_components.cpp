@@ -26,8 +26,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 
 using namespace Qt::StringLiterals;
 using tarvo::test::QuickHarness;
@@ -1813,31 +1815,44 @@ private Q_SLOTS:
     }
 
     // A shadow blurs its shape with a Gaussian of the given radius as standard deviation:
-    // across a long straight edge it falls off as the normal distribution does.
+    // across a long straight edge it falls off as the normal distribution does, at any pixel
+    // density, however coarse the grid its blur runs on.
+    void shadowFallsOffAcrossAnEdge_data()
+    {
+        QTest::addColumn<qreal>("sigma");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("panel") << 20.0 << 1.0;
+        QTest::newRow("panel, twice the pixels") << 20.0 << 2.0;
+        QTest::newRow("knob") << 8.0 << 1.0;
+        QTest::newRow("knob, 1.5 the pixels") << 8.0 << 1.5;
+        QTest::newRow("blurred pixel by pixel") << 3.0 << 1.0;
+    }
     void shadowFallsOffAcrossAnEdge()
     {
-        const qreal sigma = 20;
+        QFETCH(qreal, sigma);
+        QFETCH(qreal, scale);
         const QImage shadow =
-            tarvo::ShadowView::render(QSizeF(400, 300), 0, sigma, QColor(0, 0, 0, 255));
+            tarvo::ShadowView::render(QSizeF(400, 300), 0, sigma, QColor(0, 0, 0, 255), scale);
         const qreal reach = tarvo::ShadowView::reach(sigma);
-        QCOMPARE(reach, 60.0);
-        QCOMPARE(shadow.size(), QSize(400 + 120, 300 + 120));
-        // Down the middle of the top edge, at the edge and 1 and 2 deviations either side.
+        QCOMPARE(reach, std::ceil(3 * sigma));
+        QCOMPARE(shadow.size(), (QSizeF(400 + 2 * reach, 300 + 2 * reach) * scale).toSize());
+        // Down the middle of the top edge, from two deviations inside to two outside: each
+        // pixel as the normal distribution has it at the pixel's centre.
+        const int column = int((reach + 200) * scale);
+        for (qreal outward = -2 * sigma; outward <= 2 * sigma; outward += sigma / 2) {
+            const int row = int((reach - outward) * scale);
+            const qreal centre = reach - (row + 0.5) / scale;
+            const qreal expected = 0.5 * std::erfc(centre / (sigma * std::numbers::sqrt2));
+            const qreal alpha = shadow.pixelColor(column, row).alphaF();
+            QVERIFY2(qAbs(alpha - expected) < 0.03,
+                     qPrintable(u"%1 out: %2, not %3"_s.arg(centre).arg(alpha).arg(expected)));
+        }
         const auto alphaAt = [&](qreal outward) {
-            return shadow.pixelColor(int(reach + 200), int(reach - outward)).alphaF();
+            return shadow.pixelColor(column, int((reach - outward) * scale)).alphaF();
         };
-        const struct
-        {
-            qreal outward;
-            qreal expected;
-        } profile[] = {
-            {-2 * sigma, 0.977}, {-sigma, 0.841}, {0, 0.5}, {sigma, 0.159}, {2 * sigma, 0.023}};
-        for (const auto &point : profile)
-            QVERIFY2(qAbs(alphaAt(point.outward) - point.expected) < 0.03,
-                     qPrintable(u"%1 out: %2"_s.arg(point.outward).arg(alphaAt(point.outward))));
         // Nothing is left at the picture's edge, and the middle is the full colour.
         QVERIFY(alphaAt(reach) < 0.01);
-        QCOMPARE(shadow.pixelColor(260, 210).alpha(), 255);
+        QCOMPARE(shadow.pixelColor(shadow.width() / 2, shadow.height() / 2).alpha(), 255);
     }
 
     // The shadow as drawn: under its shape, shifted down, fading out with the distance and
