@@ -221,8 +221,9 @@ Popup {
 
         // The panel's body again, below its rounded top, as a plain opaque fill that moves with
         // it. What the panel holds is drawn just short of full opacity (see RoundedCornerClip),
-        // so the renderer would take none of it to cover the screen and draw the screen under
-        // the whole panel on every change; this fill tells it that nothing there shows.
+        // and the software renderer takes no rounded rectangle, such as the top half of the
+        // panel's background, to cover what lies under it: it would draw the screen under the
+        // panel on every change. This fill tells it that nothing there shows.
         Rectangle {
             x: sheetPanel.x
             y: sheetPanel.y + root.cornerRadius
@@ -250,6 +251,19 @@ Popup {
                     duration: root.slideMs
                     easing.type: Easing.InOutQuad
                 }
+            }
+
+            // The panel's rounded background, under the clip rather than in it: it is the
+            // rounded shape itself, and drawn at full opacity it is painted, not blended.
+            RoundedCorner {
+                objectName: "panel"
+                parent: sheetPanel
+                z: -1
+                width: sheetPanel.width
+                height: sheetPanel.height
+                radius: root.cornerRadius
+                corners: Corners.TopLeft | Corners.TopRight
+                color: TarvoTheme.background
             }
 
             // A tap on the panel stays there and never reaches the dimmer; a drag on what of
@@ -287,14 +301,6 @@ Popup {
                     duration: root.slideMs
                     easing.type: Easing.OutQuad
                 }
-            }
-
-            RoundedCorner {
-                objectName: "panel"
-                anchors.fill: parent
-                radius: root.cornerRadius
-                corners: Corners.TopLeft | Corners.TopRight
-                color: TarvoTheme.background
             }
 
             Rectangle {
