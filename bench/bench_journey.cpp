@@ -75,6 +75,35 @@ TimedApplication *application()
     return static_cast<TimedApplication *>(qApp);
 }
 
+// How much the machine itself sways the processor time of one event: a fixed piece of
+// arithmetic of about 1 ms, timed as an event is, a thousand times with pauses between. On a
+// virtual machine the thread's clock can count time the host gave to others, so one such
+// piece may read several times its length; the sheet's worst events are read against this.
+void printNoise()
+{
+    volatile double sink = 0;
+    const auto work = [&sink](int rounds) {
+        for (int i = 0; i < rounds; ++i)
+            sink = sink + i * 0.5;
+    };
+    const auto timed = [&work](int rounds) {
+        const double start = threadCpuMs();
+        work(rounds);
+        return threadCpuMs() - start;
+    };
+    int rounds = 1000;
+    while (timed(rounds) < 1.0 && rounds < (1 << 28))
+        rounds *= 2;
+    std::vector<double> times;
+    for (int i = 0; i < 1000; ++i) {
+        times.push_back(timed(rounds));
+        QThread::usleep(2000);
+    }
+    std::printf("The machine's sway: a fixed piece of work took %.1f ms of processor time at "
+                "the median, at most %.1f ms in 1000 tries\n",
+                quantile(times, 0.5), *std::max_element(times.begin(), times.end()));
+}
+
 // The stand-in booking service on a thread of its own.
 class StandinThread : public QThread
 {
@@ -616,6 +645,7 @@ int main(int argc, char **argv)
             return 1;
         spinFor(1500);
         journey.filterThroughSheet(rounds);
+        printNoise();
         TarvoKit::setNetworkAccessManager(nullptr);
         return 0;
     }
