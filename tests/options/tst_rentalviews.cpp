@@ -259,8 +259,8 @@ MileagePlan planValue(const QString &code, bool selected)
     return plan(code, std::nullopt, selected).value<MileagePlan>();
 }
 
-// The costs answer of the test data with the bundles renamed, in order.
-// The costs answer with its first bundles renamed, and recoded where `codes` says.
+// The costs answer of the test data with its first bundles renamed, and recoded where `codes`
+// says.
 QByteArray costsWithBundleNames(const QStringList &names, const QStringList &codes = {})
 {
     QFile file(QStringLiteral(TARVO_TEST_DATA "/booking/costs.json"));
@@ -280,6 +280,27 @@ QByteArray costsWithBundleNames(const QStringList &names, const QStringList &cod
     answer[u"bundles"_s] = bundles;
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
+
+// Costs fetched, with the session their request needs, from `answer` served as "/costs"; the
+// kit's requests go to the fixture network for as long as this lives.
+struct FetchedCosts
+{
+    explicit FetchedCosts(const QByteArray &answer)
+    {
+        UserDefaultsService::shared().setPtid(u"host-test"_s);
+        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
+        NetworkManager::shared().setAccessManager(&network);
+        network.serve(endpointUrl(costsURL()), {200, answer, {}});
+        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+    }
+    ~FetchedCosts() { NetworkManager::shared().setAccessManager(nullptr); }
+    FetchedCosts(const FetchedCosts &) = delete;
+    FetchedCosts &operator=(const FetchedCosts &) = delete;
+
+    test::IsolatedSettings settings;
+    test::FixtureNetwork network;
+    CostsViewModel costs;
+};
 
 Cost euros(double amount)
 {
@@ -555,17 +576,8 @@ private Q_SLOTS:
         QFETCH(QString, list);
         QFETCH(QStringList, stops);
         QFETCH(int, chosen);
-        test::IsolatedSettings settings;
-        UserDefaultsService::shared().setPtid(u"host-test"_s);
-        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
-        test::FixtureNetwork network;
-        NetworkManager::shared().setAccessManager(&network);
-        const auto unroute =
-            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
-        network.serve(endpointUrl(costsURL()),
-                      {200, costsWithBundleNames({u"Basic cover"_s, u"Full cover"_s}), {}});
-        CostsViewModel costs;
-        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        FetchedCosts fetched(costsWithBundleNames({u"Basic cover"_s, u"Full cover"_s}));
+        CostsViewModel &costs = fetched.costs;
         QVERIFY(costs.hasCosts());
         CostsSummary summary = *costs.costs();
         summary.mileagePlans = {planValue(u"STD"_s, true), planValue(u"UNL"_s, false),
@@ -638,19 +650,10 @@ private Q_SLOTS:
     void protectionNamesWrapWhole()
     {
         QFETCH(bool, rightToLeft);
-        test::IsolatedSettings settings;
-        UserDefaultsService::shared().setPtid(u"host-test"_s);
-        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
         const QString longName =
             u"Premium protection with zero excess, glass, tyres and roadside assistance"_s;
-        test::FixtureNetwork network;
-        NetworkManager::shared().setAccessManager(&network);
-        const auto unroute =
-            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
-        network.serve(endpointUrl(costsURL()),
-                      {200, costsWithBundleNames({longName, u"Full protection"_s}), {}});
-        CostsViewModel costs;
-        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        FetchedCosts fetched(costsWithBundleNames({longName, u"Full protection"_s}));
+        CostsViewModel &costs = fetched.costs;
         QVERIFY(costs.hasCosts());
         QCOMPARE(costs.costs()->bundles.first().text.name, longName);
         SelectionViewModel selection;
@@ -762,17 +765,8 @@ private Q_SLOTS:
     {
         QFETCH(int, chosen);
         QFETCH(QList<bool>, on);
-        test::IsolatedSettings settings;
-        UserDefaultsService::shared().setPtid(u"host-test"_s);
-        UserDefaultsService::shared().setTarvoSessionId(u"session-test"_s);
-        test::FixtureNetwork network;
-        NetworkManager::shared().setAccessManager(&network);
-        const auto unroute =
-            qScopeGuard([] { NetworkManager::shared().setAccessManager(nullptr); });
-        network.serve(endpointUrl(costsURL()),
-                      {200, costsWithBundleNames({u"Basic"_s, u"Full"_s}, {u""_s, u"FULL"_s}), {}});
-        CostsViewModel costs;
-        test::await(costs.fetchCosts(u"avail-ref"_s, u"offer-ref"_s));
+        FetchedCosts fetched(costsWithBundleNames({u"Basic"_s, u"Full"_s}, {u""_s, u"FULL"_s}));
+        CostsViewModel &costs = fetched.costs;
         QVERIFY(costs.hasCosts());
         QCOMPARE(costs.costs()->bundles.first().code, QString());
         SelectionViewModel selection;
