@@ -253,8 +253,9 @@ Popup {
                 }
             }
 
-            // The panel's rounded background, under the clip rather than in it: it is the
-            // rounded shape itself, and drawn at full opacity it is painted, not blended.
+            // The panel's rounded background, under the clip rather than in it (declared here,
+            // it would land in the clip's content): it is the rounded shape itself, and drawn at
+            // full opacity it is painted, not blended.
             RoundedCorner {
                 objectName: "panel"
                 parent: sheetPanel

@@ -146,10 +146,10 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     // picture is read from it linearly: a shadow this soft hardly changes within a sample, and
     // blurring every pixel of a panel's shadow cost the GUI thread more than a frame's work.
     // One row and column more than the picture needs gives the last pixels a neighbour to
-    // read.
+    // read (the shape never reaches it, and the blur counts what lies beyond as nothing).
     const int step = sampleStep(radius, scale);
-    const qsizetype w = (pixels.width() + step - 1) / step + (step > 1 ? 1 : 0);
-    const qsizetype h = (pixels.height() + step - 1) / step + (step > 1 ? 1 : 0);
+    const qsizetype w = (pixels.width() + step - 1) / step + 1;
+    const qsizetype h = (pixels.height() + step - 1) / step + 1;
 
     // The shape's coverage of each sample, antialiased: the share of its pixels the shape
     // covers.
@@ -194,7 +194,8 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     }
 
     // Where pixel `i` of a row or column lies among the samples: the one before it and how
-    // far towards the next, measured between the centres.
+    // far towards the next, measured between the centres (with one sample a pixel, exactly
+    // on it).
     const auto placed = [step](qsizetype i) {
         const float at = std::max(0.0f, (float(i) + 0.5f) / float(step) - 0.5f);
         const auto before = qsizetype(at);
@@ -204,7 +205,7 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     thread_local std::vector<float> row;
     columns.resize(size_t(pixels.width()));
     for (qsizetype x = 0; x < pixels.width(); ++x)
-        columns[size_t(x)] = step > 1 ? placed(x) : std::pair{x, 0.0f};
+        columns[size_t(x)] = placed(x);
     row.resize(size_t(w));
 
     // The colour at each of a fine ladder of coverages, premultiplied: far finer than the
@@ -219,16 +220,16 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     }
     QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
     for (qsizetype y = 0; y < pixels.height(); ++y) {
-        const auto [above, down] = step > 1 ? placed(y) : std::pair{y, 0.0f};
+        const auto [above, down] = placed(y);
         const float *upper = alpha.data() + above * w;
-        const float *lower = step > 1 ? upper + w : upper;
+        const float *lower = upper + w;
         for (qsizetype x = 0; x < w; ++x)
             row[size_t(x)] = upper[x] + (lower[x] - upper[x]) * down;
         auto *line = reinterpret_cast<QRgb *>(shadow.scanLine(int(y)));
         for (qsizetype x = 0; x < pixels.width(); ++x) {
             const auto [before, across] = columns[size_t(x)];
             const float *at = row.data() + before;
-            const float value = step > 1 ? at[0] + (at[1] - at[0]) * across : at[0];
+            const float value = at[0] + (at[1] - at[0]) * across;
             line[x] = shades[size_t(std::clamp(value, 0.0f, 1.0f) * (levels - 1) + 0.5f)];
         }
     }
