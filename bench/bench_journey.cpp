@@ -76,9 +76,10 @@ TimedApplication *application()
 }
 
 // How much the machine itself sways the processor time of one event: a fixed piece of
-// arithmetic of about 1 ms, timed as an event is, a thousand times with pauses between. On a
-// virtual machine the thread's clock can count time the host gave to others, so one such
-// piece may read several times its length; the sheet's worst events are read against this.
+// arithmetic of 1 to 2 ms (found by doubling), timed as an event is, a thousand times with
+// pauses between. On a virtual machine the thread's clock can count time the host gave to
+// others, so one such piece may read several times its length; the sheet's worst events are
+// read against this.
 void printNoise()
 {
     volatile double sink = 0;
