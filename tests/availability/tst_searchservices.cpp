@@ -498,14 +498,17 @@ void TestSearchServices::largeAnswerLeavesEventLoopTurning()
         turnedMeanwhile = ticks >= before + 3;
         return decoded;
     };
-    const AvailResponse decoded = test::await(decodeInBackground(bytes, decode));
+    // Two megabytes built, sent and decoded twice: under a sanitizer on a loaded machine that
+    // takes minutes, not the seconds a quick request is allowed before it counts as hung.
+    constexpr auto heavyWork = std::chrono::minutes(2);
+    const AvailResponse decoded = test::await(decodeInBackground(bytes, decode), heavyWork);
     QCOMPARE(decoded.vehicles->size(), 2000);
     QVERIFY(turnedMeanwhile);
 
     // And end to end through the service.
     ticks = 0;
-    const AvailResponse served =
-        test::await(SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid));
+    const AvailResponse served = test::await(
+        SearchServices::shared().searchAvail(dublinSearch(), m_session, kPtid), heavyWork);
     QCOMPARE(served.vehicles->size(), 2000);
     QVERIFY(ticks > 0);
 }
