@@ -23,6 +23,11 @@ Item {
 
     // The covered rectangles, in this item's coordinates: {x, y, width, height, picture}.
     property var blocks: []
+    // How many block rectangles are made; it only grows, and those past `blocks` hide. A
+    // screen built in the background builds its blocks as it goes, and a Repeater whose model
+    // shrinks while one of them is still being built warns on the host's console ("index out
+    // range") when that one is done.
+    property int _made: 0
 
     // What a change under the target is heard through while active: [item, signal name].
     property var _watched: []
@@ -50,6 +55,7 @@ Item {
         if (root.active && root.target)
             root._walk(root.target, found)
         root.blocks = found
+        root._made = Math.max(root._made, found.length)
     }
 
     function _watch(item, signalNames) {
@@ -129,16 +135,20 @@ Item {
     }
 
     Repeater {
-        model: root.blocks
+        model: root._made
         delegate: Rectangle {
-            required property var modelData
+            id: block
+            required property int index
+            readonly property var area: block.index < root.blocks.length
+                                        ? root.blocks[block.index] : null
             objectName: "redactionBlock"
-            x: modelData.x
-            y: modelData.y
-            width: modelData.width
-            height: modelData.height
+            visible: block.area !== null
+            x: block.area ? block.area.x : 0
+            y: block.area ? block.area.y : 0
+            width: block.area ? block.area.width : 0
+            height: block.area ? block.area.height : 0
             // Square over a picture, whose corners would show past rounded ones.
-            radius: modelData.picture ? 0 : root.blockRadius
+            radius: block.area && block.area.picture ? 0 : root.blockRadius
             color: root.blockColor
         }
     }

@@ -35,6 +35,11 @@ Page {
     property alias isPresentingImportantInfo: infoSheet.isShowing
 
     readonly property int listState: root.results.listState
+    // The sample cards shown while a search runs are made once and then kept, hidden between
+    // searches. The screen is built while its search runs, and a Repeater whose model shrinks
+    // while one of its cards is still being built warns on the host's console ("index out
+    // range") when that card is done.
+    property bool _placeholdersMade: false
 
     // "View deal": the car is stored in the selection; the navigator shows "Your rental".
     signal vehicleChosen(vehicle chosen)
@@ -58,7 +63,15 @@ Page {
         root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results), costId)
     }
 
-    Component.onCompleted: root.environment.selection = root.selectionViewModel
+    Component.onCompleted: {
+        root.environment.selection = root.selectionViewModel
+        if (root.listState === ResultsViewModel.Loading)
+            root._placeholdersMade = true
+    }
+    onListStateChanged: {
+        if (root.listState === ResultsViewModel.Loading)
+            root._placeholdersMade = true
+    }
 
     background: Rectangle { color: TarvoTheme.background }
 
@@ -184,7 +197,8 @@ Page {
                 spacing: 20
 
                 Repeater {
-                    model: root.listState === ResultsViewModel.Loading ? 3 : 0
+                    model: root._placeholdersMade || root.listState === ResultsViewModel.Loading
+                           ? 3 : 0
                     delegate: CarResultCard {
                         objectName: "placeholderCard"
                         width: placeholders.width
