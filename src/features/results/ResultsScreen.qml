@@ -35,11 +35,6 @@ Page {
     property alias isPresentingImportantInfo: infoSheet.isShowing
 
     readonly property int listState: root.results.listState
-    // The sample cards shown while a search runs are made once and then kept, hidden between
-    // searches. The screen is built while its search runs, and a Repeater whose model shrinks
-    // while one of its cards is still being built warns on the host's console ("index out
-    // range") when that card is done.
-    property bool _placeholdersMade: false
 
     // "View deal": the car is stored in the selection; the navigator shows "Your rental".
     signal vehicleChosen(vehicle chosen)
@@ -63,15 +58,7 @@ Page {
         root.costsViewModel.loadCosts(ResultsDisplay.referenceAvail(root.results), costId)
     }
 
-    Component.onCompleted: {
-        root.environment.selection = root.selectionViewModel
-        if (root.listState === ResultsViewModel.Loading)
-            root._placeholdersMade = true
-    }
-    onListStateChanged: {
-        if (root.listState === ResultsViewModel.Loading)
-            root._placeholdersMade = true
-    }
+    Component.onCompleted: root.environment.selection = root.selectionViewModel
 
     background: Rectangle { color: TarvoTheme.background }
 
@@ -196,9 +183,11 @@ Page {
                 // Spaced as the content's items are: the cards stand in the list's place.
                 spacing: 20
 
+                // Always made, and hidden with the column between searches: the screen is built
+                // while its search runs, and a Repeater whose model shrinks while one of its
+                // cards is still being built warns on the host's console ("index out range").
                 Repeater {
-                    model: root._placeholdersMade || root.listState === ResultsViewModel.Loading
-                           ? 3 : 0
+                    model: 3
                     delegate: CarResultCard {
                         objectName: "placeholderCard"
                         width: placeholders.width
