@@ -64,6 +64,8 @@ class TestFaultTable : public QObject
 
     std::unique_ptr<Journey> m_journey;
     QString m_stage;
+    // The step at which the last journey stopped short of its screen, for the failure message.
+    QString m_stoppedAt;
 
     // The journey for `stage`, kept from the row before when it is the same stage.
     Journey *journeyFor(const QString &stage)
@@ -72,16 +74,24 @@ class TestFaultTable : public QObject
             return m_journey.get();
         m_journey.reset();
         auto journey = std::make_unique<Journey>();
-        bool ready = journey->open();
+        m_stoppedAt.clear();
+        const auto step = [this](const char *name, bool done) {
+            if (!done && m_stoppedAt.isEmpty())
+                m_stoppedAt = QString::fromLatin1(name);
+            return done;
+        };
+        bool ready = step("open", journey->open());
         if (ready && stage != u"panel")
-            ready = journey->pickDublinAirport();
+            ready = step("pickDublinAirport", journey->pickDublinAirport());
         if (ready && stage != u"panel" && stage != u"results")
-            ready = journey->searchCars();
+            ready = step("searchCars", journey->searchCars());
         if (ready && (stage == u"options" || stage == u"checkout"))
-            ready =
-                journey->viewDeal() && journey->continueToProtection() && journey->chooseOptions();
+            ready = step("viewDeal", journey->viewDeal())
+                    && step("continueToProtection", journey->continueToProtection())
+                    && step("chooseOptions", journey->chooseOptions());
         if (ready && stage == u"checkout")
-            ready = journey->continueToCheckout() && journey->fillDriverAndConsent();
+            ready = step("continueToCheckout", journey->continueToCheckout())
+                    && step("fillDriverAndConsent", journey->fillDriverAndConsent());
         if (!ready)
             return nullptr;
         m_journey = std::move(journey);
@@ -164,7 +174,8 @@ private Q_SLOTS:
         QFETCH(bool, sessionsExpire);
         const QString stage = screen == u"confirmation" ? u"checkout"_s : screen;
         Journey *journey = journeyFor(stage);
-        QVERIFY2(journey, "the journey did not reach the screen");
+        QVERIFY2(journey, qPrintable(u"the journey did not reach the screen: it stopped at "_s
+                                     + m_stoppedAt));
         const QString row = QString::fromLatin1(QTest::currentDataTag());
         const bool fails = mode != FaultMode::slow && !sessionsExpire;
         // A refused session is renewed once ("/config" again) and the request sent once more,
