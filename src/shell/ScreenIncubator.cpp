@@ -1,5 +1,6 @@
 #include "ScreenIncubator.h"
 
+#include "LayoutRepair.h"
 #include "network/Logging.h"
 
 #include <QQmlComponent>
@@ -107,6 +108,10 @@ void ScreenIncubator::finish()
         return;
     }
     QQmlEngine::setObjectOwnership(screen, QQmlEngine::JavaScriptOwnership);
+    // Built over several turns of the event loop, a screen takes pictures and answers between
+    // its objects, and a nested layout changed while the layouts around it were completing can
+    // be left ignoring its items.
+    LayoutRepair::settle(screen);
     Q_EMIT ready(screen);
 }
 

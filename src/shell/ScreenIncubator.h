@@ -18,8 +18,8 @@ namespace tarvo {
 // Builds one screen at a time from its component a few objects per frame, so that creating a
 // screen never holds the GUI thread for a whole frame, and hands the finished screen over with
 // `ready`. The screen is built out of any window, with its initial properties set at creation
-// as a synchronous creation would set them; its layouts are first arranged once it is shown,
-// as they would be after a synchronous creation, never half built.
+// as a synchronous creation would set them. Its layouts are arranged once more when it is
+// finished, each taking its items as they are then, and never while it is half built.
 class ScreenIncubator : public QObject
 {
     Q_OBJECT

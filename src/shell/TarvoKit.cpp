@@ -1,5 +1,6 @@
 #include "TarvoKit.h"
 
+#include "LayoutRepair.h"
 #include "components/SheetArea.h"
 #include "components/SymbolIcons.h"
 #include "network/NetworkManager.h"
@@ -31,6 +32,8 @@ void registerWith(QQmlEngine &engine)
     // The sheets give the focus back to the control that opened them, which they learn from
     // the input seen before they open.
     SheetArea::watchInput();
+    // A layout that Qt stops arranging would leave its part of a screen drawn as it was.
+    LayoutRepair::watch(engine);
 }
 
 void setNetworkAccessManager(QNetworkAccessManager *manager)

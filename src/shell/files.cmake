@@ -5,6 +5,7 @@ target_sources(tarvo PRIVATE
     shell/ConfigService.cpp shell/ConfigService.h
     shell/ConfigViewModel.cpp shell/ConfigViewModel.h
     shell/JourneyEnvironment.cpp shell/JourneyEnvironment.h
+    shell/LayoutRepair.cpp shell/LayoutRepair.h
     shell/Localized.cpp shell/Localized.h
     shell/ScreenIncubator.cpp shell/ScreenIncubator.h
     shell/SessionGate.cpp shell/SessionGate.h

@@ -1,0 +1,30 @@
+#pragma once
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace tarvo {
+
+// Qt Quick Layouts (6.4) can leave a layout marked as changed with no arrangement to come. From
+// then on it ignores its items, and its part of the screen stays drawn as it was: rows over one
+// another, a button over the text below it. Two ways in are known:
+// - a nested layout is changed again by its own arrangement while the layouts around it are
+//   completing, as a wrapping text or a picture that takes its height can do;
+// - a top-level layout is changed again by its own arrangement three times running, which Qt
+//   reports as a polish loop and then stops arranging it. Nested layouts whose rows settle
+//   over a few passes meet this on a slow machine.
+// Arranging such a layout again once brings it back.
+namespace LayoutRepair {
+
+// Arranges every layout under `root` again, the innermost first, so that each takes its items
+// as they are now: for a screen just built, before it is shown.
+void settle(QQuickItem *root);
+
+// From now on, when the engine reports a layout that Qt stopped arranging, has every top-level
+// layout of the engine's items arranged again on a later turn of the event loop. A layout that
+// keeps looping is given up after a few tries, as Qt gives it up.
+void watch(QQmlEngine &engine);
+
+} // namespace LayoutRepair
+
+} // namespace tarvo

@@ -1,0 +1,138 @@
+#include "QuickHarness.h"
+#include "shell/ScreenIncubator.h"
+
+#include <QQmlComponent>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+// A layout in a layout. The grower answers an arrangement with a new size, as a wrapping text or
+// a picture taking its height does: twice while the page completes ("settling"), or four times
+// running once it is fed ("feeding"). The note below it is shown later, as a screen shows the
+// rows its data brings.
+const QByteArray imports = "import QtQuick\nimport QtQuick.Layouts\n";
+const QByteArray pageBody = R"(
+ColumnLayout {
+    id: page
+    property bool settling: true
+    property bool feeding: false
+    property alias grower: grower
+    property alias note: note
+    width: 200
+    ColumnLayout {
+        Layout.fillWidth: true
+        Rectangle {
+            id: grower
+            property int steps: 0
+            implicitWidth: 10
+            implicitHeight: 10 + steps * 10
+            Layout.preferredWidth: 20 + steps * 10
+            onWidthChanged: {
+                if ((page.settling && steps < 2) || (page.feeding && steps < 5))
+                    ++steps
+            }
+        }
+        Rectangle {
+            id: note
+            visible: false
+            implicitWidth: 10
+            implicitHeight: 20
+            Layout.fillWidth: true
+        }
+    }
+}
+)";
+const QByteArray pageQml = imports + pageBody;
+// The same page as a component, as the journey declares its screens.
+const QByteArray pageComponentQml =
+    imports + "Item { property Component page: Component {" + pageBody + "} }";
+
+QQuickItem *grower(QQuickItem *page)
+{
+    return page->property("grower").value<QQuickItem *>();
+}
+
+QQuickItem *note(QQuickItem *page)
+{
+    return page->property("note").value<QQuickItem *>();
+}
+
+// The grower at its own size and, once shown, the note below it rather than over it.
+bool laidOut(QQuickItem *page)
+{
+    const QQuickItem *top = grower(page);
+    const QQuickItem *below = note(page);
+    if (top->height() != top->implicitHeight())
+        return false;
+    return !below->isVisible()
+           || (below->height() == below->implicitHeight() && below->y() >= top->y() + top->height()
+               && page->implicitHeight() >= below->y() + below->height());
+}
+
+} // namespace
+
+class TestLayoutRepair : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Qt leaves the inner layout ignoring its items when the grower changes it while the page
+    // completes; the screens the journey builds are arranged again before they are shown.
+    void builtScreenFollowsLaterChanges()
+    {
+        test::QuickHarness harness;
+        QObject *holder = harness.create(pageComponentQml);
+        QVERIFY(holder);
+        auto *component = holder->property("page").value<QQmlComponent *>();
+        QVERIFY(component);
+        ScreenIncubator incubator;
+        QSignalSpy ready(&incubator, &ScreenIncubator::ready);
+        QVERIFY(incubator.start(component, {}));
+        QVERIFY(ready.wait());
+        auto *page = ready.first().first().value<QQuickItem *>();
+        QVERIFY(page);
+        page->setParentItem(harness.window().contentItem());
+        QVERIFY(harness.showAndSettle());
+
+        note(page)->setVisible(true);
+        QTRY_VERIFY(laidOut(page));
+        delete page;
+    }
+
+    // Fed a few times running, the grower makes Qt report a polish loop and stop arranging the
+    // page; the kit has the engine's layouts arranged again, and later changes are laid out.
+    void stoppedLayoutIsArrangedAgain()
+    {
+        test::QuickHarness harness;
+        int stopped = 0;
+        connect(&harness.engine(), &QQmlEngine::warnings, this,
+                [&stopped](const QList<QQmlError> &warnings) {
+                    for (const QQmlError &warning : warnings)
+                        stopped += warning.description().contains(u"Polish loop detected"_s);
+                });
+        // Qt's own report of the loop is expected here.
+        harness.engine().setOutputWarningsToStandardError(false);
+        auto *page = harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}});
+        QVERIFY(page);
+        page->setWidth(200);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(laidOut(page));
+
+        page->setProperty("feeding", true);
+        grower(page)->setProperty("steps", 1);
+        QTRY_VERIFY(stopped > 0);
+        note(page)->setVisible(true);
+        QTRY_VERIFY(laidOut(page));
+        QCOMPARE(grower(page)->property("steps").toInt(), 5);
+    }
+};
+
+QTEST_MAIN(TestLayoutRepair)
+#include "tst_layoutrepair.moc"
