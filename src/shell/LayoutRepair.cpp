@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -48,9 +49,8 @@ public:
         , m_engine(&engine)
     {
         setObjectName(watchName());
-        m_repair.setSingleShot(true);
         // After the window's polish pass that stopped the layout, never inside it.
-        m_repair.setInterval(0);
+        m_repair.setSingleShot(true);
         connect(&m_repair, &QTimer::timeout, this, &Watch::repair);
         connect(&engine, &QQmlEngine::warnings, this, &Watch::onWarnings);
     }
@@ -61,17 +61,23 @@ private:
         if (m_repair.isActive()
             || std::none_of(warnings.begin(), warnings.end(), reportsStoppedLayout))
             return;
-        // A layout that loops again right after each repair never settles: a few tries, then
-        // it stays given up, until a quiet while has passed.
+        // A report right after a repair is most likely a layout that loops on every pass. It is
+        // answered a few times, then at growing intervals, and never dropped: a layout stopped
+        // meanwhile says so only once, and each repair arranges them all.
         constexpr int triesInARow = 3;
-        constexpr qint64 quietMs = 1000;
+        constexpr int quietMs = 1000;
+        constexpr int longestWaitMs = 16000;
         if (m_lastRepair.isValid() && m_lastRepair.elapsed() < quietMs) {
-            if (++m_tries > triesInARow)
+            if (++m_tries > triesInARow) {
+                m_waitMs = std::min(m_waitMs > 0 ? 2 * m_waitMs : quietMs, longestWaitMs);
+                m_repair.start(m_waitMs);
                 return;
+            }
         } else {
             m_tries = 1;
+            m_waitMs = 0;
         }
-        m_repair.start();
+        m_repair.start(0);
     }
 
     void repair()
@@ -95,6 +101,7 @@ private:
     QTimer m_repair;
     QElapsedTimer m_lastRepair;
     int m_tries = 0;
+    int m_waitMs = 0;
 };
 
 } // namespace
@@ -103,9 +110,14 @@ void settle(QQuickItem *root)
 {
     if (!root)
         return;
-    const QList<QQuickItem *> items = itemsUnder(root);
-    for (auto it = items.crbegin(); it != items.crend(); ++it) {
-        if (isLayout(*it))
+    // Arranging runs the items' handlers, which may delete items further on.
+    QList<QPointer<QQuickItem>> layouts;
+    for (QQuickItem *item : itemsUnder(root)) {
+        if (isLayout(item))
+            layouts.append(item);
+    }
+    for (auto it = layouts.crbegin(); it != layouts.crend(); ++it) {
+        if (*it)
             (*it)->ensurePolished();
     }
 }

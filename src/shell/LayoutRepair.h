@@ -12,8 +12,9 @@ namespace tarvo {
 //   completing, as a wrapping text or a picture that takes its height can do;
 // - a top-level layout is changed again by its own arrangement three times running, which Qt
 //   reports as a polish loop and then stops arranging it. Nested layouts whose rows settle
-//   over a few passes meet this on a slow machine.
-// Arranging such a layout again once brings it back.
+//   over a few passes, one pass waiting for another, can meet this.
+// Arranging such a layout again brings it back; one that was still settling may take a few
+// tries.
 namespace LayoutRepair {
 
 // Arranges every layout under `root` again, the innermost first, so that each takes its items
@@ -21,8 +22,9 @@ namespace LayoutRepair {
 void settle(QQuickItem *root);
 
 // From now on, when the engine reports a layout that Qt stopped arranging, has every top-level
-// layout of the engine's items arranged again on a later turn of the event loop. A layout that
-// keeps looping is given up after a few tries, as Qt gives it up.
+// layout of the engine's items arranged again on a later turn of the event loop, the host's
+// own included. Reports that follow each repair, as from a layout that loops on every pass, are
+// answered a few times, then at growing intervals of up to 16 s.
 void watch(QQmlEngine &engine);
 
 } // namespace LayoutRepair

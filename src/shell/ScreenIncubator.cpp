@@ -108,9 +108,9 @@ void ScreenIncubator::finish()
         return;
     }
     QQmlEngine::setObjectOwnership(screen, QQmlEngine::JavaScriptOwnership);
-    // Built over several turns of the event loop, a screen takes pictures and answers between
-    // its objects, and a nested layout changed while the layouts around it were completing can
-    // be left ignoring its items.
+    // A nested layout changed by its own arrangement while the layouts around it complete can be
+    // left ignoring its items; built over several turns, a screen also takes pictures and
+    // answers between its objects, which change its layouts as they complete.
     LayoutRepair::settle(screen);
     Q_EMIT ready(screen);
 }

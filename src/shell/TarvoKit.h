@@ -16,7 +16,9 @@ void initialize();
 // the engine has a network access manager factory already, has the engine load pictures
 // through the kit's access manager (see below). From then on the kit notes whether the
 // traveller last used keys or a pointer, so that its sheets give the focus back to the control
-// that opened them; it looks at the application's input events and changes none.
+// that opened them; it looks at the application's input events and changes none. And when Qt
+// reports a layout of the engine that it stopped arranging (a "polish loop"), the kit has the
+// engine's top-level layouts arranged again, the host's own included (see LayoutRepair.h).
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for

@@ -6,7 +6,6 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -14,15 +13,16 @@ using namespace tarvo;
 namespace {
 
 // A layout in a layout. The grower answers an arrangement with a new size, as a wrapping text or
-// a picture taking its height does: twice while the page completes ("settling"), or four times
-// running once it is fed ("feeding"). The note below it is shown later, as a screen shows the
-// rows its data brings.
+// a picture taking its height does: twice while the page completes ("settling"), or once it is
+// fed ("feeding") on each pass until it has grown `feedLimit` steps, four more by default. The
+// note below it is shown later, as a screen shows the rows its data brings.
 const QByteArray imports = "import QtQuick\nimport QtQuick.Layouts\n";
 const QByteArray pageBody = R"(
 ColumnLayout {
     id: page
     property bool settling: true
     property bool feeding: false
+    property int feedLimit: 5
     property alias grower: grower
     property alias note: note
     width: 200
@@ -35,7 +35,7 @@ ColumnLayout {
             implicitHeight: 10 + steps * 10
             Layout.preferredWidth: 20 + steps * 10
             onWidthChanged: {
-                if ((page.settling && steps < 2) || (page.feeding && steps < 5))
+                if ((page.settling && steps < 2) || (page.feeding && steps < page.feedLimit))
                     ++steps
             }
         }
@@ -82,24 +82,47 @@ class TestLayoutRepair : public QObject
 {
     Q_OBJECT
 
+    // Qt's reports of a layout it stopped arranging, which the tests below bring about: counted,
+    // and kept out of the log.
+    int m_stopped = 0;
+    void countStopReports(QQmlEngine &engine)
+    {
+        m_stopped = 0;
+        connect(&engine, &QQmlEngine::warnings, this, [this](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings)
+                m_stopped += warning.description().contains(u"Polish loop detected"_s);
+        });
+        engine.setOutputWarningsToStandardError(false);
+    }
+
 private Q_SLOTS:
     // Qt leaves the inner layout ignoring its items when the grower changes it while the page
-    // completes; the screens the journey builds are arranged again before they are shown.
+    // completes, whether it is built at once or a few objects per frame; the screens the journey
+    // builds are arranged again before they are shown.
+    void builtScreenFollowsLaterChanges_data()
+    {
+        QTest::addColumn<bool>("perFrame");
+        QTest::newRow("at once") << false;
+        QTest::newRow("a few objects per frame") << true;
+    }
     void builtScreenFollowsLaterChanges()
     {
+        QFETCH(bool, perFrame);
         test::QuickHarness harness;
         QObject *holder = harness.create(pageComponentQml);
         QVERIFY(holder);
         auto *component = holder->property("page").value<QQmlComponent *>();
         QVERIFY(component);
-        ScreenIncubator incubator;
+        // An incubator in a window builds with that window's frames, as the navigator's does.
+        ScreenIncubator incubator(perFrame ? harness.window().contentItem() : nullptr);
+        QVERIFY(harness.showAndSettle());
         QSignalSpy ready(&incubator, &ScreenIncubator::ready);
         QVERIFY(incubator.start(component, {}));
+        QCOMPARE(harness.engine().incubationController() != nullptr, perFrame);
         QVERIFY(ready.wait());
         auto *page = ready.first().first().value<QQuickItem *>();
         QVERIFY(page);
         page->setParentItem(harness.window().contentItem());
-        QVERIFY(harness.showAndSettle());
 
         note(page)->setVisible(true);
         QTRY_VERIFY(laidOut(page));
@@ -111,14 +134,7 @@ private Q_SLOTS:
     void stoppedLayoutIsArrangedAgain()
     {
         test::QuickHarness harness;
-        int stopped = 0;
-        connect(&harness.engine(), &QQmlEngine::warnings, this,
-                [&stopped](const QList<QQmlError> &warnings) {
-                    for (const QQmlError &warning : warnings)
-                        stopped += warning.description().contains(u"Polish loop detected"_s);
-                });
-        // Qt's own report of the loop is expected here.
-        harness.engine().setOutputWarningsToStandardError(false);
+        countStopReports(harness.engine());
         auto *page = harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}});
         QVERIFY(page);
         page->setWidth(200);
@@ -127,10 +143,37 @@ private Q_SLOTS:
 
         page->setProperty("feeding", true);
         grower(page)->setProperty("steps", 1);
-        QTRY_VERIFY(stopped > 0);
+        QTRY_VERIFY(m_stopped > 0);
         note(page)->setVisible(true);
         QTRY_VERIFY(laidOut(page));
         QCOMPARE(grower(page)->property("steps").toInt(), 5);
+    }
+
+    // Beside a layout that loops on every pass, and so is reported again after each repair,
+    // another that Qt stops meanwhile, and reports only once, is still arranged again.
+    void stoppedBesideALoopingLayoutIsArrangedAgain()
+    {
+        test::QuickHarness harness;
+        countStopReports(harness.engine());
+        auto *looping =
+            harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}, {u"feedLimit"_s, 1000}});
+        auto *page = harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}});
+        QVERIFY(looping && page);
+        looping->setWidth(200);
+        page->setWidth(200);
+        page->setX(200);
+        QVERIFY(harness.showAndSettle());
+
+        looping->setProperty("feeding", true);
+        grower(looping)->setProperty("steps", 1);
+        // The first report and three repairs, each reported again: answered at intervals now.
+        QTRY_VERIFY(m_stopped >= 4);
+        // Qt stops it one step short of its size.
+        page->setProperty("feeding", true);
+        grower(page)->setProperty("steps", 1);
+        QTRY_COMPARE_WITH_TIMEOUT(grower(page)->property("steps").toInt(), 5, 20000);
+        note(page)->setVisible(true);
+        QTRY_VERIFY(laidOut(page));
     }
 };
 
