@@ -1,7 +1,5 @@
 #include "LayoutRepair.h"
 
-#include <algorithm>
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tarvo::LayoutRepair {
 

@@ -168,7 +168,8 @@ private Q_SLOTS:
         grower(looping)->setProperty("steps", 1);
         // The first report and three repairs, each reported again: answered at intervals now.
         QTRY_VERIFY(m_stopped >= 4);
-        // Qt stops it one step short of its size.
+        // Fed, this one too loops until Qt stops arranging it, while the looping one's reports
+        // are already answered at intervals.
         page->setProperty("feeding", true);
         grower(page)->setProperty("steps", 1);
         QTRY_COMPARE_WITH_TIMEOUT(grower(page)->property("steps").toInt(), 5, 20000);
