@@ -34,7 +34,8 @@ Popup {
     readonly property bool fitsContent: !root.coversScreen && root.sheetHeight <= 0
     property bool systemSheet: !root.fitsContent
     property bool dragIndicator: false
-    // The white panel, its rounded background the item called "panel".
+    // The white panel that holds the content; its rounded background, drawn beside it, is the
+    // item called "panel".
     readonly property Item panel: sheetPanel
 
     readonly property real cornerRadius: 16
@@ -56,6 +57,8 @@ Popup {
     property bool _closedByKeyboard: false
     // How far a drag has taken the panel down; 0 at rest.
     property real _dragOffset: 0
+    // Where the panel's top is on the sheet's frame, as it slides or is dragged.
+    readonly property real _panelTop: cut.y + sheetPanel.y
 
     // A sheet that stands for the system's own leaves the content's margins to the content,
     // below the grabber's strip.
@@ -84,9 +87,8 @@ Popup {
                 || heightChange.running || !item)
             return false
         const top = item.mapToItem(frame, 0, 0)
-        return top.y >= sheetPanel.y && top.x >= sheetPanel.x
-                && top.x + item.width <= sheetPanel.x + sheetPanel.width
-                && top.y + item.height <= sheetPanel.y + sheetPanel.height
+        return top.y >= root._panelTop && top.x >= 0 && top.x + item.width <= frame.width
+                && top.y + item.height <= root._panelTop + cut.height
     }
 
     function _build() {
@@ -219,29 +221,43 @@ Popup {
             }
         }
 
+        // The panel's rounded background. It moves with the panel outside the cut below: drawn
+        // at full opacity, it is painted rather than blended.
+        RoundedCorner {
+            objectName: "panel"
+            y: root._panelTop
+            width: frame.width
+            height: cut.height
+            radius: root.cornerRadius
+            corners: Corners.TopLeft | Corners.TopRight
+            color: TarvoTheme.background
+        }
+
         // The panel's body again, below its rounded top, as a plain opaque fill that moves with
         // it. What the panel holds is drawn just short of full opacity (see RoundedCornerClip),
         // and the software renderer takes no rounded rectangle, such as the top half of the
         // panel's background, to cover what lies under it: it would draw the screen under the
         // panel on every change. This fill tells it that nothing there shows.
         Rectangle {
-            x: sheetPanel.x
-            y: sheetPanel.y + root.cornerRadius
-            width: sheetPanel.width
-            height: Math.max(0, sheetPanel.height - root.cornerRadius)
+            y: root._panelTop + root.cornerRadius
+            width: frame.width
+            height: Math.max(0, cut.height - root.cornerRadius)
             color: TarvoTheme.background
         }
 
         // The top corners cut off what the content would draw there, the content's own
-        // backgrounds and pictures included.
+        // backgrounds and pictures included. The cut stays where the panel rests while the
+        // panel slides or is dragged: the software renderer works out each of its sheared
+        // clips again on every frame they move, which cost a slide frame as much again as all
+        // the rest. The panel clips what it holds to its own rectangle as it goes; only content
+        // drawn beyond its bounds could tell its corners from square ones before it rests.
         RoundedCornerClip {
-            id: sheetPanel
-            objectName: "sheetPanel"
+            id: cut
             radius: root.cornerRadius
             corners: Corners.TopLeft | Corners.TopRight
             width: frame.width
             height: root._panelHeight
-            y: frame.height - height * (1 - root._hidden) + root._dragOffset
+            y: frame.height - height
 
             // Only once open: the panel comes up at its height, and then follows it.
             Behavior on height {
@@ -253,86 +269,81 @@ Popup {
                 }
             }
 
-            // The panel's rounded background, under the clip rather than in it (declared here,
-            // it would land in the clip's content): it is the rounded shape itself, and drawn at
-            // full opacity it is painted, not blended.
-            RoundedCorner {
-                objectName: "panel"
-                parent: sheetPanel
-                z: -1
-                width: sheetPanel.width
-                height: sheetPanel.height
-                radius: root.cornerRadius
-                corners: Corners.TopLeft | Corners.TopRight
-                color: TarvoTheme.background
-            }
-
-            // A tap on the panel stays there and never reaches the dimmer; a drag on what of
-            // it the content does not take moves a sheet that may be dragged away.
-            MouseArea {
-                anchors.fill: parent
-                onWheel: (wheel) => wheel.accepted = true
-
-                DragHandler {
-                    id: dragger
-                    objectName: "sheetDragHandler"
-                    enabled: root.systemSheet && root.opened
-                    target: null
-                    xAxis.enabled: false
-                    onTranslationChanged: {
-                        if (dragger.active)
-                            root._dragOffset = Math.max(0, dragger.translation.y)
-                    }
-                    onActiveChanged: {
-                        if (dragger.active) {
-                            springBack.stop()
-                            return
-                        }
-                        if (root._dragOffset >= root.dragCloseDistance)
-                            root.isShowing = false
-                        else
-                            springBack.start()
-                    }
-                }
-                NumberAnimation {
-                    id: springBack
-                    target: root
-                    property: "_dragOffset"
-                    to: 0
-                    duration: root.slideMs
-                    easing.type: Easing.OutQuad
-                }
-            }
-
-            Rectangle {
-                objectName: "grabber"
-                visible: root.systemSheet && root.dragIndicator
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: (root._topPadding - height) / 2
-                width: 36
-                height: 5
-                radius: 2.5
-                color: TarvoTheme.separator
-            }
-
             Item {
-                id: holder
-                x: root._padding
-                y: root._topPadding
-                width: sheetPanel.width - 2 * root._padding
-                height: Math.max(0, sheetPanel.height - root._topPadding - root._bottomPadding)
-                implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
-                implicitHeight: root.contentObject && root.fitsContent
-                                ? root.contentObject.implicitHeight : 0
+                id: sheetPanel
+                objectName: "sheetPanel"
+                clip: true
+                width: cut.width
+                height: cut.height
+                y: height * root._hidden + root._dragOffset
 
-                Repeater {
-                    id: builder
-                    model: root._live ? 1 : 0
-                    delegate: root.content
-                    onItemAdded: (index, item) => {
-                        item.width = Qt.binding(() => holder.width)
-                        item.height = Qt.binding(() => root.fitsContent && root._fitsOnScreen
-                                                 ? item.implicitHeight : holder.height)
+                // A tap on the panel stays there and never reaches the dimmer; a drag on what of
+                // it the content does not take moves a sheet that may be dragged away.
+                MouseArea {
+                    anchors.fill: parent
+                    onWheel: (wheel) => wheel.accepted = true
+
+                    DragHandler {
+                        id: dragger
+                        objectName: "sheetDragHandler"
+                        enabled: root.systemSheet && root.opened
+                        target: null
+                        xAxis.enabled: false
+                        onTranslationChanged: {
+                            if (dragger.active)
+                                root._dragOffset = Math.max(0, dragger.translation.y)
+                        }
+                        onActiveChanged: {
+                            if (dragger.active) {
+                                springBack.stop()
+                                return
+                            }
+                            if (root._dragOffset >= root.dragCloseDistance)
+                                root.isShowing = false
+                            else
+                                springBack.start()
+                        }
+                    }
+                    NumberAnimation {
+                        id: springBack
+                        target: root
+                        property: "_dragOffset"
+                        to: 0
+                        duration: root.slideMs
+                        easing.type: Easing.OutQuad
+                    }
+                }
+
+                Rectangle {
+                    objectName: "grabber"
+                    visible: root.systemSheet && root.dragIndicator
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: (root._topPadding - height) / 2
+                    width: 36
+                    height: 5
+                    radius: 2.5
+                    color: TarvoTheme.separator
+                }
+
+                Item {
+                    id: holder
+                    x: root._padding
+                    y: root._topPadding
+                    width: sheetPanel.width - 2 * root._padding
+                    height: Math.max(0, sheetPanel.height - root._topPadding - root._bottomPadding)
+                    implicitWidth: root.contentObject ? root.contentObject.implicitWidth : 0
+                    implicitHeight: root.contentObject && root.fitsContent
+                                    ? root.contentObject.implicitHeight : 0
+
+                    Repeater {
+                        id: builder
+                        model: root._live ? 1 : 0
+                        delegate: root.content
+                        onItemAdded: (index, item) => {
+                            item.width = Qt.binding(() => holder.width)
+                            item.height = Qt.binding(() => root.fitsContent && root._fitsOnScreen
+                                                     ? item.implicitHeight : holder.height)
+                        }
                     }
                 }
             }

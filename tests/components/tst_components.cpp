@@ -574,7 +574,7 @@ private Q_SLOTS:
         if (pragma.isEmpty())
             harness.screenshot(u"components-bottom-sheet"_s);
         // Only the top corners are round (flags from C++: compiled QML misreads QML enums).
-        auto *panel = child(sheet->property("panel").value<QObject *>(), u"panel"_s);
+        auto *panel = child(sheet, u"panel"_s);
         QVERIFY(panel);
         QCOMPARE(panel->property("corners").toInt(), 3);
         QCOMPARE(panel->property("_bl").toReal(), 0.0);
@@ -685,6 +685,24 @@ private Q_SLOTS:
                      qPrintable(at(inside.x(), inside.y()).name()));
         harness.screenshot(rightToLeft ? u"components-bottom-sheet-corners-rtl"_s
                                        : u"components-bottom-sheet-corners-ltr"_s);
+
+        // Dragged down, the panel takes what it holds along and still keeps it to its own
+        // rectangle: where the panel rested, the dimmed screen shows.
+        const qreal rest = sceneBox(panel).top();
+        const QPoint grip(int(w / 2), int(rest) + 8);
+        QTest::mousePress(&harness.window(), Qt::LeftButton, {}, grip);
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(&harness.window(), grip + QPoint(0, 8 * i), 10);
+        QTRY_VERIFY(sceneBox(panel).top() > rest + 40);
+        const qreal moved = sceneBox(panel).top() - rest;
+        const QImage dragged = harness.window().grabWindow();
+        const QColor above = dragged.pixelColor(int(w / 2), int(rest + moved / 2));
+        QVERIFY2(above.red() < 40 && above.green() > 120 && above.green() < 230,
+                 qPrintable(above.name()));
+        const QColor held = dragged.pixelColor(int(w / 2), int(rest + moved + 2));
+        QVERIFY2(sameColor(held, Qt::red), qPrintable(held.name()));
+        QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, grip + QPoint(0, 48), 10);
+        QTRY_COMPARE(sceneBox(panel).top(), rest);
     }
 
     // A host window with its own toolbar and tab bar around the StackView that holds the kit's
