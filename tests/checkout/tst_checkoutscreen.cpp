@@ -484,7 +484,7 @@ private Q_SLOTS:
         const QString pdfPath = path.mid(path.indexOf(u"/documents/"_s));
         journey.booking.standin.server.setFault(pdfPath, standin::FaultMode::serverErrorBare);
         QVERIFY(journey.harness.tap(u"vendorTermsRow_0"_s));
-        QQuickItem *failure = journey.harness.waitFor(u"documentFailureMessage"_s, 10'000);
+        QQuickItem *failure = journey.harness.waitFor(u"documentFailureMessage"_s);
         QVERIFY(failure);
         QCOMPARE(failure->property("text").toString(), u"The document could not be loaded."_s);
         QCOMPARE(failure->property("effectiveHorizontalAlignment").toInt(),

@@ -73,7 +73,9 @@ struct Journey
         standin.server.clearFaults();
         NetworkManager::shared().setLimits(kLimits);
     }
-    bool waitForItem(const QString &name, int ms = 8000)
+    // Screens and their items, on a machine as busy as the harness allows for (see
+    // QuickHarness::waitFor).
+    bool waitForItem(const QString &name, int ms = 20'000)
     {
         return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
     }
@@ -82,7 +84,7 @@ struct Journey
     bool settled(int wantedDepth)
     {
         return QTest::qWaitFor(
-            [&] { return depth() == wantedDepth && !stack->property("busy").toBool(); }, 8000);
+            [&] { return depth() == wantedDepth && !stack->property("busy").toBool(); }, 20'000);
     }
     // Back to the screen at `wantedDepth`, as the navigator pops.
     bool popTo(int wantedDepth)

@@ -90,7 +90,7 @@ class TestBookingPaths : public QObject
     static void verifyConfirmed(Journey &journey, int depth)
     {
         QVERIFY(journey.settled(depth));
-        QVERIFY(journey.waitForItem(u"confirmationHeader"_s, 10000));
+        QVERIFY(journey.waitForItem(u"confirmationHeader"_s));
         QCOMPARE(journey.checkout()->bookingState(), CheckoutViewModel::BookingState::Booked);
         QVERIFY(!journey.checkout()->confirmationId().isEmpty());
     }

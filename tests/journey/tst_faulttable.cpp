@@ -363,7 +363,7 @@ private Q_SLOTS:
             if (!fails)
                 QVERIFY(!button->isEnabled());
             if (fails) {
-                QVERIFY(journey->waitForItem(u"preReservationMessage"_s, 10000));
+                QVERIFY(journey->waitForItem(u"preReservationMessage"_s));
                 QCOMPARE(journey->item(u"preReservationMessage"_s)->property("text").toString(),
                          kUnexpected);
                 QTRY_VERIFY(button->isEnabled());

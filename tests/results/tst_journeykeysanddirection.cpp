@@ -53,7 +53,7 @@ class TestJourneyKeysAndDirection : public QObject
     {
         return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
     }
-    QQuickItem *waitForItem(const QString &name, int ms = 5000)
+    QQuickItem *waitForItem(const QString &name, int ms = 20'000)
     {
         QQuickItem *found = nullptr;
         [&] { QTRY_VERIFY_WITH_TIMEOUT((found = item(name)), ms); }();
@@ -550,7 +550,7 @@ private Q_SLOTS:
 
         // The important information: its texts start where its icons are.
         QVERIFY(harness.tap(u"importantInfoButton"_s));
-        QQuickItem *row = waitForItem(u"importantInfoRow"_s, 8000);
+        QQuickItem *row = waitForItem(u"importantInfoRow"_s);
         QVERIFY(row);
         settle();
         int aligned = 0;

@@ -134,7 +134,7 @@ class TestResultsFlow : public QObject
     {
         return test::QuickHarness::findItem(m_harness->window().contentItem(), name);
     }
-    QQuickItem *waitForItem(const QString &name, int ms = 5000)
+    QQuickItem *waitForItem(const QString &name, int ms = 20'000)
     {
         QQuickItem *found = nullptr;
         [&] { QTRY_VERIFY_WITH_TIMEOUT((found = item(name)), ms); }();
@@ -341,7 +341,7 @@ private Q_SLOTS:
         standin.redirect->clearSent();
         QVERIFY(tap(u"importantInfoButton"_s));
         QVERIFY(waitForItem(u"importantInfoSheet"_s));
-        QVERIFY(waitForItem(u"importantInfoRow"_s, 8000));
+        QVERIFY(waitForItem(u"importantInfoRow"_s));
         settle();
         // The system's full-height sheet: all but the strip at the top of the screen.
         {
@@ -546,7 +546,7 @@ private Q_SLOTS:
             test::StdoutCapture out;
             QVERIFY(tap(u"importantInfoButton"_s));
             QVERIFY(waitForItem(u"importantInfoSheet"_s));
-            QQuickItem *message = waitForItem(u"importantInfoFailureMessage"_s, 10000);
+            QQuickItem *message = waitForItem(u"importantInfoFailureMessage"_s);
             QVERIFY(message);
             QCOMPARE(message->property("text").toString(), u"An unexpected error occurred."_s);
             QVERIFY(!item(u"importantInfoPlaceholder"_s));
@@ -581,7 +581,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!item(u"importantInfoSheet"_s));
         settle();
         QVERIFY(tap(u"importantInfoButton"_s));
-        QVERIFY(waitForItem(u"importantInfoRow"_s, 10000));
+        QVERIFY(waitForItem(u"importantInfoRow"_s));
         QVERIFY(!item(u"importantInfoFailureMessage"_s));
         QCOMPARE(sentTo(standin, u"/costs"_s), unpriced ? 1 : 2);
         m_harness = nullptr;

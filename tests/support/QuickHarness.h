@@ -52,8 +52,10 @@ public:
     // The first symbol drawn as `name` at `root` or below it (an item with that name and a size),
     // or null.
     static QQuickItem *findSymbol(QQuickItem *root, const QString &name);
-    // The same in the window, waiting up to `timeout` for it to appear.
-    QQuickItem *waitFor(const QString &objectName, int timeout = 5000);
+    // The same in the window, waiting up to `timeout` for it to appear. Only a failing test
+    // waits that long: a sanitized build on a machine busy building and testing at once can
+    // take several seconds to build a screen.
+    QQuickItem *waitFor(const QString &objectName, int timeout = 20'000);
     // Scrolls the Flickable around `target` until all of it is on screen, and returns once
     // the window has laid it out there.
     static void scrollIntoView(QQuickItem *target);
