@@ -1,11 +1,15 @@
 #pragma once
 
+#include "features/results/ResultsFiltering.h"
+#include "network/BackgroundDecode.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -65,15 +69,22 @@ inline void letTimePass(std::chrono::milliseconds span)
     loop.exec();
 }
 
-// Returns once the global thread pool has no work left and what its tasks posted back to this
-// thread (a decoded answer, a pass's end) has run; work started from there is waited for too.
+// Returns once the kit's thread pools and the global one have no work left and what their
+// tasks posted back to this thread (a decoded answer, a pass's end) has run; work started from
+// there is waited for too.
 inline void letBackgroundWorkEnd()
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *const pools[] = {QThreadPool::globalInstance(), decodePool(),
+                                  filtering::passPool()};
+    const auto busy = [&pools] {
+        return std::any_of(std::begin(pools), std::end(pools),
+                           [](const QThreadPool *pool) { return pool->activeThreadCount() > 0; });
+    };
     do {
-        pool->waitForDone();
+        for (QThreadPool *pool : pools)
+            pool->waitForDone();
         QCoreApplication::sendPostedEvents();
-    } while (pool->activeThreadCount() > 0);
+    } while (busy());
 }
 
 } // namespace tarvo::test

@@ -2,13 +2,21 @@
 
 #include "components/PriceFormatter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMap>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -344,6 +352,31 @@ QString sortOptionDisplayName(const QString &name)
         }
     }
     return out;
+}
+
+QThreadPool *passPool()
+{
+    // A child of the application, as the global pool is in effect: it goes with it, waiting
+    // for the passes under way, before the statics that a pass reads are destroyed.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(u"tarvo-filter"_s);
+        pool->setExpiryTimeout(30'000);
+    }
+    return pool;
+}
+
+void settlePassThread()
+{
+#ifdef Q_OS_LINUX
+    // The batch policy: no taking the processor from the thread that woke it.
+    static thread_local const bool settled = [] {
+        const sched_param normal{};
+        return pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal) == 0;
+    }();
+    Q_UNUSED(settled);
+#endif
 }
 
 } // namespace tarvo::filtering

@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+class QThreadPool;
+
 namespace tarvo {
 
 // The ticked filter options, per category raw value.
@@ -51,6 +53,14 @@ public:
 };
 
 namespace filtering {
+
+// The threads that passes and offer tables are worked out on, apart from the application's
+// pool. A tap starts a pass while the GUI thread is still handling it, and a thread that has
+// slept since the last pass is owed time: the scheduler would hand it the GUI thread's
+// processor on the spot. Work on these threads calls settlePassThread() first, and then waits
+// for its turn instead, with the same share of the processor as any other thread.
+QThreadPool *passPool();
+void settlePassThread();
 
 // Floor of the smallest and ceiling of the largest first-price amount; 0 and 1 when no offer
 // has a price.

@@ -37,6 +37,15 @@ bool sameCars(const AvailParamsRequest &a, const AvailParamsRequest &b)
            && a.driverAge == b.driverAge && a.residency == b.residency;
 }
 
+template<typename Work>
+auto runOnPassThread(Work work)
+{
+    return QtConcurrent::run(filtering::passPool(), [work = std::move(work)] {
+        filtering::settlePassThread();
+        return work();
+    });
+}
+
 } // namespace
 
 ResultsViewModel::ResultsViewModel(QObject *parent)
@@ -246,7 +255,7 @@ void ResultsViewModel::launchFilterPass(bool publishList)
         watcher->deleteLater();
         finishFilterPass(watcher->result(), stamp);
     });
-    watcher->setFuture(QtConcurrent::run(
+    watcher->setFuture(runOnPassThread(
         [vehicles = vehiclesOf(m_availResponse),
          sortOption = keepServerOrder ? std::nullopt : std::optional(m_selectedSortOption),
          selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol, publishList] {
@@ -324,7 +333,7 @@ void ResultsViewModel::buildOfferTable()
                 if (generation == m_filterGeneration)
                     m_offerTable = watcher->result();
             });
-    watcher->setFuture(QtConcurrent::run([vehicles]() -> Table {
+    watcher->setFuture(runOnPassThread([vehicles]() -> Table {
         return std::make_shared<const filtering::OfferTable>(filtering::offerTable(vehicles));
     }));
 }
