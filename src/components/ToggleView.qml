@@ -74,7 +74,7 @@ ButtonBase {
             minimumWordLength: 0
             font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
             horizontalAlignment: Text.AlignLeft
-            color: root.isEnabled ? TarvoTheme.text : Qt.rgba(0.56, 0.56, 0.58, 0.4)
+            color: root.isEnabled ? TarvoTheme.text : TarvoTheme.unavailableText
         }
 
         Text {

@@ -19,6 +19,8 @@ QtObject {
     // the 4.5:1 that such text needs; this grey reads at 5.3:1.
     readonly property color secondaryText: "#6b6b70"
     readonly property color placeholderText: "#8e8e93"
+    // The label of a choice that no offer left can meet.
+    readonly property color unavailableText: Qt.rgba(0.56, 0.56, 0.58, 0.4)
     readonly property color separator: "#d1d1d6"
     readonly property color fieldBorder: "#8e8e93"
     readonly property color background: "white"
