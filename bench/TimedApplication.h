@@ -9,6 +9,7 @@
 #include <QMetaEnum>
 #include <QString>
 
+#include <algorithm>
 #include <ctime>
 
 namespace tarvo::bench {
@@ -20,6 +21,14 @@ inline double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The processor time this thread has used since `cpuStart`, at most the `wallMs` that passed:
+// one thread cannot use more. On a virtual machine its clock sometimes reads more, by
+// milliseconds within a few microseconds; there the wall clock holds.
+inline double threadCpuMsSince(double cpuStart, double wallMs)
+{
+    return std::min(threadCpuMs() - cpuStart, wallMs);
 }
 
 // The clock `perf record -k mono` stamps its samples with, to find a block in a profile.
@@ -57,7 +66,7 @@ public:
         const bool nested = beats != beatsBefore && receiver != heartbeat;
         // On a loaded machine the wall clock of an event says more about the others than about
         // it: the event that used the most processor time is kept as well.
-        const double cpuMs = threadCpuMs() - cpuStart;
+        const double cpuMs = threadCpuMsSince(cpuStart, elapsed / 1e6);
         if (!nested && cpuMs > busiestEventCpuMs) {
             busiestEventCpuMs = cpuMs;
             const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
@@ -67,7 +76,7 @@ public:
         }
         if (!nested && elapsed > longestEventNs) {
             longestEventNs = elapsed;
-            longestEventCpuMs = threadCpuMs() - cpuStart;
+            longestEventCpuMs = cpuMs;
             longestEventAt = monotonicStart;
             const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
             longestEvent = typeName ? QString::fromLatin1(typeName) : QString::number(type);

@@ -26,6 +26,7 @@
 using namespace Qt::StringLiterals;
 using namespace tarvo;
 using bench::threadCpuMs;
+using bench::threadCpuMsSince;
 using bench::TimedApplication;
 
 namespace {
@@ -99,7 +100,7 @@ void measureChange(TimedApplication &app, ResultsViewModel &vm, const std::funct
     const double cpuStart = threadCpuMs();
     change();
     const double changeMs = timer.nsecsElapsed() / 1e6;
-    const double changeCpuMs = threadCpuMs() - cpuStart;
+    const double changeCpuMs = threadCpuMsSince(cpuStart, changeMs);
     if (!refreshed.wait(5000))
         std::printf("no rows published\n");
     block.wall.push_back(std::max(changeMs, app.longestEventNs / 1e6));

@@ -58,6 +58,7 @@ using namespace Qt::StringLiterals;
 using namespace tarvo;
 using bench::monotonicSeconds;
 using bench::threadCpuMs;
+using bench::threadCpuMsSince;
 using bench::TimedApplication;
 
 namespace {
@@ -88,9 +89,11 @@ void printNoise()
             sink = sink + i * 0.5;
     };
     const auto timed = [&work](int rounds) {
+        QElapsedTimer wall;
+        wall.start();
         const double start = threadCpuMs();
         work(rounds);
-        return threadCpuMs() - start;
+        return threadCpuMsSince(start, wall.nsecsElapsed() / 1e6);
     };
     int rounds = 1000;
     while (timed(rounds) < 1.0 && rounds < (1 << 28))
