@@ -56,9 +56,10 @@ namespace filtering {
 
 // The threads that passes and offer tables are worked out on, apart from the application's
 // pool. A tap starts a pass while the GUI thread is still handling it, and a thread that has
-// slept since the last pass is owed time: the scheduler would hand it the GUI thread's
-// processor on the spot. Work on these threads calls settlePassThread() first, and then waits
-// for its turn instead, with the same share of the processor as any other thread.
+// slept since the last pass is owed time: where no other processor is free, the scheduler can
+// hand it the GUI thread's processor on the spot. Work on these threads calls
+// settlePassThread() first, and then waits for its turn instead, with the same share of the
+// processor as any other thread.
 QThreadPool *passPool();
 void settlePassThread();
 
