@@ -63,7 +63,9 @@ int portOf(const QUrl &url)
 // Whether the transfer may abort `reply` to stop it. Qt reports an error of its own for a reply
 // that has failed, and for an answer with an error status once its body has come; that report
 // may already be on its way to the reply, and an abort besides is a second error, which Qt
-// warns about on the console. Such a reply is stopped by deleting it, which reports nothing.
+// warns about on the console. Such a reply is stopped by deleting it, which reports nothing:
+// as it goes, it tells its HTTP thread to drop the request, which closes a connection that the
+// answer still holds.
 bool isAbortable(const QNetworkReply &reply)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -72,6 +74,10 @@ bool isAbortable(const QNetworkReply &reply)
 
 // The access manager stays the reply's parent, as Qt's replies expect; the transfer holds a
 // guarded pointer and, when it ends first, aborts the reply and asks for its deletion once.
+// The reply keeps its signals: the transfer's own links go with its timers, which end before
+// the handle, and Qt's carry the abort and the deletion to the HTTP thread. Without them the
+// request would hold its connection until the process ends, and Qt opens no more than six to
+// one host.
 struct ReplyHandle
 {
     QPointer<QNetworkReply> reply;
@@ -80,7 +86,6 @@ struct ReplyHandle
     {
         if (!reply)
             return;
-        reply->disconnect();
         if (isAbortable(*reply))
             reply->abort();
         reply->deleteLater();
@@ -172,6 +177,8 @@ QCoro::Task<std::optional<HttpAnswer>> transfer(QNetworkAccessManager *manager,
 
     // The deadline; every other way the transfer ends restarts it at zero, so that the coroutine
     // always resumes from the event loop, never inside a destructor or a signal of the reply.
+    // Every link to the reply below has this timer or `idle` as its context: declared after the
+    // handle, they end first, so no signal of the reply reaches the transfer once it is gone.
     QTimer wake;
     wake.setSingleShot(true);
     QTimer idle;

@@ -53,7 +53,8 @@ bool isFollowableRedirect(const QUrl &from, const QUrl &to, const QByteArray &me
 // (dataLengthExceedsMaximum), the idle timeout or deadline (timedOut) and an access manager
 // destroyed midway (cancelled); a request that Qt wanted to send again against `resend`, as
 // networkConnectionLost. Gives no value when the reply ended without an HTTP answer and without
-// an error. The reply is aborted when the awaiting coroutine is destroyed.
+// an error. The reply is aborted when the awaiting coroutine is destroyed. However the transfer
+// ends, its request gives back its connection, so that the next request to the host can go out.
 QCoro::Task<std::optional<HttpAnswer>>
 transfer(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray method,
          std::optional<QByteArray> body, TransferLimits limits, Resend resend = Resend::allowed);

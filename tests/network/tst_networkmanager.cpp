@@ -1,4 +1,5 @@
 #include "Await.h"
+#include "LogCapture.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 #include "network/ApiEnvironment.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -219,6 +221,69 @@ private:
     qint64 m_total;
     QByteArray m_chunk;
     qint64 m_sent = 0;
+};
+
+// A peer that holds every connection until the client lets it go: to "/good" it gives a whole
+// answer, to any other path the first bytes of `answer` and then no more, or one more byte at
+// every `drip`. It counts the connections with such a held answer that the client keeps open.
+class HoldingPeer : public QTcpServer
+{
+public:
+    HoldingPeer(QByteArray answer, std::chrono::milliseconds drip)
+        : m_answer(std::move(answer))
+        , m_drip(drip)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                auto pending = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] {
+                    pending->append(socket->readAll());
+                    // Requests without a body: each ends with its head.
+                    for (qsizetype end = pending->indexOf("\r\n\r\n"); end >= 0;
+                         end = pending->indexOf("\r\n\r\n")) {
+                        const QByteArray line = pending->left(pending->indexOf('\r'));
+                        pending->remove(0, end + 4);
+                        respond(socket, line.split(' ').value(1));
+                    }
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    if (socket->property("holding").toBool())
+                        --m_holding;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+
+    QUrl url(const QString &path) const
+    {
+        return QUrl(u"http://127.0.0.1:%1%2"_s.arg(serverPort()).arg(path));
+    }
+    int holding() const { return m_holding; }
+
+private:
+    void respond(QTcpSocket *socket, const QByteArray &path)
+    {
+        if (path == "/good") {
+            socket->write(HangUpPeer::keptOpen("{\"ok\":true}"));
+            return;
+        }
+        if (!socket->property("holding").toBool()) {
+            socket->setProperty("holding", true);
+            ++m_holding;
+        }
+        socket->write(m_answer);
+        if (m_drip.count() > 0) {
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket] { socket->write("e"); });
+            timer->start(m_drip);
+        }
+    }
+
+    QByteArray m_answer;
+    std::chrono::milliseconds m_drip;
+    int m_holding = 0;
 };
 
 // A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 where there is none.
@@ -628,6 +693,104 @@ private Q_SLOTS:
         QCOMPARE(test::await(get(peer.url(u"/config"_s), {})), "{\"ok\":true}"_ba);
     }
 
+    // Every request that the transfer ends gives back its connection, whatever ended it. Qt keeps
+    // six connections to one host: one that an ended request still held would stay taken until
+    // the process ends, and after six of them no request to the host would leave again.
+    void endedRequestsFreeTheirConnections_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // what the peer sends before it stalls
+        QTest::addColumn<int>("dripMs");        // 0: nothing more
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("maxBody");
+        QTest::addColumn<int>("maxErrorBody");
+        QTest::addColumn<int>("expectedCode"); // -1: an answer, else a UrlError::Code
+        // The answer's status; for a UrlError, the status of the answer it cut short (0: none).
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QByteArray>("expectedBody"); // of an answer, cut at its cap
+        using C = UrlError::Code;
+        const auto head = [](int status, const QByteArray &length) {
+            return "HTTP/1.1 " + QByteArray::number(status)
+                   + " Status\r\nContent-Type: application/json\r\n"
+                   + (length.isEmpty() ? QByteArray() : "Content-Length: " + length + "\r\n")
+                   + "\r\n";
+        };
+        const QByteArray longBody(20'000, 'e');
+
+        QTest::newRow("404 stalled until the idle limit")
+            << head(404, "100000") + "{\"name\":" << 0 << 200 << 5'000 << 16 << 16'384
+            << int(C::timedOut) << 404 << QByteArray();
+        QTest::newRow("404 with an error body over its cap, still arriving")
+            << head(404, "1000000") + longBody << 0 << 5'000 << 5'000 << 16 << 16'384 << -1 << 404
+            << longBody.left(16'384);
+        QTest::newRow("404 of a picture, whose error body is never read")
+            << head(404, "1000000") + "not here" << 0 << 5'000 << 5'000 << 16 << 0 << -1 << 404
+            << QByteArray();
+        QTest::newRow("503 dripping past the deadline")
+            << head(503, "1000000") << 20 << 5'000 << 300 << 16 << 16'384 << int(C::timedOut) << 503
+            << QByteArray();
+        QTest::newRow("200 over its cap, still arriving")
+            << head(200, {}) + longBody << 0 << 5'000 << 5'000 << 16 << 16'384
+            << int(C::dataLengthExceedsMaximum) << 200 << QByteArray();
+        QTest::newRow("200 declared over its cap")
+            << head(200, "1000000") + "{" << 0 << 5'000 << 5'000 << 16 << 16'384
+            << int(C::dataLengthExceedsMaximum) << 200 << QByteArray();
+        QTest::newRow("200 stalled until the idle limit")
+            << head(200, "10") + "{" << 0 << 200 << 5'000 << 16 << 16'384 << int(C::timedOut) << 200
+            << QByteArray();
+        QTest::newRow("no answer within the idle limit")
+            << QByteArray() << 0 << 200 << 5'000 << 16 << 16'384 << int(C::timedOut) << 0
+            << QByteArray();
+    }
+
+    void endedRequestsFreeTheirConnections()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, dripMs);
+        QFETCH(int, idleMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, maxBody);
+        QFETCH(int, maxErrorBody);
+        QFETCH(int, expectedCode);
+        QFETCH(int, expectedStatus);
+        QFETCH(QByteArray, expectedBody);
+        test::LogCapture log;
+        HoldingPeer peer(answer, std::chrono::milliseconds(dripMs));
+        QNetworkAccessManager manager;
+        const TransferLimits limits{std::chrono::milliseconds(idleMs),
+                                    std::chrono::milliseconds(deadlineMs), maxBody, maxErrorBody};
+        const QByteArray method("GET");
+        const std::optional<QByteArray> noBody;
+
+        // More than the six connections that Qt keeps to one host.
+        constexpr int ended = 8;
+        for (int i = 0; i < ended; ++i) {
+            const QNetworkRequest request(peer.url(u"/held"_s));
+            try {
+                const std::optional<HttpAnswer> got =
+                    test::await(transfer(&manager, request, method, noBody, limits));
+                QCOMPARE(expectedCode, -1);
+                QVERIFY(got);
+                QCOMPARE(got->status, expectedStatus);
+                QVERIFY(got->bodyCut);
+                QCOMPARE(got->body, expectedBody);
+            } catch (const UrlError &e) {
+                QCOMPARE(int(e.code()), expectedCode);
+                QCOMPARE(e.answerStatus().value_or(0), expectedStatus);
+            }
+        }
+        const QNetworkRequest good(peer.url(u"/good"_s));
+        const std::optional<HttpAnswer> answered =
+            test::await(transfer(&manager, good, method, noBody, limits));
+        QVERIFY(answered);
+        QCOMPARE(answered->status, 200);
+        QCOMPARE(answered->body, "{\"ok\":true}"_ba);
+        // The client closed every connection that a held answer kept busy.
+        QTRY_COMPARE(peer.holding(), 0);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(u"QNetworkReply"_s), qPrintable(line));
+    }
+
     // An answer without a declared length far over the cap: Qt holds no more than a slice of
     // it at a time, so memory rises by about the cap, not by what the peer sends.
     void endlessAnswerKeepsMemoryNearTheCap()
@@ -730,25 +893,40 @@ private Q_SLOTS:
         QCOMPARE(error->code(), UrlError::Code::cancelled);
     }
 
-    // The manager may also go after the transfer ended (here on an answer over its cap, which
-    // the transfer aborts) and before the coroutine wakes; the reply it took along is not read.
+    // The manager may also go after the transfer ended and before the coroutine wakes; the reply
+    // it took along is not read. The transfer ends as it reads the body: one over its cap, which
+    // it aborts, or an error body over its cap (any, for a picture's), which it stops reading.
+    void accessManagerGoesBeforeTheTransferWakes_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::newRow("404 with an error body over its cap")
+            << test::RawHttpPeer::answer(404, "not here");
+        QTest::newRow("200 over its cap")
+            << "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(64, 'a');
+    }
+
     void accessManagerGoesBeforeTheTransferWakes()
     {
-        test::RawHttpPeer peer(test::RawHttpPeer::answer(200, QByteArray(64, 'a')));
+        QFETCH(QByteArray, response);
+        test::RawHttpPeer peer(response);
         auto redirect = peer.makeRedirect();
         NetworkManager::shared().setAccessManager(redirect.get());
         TransferLimits limits = NetworkManager::defaultLimits;
         limits.maxBody = 16;
+        limits.maxErrorBody = 0;
         NetworkManager::shared().setLimits(limits);
         auto cleanup = qScopeGuard([] {
             NetworkManager::shared().setAccessManager(nullptr);
             NetworkManager::shared().setLimits(NetworkManager::defaultLimits);
         });
-        // Ended, the reply tells its manager at once; the manager goes with the next turn of the
-        // event loop, before the transfer's own timer.
-        QObject::connect(redirect.get(), &QNetworkAccessManager::finished, redirect.get(),
+        auto task = get(configURL(), {});
+        const auto replies = redirect->findChildren<QNetworkReply *>();
+        QCOMPARE(replies.size(), 1);
+        // Linked after the transfer's own, this runs once the transfer has ended on the body; the
+        // manager goes with the next turn of the event loop, before the transfer's own timer.
+        QObject::connect(replies.first(), &QNetworkReply::readyRead, redirect.get(),
                          [&redirect] { QTimer::singleShot(0, [&redirect] { redirect.reset(); }); });
-        const auto error = failure<UrlError>(get(configURL(), {}));
+        const auto error = failure<UrlError>(std::move(task));
         QVERIFY(!redirect);
         QVERIFY(error);
         QCOMPARE(error->code(), UrlError::Code::cancelled);
