@@ -562,14 +562,16 @@ std::variant<Reply, Offer> heldOffer(const QHttpServerRequest &request, StandinS
 {
     const QString imageBase = catalogue::imageBase(request, server);
     QJsonObject extrasOnly;
-    if (reference.isString()) {
+    // Empty, it names no offer, as when it is absent: a protection's price may carry an empty
+    // reference, which comes back as it went out.
+    if (reference.isString() && !reference.toString().isEmpty()) {
         if (catalogue::decodeRateReference(reference.toString()))
             return resolveOffer(referenceAvail, reference.toString(), imageBase);
         const auto object = referenceObject(reference.toString());
         if (!object || object->keys() != QStringList{u"extraReferences"_s})
             return errorReply(400, u"Unknown or malformed rate reference"_s);
         extrasOnly = *object;
-    } else if (!reference.isUndefined()) {
+    } else if (!reference.isUndefined() && !reference.isString()) {
         return errorReply(400, u"reference must be a string naming the offer"_s);
     }
     if (!catalogue::decodeReferenceAvail(referenceAvail))

@@ -88,14 +88,14 @@ QString ledgerKey(const QHttpServerRequest &request, const QString &referenceAva
 QHash<QString, Offer> &quotes(StandinServer &server);
 
 // The offer a pre-reservation holds: the one its rate reference names, or, when the reference
-// names none (it is absent, or holds only the chosen extras because no protection was chosen),
-// the offer of this search whose costs were asked for last, at its own rate. A 400 answer when
-// the reference is malformed or nothing was priced.
+// names none (it is absent or empty, or holds only the chosen extras), the offer of this search
+// whose costs were asked for last, at its own rate. A 400 answer when the reference is
+// malformed or nothing was priced.
 std::variant<Reply, Offer> heldOffer(const QHttpServerRequest &request, StandinServer &server,
                                      const QString &referenceAvail, const QJsonValue &reference);
 
 // A rate reference as a hold compares it: the decoded object, an empty list of extras left out
-// (an absent reference is the empty object).
+// (an absent or empty reference is the empty object).
 QJsonObject heldReference(const QJsonValue &reference);
 
 // The vendor documents the answers point at, served below "/documents/".

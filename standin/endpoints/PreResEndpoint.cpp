@@ -10,8 +10,9 @@ namespace tarvo::standin {
 
 // Holds an offer with its protection and extras for a later reservation. The extras arrive
 // inside the rate reference ("extraReferences"); each must be one the costs answer offered,
-// within its largest quantity. Without a protection bundle the reference names no offer (it is
-// absent, or holds only the extras): the offer priced last in this search is held, at its rate.
+// within its largest quantity. A reference that names no offer (absent or empty, or holding only
+// the extras, as without a protection bundle): the offer priced last in this search is held, at
+// its rate.
 Reply preResEndpoint(const QHttpServerRequest &request, StandinServer &server)
 {
     if (auto error = checkSession(request, server))

@@ -114,6 +114,51 @@ private Q_SLOTS:
         body = test::mutated(body, key, value);
         QCOMPARE(statusOf(post(makeResURL(), booking, body)), status);
     }
+
+    // A rate reference that names no offer, absent or empty, holds the offer priced last in the
+    // search, at its rate, and the reservation that names the same books it; with nothing
+    // priced there is nothing to hold.
+    void referenceNamingNoOfferHoldsThePricedOffer_data()
+    {
+        QTest::addColumn<QJsonValue>("reference");
+        QTest::addColumn<bool>("priced");
+        QTest::addColumn<int>("status");
+        QTest::newRow("absent") << kRemove << true << 200;
+        QTest::newRow("empty") << QJsonValue(u""_s) << true << 200;
+        QTest::newRow("empty, nothing priced") << QJsonValue(u""_s) << false << 400;
+        QTest::newRow("not a text") << QJsonValue(7) << true << 400;
+    }
+
+    void referenceNamingNoOfferHoldsThePricedOffer()
+    {
+        QFETCH(QJsonValue, reference);
+        QFETCH(bool, priced);
+        QFETCH(int, status);
+        test::BookingStandin booking;
+        const int offer = 3;
+        if (priced) {
+            CostsAPIService costs;
+            test::await(costs.requestCosts(booking.referenceAvail, booking.offerReference(offer),
+                                           booking.session, booking.ptid));
+        }
+        QJsonObject hold{{u"referenceAvail"_s, booking.referenceAvail}, {u"totalAmount"_s, 50}};
+        hold = test::mutated(hold, u"reference"_s, reference);
+        QCOMPARE(statusOf(post(preResURL(), booking, hold)), status);
+        if (status != 200)
+            return;
+
+        const DriverDetails driver{
+            u"Anne"_s, u"Byrne"_s, u"anne@example.ie"_s, u"353"_s, u"871234567"_s, {}, {}, {},
+            {},        {}};
+        const std::optional<QString> held =
+            reference.isString() ? std::optional<QString>(reference.toString()) : std::nullopt;
+        const QJsonObject body =
+            CheckoutService::makeReservationRequestBody(driver, booking.referenceAvail, held, {})
+                .toJson();
+        const QJsonObject answer =
+            QJsonDocument::fromJson(test::await(post(makeResURL(), booking, body))).object();
+        QCOMPARE(answer[u"vehicle"_s][u"id"_s], booking.avail[u"vehicles"_s][offer][u"id"_s]);
+    }
 };
 
 QTEST_MAIN(TestBookingStandin)

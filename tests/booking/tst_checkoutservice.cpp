@@ -184,6 +184,25 @@ private Q_SLOTS:
                  (QJsonObject{{u"extraReferences"_s, QJsonArray()}}));
     }
 
+    // An empty reference holds no offer: with extras, the reservation names them alone, as the
+    // pre-reservation did; without, the empty text goes as it came.
+    void reservationOfAnEmptyReference()
+    {
+        Extra gps;
+        gps.code = u"GPS"_s;
+        gps.reference = u"XR.GPS"_s;
+        gps.quantity = 1;
+        const ReservationRequestBody withExtra =
+            CheckoutService::makeReservationRequestBody(driver(), u"AV"_s, u""_s, {gps});
+        QCOMPARE(test::decodedReference(withExtra.reference),
+                 (QJsonObject{{u"extraReferences"_s,
+                               QJsonArray{QJsonObject{{u"quantity"_s, 1},
+                                                      {u"reference"_s, u"XR.GPS"_s}}}}}));
+        QCOMPARE(
+            CheckoutService::makeReservationRequestBody(driver(), u"AV"_s, u""_s, {}).reference,
+            u""_s);
+    }
+
     void reservationWithoutPreReservationSendsNothing()
     {
         test::BookingStandin booking;

@@ -60,6 +60,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("reference");
         QTest::newRow("absent") << std::optional<QString>();
+        QTest::newRow("empty") << std::optional<QString>(u""_s);
         QTest::newRow("not base64") << std::optional<QString>(u"abc"_s);
         QTest::newRow("an offer") << std::optional<QString>(encoded("{\"offer\":\"O-1\"}"));
         QTest::newRow("base64 of a list") << std::optional<QString>(encoded("[1,2]"));
@@ -95,12 +96,21 @@ private Q_SLOTS:
         QCOMPARE(injectExtraReferences(encoded(offer), payload), patched);
     }
 
+    // No protection chosen, so no rate reference, or a protection whose price gave an empty
+    // one: no offer to keep, and the extras still go, on their own.
+    void extrasWithoutProtectionNameOnlyTheExtras_data()
+    {
+        QTest::addColumn<std::optional<QString>>("reference");
+        QTest::newRow("absent") << std::optional<QString>();
+        QTest::newRow("empty") << std::optional<QString>(u""_s);
+    }
+
     void extrasWithoutProtectionNameOnlyTheExtras()
     {
-        // No protection chosen, so no rate reference: the extras still go, on their own.
+        QFETCH(std::optional<QString>, reference);
         const QJsonArray payload =
             makeExtraReferencesPayload({extra(1, u"X1"_s), extra(2, std::nullopt)});
-        const std::optional<QString> patched = injectExtraReferences(std::nullopt, payload);
+        const std::optional<QString> patched = injectExtraReferences(reference, payload);
         QVERIFY(patched);
         QCOMPARE(decodedObject(patched), (QJsonObject{{u"extraReferences"_s, payload}}));
         QCOMPARE(referenceOfExtrasOnly(payload), *patched);
@@ -121,7 +131,7 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << std::optional<QString>(encoded("offer=O-1"))
                                   << int(R::NotJson);
         QTest::newRow("a list") << std::optional<QString>(encoded("[1]")) << int(R::NotAnObject);
-        QTest::newRow("empty") << std::optional<QString>(QString()) << int(R::NotJson);
+        QTest::newRow("blank") << std::optional<QString>(u" "_s) << int(R::NotBase64);
     }
 
     void extrasWithoutAnOfferFail()

@@ -342,40 +342,91 @@ private Q_SLOTS:
         QCOMPARE(test::bodyOf(made[0]), expectedBooking);
     }
 
-    // A refused reservation shows a short message and may be tried again; the log names the
-    // endpoint, status and kind, never the answer or the driver.
     // The chosen bundle's rate reference goes to "/preRes" as the screen hands it over, the
-    // empty text included; only no bundle reference at all sends none.
+    // empty text included; only no bundle reference at all sends none. With an extra, an empty
+    // reference holds no offer, as a missing one: the extra goes on its own. Each is held and
+    // booked, the reservation naming the offer as the pre-reservation did.
     void screenHandsTheRateReferenceOnAsItIs_data()
     {
-        QTest::addColumn<QString>("handed");
-        QTest::addColumn<QJsonValue>("sent");
-        QTest::newRow("none") << u"null"_s << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("empty") << uR"("")"_s << QJsonValue(u""_s);
-        QTest::newRow("a reference") << uR"("UkVGLUI=")"_s << QJsonValue(u"UkVGLUI="_s);
+        QTest::addColumn<QString>("handed"); // as the screen's script hands it on
+        QTest::addColumn<bool>("withExtra");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("none") << u"null"_s << false << u"nothing"_s;
+        QTest::newRow("empty") << uR"("")"_s << false << u"the empty text"_s;
+        QTest::newRow("a bundle's") << u"bundle"_s << false << u"the bundle's"_s;
+        QTest::newRow("none, an extra") << u"null"_s << true << u"the extra alone"_s;
+        QTest::newRow("empty, an extra") << uR"("")"_s << true << u"the extra alone"_s;
     }
     void screenHandsTheRateReferenceOnAsItIs()
     {
         QFETCH(QString, handed);
-        QFETCH(QJsonValue, sent);
+        QFETCH(bool, withExtra);
+        QFETCH(QString, sent);
         Checkout checkout;
-        QJSEngine engine;
-        QJSEngine::setObjectOwnership(&checkout.viewModel, QJSEngine::CppOwnership);
-        engine.globalObject().setProperty(u"checkout"_s, engine.newQObject(&checkout.viewModel));
-        engine.globalObject().setProperty(u"referenceAvail"_s, checkout.booking.referenceAvail);
-        QSignalSpy finished(&checkout.viewModel, &CheckoutViewModel::preReservationFinished);
-        const QJSValue called = engine.evaluate(
-            u"checkout.continueToCheckout(referenceAvail, %1, [], 50)"_s.arg(handed));
-        QVERIFY2(!called.isError(), qPrintable(called.toString()));
-        QVERIFY(finished.wait(20'000));
+        CheckoutViewModel &vm = checkout.viewModel;
+        test::BookingStandin &booking = checkout.booking;
+        const int offer = 1;
+        CostsAPIService costsService;
+        const CostsSummary costs(test::await(costsService.requestCosts(
+            booking.referenceAvail, booking.offerReference(offer), booking.session, booking.ptid)));
+        const QString bundle = costs.bundles.at(1).rateReferenceText();
+        QVERIFY(!bundle.isEmpty());
+        QVariantList extras;
+        if (withExtra) {
+            Extra gps = costs.extras[0];
+            QCOMPARE(gps.reference.value_or(QString()), u"XR.GPS"_s);
+            gps.quantity = 1;
+            extras.append(QVariant::fromValue(gps));
+        }
+        const QString extraAlone = QString::fromLatin1(
+            QByteArray(R"({"extraReferences":[{"quantity":1,"reference":"XR.GPS"}]})").toBase64());
+        const QHash<QString, QJsonValue> references{
+            {u"nothing"_s, QJsonValue(QJsonValue::Undefined)},
+            {u"the empty text"_s, QJsonValue(u""_s)},
+            {u"the bundle's"_s, QJsonValue(bundle)},
+            {u"the extra alone"_s, QJsonValue(extraAlone)}};
+        const QJsonValue reference = references.value(sent);
 
-        const auto preRes = checkout.booking.requestsTo(u"/preRes"_s);
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(&vm, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(u"checkout"_s, engine.newQObject(&vm));
+        engine.globalObject().setProperty(u"referenceAvail"_s, booking.referenceAvail);
+        engine.globalObject().setProperty(u"bundle"_s, bundle);
+        engine.globalObject().setProperty(u"extras"_s, engine.toScriptValue(extras));
+        QSignalSpy finished(&vm, &CheckoutViewModel::preReservationFinished);
+        const QJSValue called = engine.evaluate(
+            u"checkout.continueToCheckout(referenceAvail, %1, extras, 50)"_s.arg(handed));
+        QVERIFY2(!called.isError(), qPrintable(called.toString()));
+        // A failure before anything is sent finishes at once.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20'000);
+        QCOMPARE(finished[0][0].toBool(), true);
+
+        const auto preRes = booking.requestsTo(u"/preRes"_s);
         QCOMPARE(preRes.size(), 1);
         const QJsonObject body = test::bodyOf(preRes[0]);
-        QCOMPARE(body.contains(u"reference"_s), !sent.isUndefined());
-        QCOMPARE(body.value(u"reference"_s), sent);
+        QCOMPARE(body.contains(u"reference"_s), !reference.isUndefined());
+        QCOMPARE(body.value(u"reference"_s), reference);
+        QCOMPARE(preRes[0].status, 200);
+
+        checkout.fillAndConsent();
+        QVERIFY(vm.canBook());
+        vm.book();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QCOMPARE(vm.reservation()->extras.value_or(QList<Extra>()).size(), withExtra ? 1 : 0);
+        const auto made = checkout.reservations();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made[0].status, 200);
+        // A reservation always names the offer: held by no reference, by the empty list of
+        // extras.
+        const QString booked =
+            reference.isUndefined()
+                ? QString::fromLatin1(QByteArray(R"({"extraReferences":[]})").toBase64())
+                : reference.toString();
+        QCOMPARE(test::bodyOf(made[0]), bookingBody(booking.referenceAvail, booked));
     }
 
+    // A refused reservation shows a short message and may be tried again; the log names the
+    // endpoint, status and kind, never the answer or the driver.
     void failedBookingCanBeRetried()
     {
         Checkout checkout;

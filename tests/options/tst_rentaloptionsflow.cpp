@@ -1,6 +1,8 @@
 #include "Await.h"
+#include "BookingTestData.h"
 #include "ButtonChecks.h"
 #include "Direction.h"
+#include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
@@ -16,6 +18,7 @@
 #include "features/summary/CostsViewModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "models/availability/SearchServices.h"
+#include "models/booking/CostsAPIService.h"
 #include "network/ApiEnvironment.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
@@ -684,6 +687,89 @@ private Q_SLOTS:
         QVERIFY(!item(u"costsRetryButton"_s));
         QVERIFY(!item(u"optionsRedaction"_s) && !item(u"optionsButtonRedaction"_s));
         QCOMPARE(sentTo(standin, u"/preRes"_s).size(), 0);
+        m_harness = nullptr;
+    }
+
+    // A protection whose first price carries an empty rate reference holds no offer of its own:
+    // with an extra, "Continue to checkout" holds the priced car with that extra and the checkout
+    // comes, and booking it names the same.
+    void emptyBundleReferenceWithAnExtraReachesTheCheckout()
+    {
+        Journey journey;
+        m_harness = &journey.harness;
+        QVERIFY(journey.searched());
+        test::StandinFixture &standin = journey.standin;
+        QObject *stack = journey.stack;
+
+        // The first car's costs as the service gives them, its second protection's price
+        // without a reference of its own.
+        ResultsViewModel *results = journey.environment->results();
+        const Vehicle car = results->filteredVehicles()->vehicleAt(0).value<Vehicle>();
+        CostsAPIService costsService;
+        test::await(costsService.requestCosts(ResultsDisplay::referenceAvail(results),
+                                              car.firstPriceValue().reference.value_or(QString()),
+                                              UserDefaultsService::shared().tarvoSessionId(),
+                                              kPtid));
+        const QJsonObject answer =
+            test::mutated(QJsonDocument::fromJson(standin.server.requests().last().answer).object(),
+                          u"bundles.1.prices.0.reference"_s, u""_s);
+        standin.server.setNextStatus(200, test::bytesOf(answer));
+        QVERIFY(journey.choseCar([](const CostsSummary &) { return true; }));
+        QCOMPARE(journey.costs.costs()->bundles.at(1).rateReference(), std::optional(u""_s));
+
+        QVERIFY(journey.showOptions());
+        auto *screen = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(journey.harness.waitFor(u"bundleCard_1"_s));
+        QVERIFY(tapItem(item(u"bundleCard_1"_s)));
+        QTRY_COMPARE(journey.selection.bundlePriceId(), std::optional(u""_s));
+        QVERIFY(tapItem(within(u"extraRow_0"_s, u"extraIncrease"_s)));
+        QTRY_COMPARE(journey.selection.extras().at(0).quantityValue(), 1);
+        const QList<Extra> chosen = journey.selection.selectedExtras();
+        QCOMPARE(chosen.size(), 1);
+
+        QVERIFY(tapItem(item(u"continueToCheckoutButton"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(stack->property("currentItem").value<QQuickItem *>() != screen
+                                     && !stack->property("busy").toBool(),
+                                 20'000);
+        QVERIFY(journey.harness.waitFor(u"driverForm"_s));
+        settle();
+        journey.harness.screenshot(u"options_empty_reference_checkout"_s);
+        const auto held = sentTo(standin, u"/preRes"_s);
+        QCOMPARE(held.size(), 1);
+        const QJsonObject onlyTheExtra{
+            {u"extraReferences"_s,
+             QJsonArray{
+                 QJsonObject{{u"quantity"_s, 1},
+                             {u"reference"_s, chosen.at(0).reference.value_or(QString())}}}}};
+        const QString reference =
+            QJsonDocument::fromJson(held[0].body).object().value(u"reference"_s).toString();
+        QCOMPARE(decodedReference(reference), onlyTheExtra);
+        const auto answered = [&standin](const QString &endpoint) {
+            QList<int> statuses;
+            for (const auto &request : standin.server.requests())
+                if (request.path.endsWith(endpoint))
+                    statuses.append(request.status);
+            return statuses;
+        };
+        QCOMPARE(answered(u"/preRes"_s), QList<int>{200});
+
+        // Booked as held: the reservation names the extra alone too.
+        test::DriverFormTyping(journey.harness).fillDriver();
+        CheckoutViewModel *checkout = journey.environment->checkout();
+        QVERIFY(tapItem(item(u"termsBox"_s)));
+        if (checkout->showsPrivacyConsent())
+            QVERIFY(tapItem(item(u"privacyBox"_s)));
+        QTRY_VERIFY(checkout->canBook());
+        QVERIFY(tapItem(item(u"bookButton"_s)));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(), CheckoutViewModel::BookingState::Booked,
+                                  20'000);
+        const auto booked = sentTo(standin, u"/makeRes"_s);
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(answered(u"/makeRes"_s), QList<int>{200});
+        QCOMPARE(QJsonDocument::fromJson(booked[0].body).object().value(u"reference"_s),
+                 QJsonValue(reference));
+        QVERIFY(checkout->confirmationId().startsWith(u"TRV-"_s));
+        QCOMPARE(checkout->reservation()->extras.value_or(QList<Extra>()).size(), 1);
         m_harness = nullptr;
     }
 

@@ -57,8 +57,14 @@ Rectangle {
     color: "white"
     property alias first: first
     property alias second: second
-    RemoteImageSlot { id: first; x: 16; y: 16; width: 200; height: 120 }
-    RemoteImageSlot { id: second; x: 16; y: 160; width: 200; height: 120; visible: false }
+    property alias list: list
+    // An item of the screen around the slots, as a list is.
+    Item {
+        id: list
+        anchors.fill: parent
+        RemoteImageSlot { id: first; x: 16; y: 16; width: 200; height: 120 }
+        RemoteImageSlot { id: second; x: 16; y: 160; width: 200; height: 120; visible: false }
+    }
 }
 )qml";
 
@@ -194,17 +200,25 @@ private Q_SLOTS:
     }
 
     // A failed picture is asked for again when its slot is given the address again, when it
-    // comes back on screen, and by a new slot of the same address; then it shows.
+    // comes back on screen, hidden itself or with its whole screen, and by a new slot of the
+    // same address; then it shows. An item of a screen that stays, left out of the drawing for
+    // a while (as a list under a sheet that covers it), has not taken the slot off its screen.
     void pictureShowsOnceTheServiceIsBack_data()
     {
         QTest::addColumn<QString>("occasion");
-        QTest::newRow("shown again") << u"shown again"_s;
-        QTest::newRow("address set again") << u"address set again"_s;
-        QTest::newRow("another slot") << u"another slot"_s;
+        QTest::addColumn<bool>("asksAgain");
+        QTest::newRow("shown again") << u"shown again"_s << true;
+        QTest::newRow("its screen shown again") << u"its screen shown again"_s << true;
+        QTest::newRow("address set again") << u"address set again"_s << true;
+        QTest::newRow("another slot") << u"another slot"_s << true;
+        QTest::newRow("an item of its screen shown again") << u"item shown again"_s << false;
+        QTest::newRow("an item of its screen shown again, the screen gone meanwhile")
+            << u"item shown again, screen gone"_s << true;
     }
     void pictureShowsOnceTheServiceIsBack()
     {
         QFETCH(QString, occasion);
+        QFETCH(bool, asksAgain);
         RawHttpPeer peer;
         peer.setResponses({RawHttpPeer::answer(503, "later"), pngAnswer()});
         auto host = peer.makeRedirect();
@@ -215,6 +229,8 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         auto *first = page->property("first").value<QQuickItem *>();
         auto *second = page->property("second").value<QQuickItem *>();
+        auto *list = page->property("list").value<QQuickItem *>();
+        auto *screen = qobject_cast<QQuickItem *>(page);
         const QString address = pictureAddress();
         first->setProperty("source", address);
         QTRY_VERIFY_WITH_TIMEOUT(showsFailure(first), 20'000);
@@ -224,6 +240,16 @@ private Q_SLOTS:
         if (occasion == u"shown again"_s) {
             first->setVisible(false);
             first->setVisible(true);
+        } else if (occasion == u"its screen shown again"_s) {
+            screen->setVisible(false);
+            screen->setVisible(true);
+        } else if (occasion.startsWith(u"item shown again"_s)) {
+            list->setVisible(false);
+            if (occasion.endsWith(u"screen gone"_s)) {
+                screen->setVisible(false);
+                screen->setVisible(true);
+            }
+            list->setVisible(true);
         } else if (occasion == u"address set again"_s) {
             first->setProperty("source", QString());
             first->setProperty("source", address);
@@ -231,6 +257,12 @@ private Q_SLOTS:
             second->setProperty("source", address);
             second->setVisible(true);
             shows = second;
+        }
+        if (!asksAgain) {
+            QVERIFY(showsFailure(first));
+            QTest::qWait(50);
+            QCOMPARE(peer.connections(), 1);
+            return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(imageStatus(shows), ready, 20'000);
         QVERIFY(!showsFailure(shows));

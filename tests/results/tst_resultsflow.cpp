@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -584,6 +585,112 @@ private Q_SLOTS:
         QVERIFY(waitForItem(u"importantInfoRow"_s));
         QVERIFY(!item(u"importantInfoFailureMessage"_s));
         QCOMPARE(sentTo(standin, u"/costs"_s), unpriced ? 1 : 2);
+        m_harness = nullptr;
+    }
+
+    // Pictures that cannot come are not asked for again as a sheet that covers the list opens
+    // and closes: the traveller never left the screen, and the console hears of each failure
+    // once. Coming back to the screen from a page above it asks again, and shows them once the
+    // service answers.
+    void failedPicturesWaitForTheTravellersReturn()
+    {
+        ScreenScene scene;
+        test::StandinFixture &standin = scene.standin;
+        ResultsViewModel &results = scene.results;
+        // Addresses of their own: Qt Quick keeps the pictures it loaded for the whole process.
+        standin.server.setPublicHost(u"failing-pictures-booking.tarvo.test"_s);
+        standin.server.setOfferCount(4);
+        test::await(results.searchAvailability(dublinSearch()));
+        const auto pictureRequests = [&standin] {
+            int count = 0;
+            for (const auto &request : standin.server.requests())
+                count += request.path.contains(u"/images/"_s) ? 1 : 0;
+            return count;
+        };
+        QSet<QString> pictures;
+        for (const VehicleResponse &offer : *results.availResponse()->vehicles) {
+            for (const auto &address : {offer.pictureURL, offer.vendorImage})
+                pictures.insert(QUrl(address.value_or(QString())).path());
+        }
+        const QString prefix = u"/car-api-app/api/v1"_s;
+        for (const QString &path : std::as_const(pictures)) {
+            QVERIFY2(path.startsWith(prefix + u"/images/"_s), qPrintable(path));
+            standin.server.setFault(path.mid(prefix.size()),
+                                    tarvo::standin::FaultMode::serverError);
+        }
+
+        test::QuickHarness harness;
+        m_harness = &harness;
+        standin.routeEngine(harness.engine());
+        QObject *stack = harness.create(
+            screenInStack, {{u"environment"_s, QVariant::fromValue(&scene.environment)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QQuickItem *list = item(u"resultsList"_s);
+        const auto pictureSlots = [&] {
+            QList<QQuickItem *> found;
+            for (const QString &name : {u"carPicture"_s, u"vendorLogo"_s})
+                found += test::QuickHarness::findAll(list, name);
+            return found;
+        };
+        const auto allFailed = [&] {
+            for (QQuickItem *slot : pictureSlots()) {
+                if (!slot->property("failed").toBool())
+                    return false;
+            }
+            return !pictureSlots().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 20'000);
+        settle();
+        QVERIFY(pictureSlots().size() >= 2); // a car's picture and logo at least
+        const int asked = pictureRequests();
+        QVERIFY(asked > 0);
+
+        QStringList printed;
+        {
+            test::LogCapture log;
+            for (int opening = 0; opening < 3; ++opening) {
+                QVERIFY(tap(u"filterButton"_s));
+                QVERIFY(waitForItem(u"filtersSheet"_s));
+                settle();
+                QVERIFY(!list->isVisible());
+                QVERIFY(tap(u"filtersCloseButton"_s));
+                QTRY_VERIFY(!item(u"filtersSheet"_s));
+                settle();
+                QVERIFY(list->isVisible());
+            }
+            printed = log.lines();
+        }
+        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
+        QCOMPARE(pictureRequests(), asked);
+        QVERIFY(allFailed());
+
+        // The service is back; the traveller goes on to a page and comes back to the results.
+        standin.server.clearFaults();
+        QQmlExpression cover(
+            qmlContext(stack), stack,
+            uR"(push(Qt.createQmlObject('import QtQuick; Rectangle {}', stack)))"_s);
+        cover.evaluate();
+        QVERIFY2(!cover.hasError(), qPrintable(cover.error().toString()));
+        QTRY_VERIFY(!list->isVisible() && !stack->property("busy").toBool());
+        QCOMPARE(pictureRequests(), asked);
+        QQmlExpression uncover(qmlContext(stack), stack, u"pop()"_s);
+        uncover.evaluate();
+        QVERIFY2(!uncover.hasError(), qPrintable(uncover.error().toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem *slot : pictureSlots()) {
+                    auto *image = slot->findChild<QQuickItem *>(u"image"_s);
+                    if (slot->property("failed").toBool() || image->property("status").toInt() != 1)
+                        return false;
+                }
+                return true;
+            }(),
+            20'000);
+        QVERIFY(pictureRequests() > asked);
+        settle();
+        harness.screenshot(u"results_pictures_back"_s);
         m_harness = nullptr;
     }
 

@@ -7,7 +7,10 @@ import Tarvo
 // it cannot be loaded. A slot without an address (or with one that is not https, which is never
 // asked for) has nothing coming, and keeps the spinner as a picture that has not arrived yet. A
 // failed picture is asked for again when the slot is given its address again or comes back on
-// screen, so that a service that answers again is seen without a retry of our own.
+// screen, so that a service that answers again is seen without a retry of our own. Coming back
+// on screen is being shown after the slot itself, or its whole screen (see SheetArea), was
+// hidden: an item of a screen that stays, left out of the drawing for a while (a list under a
+// sheet that covers it), has not left it.
 Item {
     id: root
 
@@ -38,6 +41,10 @@ Item {
     property string _failure: ""
     // What the image loads: the source, or nothing while the slot is redacted.
     property url _loading
+    // Whether the slot, hidden, has left its screen; and the screen that stays while the slot is
+    // hidden inside it, until that screen goes as well.
+    property bool _leftScreen: false
+    property Item _stayingScreen: null
 
     function _load() {
         root._failure = ""
@@ -50,8 +57,26 @@ Item {
     onSourceChanged: root._load()
     onRedactedChanged: root._load()
     onVisibleChanged: {
-        if (root.visible && root._failure.length > 0)
+        if (!root.visible) {
+            const screen = SheetArea.of(root)
+            const hiddenItself = !root.parent || root.parent.visible
+            root._leftScreen = hiddenItself || !screen || !screen.visible
+            root._stayingScreen = root._leftScreen ? null : screen
+            return
+        }
+        root._stayingScreen = null
+        if (root._leftScreen && root._failure.length > 0)
             root._load()
+    }
+
+    Connections {
+        target: root._stayingScreen
+        function onVisibleChanged() {
+            if (root._stayingScreen && !root._stayingScreen.visible) {
+                root._leftScreen = true
+                root._stayingScreen = null
+            }
+        }
     }
 
     Image {

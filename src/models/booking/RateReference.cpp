@@ -42,8 +42,9 @@ std::optional<QString> injectExtraReferences(const std::optional<QString> &refer
         return reference;
 
     using Reason = RateReferenceError::Reason;
-    // No protection chosen: the offer is the one priced, and only the extras need saying.
-    if (!reference)
+    // No protection chosen, or one whose price carries an empty reference: either holds no
+    // offer to lose, so the offer is the one priced, and only the extras need saying.
+    if (!reference || reference->isEmpty())
         return referenceOfExtrasOnly(extraReferences);
 
     // Strict: a character outside the alphabet (a line break too) rejects the whole text.

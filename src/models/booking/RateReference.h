@@ -35,9 +35,10 @@ QJsonArray makeExtraReferencesPayload(const QList<Extra> &extras);
 
 // The reference to send. Without extras it is the reference as received, whatever it holds.
 // With extras it is the received object with "extraReferences" set to the payload, compact
-// JSON in standard base64; an absent reference (no protection chosen) gives an object holding
-// only "extraReferences". Throws RateReferenceError when there are extras and a reference that
-// is not base64 of a JSON object: dropping the offer from it is never an option.
+// JSON in standard base64; an absent reference (no protection chosen) or an empty one gives an
+// object holding only "extraReferences". Throws RateReferenceError when there are extras and a
+// reference that holds something other than base64 of a JSON object: dropping the offer from it
+// is never an option.
 std::optional<QString> injectExtraReferences(const std::optional<QString> &reference,
                                              const QJsonArray &extraReferences);
 
