@@ -423,6 +423,116 @@ private Q_SLOTS:
         m_harness = nullptr;
     }
 
+    // Cards shown, then another currency: every card on the screen is an offer of the answer in
+    // that currency, its row's own, also where the traveller had filtered, sorted or scrolled
+    // (cards that left the view wait to be reused) before the list went for the search.
+    void anotherCurrencyShowsOnlyItsOffers_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("scrolled");
+        const QString estates = u"large car, Estate"_s;
+        QTest::newRow("filtered") << estates << QString() << false;
+        QTest::newRow("filtered and sorted") << estates << u"Price"_s << false;
+        QTest::newRow("sorted") << QString() << u"Price"_s << false;
+        QTest::newRow("scrolled") << QString() << QString() << true;
+    }
+    void anotherCurrencyShowsOnlyItsOffers()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, sort);
+        QFETCH(bool, scrolled);
+        ScreenScene scene;
+        ResultsViewModel &results = scene.results;
+        test::QuickHarness harness;
+        m_harness = &harness;
+        scene.standin.routeEngine(harness.engine());
+        QObject *stack = harness.create(
+            screenInStack, {{u"environment"_s, QVariant::fromValue(&scene.environment)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        test::await(results.searchAvailability(dublinSearch()));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        settle();
+
+        if (!category.isEmpty() || !sort.isEmpty()) {
+            QVERIFY(tap(u"filterButton"_s));
+            QVERIFY(waitForItem(u"filtersSheet"_s));
+            settle();
+            if (!sort.isEmpty())
+                QVERIFY(tap(u"sort_"_s + sort));
+            if (!category.isEmpty()) {
+                QTRY_VERIFY(item(u"option_carCategory_0"_s));
+                QString row;
+                for (int i = 0; row.isEmpty() && item(u"option_carCategory_%1"_s.arg(i)); ++i)
+                    if (item(u"option_carCategory_%1"_s.arg(i))->property("label").toString()
+                        == category)
+                        row = u"option_carCategory_%1"_s.arg(i);
+                QVERIFY2(!row.isEmpty(), qPrintable(category));
+                QVERIFY(tap(row));
+                QTRY_VERIFY(item(u"resetFiltersButton"_s));
+                settle();
+            }
+            QSignalSpy applied(&results, &ResultsViewModel::filtersApplied);
+            QVERIFY(tap(u"showResultsButton"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(applied.size(), 1, 5000);
+            QTRY_VERIFY(!item(u"filtersSheet"_s));
+            settle();
+        }
+        if (scrolled) {
+            // A finger pushes the list up, again and again, well past the first cards.
+            QQuickItem *list = item(u"resultsList"_s);
+            const QPoint from = test::QuickHarness::centreOf(list) + QPoint(0, 300);
+            for (int i = 0; i < 5; ++i) {
+                QTest::mousePress(&harness.window(), Qt::LeftButton, {}, from);
+                for (int step = 1; step <= 12; ++step)
+                    QTest::mouseMove(&harness.window(), from - QPoint(0, 50 * step), 10);
+                QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, from - QPoint(0, 600),
+                                    10);
+                settle();
+            }
+            QVERIFY(list->property("contentY").toReal() > 2 * list->height());
+        }
+
+        QVERIFY(tap(u"currencyButton"_s));
+        QVERIFY(waitForItem(u"currency_GBP"_s));
+        settle();
+        QVERIFY(tap(u"currency_GBP"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(labelOf(u"currencyButton"_s), u"British Pound (GBP)"_s, 10000);
+        QVERIFY(!results.isLoading());
+        QTRY_VERIFY(!item(u"currencyList"_s));
+        settle();
+        harness.screenshot(u"results_in_pounds_after_"_s
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+
+        const QList<VehicleResponse> listed = results.filteredVehicles()->vehicles();
+        QCOMPARE(listed.size(), results.vehicleCount());
+        int seen = 0;
+        for (int i = 0; i < listed.size(); ++i) {
+            QQuickItem *card = item(u"carCard_%1"_s.arg(i));
+            if (!card)
+                continue;
+            ++seen;
+            const Vehicle offer(listed.at(i));
+            const auto shown = card->property("vehicle").value<Vehicle>();
+            QCOMPARE(shown.id, offer.id);
+            const QString price =
+                test::QuickHarness::findItem(card, u"priceText"_s)->property("text").toString();
+            QCOMPARE(price, ResultsDisplay::priceText(offer));
+            QVERIFY2(price.startsWith(u"£"_s), qPrintable(price));
+        }
+        QVERIFY(seen > 0);
+
+        // "View deal" on the first card chooses its offer, priced under the answer in pounds.
+        auto *screen = stack->property("currentItem").value<QObject *>();
+        QSignalSpy chosen(screen, signalNamed(screen, "vehicleChosen"));
+        QVERIFY(tap(u"viewDealButton"_s));
+        QTRY_COMPARE(chosen.size(), 1);
+        const auto picked = chosen.first().first().value<Vehicle>();
+        QCOMPARE(ResultsDisplay::costId(picked), ResultsDisplay::costId(Vehicle(listed.first())));
+        m_harness = nullptr;
+    }
+
     // The content is inset 16 from the screen's edges and its items stand 20 apart, the three
     // placeholder cards too; the cars of an answer stand 8 apart, the first 20 under the box.
     void screenMeasures()

@@ -9,9 +9,14 @@
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -176,6 +181,47 @@ public:
 private:
     QByteArray m_answer;
     int m_connections = 0;
+};
+
+// Holds back, while it holds, what work that ended on a thread pool reports to this thread (Qt
+// hands a future's outcome over in FutureCallOut events), and lets it through later one
+// receiver's at a time: a test so decides in which order two passes end.
+class HeldOutcomes : public QObject
+{
+public:
+    HeldOutcomes() { QCoreApplication::instance()->installEventFilter(this); }
+    ~HeldOutcomes() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // The receivers of the reports held, in the order of their first report.
+    QList<QObject *> receivers() const
+    {
+        QList<QObject *> out;
+        for (const auto &[receiver, event] : m_held)
+            if (receiver && !out.contains(receiver))
+                out.append(receiver);
+        return out;
+    }
+    void stopHolding() { m_holding = false; }
+    // Delivers the reports held for `receiver`, in the order they came.
+    void deliver(QObject *receiver)
+    {
+        for (auto &[to, event] : m_held)
+            if (to == receiver && event)
+                QCoreApplication::sendEvent(receiver, event.get());
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (!m_holding || event->type() != QEvent::FutureCallOut)
+            return false;
+        m_held.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+
+private:
+    bool m_holding = true;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
 
 } // namespace
@@ -676,6 +722,45 @@ private Q_SLOTS:
         vm.updateFilterSelection(u"vendorName"_s, u"Brook"_s, false); // after the tap
         QVERIFY(applied.wait(5000));
         QCOMPARE(names(vm.filteredVehicles()), (QStringList{u"C"_s, u"D"_s}));
+    }
+
+    // Two "Show results" in a row whose passes end in either order: the list of the later tap
+    // shows, once; the earlier pass, overtaken, publishes nothing.
+    void theLaterShowResultsWins_data()
+    {
+        QTest::addColumn<bool>("laterEndsFirst");
+        QTest::newRow("in order") << false;
+        QTest::newRow("out of order") << true;
+    }
+    void theLaterShowResultsWins()
+    {
+        QFETCH(bool, laterEndsFirst);
+        ResultsViewModel vm;
+        vm.setAvailResponse(answer());
+        test::letBackgroundWorkEnd(); // the rows and the offer table are in
+        QSignalSpy applied(&vm, &ResultsViewModel::filtersApplied);
+        QList<QObject *> passes;
+        {
+            HeldOutcomes held;
+            QCOMPARE(vm.selectedSortOption(), u"Recommended"_s);
+            vm.startApplyFilters();
+            vm.setSelectedSortOption(u"Price"_s);
+            vm.startApplyFilters();
+            filtering::passPool()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+            // Each pass reports its start as the tap hands it over: the earlier one's comes first.
+            passes = held.receivers();
+            QCOMPARE(passes.size(), 2);
+            held.stopHolding();
+            if (laterEndsFirst)
+                std::reverse(passes.begin(), passes.end());
+            for (QObject *pass : std::as_const(passes))
+                held.deliver(pass);
+        }
+        test::letBackgroundWorkEnd();
+        QCOMPARE(names(vm.filteredVehicles()),
+                 (QStringList{u"C"_s, u"B"_s, u"F"_s, u"A"_s, u"H"_s, u"D"_s, u"E"_s}));
+        QCOMPARE(applied.size(), 1);
     }
 
     void newAnswerOvertakesARunningPass()

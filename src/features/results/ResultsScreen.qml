@@ -76,6 +76,9 @@ Page {
 
     ListView {
         id: list
+
+        readonly property bool showsCars: root.listState === ResultsViewModel.Cars
+
         objectName: "resultsList"
         anchors.fill: parent
         // Under a sheet that hides it all, the list is left out of the drawing.
@@ -86,10 +89,13 @@ Page {
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator { active: true }
         // Cards are made as they scroll into view, whatever the number of offers, and a card
-        // that leaves the view takes the next offer instead of being made anew.
+        // that leaves the view takes the next offer instead of being made anew; but only while
+        // the list stays: a card kept over the list's absence (while a search runs) would come
+        // back with the offer it showed before, as Qt then hands it no data of its new row.
+        // Without reuse the kept cards are destroyed.
         cacheBuffer: 400
-        reuseItems: true
-        model: root.listState === ResultsViewModel.Cars ? root.results.filteredVehicles : null
+        reuseItems: list.showsCars
+        model: list.showsCars ? root.results.filteredVehicles : null
         topMargin: topContent.height
         bottomMargin: TarvoTheme.spacingXL
         // A new state of the list starts at the top.

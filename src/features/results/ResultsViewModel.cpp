@@ -226,7 +226,7 @@ void ResultsViewModel::resetFilters()
 
 void ResultsViewModel::startApplyFilters()
 {
-    launchFilterPass(true);
+    launchFilterPass(++m_listRequests);
 }
 
 void ResultsViewModel::refreshFilterOptions()
@@ -237,10 +237,10 @@ void ResultsViewModel::refreshFilterOptions()
         return;
     }
     m_rowsPassRunning = true;
-    launchFilterPass(false);
+    launchFilterPass(0);
 }
 
-void ResultsViewModel::launchFilterPass(bool publishList)
+void ResultsViewModel::launchFilterPass(quint64 listRequest)
 {
     // The pass works on copies taken here, on this thread: the ticks, the range and the sort
     // option that stood at the tap, and the answer's offers.
@@ -248,7 +248,8 @@ void ResultsViewModel::launchFilterPass(bool publishList)
         m_availResponse && m_availResponse->vehicles && m_selectedSortOption != priceSortOption;
     const std::optional<QString> symbol =
         m_availResponse ? std::optional(m_availResponse->selection.currencySymbol) : std::nullopt;
-    const PassStamp stamp{m_filterGeneration, m_choicesRevision, publishList};
+    const bool withList = listRequest != 0;
+    const PassStamp stamp{m_filterGeneration, m_choicesRevision, listRequest};
 
     auto *watcher = new QFutureWatcher<filtering::FilterPass>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, stamp] {
@@ -258,9 +259,8 @@ void ResultsViewModel::launchFilterPass(bool publishList)
     watcher->setFuture(runOnPassThread(
         [vehicles = vehiclesOf(m_availResponse),
          sortOption = keepServerOrder ? std::nullopt : std::optional(m_selectedSortOption),
-         selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol, publishList] {
-            return filtering::filterPass(vehicles, sortOption, selection, range, symbol,
-                                         publishList);
+         selection = m_selectedFilterOptions, range = m_vehiclePriceRange, symbol, withList] {
+            return filtering::filterPass(vehicles, sortOption, selection, range, symbol, withList);
         }));
 }
 
@@ -268,8 +268,9 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
 {
     // A newer answer has taken over: nothing of the older one shows.
     if (stamp.generation == m_filterGeneration) {
-        // "Show results" shows the choices of the tap, whatever changed since.
-        if (stamp.publishList) {
+        // "Show results" shows the choices of the tap, whatever changed since; a later tap's
+        // list takes its place, even where this pass ends after that one.
+        if (stamp.listRequest != 0 && stamp.listRequest == m_listRequests) {
             setFilteredVehicles(pass.shown);
             Q_EMIT filtersApplied();
         }
@@ -279,12 +280,12 @@ void ResultsViewModel::finishFilterPass(const filtering::FilterPass &pass, PassS
             Q_EMIT filterOptionsRefreshed();
         }
     }
-    if (stamp.publishList)
+    if (stamp.listRequest != 0)
         return;
     m_rowsPassRunning = false;
     if (std::exchange(m_rowsPassWaiting, false)) {
         m_rowsPassRunning = true;
-        launchFilterPass(false);
+        launchFilterPass(0);
     }
 }
 

@@ -178,18 +178,18 @@ private:
     void processAvailResponse();
     void updateSortOptions();
     void setSelectedFilterOptions(FilterSelection selection);
-    // What a pass was started for: the answer and the choices it saw, and whether its list
-    // replaces the one shown.
+    // What a pass was started for: the answer and the choices it saw, and the "Show results"
+    // whose list it makes (0: none, a pass for the rows alone).
     struct PassStamp
     {
         quint64 generation = 0;
         quint64 revision = 0;
-        bool publishList = false;
+        quint64 listRequest = 0;
     };
     // Runs a pass for the rows and the count of the current choices; while one runs, one more
     // follows it with the choices as they then stand.
     void refreshFilterOptions();
-    void launchFilterPass(bool publishList);
+    void launchFilterPass(quint64 listRequest);
     void finishFilterPass(const filtering::FilterPass &pass, PassStamp stamp);
     QCoro::Task<> searchDroppingError(SearchCriteria criteria);
     // Takes the answer and its list away unless `asked` (none: no request could be made, or no
@@ -220,6 +220,9 @@ private:
     std::shared_ptr<const filtering::OfferTable> m_offerTable;
     // Counts the changes of the ticks and the range; only rows of the latest choices publish.
     quint64 m_choicesRevision = 0;
+    // Counts the taps on "Show results"; only the list of the latest one publishes, whenever
+    // the passes of earlier ones end.
+    quint64 m_listRequests = 0;
     bool m_rowsPassRunning = false;
     bool m_rowsPassWaiting = false;
     FilterSelection m_selectedFilterOptions;
