@@ -31,6 +31,17 @@ void registerWith(QQmlEngine &engine);
 void setNetworkAccessManager(QNetworkAccessManager *manager);
 QNetworkAccessManager *networkAccessManager();
 
+// One for each TarvoView alive. When the last goes, the host has left the kit, which then lets
+// go of what it keeps for views to come: the pictures of its shadows.
+class KitUse
+{
+public:
+    KitUse();
+    ~KitUse();
+    KitUse(const KitUse &) = delete;
+    KitUse &operator=(const KitUse &) = delete;
+};
+
 } // namespace TarvoKit
 
 } // namespace tarvo
