@@ -123,6 +123,13 @@ void ShadowView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
         update();
 }
 
+void ShadowView::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        ShadowPictures::shared().watch(value.window);
+}
+
 qreal ShadowView::reach(qreal radius)
 {
     return std::ceil(3 * std::max<qreal>(0, radius));
@@ -236,39 +243,99 @@ QImage ShadowView::render(QSizeF shape, qreal cornerRadius, qreal radius, const 
     return shadow;
 }
 
-namespace {
-
-// What a picture is made for: two shadows alike share one.
-struct PictureKey
+ShadowPictures::ShadowPictures(qsizetype budget)
+    : m_budget(budget)
 {
-    QSize pixels;
-    QSizeF shape;
-    qreal cornerRadius;
-    qreal radius;
-    QRgb color;
-    qreal scale;
-    bool operator==(const PictureKey &) const = default;
-};
+}
 
-// The pictures made last, so that a shape going back to a size it had (a panel whose content
-// comes and goes) or a second shadow alike (the two knobs) costs no blur. A few are plenty.
-QImage cachedPicture(const PictureKey &key)
+ShadowPictures::~ShadowPictures()
 {
-    constexpr qsizetype kept = 8;
-    static QList<std::pair<PictureKey, QImage>> pictures;
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (pictures.at(i).first == key) {
-            pictures.move(i, 0);
-            return pictures.constFirst().second;
+    for (const auto &connections : std::as_const(m_watched)) {
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+    }
+}
+
+ShadowPictures &ShadowPictures::shared()
+{
+    static ShadowPictures pictures;
+    return pictures;
+}
+
+QImage ShadowPictures::picture(const QQuickWindow *window, const Key &key)
+{
+    const auto find = [&] {
+        return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
+            return entry.window == window && entry.key == key;
+        });
+    };
+    {
+        QMutexLocker locker(&m_mutex);
+        if (const auto kept = find(); kept != m_entries.end()) {
+            m_entries.move(kept - m_entries.begin(), 0);
+            return m_entries.constFirst().picture;
         }
     }
-    QImage picture = ShadowView::render(key.shape, key.cornerRadius, key.radius,
-                                        QColor::fromRgba(key.color), key.scale);
-    pictures.prepend({key, picture});
-    if (pictures.size() > kept)
-        pictures.removeLast();
-    return picture;
+    // Made outside the lock: another window's thread need not wait for this blur.
+    QImage made = ShadowView::render(key.shape, key.cornerRadius, key.radius,
+                                     QColor::fromRgba(key.color), key.scale);
+    QMutexLocker locker(&m_mutex);
+    if (made.sizeInBytes() > m_budget || find() != m_entries.end())
+        return made;
+    m_entries.prepend({window, key, made});
+    m_bytes += made.sizeInBytes();
+    while (m_bytes > m_budget) {
+        m_bytes -= m_entries.constLast().picture.sizeInBytes();
+        m_entries.removeLast();
+    }
+    return made;
 }
+
+void ShadowPictures::watch(QQuickWindow *window)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!window || m_watched.contains(window))
+        return;
+    // A window shown again makes its pictures anew as its shadows need them; its scene keeps
+    // the textures of those it shows meanwhile.
+    const auto hidden =
+        QObject::connect(window, &QWindow::visibleChanged, window, [this, window](bool visible) {
+            if (!visible)
+                release(window);
+        });
+    const auto destroyed = QObject::connect(window, &QObject::destroyed, [this, window] {
+        release(window);
+        QMutexLocker locker(&m_mutex);
+        m_watched.remove(window);
+    });
+    m_watched.insert(window, {hidden, destroyed});
+}
+
+void ShadowPictures::release(const QQuickWindow *window)
+{
+    QMutexLocker locker(&m_mutex);
+    m_entries.removeIf([&](const Entry &entry) {
+        if (entry.window != window)
+            return false;
+        m_bytes -= entry.picture.sizeInBytes();
+        return true;
+    });
+}
+
+void ShadowPictures::clear()
+{
+    QMutexLocker locker(&m_mutex);
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+qsizetype ShadowPictures::bytes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_bytes;
+}
+
+namespace {
 
 // The shadow in three strips of one picture: the two ends as they are, and the middle, the
 // same all along a straight edge, stretched from one column. Its texture goes with it.
@@ -284,7 +351,8 @@ public:
     }
     std::array<QSGImageNode *, 3> strips{};
     QSGTexture *texture = nullptr;
-    PictureKey key;
+    ShadowPictures::Key key;
+    QSize pixels;
 };
 
 } // namespace
@@ -310,22 +378,17 @@ QSGNode *ShadowView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const qreal shortWidth = 2 * ends + 3;
     const bool stretched = width() >= shortWidth + 1;
     const QSizeF shape(stretched ? shortWidth : width(), height());
-    const PictureKey key{
-        (QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * scale).toSize(),
-        shape,
-        m_cornerRadius,
-        m_radius,
-        m_color.rgba(),
-        scale};
+    const ShadowPictures::Key key{shape, m_cornerRadius, m_radius, m_color.rgba(), scale};
     if (!node || m_pictureStale || !(node->key == key)) {
         delete node;
         node = nullptr;
         m_pictureStale = false;
-        const QImage picture = cachedPicture(key);
+        const QImage picture = ShadowPictures::shared().picture(shown, key);
         if (picture.isNull())
             return nullptr;
         node = new ShadowNode;
         node->key = key;
+        node->pixels = picture.size();
         node->texture = shown->createTextureFromImage(picture);
         for (QSGImageNode *&strip : node->strips) {
             strip = shown->createImageNode();
@@ -337,7 +400,7 @@ QSGNode *ShadowView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     }
     const QRectF area(m_offsetX - margin, m_offsetY - margin, width() + 2 * margin,
                       height() + 2 * margin);
-    const QSize pixels = node->key.pixels;
+    const QSize pixels = node->pixels;
     if (!stretched) {
         node->strips[0]->setRect(area);
         node->strips[0]->setSourceRect(QRectF(QPointF(), pixels));

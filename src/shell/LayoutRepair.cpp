@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -20,6 +21,21 @@ bool isLayout(const QQuickItem *item)
     return item && item->inherits("QQuickLayout");
 }
 
+// Whether `url` is a file of the kit's QML module, which its resources hold under :/Tarvo.
+bool isKitFile(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("qrc") && url.path().startsWith(QLatin1String("/Tarvo/"));
+}
+
+// Whether one of the kit's files declares `item`. Its view, its screens, its sheets and
+// whatever they build from their delegates are; the host's items never are, wherever they lie,
+// and the kit has no business arranging them.
+bool isKitItem(const QQuickItem *item)
+{
+    const QQmlContext *context = qmlContext(item);
+    return context && isKitFile(context->baseUrl());
+}
+
 // The items under `root`, `root` first, each before the items below it.
 QList<QQuickItem *> itemsUnder(QQuickItem *root)
 {
@@ -29,11 +45,13 @@ QList<QQuickItem *> itemsUnder(QQuickItem *root)
     return items;
 }
 
-// Qt's own words when it stops arranging a layout, in 6.4 and in the versions after it.
-bool reportsStoppedLayout(const QQmlError &warning)
+// Qt's own words when it stops arranging a layout, in 6.4 and in the versions after it; the
+// report names the file and line that declare the layout.
+bool reportsStoppedKitLayout(const QQmlError &warning)
 {
-    return warning.description().contains(QLatin1String("polish loop detected"),
-                                          Qt::CaseInsensitive);
+    return isKitFile(warning.url())
+           && warning.description().contains(QLatin1String("polish loop detected"),
+                                             Qt::CaseInsensitive);
 }
 
 QString watchName()
@@ -59,7 +77,7 @@ private:
     void onWarnings(const QList<QQmlError> &warnings)
     {
         if (m_repair.isActive()
-            || std::none_of(warnings.begin(), warnings.end(), reportsStoppedLayout))
+            || std::none_of(warnings.begin(), warnings.end(), reportsStoppedKitLayout))
             return;
         // A report right after a repair is most likely a layout that loops on every pass. It is
         // answered a few times, then at growing intervals, and never dropped: a layout stopped
@@ -91,7 +109,8 @@ private:
             // A top-level layout arranges the layouts in it; Qt has left it marked as changed,
             // so its next pass takes its items as they are.
             for (QQuickItem *item : itemsUnder(quickWindow->contentItem())) {
-                if (isLayout(item) && !isLayout(item->parentItem()) && qmlEngine(item) == m_engine)
+                if (isLayout(item) && !isLayout(item->parentItem()) && qmlEngine(item) == m_engine
+                    && isKitItem(item))
                     item->polish();
             }
         }

@@ -21,10 +21,13 @@ namespace LayoutRepair {
 // as they are now: for a screen just built, before it is shown.
 void settle(QQuickItem *root);
 
-// From now on, when the engine reports a layout that Qt stopped arranging, has every top-level
-// layout of the engine's items arranged again on a later turn of the event loop, the host's
-// own included. Reports that follow each repair, as from a layout that loops on every pass, are
-// answered a few times, then at growing intervals of up to 16 s.
+// From now on, when the engine reports a layout of the kit's that Qt stopped arranging, has every
+// top-level layout of the kit's in the engine's windows arranged again on a later turn of the
+// event loop. The kit's layouts are those its own QML files declare: its view, its screens on
+// the host's stack and its sheets. The host's layouts are left as Qt leaves them, reports and
+// all: one that loops is stopped by Qt once, as it would be without the kit. Reports that follow
+// each repair, as from a layout that loops on every pass, are answered a few times, then at
+// growing intervals of up to 16 s.
 void watch(QQmlEngine &engine);
 
 } // namespace LayoutRepair

@@ -1,6 +1,7 @@
 #include "TarvoKit.h"
 
 #include "LayoutRepair.h"
+#include "components/ShadowView.h"
 #include "components/SheetArea.h"
 #include "components/SymbolIcons.h"
 #include "network/NetworkManager.h"
@@ -44,6 +45,24 @@ void setNetworkAccessManager(QNetworkAccessManager *manager)
 QNetworkAccessManager *networkAccessManager()
 {
     return NetworkManager::shared().accessManager();
+}
+
+namespace {
+
+// Views are made and destroyed on the GUI thread only.
+int viewsAlive = 0;
+
+} // namespace
+
+KitUse::KitUse()
+{
+    ++viewsAlive;
+}
+
+KitUse::~KitUse()
+{
+    if (--viewsAlive == 0)
+        ShadowPictures::shared().clear();
 }
 
 } // namespace tarvo::TarvoKit

@@ -17,8 +17,9 @@ void initialize();
 // through the kit's access manager (see below). From then on the kit notes whether the
 // traveller last used keys or a pointer, so that its sheets give the focus back to the control
 // that opened them; it looks at the application's input events and changes none. And when Qt
-// reports a layout of the engine that it stopped arranging (a "polish loop"), the kit has the
-// engine's top-level layouts arranged again, the host's own included (see LayoutRepair.h).
+// reports a layout of the kit's that it stopped arranging (a "polish loop"), the kit has its
+// own layouts arranged again; the host's layouts and their reports it leaves as they are (see
+// LayoutRepair.h).
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for
@@ -29,6 +30,17 @@ void registerWith(QQmlEngine &engine);
 // requests running on a manager that is destroyed end with an error.
 void setNetworkAccessManager(QNetworkAccessManager *manager);
 QNetworkAccessManager *networkAccessManager();
+
+// One for each TarvoView alive. When the last goes, the host has left the kit, which then lets
+// go of what it keeps for views to come: the pictures of its shadows.
+class KitUse
+{
+public:
+    KitUse();
+    ~KitUse();
+    KitUse(const KitUse &) = delete;
+    KitUse &operator=(const KitUse &) = delete;
+};
 
 } // namespace TarvoKit
 

@@ -2,6 +2,7 @@
 
 #include "TarvoConfig.h"
 #include "TarvoFlow.h"
+#include "TarvoKit.h"
 #include "TarvoStyles.h"
 
 #include <QPointer>
@@ -79,6 +80,8 @@ private:
     TarvoConfig m_tarvoSDK = TarvoConfig::shared();
     QPointer<QQuickItem> m_content;
     bool m_complete = false;
+    // Destroyed after the content, which the destructor deletes.
+    TarvoKit::KitUse m_kitUse;
 };
 
 } // namespace tarvo

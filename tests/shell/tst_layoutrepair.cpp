@@ -1,11 +1,18 @@
 #include "QuickHarness.h"
+#include "StandinFixture.h"
+#include "TestEnvironment.h"
 #include "shell/ScreenIncubator.h"
+#include "shell/TarvoKit.h"
 
 #include <QQmlComponent>
 #include <QQmlError>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -62,6 +69,84 @@ QQuickItem *grower(QQuickItem *page)
 QQuickItem *note(QQuickItem *page)
 {
     return page->property("note").value<QQuickItem *>();
+}
+
+// Where the pages above stand for the kit's screens: a file of the kit's QML module.
+const QUrl kitPageUrl(u"qrc:/Tarvo/tests/GrowingPage.qml"_s);
+
+// The page above as one of the kit's screens, in `window`.
+std::unique_ptr<QQuickItem> kitPage(QQmlEngine &engine, QQuickWindow &window,
+                                    const QVariantMap &properties)
+{
+    QQmlComponent component(&engine);
+    component.setData(pageQml, kitPageUrl);
+    std::unique_ptr<QQuickItem> page(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+    if (!page) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    page->setParentItem(window.contentItem());
+    page->setWidth(200);
+    return page;
+}
+
+// Feeds the page's grower until Qt stops arranging the page ("a polish loop").
+void feed(QQuickItem *page)
+{
+    page->setProperty("feeding", true);
+    grower(page)->setProperty("steps", 1);
+}
+
+// A host's window of its own: a StackView whose first page is a TarvoView or, without the kit,
+// a page of the host's, and a layout of the host's whose item grows each time it is arranged,
+// with no end, as a text of the host's that wraps to its width can. start() puts the layout in
+// the window's chrome or on a page that the host pushes over the first one.
+QByteArray hostQml(bool withKit)
+{
+    QByteArray qml = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+IMPORT_KIT
+Item {
+    id: host
+    property bool onStack
+    property Item looping
+    StackView {
+        id: stack
+        y: 100
+        width: host.width
+        height: host.height - 100
+        initialItem: FIRST_PAGE
+    }
+    Component {
+        id: loopingLayout
+        ColumnLayout {
+            property alias grower: grower
+            Rectangle {
+                id: grower
+                property bool looping: false
+                property int steps: 0
+                implicitWidth: 10
+                implicitHeight: 10 + steps * 10
+                Layout.preferredWidth: 20 + steps * 10
+                onWidthChanged: {
+                    if (looping)
+                        ++steps
+                }
+            }
+        }
+    }
+    function start() {
+        looping = onStack ? stack.push(loopingLayout, {}, StackView.Immediate)
+                          : loopingLayout.createObject(host, {width: 200})
+    }
+}
+)";
+    qml.replace("IMPORT_KIT", withKit ? "import Tarvo" : "");
+    qml.replace("FIRST_PAGE", withKit ? "TarvoView { ptid: \"host\" }" : "Rectangle {}");
+    return qml;
 }
 
 // The grower at its own size and, once shown, the note below it rather than over it.
@@ -130,23 +215,21 @@ private Q_SLOTS:
     }
 
     // Fed a few times running, the grower makes Qt report a polish loop and stop arranging the
-    // page; the kit has the engine's layouts arranged again, and later changes are laid out.
+    // page; the kit has its layouts arranged again, and later changes are laid out.
     void stoppedLayoutIsArrangedAgain()
     {
         test::QuickHarness harness;
         countStopReports(harness.engine());
-        auto *page = harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}});
+        auto page = kitPage(harness.engine(), harness.window(), {{u"settling"_s, false}});
         QVERIFY(page);
-        page->setWidth(200);
         QVERIFY(harness.showAndSettle());
-        QVERIFY(laidOut(page));
+        QVERIFY(laidOut(page.get()));
 
-        page->setProperty("feeding", true);
-        grower(page)->setProperty("steps", 1);
+        feed(page.get());
         QTRY_VERIFY(m_stopped > 0);
-        note(page)->setVisible(true);
-        QTRY_VERIFY(laidOut(page));
-        QCOMPARE(grower(page)->property("steps").toInt(), 5);
+        note(page.get())->setVisible(true);
+        QTRY_VERIFY(laidOut(page.get()));
+        QCOMPARE(grower(page.get())->property("steps").toInt(), 5);
     }
 
     // Beside a layout that loops on every pass, and so is reported again after each repair,
@@ -155,26 +238,122 @@ private Q_SLOTS:
     {
         test::QuickHarness harness;
         countStopReports(harness.engine());
-        auto *looping =
-            harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}, {u"feedLimit"_s, 1000}});
-        auto *page = harness.create<QQuickItem>(pageQml, {{u"settling"_s, false}});
+        auto looping = kitPage(harness.engine(), harness.window(),
+                               {{u"settling"_s, false}, {u"feedLimit"_s, 1000}});
+        auto page = kitPage(harness.engine(), harness.window(), {{u"settling"_s, false}});
         QVERIFY(looping && page);
-        looping->setWidth(200);
-        page->setWidth(200);
         page->setX(200);
         QVERIFY(harness.showAndSettle());
 
-        looping->setProperty("feeding", true);
-        grower(looping)->setProperty("steps", 1);
+        feed(looping.get());
         // The first report and three repairs, each reported again: answered at intervals now.
         QTRY_VERIFY(m_stopped >= 4);
         // Fed, this one too loops until Qt stops arranging it, while the looping one's reports
         // are already answered at intervals.
-        page->setProperty("feeding", true);
-        grower(page)->setProperty("steps", 1);
-        QTRY_COMPARE_WITH_TIMEOUT(grower(page)->property("steps").toInt(), 5, 20000);
-        note(page)->setVisible(true);
-        QTRY_VERIFY(laidOut(page));
+        feed(page.get());
+        QTRY_COMPARE_WITH_TIMEOUT(grower(page.get())->property("steps").toInt(), 5, 20000);
+        note(page.get())->setVisible(true);
+        QTRY_VERIFY(laidOut(page.get()));
+    }
+
+    // A layout of the host's that loops is stopped by Qt and left so, reported as often and
+    // grown as far as without the kit, wherever it lies: the kit, shown in the host's stack and
+    // arranging a layout of its own that Qt stopped after the host's, arranges none of the
+    // host's again.
+    void hostLayoutIsLeftAsWithoutTheKit_data()
+    {
+        QTest::addColumn<bool>("onStack");
+        QTest::newRow("in the window's chrome") << false;
+        QTest::newRow("on a page pushed over the kit") << true;
+    }
+    void hostLayoutIsLeftAsWithoutTheKit()
+    {
+        QFETCH(bool, onStack);
+        test::IsolatedSettings settings;
+        test::StandinFixture standin;
+        HostLoop without;
+        runHostLoop(false, onStack, without);
+        if (QTest::currentTestFailed())
+            return;
+        HostLoop with;
+        runHostLoop(true, onStack, with);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(without.reports, 1);
+        QVERIFY(without.steps > 1);
+        QCOMPARE(with.steps, without.steps);
+        QCOMPARE(with.reports, without.reports);
+    }
+
+private:
+    struct HostLoop
+    {
+        int steps = 0;
+        int reports = 0;
+    };
+
+    // Shows the host's window with a QML engine of its own, the kit's view in its stack when
+    // `withKit`, sets the host's layout looping and notes how far its item grew and how often
+    // Qt reported the layout.
+    void runHostLoop(bool withKit, bool onStack, HostLoop &seen)
+    {
+        const QUrl hostUrl(u"qrc:/host/Main.qml"_s);
+        int reports = 0;
+        QQmlEngine engine;
+        // The host's reports are counted; whatever else is reported goes to the log as ever.
+        engine.setOutputWarningsToStandardError(false);
+        connect(&engine, &QQmlEngine::warnings, &engine, [&](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings) {
+                if (warning.description().contains(u"Polish loop detected"_s)) {
+                    reports += warning.url() == hostUrl;
+                    continue;
+                }
+                qWarning().noquote() << warning.toString();
+            }
+        });
+        if (withKit)
+            TarvoKit::registerWith(engine);
+        QQuickWindow window;
+        window.resize(390, 844);
+        QQmlComponent component(&engine);
+        component.setData(hostQml(withKit), hostUrl);
+        std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"onStack"_s, onStack}})));
+        QVERIFY2(host, qPrintable(component.errorString()));
+        host->setParentItem(window.contentItem());
+        host->setSize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (withKit)
+            QTRY_VERIFY(test::QuickHarness::findItem(window.contentItem(), u"navigator"_s));
+
+        QVERIFY(QMetaObject::invokeMethod(host.get(), "start"));
+        auto *looping = host->property("looping").value<QQuickItem *>();
+        QVERIFY(looping);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *hostGrower = grower(looping);
+        hostGrower->setProperty("looping", true);
+        hostGrower->setProperty("steps", 1);
+        QTRY_VERIFY(reports > 0);
+
+        std::unique_ptr<QQuickItem> kitLayout;
+        if (withKit) {
+            // Once the kit has arranged its own layout again, it has answered every report
+            // before it, the host's included had it taken that one.
+            kitLayout = kitPage(engine, window, {{u"settling"_s, false}});
+            QVERIFY(kitLayout);
+            kitLayout->setX(200);
+            QVERIFY(QQuickTest::qWaitForPolish(&window));
+            feed(kitLayout.get());
+            note(kitLayout.get())->setVisible(true);
+            QTRY_VERIFY(grower(kitLayout.get())->property("steps").toInt() == 5
+                        && laidOut(kitLayout.get()));
+        }
+        // A frame more, in which a layout arranged again would grow on and be reported again.
+        window.update();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        seen = {hostGrower->property("steps").toInt(), reports};
     }
 };
 
