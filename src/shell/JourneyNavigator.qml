@@ -6,8 +6,9 @@ import Tarvo
 // The booking journey of both flows. It shows the search panel and does every push and pop on
 // the host's StackView: screens only say what the traveller asked for, and each ask pushes the
 // next screen once, however often it is tapped while the push runs. The view models travel
-// from screen to screen in `environment`. The checkout belongs to the journey, not to a screen:
-// a booking on its way ends on its confirmation whatever the host takes off its stack.
+// from screen to screen in `environment`. What a booking leaves behind belongs to the kit's
+// booking ledger, not to a view or a screen: whichever journey is in front of the traveller
+// shows a confirmation still owed, and tells a failure that came while its checkout was away.
 Item {
     id: root
 
@@ -25,14 +26,17 @@ Item {
     property Item pendingFrom: null
     property var pendingDropped: null
 
-    // The checkout this navigator made for the rental options, the offer it was made for, and
-    // how many of the kit's screens built since read it.
+    // The checkout this navigator made for the rental options, and how many of the kit's
+    // screens built since read it.
     property CheckoutViewModel ownCheckout: null
-    property string checkoutOffer: ""
     property int checkoutReaders: 0
 
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
+
+    onIsOnScreenChanged: root.tellOwedFailure()
+    // A view shown for the first time shows a confirmation still owed.
+    Component.onCompleted: root.askLater()
 
     // The screens after the search panel: read after the panel's first frame, or at the latest
     // on the first push.
@@ -52,7 +56,7 @@ Item {
     // stack's top page and no other push is under way, and pushes it once it is built if
     // `from` is still on top; `dropped` runs if it is not pushed after all. Returns whether
     // it started.
-    function push(from, component, dropped) {
+    function push(from, component, dropped, properties) {
         if (!root.stack) {
             console.warn("Tarvo: no StackView to push the next screen onto")
             return false
@@ -61,7 +65,8 @@ Item {
             return false
         root.pendingFrom = from
         root.pendingDropped = dropped ?? null
-        if (incubator.start(component, {environment: root.environment}))
+        if (incubator.start(component, Object.assign({environment: root.environment},
+                                                      properties ?? {})))
             return true
         root.forgetPush()
         return false
@@ -86,6 +91,9 @@ Item {
         }
         root.stack.push(screen)
         root.built.push(screen)
+        // On the stack it is the traveller's: a host's move no longer takes it away unseen.
+        if (screen.booking)
+            BookingLedger.confirmationShown(screen.booking)
     }
 
     // The screens pushed, oldest first, and those taken off the stack and not yet destroyed.
@@ -137,30 +145,28 @@ Item {
         root.push(resultsScreen, root.screen("rentalPage"))
     }
 
-    // Each rental-options screen gets a checkout of its own, except while the one before still
-    // carries a booking that has not ended on screen: one on its way or made and not yet shown
-    // goes on with the journey, and one that may have booked the same offer keeps saying so.
+    // Each rental-options screen gets a checkout of its own, except while the one before, of
+    // the same car, still has its booking on its way or may have booked the car: the traveller
+    // goes on with it, the driver as typed. What a checkout's booking left behind is the
+    // ledger's: a new checkout of the same car says it may be booked all the same.
     function showOptions(rentalScreen) {
         if (!root.canPushFrom(rentalScreen))
             return
-        const offer = root.offerKey()
-        const current = root.environment.checkout
-        const keep = current !== null
-                     && (current.isLoading || current.confirmationOwed
-                         || (current.mayBeBooked && offer === root.checkoutOffer))
+        const car = CheckoutDisplay.carKey(root.environment.results, root.environment.selection)
+        const current = root.ownCheckout
+        const keep = current !== null && current.car === car
+                     && (current.isLoading || current.mayBeBooked)
         if (!keep) {
-            const previous = root.ownCheckout
-            root.ownCheckout = checkoutModel.createObject(root)
-            root.checkoutOffer = offer
+            root.ownCheckout = checkoutModel.createObject(root, {car: car})
             root.environment.checkout = root.ownCheckout
-            if (previous)
-                previous.destroy()
+            if (current)
+                current.destroy()
         }
         root.push(rentalScreen, root.screen("optionsPage"))
     }
 
     // The screens that read the checkout, from their creation to their destruction: it goes
-    // once the last has gone, unless a booking of it has not ended on screen.
+    // once the last has gone, unless it may be gone on with (see showOptions).
     function readCheckout() {
         ++root.checkoutReaders
     }
@@ -173,21 +179,11 @@ Item {
         const checkout = root.ownCheckout
         // A screen being built may be the next to read it.
         if (!checkout || root.checkoutReaders > 0 || incubator.incubating || checkout.isLoading
-                || checkout.confirmationOwed || checkout.mayBeBooked)
+                || checkout.mayBeBooked)
             return
         root.ownCheckout = null
-        root.checkoutOffer = ""
         root.environment.checkout = null
         checkout.destroy()
-    }
-
-    // The car of the search that the checkout books.
-    function offerKey() {
-        const results = root.environment.results
-        const selection = root.environment.selection
-        if (!results || !results.hasAvailResponse || !selection)
-            return ""
-        return ResultsDisplay.referenceAvail(results) + "\n" + selection.vehicleId
     }
 
     function showCheckout(optionsScreen) {
@@ -197,25 +193,29 @@ Item {
     }
 
     // The end of the journey: nothing on the confirmation pops it. A booking made whose
-    // confirmation has not been on screen goes on top of the kit's screen on top, wherever the
-    // host has left the stack, as soon as the stack is still; a page of the host's own on top
-    // is left alone until the host takes it off. Without the search panel's page on the stack
-    // there is nowhere to show it.
+    // confirmation has not been put on the stack goes on top of the kit's screen on top,
+    // wherever the host has left the stack, as soon as the stack is still; a page of the host's
+    // own on top is left alone until the host takes it off. Without this journey's page on the
+    // stack there is nowhere to show it.
     function showOwedConfirmation() {
-        const checkout = root.environment.checkout
-        if (!checkout || !checkout.confirmationOwed || !root.stack)
+        const booking = BookingLedger.owedConfirmation
+        if (!booking || !root.stack)
             return
         const top = root.stack.currentItem
-        // Already on top, on its way in.
-        if (top && top.objectName === "confirmationScreen")
-            return
         if (root.isKitPage(top) && root.canPushFrom(top))
-            root.push(top, root.screen("confirmationPage"), () => root.askLater())
+            root.push(top, root.screen("confirmationPage"), () => root.askLater(), {booking: booking})
     }
 
     // A push dropped as the stack moved: asked again once the stack has settled.
     function askLater() {
         Qt.callLater(root.showOwedConfirmation) // qmllint disable type
+    }
+
+    // A booking that failed while its checkout was away is told once this journey's own page
+    // is in front of the traveller, one at a time.
+    function tellOwedFailure() {
+        if (root.isOnScreen && BookingLedger.hasOwedFailure && !failureSheet.isShowing)
+            failureSheet.isShowing = true
     }
 
     function isKitPage(item) {
@@ -233,12 +233,11 @@ Item {
     }
 
     Connections {
-        target: root.environment.checkout
-        function onConfirmationOwedChanged() { root.showOwedConfirmation() }
-    }
-    Connections {
-        target: root.environment
-        function onCheckoutChanged() { root.showOwedConfirmation() }
+        target: BookingLedger
+        function onOwedChanged() {
+            root.showOwedConfirmation()
+            root.tellOwedFailure()
+        }
     }
 
     ScreenIncubator {
@@ -274,5 +273,18 @@ Item {
         environment: root.environment
         isOnScreen: root.isOnScreen
         onSearchRequested: root.showResults()
+    }
+
+    BottomSheetView {
+        id: failureSheet
+        objectName: "bookingFailureSheet"
+        content: BookingFailureNotice {
+            message: BookingLedger.owedFailure
+            onDismissRequested: failureSheet.isShowing = false
+        }
+        onDismissed: {
+            BookingLedger.failureShown()
+            root.tellOwedFailure()
+        }
     }
 }

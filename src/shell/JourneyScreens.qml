@@ -83,8 +83,6 @@ QtObject {
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             StackView.onRemoved: screens.navigator.discard(confirmationScreen)
-            Component.onCompleted: screens.navigator.readCheckout()
-            Component.onDestruction: screens.navigator.leaveCheckout()
         }
     }
 }

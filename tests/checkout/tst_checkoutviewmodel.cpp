@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "features/checkout/BrandColor.h"
 #include "features/checkout/CheckoutViewModel.h"
+#include "features/summary/CostsViewModel.h"
 #include "models/booking/CostsAPIService.h"
 #include "models/booking/CostsSummary.h"
 #include "network/NetworkError.h"
@@ -53,25 +54,37 @@ struct Checkout
         UserDefaultsService::shared().setPtid(booking.ptid);
     }
 
-    void preReserve(int offer = 1)
+    void preReserve(int offer = 1) { preReserve(viewModel, offer); }
+    void preReserve(CheckoutViewModel &vm, int offer = 1)
     {
-        test::await(viewModel.preReservation(booking.referenceAvail, booking.offerReference(offer),
-                                             {}, 50));
+        test::await(
+            vm.preReservation(booking.referenceAvail, booking.offerReference(offer), {}, 50));
     }
 
     // Types the driver as the form would, leaving each field, and ticks the boxes asked for.
-    void fillAndConsent()
+    void fillAndConsent() { fillAndConsent(viewModel); }
+    static void fillAndConsent(CheckoutViewModel &vm)
     {
         const QList<std::pair<Field, QString>> typed{
             {Field::FirstName, u"Anne"_s},        {Field::LastName, u"Byrne"_s},
             {Field::Email, u"anne@example.ie"_s}, {Field::DialingCode, u"353"_s},
             {Field::PhoneNo, u"871234567"_s},     {Field::FlightDetail, u"EI 123"_s}};
         for (const auto &[field, text] : typed) {
-            viewModel.setFieldText(field, text);
-            viewModel.validate(field, viewModel.fieldText(field));
+            vm.setFieldText(field, text);
+            vm.validate(field, vm.fieldText(field));
         }
-        viewModel.setTermsAndConditionChecked(true);
-        viewModel.setPrivacyConditionsChecked(viewModel.showsPrivacyConsent());
+        vm.setTermsAndConditionChecked(true);
+        vm.setPrivacyConditionsChecked(vm.showsPrivacyConsent());
+    }
+
+    // A checkout of `car` through the same service, held and filled in.
+    std::unique_ptr<CheckoutViewModel> another(const QString &car, int offer = 1)
+    {
+        auto vm = std::make_unique<CheckoutViewModel>(service);
+        vm->setCar(car);
+        preReserve(*vm, offer);
+        fillAndConsent(*vm);
+        return vm;
     }
 
     QList<standin::RecordedRequest> reservations() const
@@ -79,10 +92,11 @@ struct Checkout
         return booking.requestsTo(u"/makeRes"_s);
     }
 
-    bool waitForState(State state)
+    bool waitForState(State state) { return waitForState(viewModel, state); }
+    static bool waitForState(CheckoutViewModel &vm, State state)
     {
-        QSignalSpy changes(&viewModel, &CheckoutViewModel::bookingStateChanged);
-        while (viewModel.bookingState() != state) {
+        QSignalSpy changes(&vm, &CheckoutViewModel::bookingStateChanged);
+        while (vm.bookingState() != state) {
             if (!changes.wait(20'000))
                 return false;
         }
@@ -253,7 +267,8 @@ private Q_SLOTS:
         QVERIFY(vm.hasReservation());
         QVERIFY(vm.confirmationId().startsWith(u"TRV-"_s));
         QCOMPARE(vm.confirmationId(), vm.reservation()->confirmationID);
-        QCOMPARE(vm.bookingMessage(), QString());
+        QCOMPARE(vm.bookingMessage(),
+                 u"Your booking has been made. Booking ID: "_s + vm.confirmationId());
 
         const auto sent = checkout.reservations();
         QCOMPARE(sent.size(), 1);
@@ -454,7 +469,9 @@ private Q_SLOTS:
         vm.book();
         QVERIFY(checkout.waitForState(State::Booked));
         QVERIFY(vm.hasReservation());
-        QCOMPARE(vm.bookingMessage(), QString());
+        // Said here too, for when its confirmation has gone.
+        QCOMPARE(vm.bookingMessage(),
+                 u"Your booking has been made. Booking ID: "_s + vm.confirmationId());
         QCOMPARE(checkout.reservations().size(), 2);
     }
 
@@ -505,9 +522,10 @@ private Q_SLOTS:
         QVERIFY(checkout.viewModel.canBook());
     }
 
-    // A booking that went out with no answer may have gone through: each new hold of the offer
-    // says so, until the service answers a booking with a confirmation or a refusal.
-    void mayBeBookedUntilAnAnswer_data()
+    // A booking that went out with no answer may have gone through: each new hold of the car
+    // says so, until the service confirms a booking of it. A refusal of a later try says nothing
+    // of the earlier one.
+    void mayBeBookedUntilAConfirmation_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
@@ -516,10 +534,11 @@ private Q_SLOTS:
         QTest::newRow("booked") << -1 << QByteArray() << State::Booked;
         QTest::newRow("booked, answer unreadable")
             << 200 << QByteArray("<html>ok</html>") << State::Booked;
-        QTest::newRow("refused") << 500 << QByteArray("{\"message\":\"no\"}") << State::Failed;
+        QTest::newRow("refused") << 500 << QByteArray("{\"message\":\"no\"}")
+                                 << State::OutcomeUnknown;
     }
 
-    void mayBeBookedUntilAnAnswer()
+    void mayBeBookedUntilAConfirmation()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
@@ -548,6 +567,186 @@ private Q_SLOTS:
         checkout.preReserve();
         QCOMPARE(vm.bookingState(),
                  settled == State::OutcomeUnknown ? State::OutcomeUnknown : State::Idle);
+        if (settled == State::OutcomeUnknown)
+            QVERIFY(vm.bookingMessage().startsWith(u"We could not tell whether your booking"_s));
+    }
+
+    // Whether an error answer settles a booking: the service's own refusal does, whatever its
+    // status; a gateway's page in front of the service does not, as the service may have booked
+    // behind it. A failure is owed to the traveller unless the checkout was on screen.
+    void errorAnswersSettleOnlyFromTheService_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<State>("settled");
+        QTest::addColumn<bool>("onScreen");
+        const QByteArray service = R"({"name":"BadGateway","message":"upstream down",)"
+                                   R"("userMessage":"Try again","traceId":"t-1"})";
+        const QByteArray page = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+        QTest::newRow("500, the service's") << 500 << service << State::Failed << true;
+        QTest::newRow("500, a page") << 500 << page << State::Failed << false;
+        QTest::newRow("502, the service's") << 502 << service << State::Failed << false;
+        QTest::newRow("502, a gateway's page") << 502 << page << State::OutcomeUnknown << true;
+        QTest::newRow("504, a gateway's page")
+            << 504 << QByteArray("<html>504 Gateway Time-out</html>") << State::OutcomeUnknown
+            << false;
+        QTest::newRow("504, no body") << 504 << QByteArray() << State::OutcomeUnknown << true;
+        QTest::newRow("503, a page") << 503 << page << State::Failed << true;
+    }
+
+    void errorAnswersSettleOnlyFromTheService()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(State, settled);
+        QFETCH(bool, onScreen);
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        BookingLedger &ledger = checkout.service.ledger();
+        vm.setIsShown(onScreen);
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        checkout.booking.standin.server.setNextStatus(status, answer);
+        vm.book();
+        QVERIFY(checkout.waitForState(settled));
+        QCOMPARE(vm.mayBeBooked(), settled == State::OutcomeUnknown);
+        QCOMPARE(vm.canHoldAgain(), false);
+        QCOMPARE(ledger.hasOwedFailure(), !onScreen);
+        if (!onScreen) {
+            QCOMPARE(ledger.owedFailure(), vm.bookingMessage());
+            // Back on screen, the checkout itself tells it.
+            vm.setIsShown(true);
+            QVERIFY(!ledger.hasOwedFailure());
+        }
+        QVERIFY(!ledger.owedConfirmation());
+        QCOMPARE(checkout.reservations().size(), 1);
+    }
+
+    // The doubt belongs to the car, not to the checkout that met it: a later checkout of the
+    // same car says so, another car's does not, and only a confirmation of the car settles it.
+    void theDoubtOutlivesItsCheckout()
+    {
+        Checkout checkout;
+        auto first = checkout.another(u"car A"_s);
+        checkout.booking.standin.server.setFault(u"/makeRes"_s, standin::FaultMode::reset);
+        first->book();
+        QVERIFY(Checkout::waitForState(*first, State::OutcomeUnknown));
+        checkout.booking.standin.server.clearFaults();
+        first.reset();
+
+        const auto other = checkout.another(u"car B"_s, 2);
+        QCOMPARE(other->bookingState(), State::Idle);
+        QVERIFY(!other->mayBeBooked());
+
+        const auto again = checkout.another(u"car A"_s);
+        QCOMPARE(again->bookingState(), State::OutcomeUnknown);
+        QVERIFY(again->bookingMessage().startsWith(u"We could not tell whether your booking"_s));
+        // A gateway's failure and a refusal of the next tries leave it in doubt.
+        checkout.booking.standin.server.setNextStatus(504, "<html>Gateway Time-out</html>");
+        again->book();
+        QVERIFY(Checkout::waitForState(*again, State::Booking));
+        QVERIFY(Checkout::waitForState(*again, State::OutcomeUnknown));
+        checkout.booking.standin.server.setNextStatus(
+            500, R"({"name":"InternalServerError","message":"no","userMessage":"","traceId":""})");
+        again->book();
+        QVERIFY(Checkout::waitForState(*again, State::Booking));
+        QVERIFY(Checkout::waitForState(*again, State::OutcomeUnknown));
+        QVERIFY(again->mayBeBooked());
+        // The hold has lapsed meanwhile: holding it again is not offered.
+        checkout.booking.standin.server.forgetPreReservations();
+        again->book();
+        QVERIFY(Checkout::waitForState(*again, State::HoldLapsed));
+        QVERIFY(!again->canHoldAgain());
+        QVERIFY(again->bookingMessage().contains(u"Your earlier attempt may have booked it"_s));
+
+        const auto confirmed = checkout.another(u"car A"_s);
+        QCOMPARE(confirmed->bookingState(), State::OutcomeUnknown);
+        confirmed->book();
+        QVERIFY(Checkout::waitForState(*confirmed, State::Booked));
+        QVERIFY(!again->mayBeBooked());
+        QCOMPARE(checkout.service.ledger().owedConfirmation()->confirmationId(),
+                 confirmed->confirmationId());
+        QCOMPARE(checkout.reservations().size(), 5);
+    }
+
+    // The booking is the kit's once it has gone out: its checkout may go while it is on its
+    // way, and the confirmation, with the costs the checkout had, or the failure is kept.
+    void aBookingOutlivesItsCheckout_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("booked") << 200;
+        QTest::newRow("refused") << 500;
+    }
+
+    void aBookingOutlivesItsCheckout()
+    {
+        QFETCH(int, status);
+        Checkout checkout;
+        BookingLedger &ledger = checkout.service.ledger();
+        CostsViewModel costs;
+        test::await(
+            costs.fetchCosts(checkout.booking.referenceAvail, checkout.booking.offerReference(1)));
+        QVERIFY(costs.hasCosts());
+        auto vm = checkout.another(u"car A"_s);
+        vm->setCostsViewModel(&costs);
+        vm->setIsShown(true);
+        if (status != 200)
+            checkout.booking.standin.server.setNextStatus(status, "{\"message\":\"no\"}");
+        checkout.booking.standin.server.holdAnswers();
+        vm->book();
+        QVERIFY(ledger.isBookingUnderWay());
+        QTRY_COMPARE(checkout.reservations().size(), 1);
+        vm.reset();
+        checkout.booking.standin.server.releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(!ledger.isBookingUnderWay(), 20'000);
+        if (status == 200) {
+            BookingConfirmation *confirmation = ledger.owedConfirmation();
+            QVERIFY(confirmation);
+            QVERIFY(confirmation->hasReservation());
+            QVERIFY(!confirmation->confirmationId().isEmpty());
+            QVERIFY(confirmation->hasCosts());
+            QCOMPARE(confirmation->costsValue().importantInfo.size(),
+                     costs.costs()->importantInfo.size());
+            QVERIFY(!ledger.hasOwedFailure());
+        } else {
+            QVERIFY(!ledger.owedConfirmation());
+            QCOMPARE(ledger.owedFailure(), u"We could not make your booking. Please try again."_s);
+        }
+    }
+
+    // Book while another booking is on its way says so and sends nothing; and a checkout whose
+    // hold another checkout's hold replaced at the service holds its own car again before it
+    // books, never the other's.
+    void aSecondBookingWaitsAndBooksItsOwnCar()
+    {
+        Checkout checkout;
+        auto second = checkout.another(u"car B"_s, 2);
+        auto first = checkout.another(u"car A"_s, 1);
+        checkout.booking.standin.server.holdAnswers();
+        first->book();
+        QTRY_COMPARE(checkout.reservations().size(), 1);
+        second->book();
+        QCOMPARE(second->bookingState(), State::Waiting);
+        QCOMPARE(second->bookingMessage(),
+                 u"Another booking is on its way. Please wait for its outcome before you book "
+                 "again."_s);
+        QVERIFY(second->canBook());
+        checkout.booking.standin.server.releaseAnswers();
+        QVERIFY(Checkout::waitForState(*first, State::Booked));
+        QCOMPARE(second->bookingState(), State::Idle);
+
+        second->book();
+        QVERIFY(Checkout::waitForState(*second, State::HoldLapsed));
+        QCOMPARE(checkout.reservations().size(), 1);
+        QVERIFY(second->canHoldAgain());
+        second->holdAgainAndBook();
+        QVERIFY(Checkout::waitForState(*second, State::Booked));
+        const QList<standin::RecordedRequest> booked = checkout.reservations();
+        QCOMPARE(booked.size(), 2);
+        const QJsonObject body = QJsonDocument::fromJson(booked.at(1).body).object();
+        QCOMPARE(body.value(u"reference"_s).toString().isEmpty(), false);
+        QCOMPARE(second->reservation()->vehicle.name,
+                 checkout.booking.avail[u"vehicles"_s][2][u"name"_s].toString());
     }
 
     void consentLinksReachTheirDocuments()

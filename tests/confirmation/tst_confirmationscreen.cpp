@@ -10,6 +10,7 @@
 #include "features/checkout/CheckoutViewModel.h"
 #include "features/confirmation/ConfirmationDisplay.h"
 #include "features/summary/CostsViewModel.h"
+#include "models/booking/CheckoutService.h"
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
@@ -61,27 +62,33 @@ import Tarvo
 Item {
     id: host
     required property JourneyEnvironment environment
+    property BookingConfirmation booking
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
     ConfirmationScreen {
         objectName: "confirmationScreen"
         anchors.fill: parent
         environment: host.environment
+        booking: host.booking
     }
 }
 )";
 
 // A traveller's booking against the stand-in: offer 1 with its second protection and its third
-// extra taken twice, for Anne Byrne. A forced answer stands in for the service's own.
+// extra taken twice, for Anne Byrne. A forced answer stands in for the service's own. It books
+// through a checkout service of its own unless given the one the navigator shows bookings of.
 struct Booking
 {
-    Booking()
+    explicit Booking(CheckoutService *shared = nullptr)
+        : service(shared ? *shared : own)
     {
         UserDefaultsService::shared().setTarvoSessionId(booking.session);
         UserDefaultsService::shared().setPtid(booking.ptid);
     }
 
-    void book(const QByteArray &forcedAnswer = {})
+    // With `withCosts`, the checkout has the costs fetched for the offer, and the booking keeps
+    // them for its confirmation.
+    void book(const QByteArray &forcedAnswer = {}, bool withCosts = true)
     {
         test::await(costs.fetchCosts(booking.referenceAvail, booking.offerReference(1)));
         QVERIFY(costs.hasCosts() && costs.costs()->extras.size() >= 3
@@ -100,15 +107,24 @@ struct Booking
             checkout.setFieldText(field, text);
         if (!forcedAnswer.isEmpty())
             booking.standin.server.setNextStatus(200, forcedAnswer);
+        if (withCosts)
+            checkout.setCostsViewModel(&costs);
+        QSignalSpy owed(&service.ledger(), &BookingLedger::owedChanged);
         test::await(checkout.makeReservation());
+        QVERIFY(!owed.isEmpty());
+        confirmation = service.ledger().owedConfirmation();
+        QVERIFY(confirmation);
     }
 
     test::IsolatedSettings settings;
     test::BookingStandin booking;
     // The costs of the offer as fetched before the booking.
     CostsViewModel costs;
-    CheckoutService service;
+    CheckoutService own;
+    CheckoutService &service;
     CheckoutViewModel checkout{service};
+    // The booking as the ledger keeps it for the confirmation.
+    BookingConfirmation *confirmation = nullptr;
 };
 
 // The answer of a real booking, as JSON to vary.
@@ -128,16 +144,15 @@ QJsonObject changed(QJsonObject answer, const QJsonObject &changes)
     return answer;
 }
 
-// The confirmation alone on screen, reading `checkout` and, when given, the costs shared
-// since "Your rental".
+// The confirmation of `booked` alone on screen.
 struct OnScreen
 {
-    explicit OnScreen(CheckoutViewModel &checkout, CostsViewModel *costs = nullptr)
+    explicit OnScreen(Booking &booked)
     {
-        environment.setCheckout(&checkout);
-        environment.setCosts(costs);
-        host = harness.create<QQuickItem>(confirmationAlone,
-                                          {{u"environment"_s, QVariant::fromValue(&environment)}});
+        environment.setCheckout(&booked.checkout);
+        host = harness.create<QQuickItem>(
+            confirmationAlone, {{u"environment"_s, QVariant::fromValue(&environment)},
+                                {u"booking"_s, QVariant::fromValue(booked.confirmation)}});
     }
     bool show() { return host && harness.showAndSettle(); }
 
@@ -203,11 +218,6 @@ private Q_SLOTS:
     // the booking as the service took it and nothing on it leads back.
     void pushedAfterTheBooking()
     {
-        Booking booked;
-        booked.book();
-        const ReservationResponse &reservation = *booked.checkout.reservation();
-        QVERIFY(!reservation.confirmationID.isEmpty());
-
         QuickHarness harness;
         QQuickItem *stack = harness.create<QQuickItem>(journeyAtCheckout);
         QVERIFY(stack);
@@ -220,8 +230,11 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(stack, "pushCheckout",
                                           Q_RETURN_ARG(QVariant, checkoutScreen)));
         QTRY_VERIFY(!stack->property("busy").toBool());
+        Booking booked(&CheckoutService::shared());
         environment->setCheckout(&booked.checkout);
-        QVERIFY(booked.checkout.confirmationOwed());
+        booked.book();
+        const ReservationResponse &reservation = *booked.checkout.reservation();
+        QVERIFY(!reservation.confirmationID.isEmpty());
         // Asked again while it is being built: still one.
         for (int asked = 0; asked < 2; ++asked)
             QVERIFY(QMetaObject::invokeMethod(navigator, "showOwedConfirmation"));
@@ -325,7 +338,7 @@ private Q_SLOTS:
         Booking booked;
         booked.book();
         QVERIFY(booked.checkout.hasReservation());
-        OnScreen on(booked.checkout, &booked.costs);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QuickHarness &harness = on.harness;
         auto *scroll = QuickHarness::findItem(on.host, u"confirmationScroll"_s);
@@ -399,7 +412,7 @@ private Q_SLOTS:
         Booking booked;
         booked.book(test::bytesOf(answer));
         QVERIFY(booked.checkout.hasReservation());
-        OnScreen on(booked.checkout);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QQuickItem *host = on.host;
 
@@ -462,7 +475,7 @@ private Q_SLOTS:
         Booking booked;
         booked.book(test::bytesOf(answer));
         QVERIFY(booked.checkout.hasReservation());
-        OnScreen on(booked.checkout);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QuickHarness &harness = on.harness;
         QQuickItem *host = on.host;
@@ -520,7 +533,7 @@ private Q_SLOTS:
         Booking booked;
         booked.book(test::bytesOf(answer));
         QVERIFY(booked.checkout.hasReservation());
-        OnScreen on(booked.checkout, &booked.costs);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QuickHarness &harness = on.harness;
         QQuickItem *host = on.host;
@@ -591,7 +604,7 @@ private Q_SLOTS:
         Booking booked;
         booked.book(test::bytesOf(answer));
         QVERIFY(booked.checkout.hasReservation());
-        OnScreen on(booked.checkout, &booked.costs);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QQuickItem *block = QuickHarness::findItem(on.host, u"confirmationFeatures"_s);
         QVERIFY(block);
@@ -609,7 +622,7 @@ private Q_SLOTS:
         // With its address, the slot's indicator goes once the logo is there.
         Booking other;
         other.book();
-        OnScreen again(other.checkout, &other.costs);
+        OnScreen again(other);
         QVERIFY(again.show());
         QQuickItem *otherBlock = QuickHarness::findItem(again.host, u"confirmationFeatures"_s);
         QVERIFY(otherBlock);
@@ -619,8 +632,8 @@ private Q_SLOTS:
     }
 
     // "Important info" lists the important information of the costs fetched before the
-    // booking, not the answer's own; without those costs (gone with the screen that held
-    // them) it says they cannot come, where loading rows would wait for ever.
+    // booking, not the answer's own; without those costs (the checkout had none when it
+    // booked) it says they cannot come, where loading rows would wait for ever.
     void importantInfoOfTheCostsBeforeTheBooking_data()
     {
         QTest::addColumn<bool>("withCosts");
@@ -637,12 +650,12 @@ private Q_SLOTS:
         const QJsonObject answer =
             changed(m_answer, {{u"importantInfo"_s, QJsonArray{own, own, own, own, own, own}}});
         Booking booked;
-        booked.book(test::bytesOf(answer));
+        booked.book(test::bytesOf(answer), withCosts);
         QVERIFY(booked.checkout.hasReservation());
         QVERIFY(booked.costs.hasCosts());
         const QList<ImportantInfo> expected = booked.costs.costs()->importantInfo;
         QVERIFY(!expected.isEmpty() && expected.size() != 6);
-        OnScreen on(booked.checkout, withCosts ? &booked.costs : nullptr);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QuickHarness &harness = on.harness;
 
@@ -679,18 +692,18 @@ private Q_SLOTS:
         booked.book(R"({"confirmationId":"TRV-55501234","vehicle":7})");
         QVERIFY(!booked.checkout.hasReservation());
         QCOMPARE(booked.checkout.bookingState(), CheckoutViewModel::BookingState::Booked);
-        OnScreen on(booked.checkout);
+        OnScreen on(booked);
         QVERIFY(on.show());
         QuickHarness &harness = on.harness;
         QQuickItem *host = on.host;
         QVERIFY(!QuickHarness::findItem(host, u"confirmationScroll"_s));
-        QCOMPARE(textOf(host, u"bookedUnreadText"_s), booked.checkout.bookingMessage());
-        QVERIFY(!booked.checkout.bookingMessage().isEmpty());
+        QCOMPARE(textOf(host, u"bookedUnreadText"_s), booked.confirmation->message());
+        QVERIFY(booked.confirmation->message().startsWith(u"Your booking has been made"_s));
         QCOMPARE(textOf(host, u"bookedUnreadId"_s), u"Booking ID: TRV-55501234"_s);
         harness.screenshot(u"confirmation-unreadable"_s);
 
-        // Without a checkout at all the screen is empty, and does not fail.
-        on.environment.setCheckout(nullptr);
+        // Without a booking at all the screen is empty, and does not fail.
+        on.host->setProperty("booking", QVariant::fromValue<BookingConfirmation *>(nullptr));
         QVERIFY(harness.showAndSettle());
         QVERIFY(!QuickHarness::findItem(host, u"bookedUnreadNote"_s));
         QVERIFY(!QuickHarness::findItem(host, u"confirmationScroll"_s));

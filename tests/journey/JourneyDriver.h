@@ -20,7 +20,10 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace tarvo::test {
@@ -214,5 +217,24 @@ struct Journey
     QQuickItem *navigator = nullptr;
     JourneyEnvironment *environment = nullptr;
 };
+
+// Runs `code` on the host's StackView, as a host's own QML would; `kitPage` names the
+// journey's own page.
+inline void hostDoes(const Journey &journey, const QString &code)
+{
+    QQmlContext context(qmlContext(journey.stack));
+    context.setContextProperty(u"kitPage"_s, journey.navigator);
+    QQmlExpression expression(&context, journey.stack, code);
+    expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+}
+
+// Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong), and a
+// text edit asked about a character its document no longer holds.
+inline const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:|QTextCursor"_s);
+
+inline const QString kOutcomeUnknown =
+    u"We could not tell whether your booking was made. Please check your email for a "
+    "confirmation before you try again."_s;
 
 } // namespace tarvo::test

@@ -30,24 +30,12 @@ const QString kHoldLapsed = u"This car is no longer held for you. Hold it again 
 const QString kHoldLapsedAfterUnknown =
     u"This car is no longer held for you. Your earlier attempt may have booked it: check your "
     "email for a confirmation before you hold it again."_s;
-const QString kOutcomeUnknown = u"We could not tell whether your booking was made. Please check "
-                                "your email for a confirmation before you try again."_s;
 const QString kGoBackHint = u"No confirmation? Go back to the protection options and choose "
                             "\"Continue to checkout\" to hold the car again."_s;
 
-// Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong), and a
-// text edit asked about a character its document no longer holds.
-const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:|QTextCursor"_s);
-
-// Runs `code` on the host's StackView, as a host's own QML would.
-void hostDoes(const Journey &journey, const QString &code)
-{
-    QQmlContext context(qmlContext(journey.stack));
-    context.setContextProperty(u"kitPage"_s, journey.navigator);
-    QQmlExpression expression(&context, journey.stack, code);
-    expression.evaluate();
-    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
-}
+using test::hostDoes;
+using test::kOutcomeUnknown;
+using test::kQmlMessage;
 
 // Whether `item` is on screen: visible, in the window and not clipped out of its scroller.
 bool inSight(Journey &journey, QQuickItem *item)
@@ -468,9 +456,10 @@ private Q_SLOTS:
         QCOMPARE(journey->asked(u"/makeRes"_s), 3);
     }
 
-    // A booking that may have gone through is said so on every later checkout of that offer,
-    // however the traveller comes back to it, until an answer settles it: a confirmation, or a
-    // refusal. Where the checkout offers no action it says what the traveller can do.
+    // A booking that may have gone through is said so on every later checkout of that car,
+    // however the traveller comes back to it, until a confirmation settles it; a refusal of a
+    // later try says nothing of the earlier one. Where the checkout offers no action it says
+    // what the traveller can do.
     void theMayHaveBookedWarningStaysUntilAnAnswer_data()
     {
         QTest::addColumn<int>("answer");
@@ -542,14 +531,12 @@ private Q_SLOTS:
             verifyConfirmed(*journey, 6);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
-                                      CheckoutViewModel::BookingState::Failed, 10000);
-            // Settled: the next hold is a clean one.
+                                      CheckoutViewModel::BookingState::OutcomeUnknown, 10000);
+            // Not settled: the next hold still says the car may be booked.
             QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
             QVERIFY(journey->settled(4));
             QVERIFY(journey->continueToCheckout());
-            QQuickItem *message = journey->item(u"bookingMessage"_s);
-            QVERIFY(!message || !message->isVisible());
-            QVERIFY(journey->item(u"bookButton"_s)->isEnabled());
+            verifyWarned();
         }
         QCOMPARE(journey->arrived(u"/makeRes"_s), 3);
     }

@@ -411,7 +411,9 @@ private Q_SLOTS:
                          kBookedUnread);
             }
         } else {
-            const bool unanswered = mode == FaultMode::noAnswer || mode == FaultMode::reset;
+            // A gateway's page in place of the service's answer says nothing of the booking.
+            const bool unanswered = mode == FaultMode::noAnswer || mode == FaultMode::reset
+                                    || mode == FaultMode::serverErrorBare;
             QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                       unanswered ? CheckoutViewModel::BookingState::OutcomeUnknown
                                                  : CheckoutViewModel::BookingState::Failed,

@@ -43,4 +43,32 @@ QString CheckoutDisplay::totalPriceText(SelectionViewModel *selection) const
     return total ? formattedPrice(total->symbol, total->amount) : QString();
 }
 
+QString CheckoutDisplay::carKey(const ResultsViewModel *results,
+                                const SelectionViewModel *selection)
+{
+    if (!results || !selection || !results->searchCriteria() || !selection->vehicle())
+        return {};
+    const SearchCriteria &search = *results->searchCriteria();
+    const Vehicle &car = *selection->vehicle();
+    const auto place = [](const std::optional<Location> &location) {
+        return location ? location->idText() + u'/' + location->nameText() : QString();
+    };
+    const auto desk = [](const std::optional<VehicleLocationSummary> &location) {
+        return location ? location->id.value_or(QString()) + u'/' + location->name : QString();
+    };
+    const QString day = QStringLiteral("yyyy-MM-dd");
+    return QStringList{place(search.pickupLocation),
+                       place(search.dropoffLocation),
+                       search.pickupDate.date().toString(day),
+                       search.pickupTime,
+                       search.dropoffDate.date().toString(day),
+                       search.dropoffTime,
+                       car.vendorName,
+                       car.vehCode,
+                       car.name,
+                       desk(car.pickupLocation),
+                       desk(car.dropoffLocation)}
+        .join(u'\n');
+}
+
 } // namespace tarvo

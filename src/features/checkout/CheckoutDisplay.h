@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/options/SelectionViewModel.h"
+#include "features/results/ResultsViewModel.h"
 #include "features/summary/SummaryRecords.h"
 
 #include <QObject>
@@ -33,6 +34,10 @@ public:
     Q_INVOKABLE QString payLaterLabel(tarvo::SelectionViewModel *selection) const;
     // The rental's total as the short price text, "" when it cannot be computed.
     Q_INVOKABLE QString totalPriceText(tarvo::SelectionViewModel *selection) const;
+    // The chosen car at the place and dates of the search that found it, the same whichever
+    // search found it again (each search names its offers anew); "" without a car or a search.
+    Q_INVOKABLE static QString carKey(const tarvo::ResultsViewModel *results,
+                                      const tarvo::SelectionViewModel *selection);
 
 private:
     CheckoutDisplay() = default;

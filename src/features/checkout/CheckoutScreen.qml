@@ -63,6 +63,13 @@ Page {
         value: root.costs
         when: root.checkout !== null
     }
+    // How a booking ends is seen here only while this screen is in front of the traveller.
+    Binding {
+        target: root.checkout
+        property: "isShown"
+        value: root.StackView.status === StackView.Active && root.Window.window !== null
+        when: root.checkout !== null
+    }
     Connections {
         target: root.checkout
         function onDocumentRequested(document) { root.selectTerms(document) }

@@ -35,6 +35,8 @@ QString checkoutErrorKind(const CheckoutError &error)
         return u"reservationInFlight"_s;
     case CheckoutError::Kind::AlreadyBooked:
         return u"alreadyBooked"_s;
+    case CheckoutError::Kind::HoldReplaced:
+        return u"holdReplaced"_s;
     case CheckoutError::Kind::BookingOutcomeUnknown:
         return u"bookingOutcomeUnknown"_s;
     }
@@ -80,57 +82,6 @@ QString holdLapsedMessage(bool maybeBookedBefore)
                            "This car is no longer held for you. Hold it again to book it.");
 }
 
-// Whether a failed reservation may still have been booked: it went out, and no answer came
-// back to say otherwise. An answer with an error status is a refusal; a failure before the
-// request could reach the service (no host, no connection, a refused certificate, a request
-// the kit would not send) booked nothing.
-bool mayHaveBooked(const std::exception_ptr &failure)
-{
-    using Code = UrlError::Code;
-    const auto reachedService = [](const UrlError &e) {
-        if (e.answerStatus())
-            return false;
-        switch (e.code()) {
-        case Code::badURL:
-        case Code::unsupportedURL:
-        case Code::cannotFindHost:
-        case Code::cannotConnectToHost:
-        case Code::notConnectedToInternet:
-        case Code::secureConnectionFailed:
-        case Code::serverCertificateUntrusted:
-        case Code::redirectRefused:
-            return false;
-        default:
-            return true;
-        }
-    };
-    try {
-        std::rethrow_exception(failure);
-    } catch (const UrlError &e) {
-        return reachedService(e);
-    } catch (const NetworkError &e) {
-        // An answer that is no HTTP answer says nothing of the booking; an error status does.
-        if (e.kind() == NetworkError::Kind::unknownError)
-            return e.statusCode() == 0;
-        return e.kind() == NetworkError::Kind::urlError && e.urlError()
-               && reachedService(*e.urlError());
-    } catch (...) {
-        return false;
-    }
-}
-
-// Whether the service itself answered, with an error status.
-bool answeredWithStatus(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const NetworkError &e) {
-        return e.statusCode() > 0;
-    } catch (...) {
-        return false;
-    }
-}
-
 QString holdAgainFailedMessage()
 {
     return Localized::text("checkoutPageHoldAgainFailedMessage",
@@ -144,6 +95,35 @@ QString bookingMadeUnreadableMessage()
                            "Your confirmation email has them.");
 }
 
+// What the checkout says of a booking made once its confirmation has gone: that it is made,
+// and its reference wherever the answer named one.
+QString bookedMessage(bool readable, const QString &confirmationId)
+{
+    if (readable) {
+        return Localized::format(Localized::text("checkoutPageBookingMadeWithIdMessage",
+                                                 "Your booking has been made. Booking ID: %@"),
+                                 {confirmationId});
+    }
+    if (confirmationId.isEmpty())
+        return bookingMadeUnreadableMessage();
+    return bookingMadeUnreadableMessage() + u'\n'
+           + Localized::text("confirmationPageBookingIDLabel", "Booking ID: ") + confirmationId;
+}
+
+QString bookingUnderWayMessage()
+{
+    return Localized::text("checkoutPageBookingUnderWayMessage",
+                           "Another booking is on its way. Please wait for its outcome before "
+                           "you book again.");
+}
+
+// Numbers the checkouts that were told no car, so that each is a car of its own to the ledger.
+quint64 nextOwnKey()
+{
+    static quint64 checkouts = 0;
+    return ++checkouts;
+}
+
 } // namespace
 
 CheckoutViewModel::CheckoutViewModel(QObject *parent)
@@ -154,6 +134,7 @@ CheckoutViewModel::CheckoutViewModel(QObject *parent)
 CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     : QObject(parent)
     , m_service(service)
+    , m_ledger(service.ledger())
     , m_driver(emptyDriver())
     , m_errorState(new ErrorState(this))
     , m_vendorTermsModel(new VendorTermsListModel(this))
@@ -185,6 +166,26 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
             &CheckoutViewModel::confirmationOwedChanged);
     connect(this, &CheckoutViewModel::bookingShownChanged, this,
             &CheckoutViewModel::confirmationOwedChanged);
+    connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
+    // The booking this checkout waited for ended: this one may book now. Failed unseen, it is
+    // told here, where the traveller waits for it.
+    connect(&m_ledger, &BookingLedger::bookingUnderWayChanged, this, [this] {
+        if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
+            return;
+        if (m_isShown && m_ledger.hasOwedFailure()) {
+            setBookingState(BookingState::Failed, m_ledger.owedFailure());
+            m_ledger.failureShown();
+        } else {
+            setBookingState(BookingState::Idle);
+        }
+        refreshDoubt();
+    });
+    // Its confirmation put on the stack, by whichever view: the booking has been shown.
+    connect(&m_ledger, &BookingLedger::owedChanged, this, [this] {
+        if (m_confirmation && !m_ledger.isOwed(m_confirmation))
+            setBookingShown(true);
+    });
+    m_ownKey = u"checkout %1"_s.arg(nextOwnKey());
 }
 
 CheckoutViewModel::~CheckoutViewModel() = default;
@@ -348,24 +349,32 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
 {
     QPointer<CheckoutViewModel> self(this);
     CheckoutService *service = &m_service;
-    const SessionRequest<PreReservationResponse> send =
-        [service, referenceAvail, reference, extras, totalAmount](QString sessionId, QString ptid) {
-            return service->preReservation(referenceAvail, reference, extras, totalAmount,
-                                           sessionId, ptid);
-        };
+    const PreReservationState asked{referenceAvail, reference, extras, totalAmount};
+    // The generation of the pre-reservation this call asks for, read as it is asked: the
+    // service counts them as they start.
+    auto hold = std::make_shared<quint64>(0);
+    const SessionRequest<PreReservationResponse> send = [service, asked, hold](QString sessionId,
+                                                                               QString ptid) {
+        auto request = service->preReservation(asked.searchId, asked.selectedBundleReference,
+                                               asked.selectedExtras, asked.selectedTotalAmount,
+                                               sessionId, ptid);
+        *hold = service->generation();
+        return request;
+    };
     PreReservationResponse answer = co_await withSession<PreReservationResponse>(this, send);
     if (!self)
         co_return;
+    m_held = asked;
+    m_hold = *hold;
+    m_confirmation = nullptr;
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
-    // A new pre-reservation is a new booking to make; one whose earlier try may have gone
-    // through keeps saying so until an answer settles it, as booking it is booking the same car
-    // again.
-    if (m_maybeBookedBefore && m_bookingState != BookingState::Booking)
-        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
-    else if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking
-             && m_bookingState != BookingState::OutcomeUnknown)
+    // A new pre-reservation is a new booking to make; one of a car that an earlier try may have
+    // booked keeps saying so until a confirmation settles it, as booking it is booking the same
+    // car again.
+    if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking)
         setBookingState(BookingState::Idle);
+    refreshDoubt();
     // Only once the booking before is no longer the state: never a booking made and not shown.
     setBookingShown(false);
 }
@@ -423,85 +432,131 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
 {
     QPointer<CheckoutViewModel> self(this);
     CheckoutService *service = &m_service;
+    BookingLedger *ledger = &m_ledger;
     const DriverDetails driver = m_driver;
+    const std::optional<quint64> hold =
+        m_hold > 0 ? std::optional<quint64>(m_hold) : std::optional<quint64>();
     // A refused session is renewed and the reservation sent once more: a 401 booked nothing.
-    const SessionRequest<ReservationResponse> send = [service, driver](QString sessionId,
-                                                                       QString ptid) {
-        return service->makeReservation(driver, sessionId, ptid);
+    const SessionRequest<ReservationResponse> send = [service, driver, hold](QString sessionId,
+                                                                             QString ptid) {
+        return service->makeReservation(driver, sessionId, ptid, hold);
     };
     // A reservation already under way keeps its own state, and a booking made stays made: the
     // service refuses both without sending anything.
     if (!m_service.isReservationInFlight() && m_bookingState != BookingState::Booked)
         setBookingState(BookingState::Booking);
+    // The booking is the kit's from here: it goes on and is told whatever becomes of this view
+    // model and its screens. The costs go with it for its confirmation.
+    const QString car = carKey();
+    const quint64 attempt = ledger->begin(car);
+    m_attempt = attempt;
+    std::optional<CostsSummary> costs = m_costs ? m_costs->costs() : std::nullopt;
 
     std::optional<ReservationResponse> answer;
     std::exception_ptr failure;
     try {
-        answer = co_await withSession<ReservationResponse>(this, send);
+        answer = co_await withSession<ReservationResponse>(ledger, send);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        if (failure)
-            std::rethrow_exception(failure);
+    if (self && m_costs && m_costs->costs())
+        costs = m_costs->costs();
+
+    if (!failure) {
+        const QString id = answer->confirmationID;
+        BookingConfirmation *confirmation =
+            ledger->confirm(attempt, answer, id, QString(), std::move(costs));
+        if (!self)
+            co_return;
+        m_confirmation = confirmation;
+        setReservation(std::move(answer), id);
+        setBookingState(BookingState::Booked, bookedMessage(true, id));
+        Q_EMIT reservationMade();
         co_return;
     }
-    if (failure) {
-        // An unreadable answer after a 2xx is a booking made, not a failure.
-        if (onBookingFailed(failure))
-            co_return;
-        std::rethrow_exception(failure);
-    }
-    const QString id = answer->confirmationID;
-    setReservation(std::move(answer), id);
-    m_maybeBookedBefore = false;
-    setBookingState(BookingState::Booked);
-    Q_EMIT reservationMade();
-}
 
-bool CheckoutViewModel::onBookingFailed(const std::exception_ptr &failure)
-{
+    CheckoutError::Kind refusedHere = CheckoutError::Kind::NoPreReservation;
+    bool checkoutRefused = false;
     try {
         std::rethrow_exception(failure);
     } catch (const CheckoutError &e) {
-        switch (e.kind()) {
-        case CheckoutError::Kind::ReservationInFlight:
-            // The reservation under way decides the outcome.
-            return false;
-        case CheckoutError::Kind::AlreadyBooked:
-            setBookingState(BookingState::Booked,
-                            m_reservation ? QString() : bookingMadeUnreadableMessage());
-            return false;
-        case CheckoutError::Kind::BookingOutcomeUnknown:
+        checkoutRefused = true;
+        refusedHere = e.kind();
+        if (e.kind() == CheckoutError::Kind::BookingOutcomeUnknown) {
             // The service took the booking; only its confirmation could not be read.
             qCWarning(lcBooking).noquote()
                 << "Reservation answer unreadable: POST /makeRes," << errorKind(failure);
-            setReservation(std::nullopt, e.confirmationId().value_or(QString()));
-            m_maybeBookedBefore = false;
-            setBookingState(BookingState::Booked, bookingMadeUnreadableMessage());
+            const QString id = e.confirmationId().value_or(QString());
+            BookingConfirmation *confirmation = ledger->confirm(
+                attempt, std::nullopt, id, bookingMadeUnreadableMessage(), std::move(costs));
+            if (!self)
+                co_return;
+            m_confirmation = confirmation;
+            setReservation(std::nullopt, id);
+            setBookingState(BookingState::Booked, bookedMessage(false, id));
             Q_EMIT reservationMade();
-            return true;
-        default:
-            break;
+            co_return;
         }
     } catch (...) {
     }
+
+    if (checkoutRefused) {
+        // Nothing was sent: the booking that stands, or the one under way, decides the outcome.
+        ledger->fail(attempt, BookingLedger::Verdict::Refused, QString(), true);
+        if (self) {
+            switch (refusedHere) {
+            case CheckoutError::Kind::ReservationInFlight:
+                setBookingState(BookingState::Waiting, bookingUnderWayMessage());
+                break;
+            case CheckoutError::Kind::AlreadyBooked:
+                setBookingState(BookingState::Booked,
+                                bookedMessage(m_reservation.has_value(), m_confirmationId));
+                break;
+            case CheckoutError::Kind::HoldReplaced:
+                setBookingState(BookingState::HoldLapsed, holdLapsedMessage(mayBeBooked()));
+                break;
+            default:
+                setBookingState(BookingState::Failed, bookingFailedMessage());
+                break;
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+
     qCWarning(lcBooking).noquote()
         << "Reservation failed with error: POST /makeRes," << errorKind(failure);
-    // The service answers a reservation of a pre-reservation it no longer holds with 409.
-    if (isErrorStatus(failure, 409)) {
-        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(m_maybeBookedBefore));
-    } else if (mayHaveBooked(failure)) {
+    const BookingLedger::Verdict verdict = BookingLedger::judge(failure);
+    QString message;
+    switch (verdict) {
+    case BookingLedger::Verdict::HoldLapsed:
+        message = holdLapsedMessage(ledger->mayHaveBooked(car));
+        break;
+    case BookingLedger::Verdict::Unknown:
         // Told "failed", the traveller would book again what may be booked already.
-        m_maybeBookedBefore = true;
-        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
-    } else {
-        // A refusal with the service's own answer settles it: nothing was booked.
-        if (answeredWithStatus(failure))
-            m_maybeBookedBefore = false;
-        setBookingState(BookingState::Failed, bookingFailedMessage());
+        message = bookingOutcomeUnknownMessage();
+        break;
+    case BookingLedger::Verdict::Refused:
+        // A refusal of this attempt says nothing of an earlier one that may have booked the car.
+        message =
+            ledger->mayHaveBooked(car) ? bookingOutcomeUnknownMessage() : bookingFailedMessage();
+        break;
     }
-    return false;
+    ledger->fail(attempt, verdict, message, self && m_isShown);
+    if (self) {
+        switch (verdict) {
+        case BookingLedger::Verdict::HoldLapsed:
+            setBookingState(BookingState::HoldLapsed, message);
+            break;
+        case BookingLedger::Verdict::Unknown:
+            setBookingState(BookingState::OutcomeUnknown, message);
+            break;
+        case BookingLedger::Verdict::Refused:
+            setBookingState(mayBeBooked() ? BookingState::OutcomeUnknown : BookingState::Failed,
+                            message);
+            break;
+        }
+    }
+    std::rethrow_exception(failure);
 }
 
 void CheckoutViewModel::book()
@@ -524,8 +579,7 @@ bool CheckoutViewModel::canHoldAgain() const
 {
     // After a try that may have booked, the refusal may mean just that: holding the car again
     // would book it twice.
-    return m_bookingState == BookingState::HoldLapsed && !m_maybeBookedBefore
-           && m_service.hasPreReservation();
+    return m_bookingState == BookingState::HoldLapsed && !mayBeBooked() && m_hold > 0;
 }
 
 void CheckoutViewModel::holdAgainAndBook()
@@ -533,6 +587,57 @@ void CheckoutViewModel::holdAgainAndBook()
     if (!canHoldAgain() || m_service.isReservationInFlight())
         return;
     holdAgainDroppingError();
+}
+
+bool CheckoutViewModel::mayBeBooked() const
+{
+    return m_ledger.mayHaveBooked(carKey());
+}
+
+void CheckoutViewModel::setCar(const QString &car)
+{
+    if (m_car == car)
+        return;
+    m_car = car;
+    Q_EMIT carChanged();
+    refreshDoubt();
+}
+
+QString CheckoutViewModel::carKey() const
+{
+    return m_car.isEmpty() ? m_ownKey : m_car;
+}
+
+void CheckoutViewModel::refreshDoubt()
+{
+    Q_EMIT mayBeBookedChanged();
+    // Nothing to say before the car is held, and nothing over an outcome of this checkout's
+    // own that is on screen: a booking made, one on its way, or a hold that lapsed.
+    if (m_hold == 0 || !mayBeBooked())
+        return;
+    switch (m_bookingState) {
+    case BookingState::Idle:
+    case BookingState::Failed:
+    case BookingState::Waiting:
+        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+        break;
+    case BookingState::HoldLapsed:
+        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(true));
+        break;
+    default:
+        break;
+    }
+}
+
+void CheckoutViewModel::setIsShown(bool shown)
+{
+    if (m_isShown == shown)
+        return;
+    m_isShown = shown;
+    // Back in front of the traveller, the checkout shows how its booking ended.
+    if (m_isShown && m_attempt > 0 && !m_ledger.isUnderWay(m_attempt))
+        m_ledger.told(m_attempt);
+    Q_EMIT isShownChanged();
 }
 
 void CheckoutViewModel::setBookingShown(bool shown)
@@ -546,8 +651,8 @@ void CheckoutViewModel::setBookingShown(bool shown)
 QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
 {
     QPointer<CheckoutViewModel> self(this);
-    // What the checkout shows is what the last pre-reservation carried: the same again.
-    const PreReservationState held = m_service.preReservationState();
+    // What the checkout shows is what its last pre-reservation carried: the same again.
+    const PreReservationState held = m_held;
     setBookingState(BookingState::Booking);
     try {
         co_await preReservation(held.searchId, held.selectedBundleReference, held.selectedExtras,

@@ -23,8 +23,10 @@ namespace tarvo {
 // The checkout: the driver being typed and its field errors, the consent boxes, the loyalty
 // numbers, the vendor's privacy terms from the pre-reservation, and the booking with its outcome.
 // Both booking calls go through the checkout service, which refuses a second reservation while
-// one runs and any reservation once the pre-reservation was booked; this view model shows what
-// the service decided.
+// one runs and any reservation once the pre-reservation was booked. What a booking leaves
+// behind (the booking on its way, a confirmation or a failure not yet seen, a car that may be
+// booked) goes to the service's ledger, which outlives this view model and its screens; this
+// view model shows it.
 class CheckoutViewModel : public QObject
 {
     Q_OBJECT
@@ -70,13 +72,19 @@ class CheckoutViewModel : public QObject
         tarvo::ReservationResponse reservation READ reservationValue NOTIFY reservationChanged)
     Q_PROPERTY(QString confirmationId READ confirmationId NOTIFY reservationChanged)
     Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY bookingStateChanged)
-    // The confirmation of the booking made has been on screen; a new pre-reservation clears it.
+    // The confirmation of the booking made has been put on screen; a new pre-reservation clears
+    // it.
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
     // A booking made whose confirmation has not been on screen yet.
     Q_PROPERTY(bool confirmationOwed READ confirmationOwed NOTIFY confirmationOwedChanged)
-    // A reservation went out with no answer, and no booking answer has come since: the car may
-    // be booked already.
-    Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY bookingStateChanged)
+    // A reservation of this car went out with no answer, and no confirmation of it has come
+    // since: the car may be booked already.
+    Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY mayBeBookedChanged)
+    // The car this checkout books, for the same place and dates whichever search found it (see
+    // CheckoutDisplay::carKey). Without one the checkout is a car of its own.
+    Q_PROPERTY(QString car READ car WRITE setCar NOTIFY carChanged)
+    // The checkout screen is in front of the traveller: an outcome shown now is seen.
+    Q_PROPERTY(bool isShown READ isShown WRITE setIsShown NOTIFY isShownChanged)
 
 public:
     enum class BookingState {
@@ -86,10 +94,11 @@ public:
         Failed,         // the service refused the last reservation; booking may be tried again
         OutcomeUnknown, // the last reservation went out and no answer came: it may be booked
         HoldLapsed,     // the service no longer holds the car; holdAgainAndBook() goes on
+        Waiting,        // another booking is on its way; nothing was sent
     };
     Q_ENUM(BookingState)
 
-    // Books through the shared checkout service.
+    // Books through the shared checkout service, and keeps what it leaves behind in its ledger.
     explicit CheckoutViewModel(QObject *parent = nullptr);
     CheckoutViewModel(CheckoutService &service, QObject *parent = nullptr);
     ~CheckoutViewModel() override;
@@ -183,7 +192,11 @@ public:
     {
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
-    bool mayBeBooked() const { return m_maybeBookedBefore; }
+    bool mayBeBooked() const;
+    QString car() const { return m_car; }
+    void setCar(const QString &car);
+    bool isShown() const { return m_isShown; }
+    void setIsShown(bool shown);
 
 Q_SIGNALS:
     void driverChanged();
@@ -200,6 +213,9 @@ Q_SIGNALS:
     void reservationChanged();
     void bookingShownChanged();
     void confirmationOwedChanged();
+    void mayBeBookedChanged();
+    void carChanged();
+    void isShownChanged();
 
     // A document to show, and the vendor's list of terms documents to show.
     void documentRequested(const tarvo::PrivacyTerms &document);
@@ -212,14 +228,17 @@ private:
     void setBookingState(BookingState state, QString message = {});
     void setReservation(std::optional<ReservationResponse> reservation, QString confirmationId);
     void refreshVendorDocuments();
-    // Shows the failure; true when it was in fact a booking made.
-    bool onBookingFailed(const std::exception_ptr &failure);
+    // The key the ledger knows this checkout's car by.
+    QString carKey() const;
+    // Says, while nothing settles the booking here, that the car may be booked already.
+    void refreshDoubt();
     QCoro::Task<> bookDroppingError();
     QCoro::Task<> holdAgainDroppingError();
     QCoro::Task<> preReserveDroppingError(QString referenceAvail, std::optional<QString> reference,
                                           QList<Extra> extras, double totalAmount);
 
     CheckoutService &m_service;
+    BookingLedger &m_ledger;
     DriverDetails m_driver;
     ErrorState *m_errorState;
     FormState m_formState;
@@ -233,11 +252,18 @@ private:
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
     bool m_lastCanBook = false;
-    // A reservation went out and got no answer, and none has been confirmed or refused since:
-    // a refusal of the hold that follows may mean it was booked then, and every later hold of
-    // the offer says so.
-    bool m_maybeBookedBefore = false;
     bool m_bookingShown = false;
+    bool m_isShown = false;
+    QString m_car;
+    // A key of its own for a checkout that was told no car.
+    QString m_ownKey;
+    // What this checkout's last successful pre-reservation held, and its generation at the
+    // service: a later one of another checkout must not be booked from here.
+    PreReservationState m_held;
+    quint64 m_hold = 0;
+    // This checkout's last booking attempt in the ledger, and the booking it made.
+    quint64 m_attempt = 0;
+    QPointer<BookingConfirmation> m_confirmation;
 };
 
 } // namespace tarvo

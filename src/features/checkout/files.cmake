@@ -11,6 +11,7 @@ target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/ch
 
 qt_target_qml_sources(tarvo
     QML_FILES
+        features/checkout/BookingFailureNotice.qml
         features/checkout/CheckoutScreen.qml
         features/checkout/ConsentTextView.qml
         features/checkout/DriverDetailsFormView.qml

@@ -6,31 +6,23 @@ import Tarvo
 
 // The end of the journey: the booking as the service confirmed it, with the car and what it
 // includes, the driver, the payment at the desk, the pick-up and drop-off with their map, and
-// the price. It reads the checkout's reservation (and, for the important information, the
-// costs shared since "Your rental"), starts nothing and has no way back: the booking is made.
+// the price. It reads the booking the ledger kept (the costs fetched for the offer before it was
+// booked among it), starts nothing and has no way back: the booking is made.
 Page {
     id: root
 
     required property JourneyEnvironment environment
-    readonly property CheckoutViewModel checkout: root.environment.checkout
-    readonly property bool hasReservation: root.checkout !== null && root.checkout.hasReservation
-    readonly property reservationResponse reservation: root.checkout
-                                                       ? root.checkout.reservation
+    required property BookingConfirmation booking
+    readonly property bool hasReservation: root.booking !== null && root.booking.hasReservation
+    readonly property reservationResponse reservation: root.hasReservation
+                                                       ? root.booking.reservation
                                                        : ConfirmationDisplay.noReservation
     // The service took the booking but its answer could not be read: the traveller still
     // learns that it is made, and its identifier when the answer named one.
-    readonly property bool isBookedUnread: root.checkout !== null && !root.hasReservation
-                                           && root.checkout.bookingState
-                                              === CheckoutViewModel.Booked
+    readonly property bool isBookedUnread: root.booking !== null && !root.hasReservation
 
     property alias isPresentingMap: mapSheet.isShowing
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
-
-    // On screen: the booking it confirms has been seen, and nothing behind it shows it again.
-    StackView.onActivated: {
-        if (root.checkout)
-            root.checkout.bookingShown = true
-    }
 
     background: Rectangle { color: TarvoTheme.background }
 
@@ -73,7 +65,9 @@ Page {
                 objectName: "confirmationFeatures"
                 Layout.fillWidth: true
                 vehicle: root.reservation.vehicle
-                costsViewModel: root.environment.costs
+                costsViewModel: null
+                importantInfo: root.booking && root.booking.hasCosts
+                               ? root.booking.costs.importantInfo : null
                 onShowMoreRequested: root.isPresentingMerchandiseFeatures = true
             }
             ConfirmationDriverSection {
@@ -134,7 +128,7 @@ Page {
         Text {
             objectName: "bookedUnreadText"
             Layout.fillWidth: true
-            text: root.checkout ? root.checkout.bookingMessage : ""
+            text: root.booking ? root.booking.message : ""
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -144,9 +138,9 @@ Page {
         TextEdit {
             objectName: "bookedUnreadId"
             Layout.fillWidth: true
-            visible: root.checkout !== null && root.checkout.confirmationId.length > 0
+            visible: root.booking !== null && root.booking.confirmationId.length > 0
             text: Localized.tr("confirmationPageBookingIDLabel", "Booking ID: ")
-                  + (root.checkout ? root.checkout.confirmationId : "")
+                  + (root.booking ? root.booking.confirmationId : "")
             textFormat: TextEdit.PlainText
             readOnly: true
             selectByMouse: true

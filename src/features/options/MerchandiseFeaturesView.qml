@@ -14,6 +14,10 @@ ColumnLayout {
     property bool hasVehicle: true
     // The costs whose important information the sheet lists; absent while not fetched.
     property CostsViewModel costsViewModel
+    // What the sheet lists: null, not empty, while the costs are not there: only then the
+    // loading rows show (or, once they cannot come, the failure).
+    property var importantInfo: root.costsViewModel && root.costsViewModel.hasCosts
+                                ? root.costsViewModel.costs.importantInfo : null
     // What the sheet says in place of the loading rows once the costs cannot come: also when
     // they went with the screen that held them, as when a host takes the journey's screens off
     // while a booking is on its way and its confirmation comes on top of what is left.
@@ -71,9 +75,7 @@ ColumnLayout {
         coversScreen: true
         content: ImportantInfoViewModel {
             objectName: "importantInfoSheet"
-            // Null, not empty, while the costs are not there: only then the loading rows show.
-            importantInfo: root.costsViewModel && root.costsViewModel.hasCosts
-                           ? root.costsViewModel.costs.importantInfo : null
+            importantInfo: root.importantInfo
             failureMessage: root.costsFailureMessage
             onDismissRequested: root.isPresentingImportantInfo = false
         }

@@ -78,6 +78,8 @@ QString CheckoutError::message() const
         return u"A reservation is already under way."_s;
     case Kind::AlreadyBooked:
         return u"This offer has already been booked; make a new pre-reservation to book again."_s;
+    case Kind::HoldReplaced:
+        return u"A later pre-reservation replaced this one; hold the offer again to book it."_s;
     case Kind::BookingOutcomeUnknown:
         return u"The booking may have been made, but its confirmation could not be read ("_s
                + describe(m_cause) + u"). Check your e-mail before booking again."_s;
@@ -144,7 +146,8 @@ ReservationRequestBody CheckoutService::makeReservationRequestBody(
 }
 
 QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails driver,
-                                                                  QString sessionId, QString ptid)
+                                                                  QString sessionId, QString ptid,
+                                                                  std::optional<quint64> hold)
 {
     using Kind = CheckoutError::Kind;
     QUrl url = endpointUrl(makeResURL());
@@ -152,6 +155,10 @@ QCoro::Task<ReservationResponse> CheckoutService::makeReservation(DriverDetails 
         throw CheckoutError(Kind::NoPreReservation);
     if (m_reservationInFlight)
         throw CheckoutError(Kind::ReservationInFlight);
+    if (hold && *hold == m_bookedGeneration)
+        throw CheckoutError(Kind::AlreadyBooked);
+    if (hold && *hold != m_generation)
+        throw CheckoutError(Kind::HoldReplaced);
     if (m_bookedGeneration == m_generation)
         throw CheckoutError(Kind::AlreadyBooked);
 

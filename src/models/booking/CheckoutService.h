@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookingLedger.h"
 #include "CostsRecords.h"
 #include "DriverDetails.h"
 #include "PreReservation.h"
@@ -33,6 +34,7 @@ public:
         NoPreReservation,     // a reservation needs a pre-reservation first; nothing was sent
         ReservationInFlight,  // a reservation is already under way; nothing was sent
         AlreadyBooked,        // this pre-reservation was booked already; nothing was sent
+        HoldReplaced,         // a later pre-reservation took this one's place; nothing was sent
         BookingOutcomeUnknown // the service accepted the booking but its answer is unreadable
     };
 
@@ -51,7 +53,8 @@ private:
 };
 
 // The two calls that end a booking: POST "/preRes" and POST "/makeRes". It keeps what the
-// last pre-reservation recorded, and books each pre-reservation at most once.
+// last pre-reservation recorded, and books each pre-reservation at most once. Its ledger keeps
+// what the bookings left behind for the screens.
 class CheckoutService
 {
 public:
@@ -72,9 +75,12 @@ public:
 
     // Books the last pre-reservation for `driver`. Loyalty numbers, consent and payment are
     // never sent. Refused (CheckoutError, nothing sent) before any pre-reservation, while
-    // another reservation is under way, and once this pre-reservation got a 2xx answer.
+    // another reservation is under way, and once this pre-reservation got a 2xx answer. With
+    // `hold` (a generation() read when that pre-reservation was asked for), refused too when a
+    // later pre-reservation has taken its place: the service would book that one's offer.
     QCoro::Task<ReservationResponse> makeReservation(DriverDetails driver, QString sessionId,
-                                                     QString ptid);
+                                                     QString ptid,
+                                                     std::optional<quint64> hold = std::nullopt);
 
     // The body of a reservation: the stored reference rewritten afresh with the stored
     // extras (without a reference, an object holding only the extras, an empty list included),
@@ -86,8 +92,12 @@ public:
     PreReservationState preReservationState() const { return m_state; }
     bool hasPreReservation() const { return m_generation > 0; }
     bool isReservationInFlight() const { return m_reservationInFlight; }
+    // Counts the pre-reservations asked for; read it right after asking for one to name it.
+    quint64 generation() const { return m_generation; }
+    BookingLedger &ledger() { return m_ledger; }
 
 private:
+    BookingLedger m_ledger{nullptr};
     PreReservationState m_state;
     // Counts pre-reservations, so a reservation knows which one it booked.
     quint64 m_generation = 0;

@@ -1,6 +1,7 @@
 # Files of this area: target_sources(tarvo ...) and qt_target_qml_sources(tarvo ...).
 target_sources(tarvo PRIVATE models/booking/Cost.cpp models/booking/Cost.h)
 target_sources(tarvo PRIVATE
+    models/booking/BookingLedger.cpp models/booking/BookingLedger.h
     models/booking/CheckoutService.cpp models/booking/CheckoutService.h
     models/booking/CostsAPIService.cpp models/booking/CostsAPIService.h
     models/booking/CostsRecords.cpp models/booking/CostsRecords.h

@@ -44,6 +44,11 @@
         <translation>Weitere Optionen</translation>
     </message>
     <message>
+        <source>checkoutPageBookingFailureNoticeTitle</source>
+        <extracomment>Your booking</extracomment>
+        <translation>Ihre Buchung</translation>
+    </message>
+    <message>
         <source>checkoutPageBookingFailedMessage</source>
         <extracomment>We could not make your booking. Please try again.</extracomment>
         <translation>Ihre Buchung konnte nicht durchgeführt werden. Bitte versuchen Sie es erneut.</translation>
@@ -54,9 +59,19 @@
         <translation>Ihre Buchung ist erfolgt, die Details können aber nicht angezeigt werden. Sie finden sie in Ihrer Bestätigungs-E-Mail.</translation>
     </message>
     <message>
+        <source>checkoutPageBookingMadeWithIdMessage</source>
+        <extracomment>Your booking has been made. Booking ID: %@</extracomment>
+        <translation>Ihre Buchung ist erfolgt. Buchungsnummer: %@</translation>
+    </message>
+    <message>
         <source>checkoutPageBookingOutcomeUnknownMessage</source>
         <extracomment>We could not tell whether your booking was made. Please check your email for a confirmation before you try again.</extracomment>
         <translation>Wir konnten nicht feststellen, ob Ihre Buchung erfolgt ist. Bitte prüfen Sie Ihre E-Mails auf eine Bestätigung, bevor Sie es erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>checkoutPageBookingUnderWayMessage</source>
+        <extracomment>Another booking is on its way. Please wait for its outcome before you book again.</extracomment>
+        <translation>Eine andere Buchung ist bereits unterwegs. Bitte warten Sie ihr Ergebnis ab, bevor Sie erneut buchen.</translation>
     </message>
     <message>
         <source>checkoutPageDriverDetailsAddressCityLabel</source>

@@ -1,0 +1,198 @@
+#include "BookingLedger.h"
+
+#include "CheckoutService.h"
+#include "network/NetworkError.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
+
+namespace tarvo {
+
+namespace {
+
+// Whether a failed reservation may still have been booked: it went out, and no answer of the
+// service came back to say otherwise. A failure before the request could reach the service (no
+// host, no connection, a refused certificate, a request the kit would not send) booked nothing.
+bool reachedService(const UrlError &error)
+{
+    using Code = UrlError::Code;
+    if (error.answerStatus())
+        return false;
+    switch (error.code()) {
+    case Code::badURL:
+    case Code::unsupportedURL:
+    case Code::cannotFindHost:
+    case Code::cannotConnectToHost:
+    case Code::notConnectedToInternet:
+    case Code::secureConnectionFailed:
+    case Code::serverCertificateUntrusted:
+    case Code::redirectRefused:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The service's own error body: its envelope names the error and says what went wrong. A
+// gateway's page in front of it does neither.
+bool isServiceErrorBody(const QString &text)
+{
+    const QJsonObject body = QJsonDocument::fromJson(text.toUtf8()).object();
+    return body.value(u"name"_s).isString() && body.value(u"message"_s).isString();
+}
+
+// A gateway in front of the service answers these when the service did not answer it in time
+// or not in a way it could read: the service may have booked all the same.
+bool isGatewayFailure(int status)
+{
+    return status == 502 || status == 504;
+}
+
+} // namespace
+
+BookingConfirmation::BookingConfirmation(std::optional<ReservationResponse> reservation,
+                                         QString confirmationId, QString message,
+                                         std::optional<CostsSummary> costs, QObject *parent)
+    : QObject(parent)
+    , m_reservation(std::move(reservation))
+    , m_confirmationId(std::move(confirmationId))
+    , m_message(std::move(message))
+    , m_costs(std::move(costs))
+{
+}
+
+BookingLedger::BookingLedger(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BookingLedger::~BookingLedger() = default;
+
+BookingLedger &BookingLedger::shared()
+{
+    return CheckoutService::shared().ledger();
+}
+
+BookingLedger *BookingLedger::create(QQmlEngine *, QJSEngine *)
+{
+    BookingLedger *ledger = &shared();
+    QQmlEngine::setObjectOwnership(ledger, QQmlEngine::CppOwnership);
+    return ledger;
+}
+
+BookingLedger::Verdict BookingLedger::judge(const std::exception_ptr &failure)
+{
+    if (isErrorStatus(failure, 409))
+        return Verdict::HoldLapsed;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UrlError &e) {
+        return reachedService(e) ? Verdict::Unknown : Verdict::Refused;
+    } catch (const NetworkError &e) {
+        switch (e.kind()) {
+        case NetworkError::Kind::serverError:
+            if (isGatewayFailure(e.statusCode()) && !isServiceErrorBody(e.text()))
+                return Verdict::Unknown;
+            return Verdict::Refused;
+        case NetworkError::Kind::unknownError:
+            // An answer that is no HTTP answer says nothing of the booking; an error status does.
+            return e.statusCode() == 0 ? Verdict::Unknown : Verdict::Refused;
+        case NetworkError::Kind::urlError:
+            return e.urlError() && reachedService(*e.urlError()) ? Verdict::Unknown
+                                                                 : Verdict::Refused;
+        default:
+            return Verdict::Refused;
+        }
+    } catch (...) {
+        return Verdict::Refused;
+    }
+}
+
+quint64 BookingLedger::begin(const QString &car)
+{
+    const quint64 attempt = ++m_attempts;
+    const bool wasUnderWay = isBookingUnderWay();
+    m_underWay.insert(attempt, car);
+    if (!wasUnderWay)
+        Q_EMIT bookingUnderWayChanged();
+    return attempt;
+}
+
+void BookingLedger::end(quint64 attempt)
+{
+    if (!m_underWay.remove(attempt))
+        return;
+    if (!isBookingUnderWay())
+        Q_EMIT bookingUnderWayChanged();
+    Q_EMIT attemptEnded(attempt);
+}
+
+BookingConfirmation *BookingLedger::confirm(quint64 attempt,
+                                            std::optional<ReservationResponse> reservation,
+                                            QString confirmationId, QString message,
+                                            std::optional<CostsSummary> costs)
+{
+    const QString car = m_underWay.value(attempt);
+    auto *confirmation = new BookingConfirmation(std::move(reservation), std::move(confirmationId),
+                                                 std::move(message), std::move(costs), this);
+    m_confirmations.append(confirmation);
+    m_owedConfirmations.append(confirmation);
+    if (m_doubts.remove(car))
+        Q_EMIT doubtsChanged();
+    Q_EMIT owedChanged();
+    end(attempt);
+    return confirmation;
+}
+
+void BookingLedger::fail(quint64 attempt, Verdict verdict, const QString &message, bool told)
+{
+    const QString car = m_underWay.value(attempt);
+    // A refusal of this attempt says nothing of an earlier one that may have booked the car:
+    // only a confirmation settles that.
+    if (verdict == Verdict::Unknown && !car.isEmpty() && !m_doubts.contains(car)) {
+        m_doubts.insert(car);
+        Q_EMIT doubtsChanged();
+    }
+    if (!told && !message.isEmpty()) {
+        m_owedFailures.append({attempt, message});
+        Q_EMIT owedChanged();
+    }
+    end(attempt);
+}
+
+void BookingLedger::told(quint64 attempt)
+{
+    const auto before = m_owedFailures.size();
+    m_owedFailures.removeIf([attempt](const OwedFailure &owed) { return owed.attempt == attempt; });
+    if (m_owedFailures.size() != before)
+        Q_EMIT owedChanged();
+}
+
+BookingConfirmation *BookingLedger::owedConfirmation() const
+{
+    return m_owedConfirmations.isEmpty() ? nullptr : m_owedConfirmations.first();
+}
+
+void BookingLedger::confirmationShown(BookingConfirmation *confirmation)
+{
+    if (m_owedConfirmations.removeOne(confirmation))
+        Q_EMIT owedChanged();
+}
+
+QString BookingLedger::owedFailure() const
+{
+    return m_owedFailures.isEmpty() ? QString() : m_owedFailures.first().message;
+}
+
+void BookingLedger::failureShown()
+{
+    if (m_owedFailures.isEmpty())
+        return;
+    m_owedFailures.removeFirst();
+    Q_EMIT owedChanged();
+}
+
+} // namespace tarvo

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "CostsSummary.h"
+#include "Reservation.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <exception>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+// A booking the service took, with what its confirmation shows: kept apart from the screens and
+// the checkout that made it, which the host may have taken away since.
+class BookingConfirmation : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The booking ledger records the bookings made.")
+    Q_PROPERTY(bool hasReservation READ hasReservation CONSTANT)
+    Q_PROPERTY(tarvo::ReservationResponse reservation READ reservationValue CONSTANT)
+    Q_PROPERTY(QString confirmationId READ confirmationId CONSTANT)
+    // What to say of a booking whose answer could not be read; empty otherwise.
+    Q_PROPERTY(QString message READ message CONSTANT)
+    // The costs fetched for the offer before it was booked, whose important information the
+    // confirmation lists.
+    Q_PROPERTY(bool hasCosts READ hasCosts CONSTANT)
+    Q_PROPERTY(tarvo::CostsSummary costs READ costsValue CONSTANT)
+
+public:
+    BookingConfirmation(std::optional<ReservationResponse> reservation, QString confirmationId,
+                        QString message, std::optional<CostsSummary> costs, QObject *parent);
+
+    bool hasReservation() const { return m_reservation.has_value(); }
+    ReservationResponse reservationValue() const
+    {
+        if (m_reservation)
+            return *m_reservation;
+        return ReservationResponse();
+    }
+    const std::optional<ReservationResponse> &reservation() const { return m_reservation; }
+    QString confirmationId() const { return m_confirmationId; }
+    QString message() const { return m_message; }
+    bool hasCosts() const { return m_costs.has_value(); }
+    CostsSummary costsValue() const
+    {
+        if (m_costs)
+            return *m_costs;
+        return CostsSummary();
+    }
+
+private:
+    std::optional<ReservationResponse> m_reservation;
+    QString m_confirmationId;
+    QString m_message;
+    std::optional<CostsSummary> m_costs;
+};
+
+// What the bookings leave behind, for as long as the kit runs, whatever views and screens come
+// and go: a booking on its way, the confirmations and the failures the traveller has not seen
+// yet, and the cars that an attempt without an answer may have booked. It judges whether a
+// failed reservation settles the booking; the screens only show what it keeps.
+class BookingLedger : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isBookingUnderWay READ isBookingUnderWay NOTIFY bookingUnderWayChanged)
+    // The oldest booking made whose confirmation has not been put on screen; null when none.
+    Q_PROPERTY(
+        tarvo::BookingConfirmation *owedConfirmation READ owedConfirmation NOTIFY owedChanged)
+    // The oldest failure of a booking that came while its checkout was not on screen.
+    Q_PROPERTY(bool hasOwedFailure READ hasOwedFailure NOTIFY owedChanged)
+    Q_PROPERTY(QString owedFailure READ owedFailure NOTIFY owedChanged)
+
+public:
+    // What a reservation that did not end in a booking tells of it.
+    enum class Verdict {
+        Refused,    // the service answered that it booked nothing
+        HoldLapsed, // the service no longer holds the car (409): nothing booked
+        Unknown,    // it went out and no answer of the service's came: it may be booked
+    };
+
+    // No default: QML would make a ledger of its own with one, in place of the shared one.
+    explicit BookingLedger(QObject *parent);
+    ~BookingLedger() override;
+
+    // The ledger of the checkout service the screens share.
+    static BookingLedger &shared();
+    static BookingLedger *create(QQmlEngine *, QJSEngine *);
+
+    static Verdict judge(const std::exception_ptr &failure);
+
+    // An attempt to book `car` begins; returns its number.
+    quint64 begin(const QString &car);
+    // The service took attempt `attempt`: its confirmation is owed until put on screen, and the
+    // car is no longer in doubt.
+    BookingConfirmation *confirm(quint64 attempt, std::optional<ReservationResponse> reservation,
+                                 QString confirmationId, QString message,
+                                 std::optional<CostsSummary> costs);
+    // Attempt `attempt` failed with `verdict`. `message` is owed unless `told`: it was said where
+    // the traveller sees it.
+    void fail(quint64 attempt, Verdict verdict, const QString &message, bool told);
+    // The failure of `attempt` has been seen after all (its checkout came back on screen).
+    void told(quint64 attempt);
+
+    bool isBookingUnderWay() const { return !m_underWay.isEmpty(); }
+    bool isUnderWay(quint64 attempt) const { return m_underWay.contains(attempt); }
+    // Whether an attempt to book `car` went out without an answer, and no confirmation of the
+    // car has come since.
+    bool mayHaveBooked(const QString &car) const { return m_doubts.contains(car); }
+
+    BookingConfirmation *owedConfirmation() const;
+    bool isOwed(BookingConfirmation *confirmation) const
+    {
+        return m_owedConfirmations.contains(confirmation);
+    }
+    // The confirmation is on the stack: a host's move no longer takes it from the traveller.
+    Q_INVOKABLE void confirmationShown(tarvo::BookingConfirmation *confirmation);
+    bool hasOwedFailure() const { return !m_owedFailures.isEmpty(); }
+    QString owedFailure() const;
+    // The oldest owed failure has been seen.
+    Q_INVOKABLE void failureShown();
+
+Q_SIGNALS:
+    void bookingUnderWayChanged();
+    void owedChanged();
+    // A car came into doubt or out of it.
+    void doubtsChanged();
+    // Attempt `attempt` ended, by a booking or a failure.
+    void attemptEnded(quint64 attempt);
+
+private:
+    void end(quint64 attempt);
+
+    quint64 m_attempts = 0;
+    // Attempts under way, with the car each books.
+    QHash<quint64, QString> m_underWay;
+    QSet<QString> m_doubts;
+    QList<BookingConfirmation *> m_owedConfirmations;
+    QList<BookingConfirmation *> m_confirmations;
+    struct OwedFailure
+    {
+        quint64 attempt;
+        QString message;
+    };
+    QList<OwedFailure> m_owedFailures;
+};
+
+} // namespace tarvo

@@ -1,0 +1,289 @@
+// What a booking leaves behind is the kit's, not a view's or a screen's: a host that takes the
+// TarvoView itself away while "/makeRes" is on its way, or shows a new one, still gets one
+// booking, its confirmation or its failure told, and every later checkout of a car that may be
+// booked says so. The host pushes the kit as a Component, so its StackView owns the view.
+
+#include "JourneyDriver.h"
+
+#include "models/availability/SearchCriteria.h"
+#include "models/booking/CheckoutService.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using standin::Fault;
+using standin::FaultMode;
+using test::hostDoes;
+using test::Journey;
+using test::kOutcomeUnknown;
+using test::kQmlMessage;
+
+namespace {
+
+// The host's own StackView: its first page is the kit, made from a Component and so owned and
+// destroyed by the stack.
+const QByteArray hostWithKitComponent = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    id: stack
+    initialItem: kit
+    property Component kit: Component {
+        TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+}
+)";
+
+const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
+                          "you book again."_s;
+
+// The journey of the TarvoView now on the stack: its navigator and view models.
+bool findTheView(Journey &journey)
+{
+    return QTest::qWaitFor(
+        [&] {
+            journey.navigator = journey.item(u"navigator"_s);
+            journey.environment = test::journeyEnvironment(journey.harness);
+            return journey.navigator && journey.environment && journey.config()
+                   && journey.config()->status() == u"SUCCESS"_s;
+        },
+        20'000);
+}
+
+bool openInHost(Journey &journey)
+{
+    journey.stack = journey.harness.create(hostWithKitComponent);
+    return journey.stack && journey.harness.showAndSettle() && findTheView(journey);
+}
+
+bool toCheckout(Journey &journey)
+{
+    return journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal()
+           && journey.continueToProtection() && journey.continueToCheckout()
+           && journey.fillDriverAndConsent();
+}
+
+} // namespace
+
+class TestBookingKept : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each row searches other dates, so that no row meets a car an earlier one left in doubt.
+    void init()
+    {
+        static int rows = 0;
+        const QDate today = QDate(2026, 12, 13).addDays(7 * ++rows);
+        SearchCriteria::setClock([today] { return QDateTime(today, QTime(8, 15)); });
+    }
+    // What a row left owed is not the next row's to show.
+    void cleanup()
+    {
+        BookingLedger &ledger = CheckoutService::shared().ledger();
+        while (BookingConfirmation *owed = ledger.owedConfirmation())
+            ledger.confirmationShown(owed);
+        while (ledger.hasOwedFailure())
+            ledger.failureShown();
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    // The host takes the view away while the booking is on its way: the service books once,
+    // and the next view shown brings up the confirmation, or tells the failure. A view shown at
+    // once, before the answer, lets the traveller go on but says so on Book.
+    void theViewGoesWhileBooking_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<bool>("newViewAtOnce");
+        QTest::addColumn<int>("status");
+        QTest::newRow("clear(), then a new view, booked") << u"clear()"_s << false << 200;
+        QTest::newRow("clear(), then a new view, refused") << u"clear()"_s << false << 500;
+        QTest::newRow("a new view in its place, booked") << u"replace(null, kit)"_s << true << 200;
+        QTest::newRow("a new view in its place, refused") << u"replace(null, kit)"_s << true << 500;
+    }
+
+    void theViewGoesWhileBooking()
+    {
+        QFETCH(QString, removal);
+        QFETCH(bool, newViewAtOnce);
+        QFETCH(int, status);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        if (status != 200)
+            journey.standin.server.setNextStatus(status, "{\"name\":\"Error\",\"message\":\"no\"}");
+        // The booking's answer is held; the next view's requests are answered.
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        const QPointer<QQuickItem> oldJourney = journey.navigator;
+        hostDoes(journey, removal);
+        // The stack owned the view: it is gone, and its journey with it.
+        QTRY_VERIFY(!oldJourney);
+        journey.navigator = nullptr;
+        journey.environment = nullptr;
+
+        if (newViewAtOnce) {
+            QVERIFY(findTheView(journey));
+            QVERIFY(toCheckout(journey));
+            QVERIFY(journey.harness.tap(u"bookButton"_s));
+            QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), kUnderWay);
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"booking_kept_another_on_its_way"_s);
+            QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        }
+        journey.standin.server.releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(!CheckoutService::shared().ledger().isBookingUnderWay(), 20'000);
+        if (!newViewAtOnce) {
+            QCOMPARE(journey.depth(), 0);
+            hostDoes(journey, u"push(kit)"_s);
+            QVERIFY(findTheView(journey));
+        }
+        if (status == 200) {
+            // On top of whatever the new view shows.
+            QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
+            QVERIFY(journey.settled(newViewAtOnce ? 6 : 2));
+            QCOMPARE(journey.top()->objectName(), u"confirmationScreen"_s);
+            QVERIFY(journey.harness.waitUntilStill());
+            // The costs went with the view; the booking kept its own.
+            QVERIFY(journey.harness.tap(u"importantInfoLink"_s));
+            QQuickItem *sheet = journey.harness.waitFor(u"importantInfoSheet"_s);
+            QVERIFY(sheet);
+            QTRY_VERIFY(
+                test::QuickHarness::findAll(sheet, u"importantInfoPlaceholder"_s).isEmpty());
+            QVERIFY(!test::QuickHarness::findItem(sheet, u"importantInfoFailureMessage"_s));
+        } else if (newViewAtOnce) {
+            // Told on the checkout that waited for it.
+            QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
+            QVERIFY(message);
+            QTRY_COMPARE(message->property("text").toString(),
+                         u"We could not make your booking. Please try again."_s);
+            QVERIFY(!CheckoutService::shared().ledger().hasOwedFailure());
+            QVERIFY(journey.item(u"bookButton"_s)->isEnabled());
+        } else {
+            QQuickItem *told = journey.harness.waitFor(u"bookingFailureMessage"_s);
+            QVERIFY(told);
+            QCOMPARE(told->property("text").toString(),
+                     u"We could not make your booking. Please try again."_s);
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"booking_kept_failure_told"_s);
+            QVERIFY(journey.harness.tap(u"bookingFailureCloseButton"_s));
+            QTRY_VERIFY(!CheckoutService::shared().ledger().hasOwedFailure());
+        }
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+    }
+
+    // A booking that went out without an answer may have booked the car: a checkout of the same
+    // car at the same place and dates says so, whichever search or view found it; a checkout of
+    // another car does not.
+    void theDoubtStaysWithTheCar_data()
+    {
+        QTest::addColumn<QString>("detour");
+        QTest::newRow("another car, then back") << u"another car"_s;
+        QTest::newRow("the host clears its stack, then a new search") << u"clear()"_s;
+        QTest::newRow("the host pops to the search panel, then a new search") << u"pop(null)"_s;
+    }
+
+    void theDoubtStaysWithTheCar()
+    {
+        QFETCH(QString, detour);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(journey.checkout()->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
+        journey.clearFaults();
+
+        if (detour == u"another car"_s) {
+            QVERIFY(journey.popTo(2));
+            const QList<QQuickItem *> deals = test::QuickHarness::findAll(
+                journey.harness.window().contentItem(), u"viewDealButton"_s);
+            QVERIFY(deals.size() > 1);
+            test::QuickHarness::scrollIntoView(deals.at(1));
+            QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
+                              test::QuickHarness::centreOf(deals.at(1)));
+            QVERIFY(journey.settled(3));
+            QVERIFY(journey.continueToProtection());
+            QVERIFY(journey.popTo(2));
+            QVERIFY(journey.viewDeal());
+        } else {
+            hostDoes(journey, detour);
+            if (detour == u"clear()"_s) {
+                QTRY_VERIFY(journey.depth() == 0);
+                hostDoes(journey, u"push(kit)"_s);
+            }
+            QVERIFY(findTheView(journey));
+            QVERIFY(journey.settled(1));
+            QVERIFY(journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal());
+        }
+        QVERIFY(journey.continueToProtection() && journey.continueToCheckout());
+        QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
+        QVERIFY(message);
+        QTRY_COMPARE(message->property("text").toString(), kOutcomeUnknown);
+        QVERIFY(journey.checkout()->mayBeBooked());
+        QVERIFY(journey.harness.waitUntilStill());
+        static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
+        journey.harness.screenshot(
+            u"booking_kept_doubt_"_s
+            + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+
+    // The host pops the confirmation, while it slides in or once it is on screen: it is not
+    // pushed again, and the checkout below says the car is booked, with its booking reference.
+    void theHostPopsTheConfirmation_data()
+    {
+        QTest::addColumn<bool>("whileSliding");
+        QTest::newRow("while it slides in") << true;
+        QTest::newRow("on screen") << false;
+    }
+
+    void theHostPopsTheConfirmation()
+    {
+        QFETCH(bool, whileSliding);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        CheckoutViewModel *checkout = journey.checkout();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        if (whileSliding) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                journey.depth() == 6 && journey.stack->property("busy").toBool(), 20'000);
+        } else {
+            QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
+            QVERIFY(journey.settled(6));
+        }
+        hostDoes(journey, u"pop()"_s);
+        QVERIFY(journey.settled(5));
+        QTest::qWait(300);
+        QVERIFY(journey.settled(5));
+        QCOMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::Booked);
+        QQuickItem *message = journey.harness.waitFor(u"bookingMessage"_s);
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(),
+                 u"Your booking has been made. Booking ID: "_s + checkout->confirmationId());
+        QVERIFY(!journey.item(u"bookButton"_s)->isEnabled());
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"booking_kept_confirmation_popped"_s
+                                   + (whileSliding ? u"_sliding"_s : QString()));
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+};
+
+QTEST_MAIN(TestBookingKept)
+#include "tst_bookingkept.moc"
