@@ -291,13 +291,15 @@ private Q_SLOTS:
             journey->harness.screenshot(
                 u"booking_paths_host_"_s
                 + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
-            // Its important information: the costs' list, or a word that it cannot come where
-            // the host took the screen that held the costs; never loading rows without end.
+            // Its important information: the costs' list that the booking kept, also where the
+            // host took the screen that held the costs; never loading rows without end.
             QVERIFY(journey->harness.tap(u"importantInfoLink"_s));
             QQuickItem *sheet = journey->harness.waitFor(u"importantInfoSheet"_s);
             QVERIFY(sheet);
             QTRY_VERIFY(
                 test::QuickHarness::findAll(sheet, u"importantInfoPlaceholder"_s).isEmpty());
+            QVERIFY(!test::QuickHarness::findItem(sheet, u"importantInfoFailureMessage"_s));
+            QVERIFY(!test::QuickHarness::findAll(sheet, u"importantInfoRow"_s).isEmpty());
         } else {
             hostReturns();
             QVERIFY(journey->settled(goesOnAt));
