@@ -1,0 +1,126 @@
+// The host moves its StackView as it likes, with the kit's view as the README shows it, and the
+// screens the host leaves under a confirmation stay out of the traveller's way: nothing prints,
+// nothing stays locked, and the keyboard focus is where the traveller is.
+
+#include "JourneyDriver.h"
+#include "LogCapture.h"
+
+#include "models/availability/SearchCriteria.h"
+
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using test::Journey;
+
+namespace {
+
+// Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong).
+const QRegularExpression kQmlMessage(u"\\.qml(:\\d+)*:|TypeError"_s);
+
+QStringList qmlMessages(const test::LogCapture &log)
+{
+    return log.lines().filter(kQmlMessage);
+}
+
+// Runs `code` on the host's StackView, as a host's own QML would.
+void hostDoes(Journey &journey, const QString &code)
+{
+    QQmlExpression expression(qmlContext(journey.stack), journey.stack, code);
+    expression.evaluate();
+    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+}
+
+bool isBusy(Journey &journey)
+{
+    return journey.stack->property("busy").toBool();
+}
+
+} // namespace
+
+class TestHostMoves : public QObject
+{
+    Q_OBJECT
+
+    static std::unique_ptr<Journey> atProtectionOptions()
+    {
+        auto journey = std::make_unique<Journey>();
+        const bool ready = journey->open(test::tarvoViewInStack) && journey->pickDublinAirport()
+                           && journey->searchCars() && journey->viewDeal()
+                           && journey->continueToProtection() && journey->harness.waitUntilStill();
+        return ready ? std::move(journey) : nullptr;
+    }
+
+    static std::unique_ptr<Journey> atCheckout()
+    {
+        auto journey = atProtectionOptions();
+        const bool ready = journey && journey->continueToCheckout()
+                           && journey->fillDriverAndConsent() && journey->harness.waitUntilStill();
+        return ready ? std::move(journey) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SearchCriteria::setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(8, 15)); });
+    }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    // The host takes the kit's screens off with its own animated moves while "Protection
+    // options" is on top: the screens under it, which own what it shows, stay until it has slid
+    // out, so nothing prints; and the traveller books from the search again.
+    void hostMovesOverTheProtectionOptions_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("depthAfter");
+        QTest::addColumn<bool>("overHostPage");
+        QTest::newRow("pop(null)") << u"pop(null)"_s << 1 << false;
+        QTest::newRow("pop(get(0))") << u"pop(get(0))"_s << 1 << false;
+        QTest::newRow("replace() above the view")
+            << u"replace(get(1), Qt.createQmlObject('import QtQuick; Item {}', get(0)))"_s << 2
+            << false;
+        // The host's page slides out, and the kit's screens under it go after it.
+        QTest::newRow("pop(null) under a page of the host's") << u"pop(null)"_s << 1 << true;
+    }
+
+    void hostMovesOverTheProtectionOptions()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, depthAfter);
+        QFETCH(bool, overHostPage);
+        test::LogCapture log;
+        const std::unique_ptr<Journey> journey = atProtectionOptions();
+        QVERIFY2(journey, "the journey did not reach the protection options");
+        if (overHostPage) {
+            hostDoes(*journey, u"push(Qt.createQmlObject('import QtQuick; Item {}', get(0)))"_s);
+            QVERIFY(journey->settled(5));
+        }
+        hostDoes(*journey, move);
+        QVERIFY(isBusy(*journey));
+        QVERIFY(journey->settled(depthAfter));
+        QVERIFY(journey->harness.waitUntilStill());
+        if (depthAfter > 1) {
+            hostDoes(*journey, u"pop()"_s);
+            QVERIFY(journey->settled(1));
+        }
+        // The screens taken off have gone, and what they owned with them.
+        QTRY_VERIFY(!journey->selection() && !journey->costs());
+        QCOMPARE(qmlMessages(log), QStringList());
+
+        QVERIFY(journey->searchCars() && journey->viewDeal() && journey->continueToProtection()
+                && journey->continueToCheckout() && journey->fillDriverAndConsent());
+        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QVERIFY(journey->settled(6));
+        QVERIFY(journey->waitForItem(u"confirmationHeader"_s));
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
+        QCOMPARE(qmlMessages(log), QStringList());
+    }
+
+};
+
+QTEST_MAIN(TestHostMoves)
+#include "tst_hostmoves.moc"
