@@ -120,6 +120,39 @@ private Q_SLOTS:
         QCOMPARE(qmlMessages(log), QStringList());
     }
 
+    // The host pops the checkout while it slides in over the protection options: the traveller
+    // is back on the protection options and "Continue to checkout" holds the car again.
+    void hostPopsTheCheckoutAsItSlidesIn_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("as it comes in") << 0;
+        QTest::newRow("halfway") << 150;
+    }
+
+    void hostPopsTheCheckoutAsItSlidesIn()
+    {
+        QFETCH(int, afterMs);
+        test::LogCapture log;
+        const std::unique_ptr<Journey> journey = atProtectionOptions();
+        QVERIFY2(journey, "the journey did not reach the protection options");
+        QVERIFY(journey->harness.tap(u"continueToCheckoutButton"_s));
+        // On a machine too busy to catch the slide, the host pops a checkout that is in: the
+        // traveller is back on the protection options all the same.
+        QVERIFY(QTest::qWaitFor([&] { return journey->depth() == 5; }, 20'000));
+        QTest::qWait(afterMs);
+        hostDoes(*journey, u"pop()"_s);
+        QVERIFY(journey->settled(4));
+        QVERIFY(journey->harness.waitUntilStill());
+        journey->harness.screenshot(u"host_moves_checkout_popped_"_s + QString::number(afterMs));
+
+        QQuickItem *button = journey->item(u"continueToCheckoutButton"_s);
+        QVERIFY(button);
+        QVERIFY(button->isEnabled());
+        QVERIFY(journey->continueToCheckout());
+        QCOMPARE(journey->arrived(u"/preRes"_s), 2);
+        QCOMPARE(qmlMessages(log), QStringList());
+    }
+
 };
 
 QTEST_MAIN(TestHostMoves)
