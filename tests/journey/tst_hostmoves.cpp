@@ -35,6 +35,30 @@ void hostDoes(Journey &journey, const QString &code)
     QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
 }
 
+// Whether `item` is `ancestor` or lies inside it.
+bool isWithin(const QQuickItem *ancestor, const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Presses Tab (Shift+Tab `backwards`) until the control called `name` has the keyboard focus.
+bool tabTo(Journey &journey, const QString &name, bool backwards = false)
+{
+    QQuickWindow &window = journey.harness.window();
+    for (int presses = 0; presses < 60; ++presses) {
+        QQuickItem *target = journey.item(name);
+        if (target && window.activeFocusItem() == target)
+            return true;
+        QTest::keyClick(&window, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return false;
+}
+
 bool isBusy(Journey &journey)
 {
     return journey.stack->property("busy").toBool();
@@ -150,6 +174,66 @@ private Q_SLOTS:
         QVERIFY(button->isEnabled());
         QVERIFY(journey->continueToCheckout());
         QCOMPARE(journey->arrived(u"/preRes"_s), 2);
+        QCOMPARE(qmlMessages(log), QStringList());
+    }
+
+    // A sheet is open on a screen that the confirmation comes to cover: the sheet closes, and
+    // the confirmation takes the keyboard focus. Tab walks the confirmation alone.
+    void theConfirmationTakesTheFocusFromASheetBelow_data()
+    {
+        QTest::addColumn<QString>("hostMove");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("confirmedAt");
+        QTest::newRow("no sheet") << QString() << QString() << QString() << 6;
+        QTest::newRow("checkout's pay-later note")
+            << QString() << u"payOnArrivalRow"_s << u"payLaterTitle"_s << 6;
+        QTest::newRow("Your rental's important info, the host back there")
+            << u"pop(get(2))"_s << u"importantInfoLink"_s << u"importantInfoSheet"_s << 4;
+    }
+
+    void theConfirmationTakesTheFocusFromASheetBelow()
+    {
+        QFETCH(QString, hostMove);
+        QFETCH(QString, opener);
+        QFETCH(QString, sheet);
+        QFETCH(int, confirmedAt);
+        test::LogCapture log;
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        QQuickWindow &window = journey->harness.window();
+        journey->standin.server.holdAnswers();
+        QVERIFY(tabTo(*journey, u"bookButton"_s));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(journey->checkout()->isLoading());
+        if (!hostMove.isEmpty()) {
+            hostDoes(*journey, hostMove);
+            QVERIFY(journey->settled(confirmedAt - 1));
+        }
+        if (!opener.isEmpty()) {
+            QVERIFY(tabTo(*journey, opener, true));
+            QTest::keyClick(&window, Qt::Key_Return);
+            QVERIFY(journey->waitForItem(sheet));
+            QVERIFY(journey->harness.waitUntilStill());
+        }
+
+        journey->standin.server.releaseAnswers();
+        QVERIFY(journey->settled(confirmedAt));
+        QVERIFY(journey->waitForItem(u"confirmationHeader"_s));
+        QVERIFY(journey->harness.waitUntilStill());
+        journey->harness.screenshot(u"host_moves_confirmation_over_"_s
+                                    + (opener.isEmpty() ? u"checkout"_s : opener));
+        QQuickItem *confirmation = journey->top();
+        QVERIFY(sheet.isEmpty() || !journey->item(sheet));
+        QVERIFY2(isWithin(confirmation, window.activeFocusItem()),
+                 qPrintable(QDebug::toString(window.activeFocusItem())));
+        for (int presses = 0; presses < 12; ++presses) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QVERIFY2(isWithin(confirmation, window.activeFocusItem()),
+                     qPrintable(QDebug::toString(window.activeFocusItem())));
+        }
+        QVERIFY(sheet.isEmpty() || !journey->item(sheet));
+        QCOMPARE(journey->arrived(u"/makeRes"_s), 1);
         QCOMPARE(qmlMessages(log), QStringList());
     }
 

@@ -27,9 +27,15 @@ Page {
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
     // On screen: the booking it confirms has been seen, and nothing behind it shows it again.
+    // The keyboard focus comes here from the screens it covers (and from their sheets, which
+    // have closed); a control of the host's outside the stack keeps it.
     StackView.onActivated: {
         if (root.checkout)
             root.checkout.bookingShown = true
+        const focused = SheetArea.focusItem(root)
+        if (!focused || focused === root.Window.contentItem
+                || SheetArea.contains(root.StackView.view, focused))
+            SheetArea.rest(root)
     }
 
     background: Rectangle { color: TarvoTheme.background }
