@@ -15,6 +15,8 @@
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
+using standin::Fault;
+using standin::FaultMode;
 using test::Journey;
 
 namespace {
@@ -62,6 +64,19 @@ bool tabTo(Journey &journey, const QString &name, bool backwards = false)
 bool isBusy(Journey &journey)
 {
     return journey.stack->property("busy").toBool();
+}
+
+// Whether all of `item` is on screen: visible, in the window and not scrolled out of sight.
+bool wholeInSight(QQuickItem *item)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip() && !p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(box))
+            return false;
+    }
+    return QRectF(QPointF(0, 0), item->window()->size()).contains(box);
 }
 
 } // namespace
@@ -237,6 +252,42 @@ private Q_SLOTS:
         QCOMPARE(qmlMessages(log), QStringList());
     }
 
+    // Book by Return where an earlier attempt may have booked the car and the hold has lapsed:
+    // the checkout offers no action, and the focus goes to the hint that says the way on, in
+    // sight with its ring; from there the keys lead back.
+    void theCheckoutWithoutAnActionKeepsTheFocus()
+    {
+        test::LogCapture log;
+        const std::unique_ptr<Journey> journey = atCheckout();
+        QVERIFY2(journey, "the journey did not reach the checkout");
+        CheckoutViewModel *checkout = journey->checkout();
+        QQuickWindow &window = journey->harness.window();
+        journey->setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        QVERIFY(tabTo(*journey, u"bookButton"_s));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 10000);
+        journey->clearFaults();
+        QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
+        QVERIFY(tabTo(*journey, u"bookButton"_s));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::HoldLapsed, 10000);
+        QVERIFY(!checkout->canHoldAgain());
+
+        QQuickItem *hint = journey->item(u"bookingNextStep"_s);
+        QVERIFY(hint);
+        QTRY_COMPARE(window.activeFocusItem(), hint);
+        QVERIFY(journey->harness.waitUntilStill());
+        QVERIFY(wholeInSight(hint));
+        QVERIFY(hint->property("visualFocus").toBool());
+        journey->harness.screenshot(u"host_moves_no_action_checkout_focus"_s);
+
+        QVERIFY(tabTo(*journey, u"checkoutBackButton"_s));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(journey->settled(4));
+        QCOMPARE(qmlMessages(log), QStringList());
+    }
 };
 
 QTEST_MAIN(TestHostMoves)
