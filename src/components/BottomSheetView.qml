@@ -21,7 +21,8 @@ import Tarvo
 // its content (a control of the content declared with `focus: true` has it at once). Closed,
 // it gives the focus back to the control that opened it, with its ring when the sheet was
 // closed by key; when that control cannot take the focus (a tap on text, or it has gone), the
-// screen keeps the focus itself, and with it its scroll position.
+// screen keeps the focus itself, and with it its scroll position. A screen pushed over the
+// sheet's own on the host's stack closes it, and the focus is left to the screen on top.
 Popup {
     id: root
 
@@ -59,6 +60,11 @@ Popup {
     property real _dragOffset: 0
     // Where the panel's top is on the sheet's frame, as it slides or is dragged.
     readonly property real _panelTop: cut.y + sheetPanel.y
+    // Whether the host's stack is covering the screen the sheet shows on (with the journey's
+    // next screen, its confirmation or a page of the host's) or taking it off.
+    readonly property bool _covered: root.parent !== null && root.parent.StackView.view !== null
+                                     && (root.parent.StackView.status === StackView.Deactivating
+                                         || root.parent.StackView.status === StackView.Inactive)
 
     // A sheet that stands for the system's own leaves the content's margins to the content,
     // below the grabber's strip.
@@ -144,13 +150,18 @@ Popup {
         else
             root.close()
     }
+    // A sheet left open under the screen on top would hold the keyboard focus out of sight.
+    on_CoveredChanged: {
+        if (root._covered)
+            root.isShowing = false
+    }
     onAboutToShow: root._build()
     // The focus goes back only when the sheet held it: a traveller who has moved on to a
-    // control of the host keeps it there.
+    // control of the host keeps it there, and a screen covered keeps none.
     onAboutToHide: {
         const focused = SheetArea.focusItem(root._home)
-        root._returnFocus = root.activeFocus || focused === null
-            || SheetArea.contains(frame, focused) || focused === frame.Window.contentItem
+        root._returnFocus = !root._covered && (root.activeFocus || focused === null
+            || SheetArea.contains(frame, focused) || focused === frame.Window.contentItem)
         root._closedByKeyboard = SheetArea.byKeyboard(root._home)
     }
     onClosed: {

@@ -102,12 +102,16 @@ Item {
 
     // Destroys a screen taken off the stack once the stack's removal is over, the newest of
     // those taken off first: however many the host takes off at once, none outlives by a moment
-    // the screen that owns a view model it reads.
+    // the screen that owns a view model it reads. The stack takes the screens under the top one
+    // off at once and the top one only once it has slid out, which it does showing what they
+    // own: they stay until then.
     function discard(screen) {
         root.discarded.push(screen)
         Qt.callLater(root.destroyDiscarded) // qmllint disable type
     }
     function destroyDiscarded() {
+        if (root.stack && root.stack.busy)
+            return
         const gone = root.discarded
         root.discarded = []
         for (let i = root.built.length - 1; i >= 0; --i) {
@@ -263,7 +267,12 @@ Item {
                 root.cancelPush()
             root.showOwedConfirmation()
         }
-        function onBusyChanged() { root.showOwedConfirmation() }
+        function onBusyChanged() {
+            root.showOwedConfirmation()
+            // A page of the host's own may have been the one sliding out.
+            if (!root.stack.busy && root.discarded.length > 0)
+                Qt.callLater(root.destroyDiscarded) // qmllint disable type
+        }
     }
 
     SearchPanelScreen {

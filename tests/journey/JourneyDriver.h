@@ -118,9 +118,10 @@ struct Journey
         return count;
     }
 
-    bool open()
+    // Shows the host `host`, whose first page shows the journey.
+    bool open(const QByteArray &host = searchPanelInStack)
     {
-        stack = harness.create(searchPanelInStack);
+        stack = harness.create(host);
         if (!stack || !harness.showAndSettle())
             return false;
         navigator = item(u"navigator"_s);

@@ -26,6 +26,18 @@ StackView {
 }
 )";
 
+// The journey in the host shape the README shows: a TarvoView as the first page of the host's
+// StackView, which the host moves as it likes.
+inline const QByteArray tarvoViewInStack = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    initialItem: TarvoView { objectName: "kit"; ptid: "host-moves" }
+}
+)";
+
 // The view models the navigator hands from screen to screen.
 inline JourneyEnvironment *journeyEnvironment(QuickHarness &harness)
 {

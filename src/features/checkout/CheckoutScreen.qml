@@ -48,6 +48,15 @@ Page {
         contentTapArea.forceActiveFocus()
     }
 
+    // `item` has come in the book button's place: the focus that button lost while the booking
+    // was on its way comes to it, not to the top of the screen.
+    function takeBookFocus(item) {
+        const focused = SheetArea.focusItem(item)
+        if (item.visible && bookButton.focus
+                && (!focused || SheetArea.contains(focused, bookButton)))
+            SheetArea.giveFocus(item, SheetArea.byKeyboard(item))
+    }
+
     background: Rectangle { color: TarvoTheme.background }
 
     // The consent sentences name the car's vendor; its documents come from the costs.
@@ -201,12 +210,23 @@ Page {
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
-                // The car may be booked and no action is offered here: the way on is back.
+                // The car may be booked and no action is offered here: the way on is back. Tab
+                // stops here, so that the keys and a screen reader find the way.
                 Text {
+                    id: nextStep
                     objectName: "bookingNextStep"
+                    // The ring shows when the keys brought the focus, as on a control.
+                    property bool _byKeyboard: false
+                    readonly property bool visualFocus: nextStep.activeFocus && nextStep._byKeyboard
                     Layout.fillWidth: true
                     visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
                              && !root.checkout.canHoldAgain
+                    activeFocusOnTab: true
+                    onVisibleChanged: root.takeBookFocus(nextStep)
+                    onActiveFocusChanged: {
+                        if (nextStep.activeFocus)
+                            nextStep._byKeyboard = SheetArea.byKeyboard(nextStep)
+                    }
                     text: Localized.tr("checkoutPageHoldLapsedAfterUnknownHint",
                                        "No confirmation? Go back to the protection options and "
                                        + "choose \"Continue to checkout\" to hold the car again.")
@@ -217,20 +237,18 @@ Page {
                     color: TarvoTheme.text
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+
+                    FocusRing {
+                        shown: nextStep.visualFocus
+                        offset: TarvoTheme.spacingS
+                    }
                 }
                 PrimaryButton {
                     id: holdAgainButton
                     objectName: "holdAgainButton"
                     Layout.fillWidth: true
                     visible: root.checkout.canHoldAgain
-                    // It takes the place of the book button: the focus that button lost while the
-                    // booking was on its way comes here, not to the top of the screen.
-                    onVisibleChanged: {
-                        const focused = SheetArea.focusItem(holdAgainButton)
-                        if (holdAgainButton.visible && bookButton.focus
-                                && (!focused || SheetArea.contains(focused, bookButton)))
-                            SheetArea.giveFocus(holdAgainButton, SheetArea.byKeyboard(holdAgainButton))
-                    }
+                    onVisibleChanged: root.takeBookFocus(holdAgainButton)
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()

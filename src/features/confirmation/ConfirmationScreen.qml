@@ -24,6 +24,15 @@ Page {
     property alias isPresentingMap: mapSheet.isShowing
     property alias isPresentingMerchandiseFeatures: featuresSheet.isShowing
 
+    // On screen, the keyboard focus comes here from the screens it covers (and from their
+    // sheets, which have closed); a control of the host's outside the stack keeps it.
+    StackView.onActivated: {
+        const focused = SheetArea.focusItem(root)
+        if (!focused || focused === root.Window.contentItem
+                || SheetArea.contains(root.StackView.view, focused))
+            SheetArea.rest(root)
+    }
+
     background: Rectangle { color: TarvoTheme.background }
 
     Flickable {

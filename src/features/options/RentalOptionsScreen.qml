@@ -42,6 +42,8 @@ Page {
     // goes out meanwhile, and the choices it carries stay as they are until the checkout shows
     // them.
     property bool isPreReserving: false
+    // The pre-reservation succeeded and the checkout has been asked for.
+    property bool checkoutAsked: false
     // A booking is on its way from a checkout the traveller or the host has left: nothing here
     // may start another until it ends.
     readonly property bool isBooking: root.checkout !== null && root.checkout.isLoading
@@ -79,16 +81,28 @@ Page {
     }
 
     function checkoutDropped() {
-        root.isPreReserving = false
+        root.releaseChoices()
     }
 
-    // Covered by the checkout it asked for: the lock has done its work.
-    StackView.onDeactivated: root.isPreReserving = false
+    function releaseChoices() {
+        root.isPreReserving = false
+        root.checkoutAsked = false
+    }
+
+    // Covered by the checkout it asked for: the lock has done its work. So it has when the host
+    // takes that checkout off again while it still slides in: the screen comes back without
+    // ever having been covered.
+    StackView.onDeactivated: root.releaseChoices()
+    StackView.onActivating: {
+        if (root.checkoutAsked)
+            root.releaseChoices()
+    }
 
     Connections {
         target: root.checkout
         function onPreReservationFinished(succeeded) {
             if (succeeded) {
+                root.checkoutAsked = true
                 root.checkoutRequested()
             } else {
                 root.isPreReserving = false
