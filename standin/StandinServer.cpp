@@ -135,6 +135,8 @@ Reply faultyReply(const Fault &fault, Reply reply)
         return errorReply(503, QStringLiteral("The service is unavailable"));
     case FaultMode::unauthorized:
         return errorReply(401, QStringLiteral("Unknown or expired session"));
+    case FaultMode::notFound:
+        return errorReply(404, QStringLiteral("No such page"));
     case FaultMode::serverErrorBare:
         return Reply{502,
                      QByteArrayLiteral("<html><head><title>502 Bad Gateway</title></head><body>"

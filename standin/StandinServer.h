@@ -54,6 +54,7 @@ enum class FaultMode {
     resetAfterActing, // the service acts on the request, then the connection closes unanswered
     oversize,         // 200 with the normal body padded to `Fault::size` bytes
     unauthorized,     // 401 with the service's JSON error body, as for an expired session
+    notFound,         // 404 with the service's JSON error body, as for a page it does not have
 };
 
 struct Fault

@@ -5,17 +5,18 @@ import Tarvo
 
 // What WebView shows, in a file of its own so that the web engine and its QML module load
 // with the first document opened rather than at start-up: only absolute https addresses are
-// loaded. A load that fails once its page has begun to show prints "WebView failed with error:
-// …"; one that fails before, or whose page has still not arrived after 60 seconds, prints
-// nothing and raises `failed`, as does an address that cannot be loaded at all: the page will
-// not come. A page that arrived and shows is left alone while some part of it is still on its
-// way.
+// loaded, and only once the kit has learned that the address answers with a page rather than
+// an error of the server (see WebDocumentRequest). A load that fails once its page has begun to
+// show prints "WebView failed with error: …"; one that fails before, or whose page has still
+// not arrived 60 seconds after the address was given, prints nothing and raises `failed`, as
+// does an address that cannot be loaded at all or answers with an error: the page will not
+// come. A page that arrived and shows is left alone while some part of it is still on its way.
 Item {
     id: root
 
     property string url
-    readonly property alias loading: web.loading
-    readonly property bool failed: root._failed
+    readonly property bool loading: web.loading || request.checking
+    readonly property bool failed: request.failed || root._failed
 
     property bool _failed: false
 
@@ -32,17 +33,25 @@ Item {
     WebDocumentRequest {
         id: request
         address: root.url
+        onAddressChanged: root._begin()
         onUrlChanged: root._start()
     }
 
-    function _start() {
-        root._failed = String(request.url).length === 0
-        if (root._failed)
-            return
+    // A new address: what the web view still does for the one before is no longer asked for.
+    function _begin() {
         root._load += 1
+        root._failed = false
+        if (web.loading)
+            web.stop()
+        limit.restart()
+    }
+
+    // The address answered with a page: the web view loads it.
+    function _start() {
+        if (String(request.url).length === 0)
+            return
         web.runJavaScript(root._markDocumentLeft)
         web.url = request.url
-        limit.restart()
     }
 
     // Calls `then` with whether the page of load `load` has arrived, unless another load has
@@ -54,7 +63,7 @@ Item {
         })
     }
 
-    Component.onCompleted: root._start()
+    Component.onCompleted: root._begin()
 
     Platform.WebView {
         id: web

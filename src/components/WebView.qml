@@ -5,9 +5,9 @@ import Tarvo
 // One web document, given by its address, filling the view. Only absolute https addresses are
 // loaded. A load that fails once its page has begun to show prints "WebView failed with error:
 // …"; a page that has still not arrived after 60 seconds is stopped. A page that will not come
-// (its load failed before it showed, it timed out, or the address cannot be loaded) gives way
-// to a message that says the document could not be loaded. Hosts must call
-// TarvoKit::initialize() before creating the application object.
+// (the address answered with an error status, its load failed before it showed, it timed out,
+// or the address cannot be loaded) gives way to a message that says the document could not be
+// loaded. Hosts must call TarvoKit::initialize() before creating the application object.
 // The platform web view is read from its own file as this item is made: importing it loads the
 // whole web engine, which only a document the traveller opens should pay for.
 Item {

@@ -726,6 +726,7 @@ void TestStandinServer::faultModes_data()
     QTest::newRow("4xx with JSON") << FaultMode::clientError << 400 << false << "error";
     QTest::newRow("4xx bare") << FaultMode::clientErrorBare << 400 << false << "empty";
     QTest::newRow("401 with JSON") << FaultMode::unauthorized << 401 << false << "error";
+    QTest::newRow("404 with JSON") << FaultMode::notFound << 404 << false << "error";
     QTest::newRow("5xx with JSON") << FaultMode::serverError << 503 << false << "error";
     QTest::newRow("5xx bare") << FaultMode::serverErrorBare << 502 << false << "html";
     QTest::newRow("malformed JSON") << FaultMode::malformedJson << 200 << false << "malformed";

@@ -2,12 +2,14 @@
 #include "FakeWebView.h"
 #include "FixtureNetwork.h"
 #include "QuickHarness.h"
+#include "StandinFixture.h"
 #include "TestEnvironment.h"
 
 #include "components/DocumentAddress.h"
 #include "components/PdfDocumentLoader.h"
 #include "components/PdfPageItem.h"
 #include "components/WebDocumentRequest.h"
+#include "network/ApiEnvironment.h"
 #include "network/NetworkManager.h"
 #include "shell/Localized.h"
 
@@ -36,6 +38,26 @@ using tarvo::test::StdoutCapture;
 namespace {
 
 const QUrl pdfUrl(u"https://docs.example.test/x.pdf"_s);
+const QByteArray webPage("<html><head><title>Terms</title></head><body>Terms</body></html>");
+// Two pages the fixture network answers with `webPage`.
+const QUrl termsPage(u"https://docs.example.test/terms.html"_s);
+const QUrl privacyPage(u"https://docs.example.test/privacy.html"_s);
+
+// The web viewer over the fake web view, made with `address`.
+struct FakeWebViewer
+{
+    explicit FakeWebViewer(const QUrl &address)
+    {
+        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
+        view = harness.create<QQuickItem>("import Tarvo\nWebView {}",
+                                          {{u"url"_s, address.toString()}});
+        web = view ? view->findChild<FakeWebView *>() : nullptr;
+    }
+
+    tarvo::test::QuickHarness harness;
+    QQuickItem *view = nullptr;
+    FakeWebView *web = nullptr;
+};
 
 // A two-page document with large text, so a screenshot shows that it rendered.
 QByteArray makePdf()
@@ -65,7 +87,12 @@ class TestDocumentViewers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { NetworkManager::shared().setAccessManager(&m_network); }
+    void initTestCase()
+    {
+        NetworkManager::shared().setAccessManager(&m_network);
+        m_network.serve(termsPage, {200, webPage, 0ms});
+        m_network.serve(privacyPage, {200, webPage, 0ms});
+    }
     void init() { m_network.requested.clear(); }
 
     // Escapes already in the address and a fragment are kept; only what may not stand in an
@@ -113,8 +140,8 @@ private Q_SLOTS:
         QTest::newRow("https without host") << u"https:///x.pdf"_s;
     }
 
-    // The web viewer hands nothing to the web view; as no load starts, none fails, and nothing
-    // is printed.
+    // The web viewer asks for nothing and hands nothing to the web view; as no load starts,
+    // none fails, and nothing is printed.
     void addressesThatAreRefused()
     {
         QFETCH(QString, text);
@@ -125,6 +152,9 @@ private Q_SLOTS:
         QCOMPARE(out.text(), QByteArray());
         QVERIFY(request.url().isEmpty());
         QCOMPARE(urls.count(), 0);
+        QVERIFY(request.failed());
+        QVERIFY(!request.checking());
+        QVERIFY(m_network.requested.isEmpty());
     }
 
     // The PDF viewer refuses the same addresses with its own line and fetches nothing.
@@ -182,14 +212,9 @@ private Q_SLOTS:
         QFETCH(bool, second);
         QFETCH(bool, arrived);
         QFETCH(bool, stopped);
-        const QUrl first(u"https://docs.example.test/terms.html"_s);
-        const QUrl next(u"https://docs.example.test/privacy.html"_s);
-        tarvo::test::QuickHarness harness;
-        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
-        auto *view =
-            harness.create<QQuickItem>("import Tarvo\nWebView {}", {{u"url"_s, first.toString()}});
-        QVERIFY(view);
-        auto *web = view->findChild<FakeWebView *>();
+        FakeWebViewer viewer(termsPage);
+        QQuickItem *view = viewer.view;
+        FakeWebView *web = viewer.web;
         QVERIFY(web);
         // The viewer's one timer.
         QObject *limit = nullptr;
@@ -201,13 +226,14 @@ private Q_SLOTS:
         }
         QVERIFY(limit);
         QCOMPARE(limit->property("interval").toInt(), 60'000);
+        QTRY_COMPARE(web->url(), termsPage);
         if (second) {
             web->arrive();
             web->finish(FakeWebView::LoadSucceededStatus);
             QVERIFY(!limit->property("running").toBool());
-            view->setProperty("url", next.toString());
+            view->setProperty("url", privacyPage.toString());
+            QTRY_COMPARE(web->url(), privacyPage);
         }
-        QCOMPARE(web->url(), second ? next : first);
         QVERIFY(view->property("loading").toBool());
         QVERIFY(limit->property("running").toBool());
         if (arrived)
@@ -246,19 +272,18 @@ private Q_SLOTS:
     {
         QFETCH(bool, second);
         QFETCH(bool, arrived);
-        tarvo::test::QuickHarness harness;
-        harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
-        auto *view = harness.create<QQuickItem>(
-            "import Tarvo\nWebView {}", {{u"url"_s, u"https://docs.example.test/terms.html"_s}});
-        QVERIFY(view);
-        auto *web = view->findChild<FakeWebView *>();
+        FakeWebViewer viewer(termsPage);
+        QQuickItem *view = viewer.view;
+        FakeWebView *web = viewer.web;
         QVERIFY(web);
+        QTRY_COMPARE(web->url(), termsPage);
         if (second) {
             // The page before showed, so a failure that comes before the next one arrives would
             // be taken for a failure after commit if the viewer asked about the wrong document.
             web->arrive();
             web->finish(FakeWebView::LoadSucceededStatus);
-            view->setProperty("url", u"https://docs.example.test/privacy.html"_s);
+            view->setProperty("url", privacyPage.toString());
+            QTRY_COMPARE(web->url(), privacyPage);
         }
         if (arrived) {
             web->arrive();
@@ -489,8 +514,9 @@ private Q_SLOTS:
     }
 
     // A document that cannot be had is said to be so in the viewer, in place of a blank that
-    // never fills; each viewer's console line stays as it was: the PDF viewer's one line, and
-    // none from the web viewer for a page that never began to show.
+    // never fills or an error page of the server's; each viewer's console line stays as it was:
+    // the PDF viewer's one line, and none from the web viewer for a page that never began to
+    // show. The web view is never given a page whose answer is an error.
     void documentThatCannotBeHadSaysSo_data()
     {
         QTest::addColumn<QString>("how");
@@ -500,6 +526,11 @@ private Q_SLOTS:
         QTest::newRow("PDF not a PDF") << u"pdf garbage"_s << false;
         QTest::newRow("PDF address refused") << u"pdf refused"_s << false;
         QTest::newRow("PDF not found, in German") << u"pdf 404"_s << true;
+        QTest::newRow("web page not found") << u"web 404"_s << false;
+        QTest::newRow("web page behind a failing proxy") << u"web 502"_s << false;
+        QTest::newRow("web page refused without a body") << u"web 400"_s << false;
+        QTest::newRow("web host unreachable") << u"web unreachable"_s << false;
+        QTest::newRow("web page not found, in German") << u"web 404"_s << true;
         QTest::newRow("web page failed before it showed") << u"web failed"_s << false;
         QTest::newRow("web page never came in time") << u"web timeout"_s << false;
         QTest::newRow("web address refused") << u"web refused"_s << false;
@@ -513,12 +544,18 @@ private Q_SLOTS:
         const QString address = how.endsWith(u"refused"_s)
                                     ? u"http://docs.example.test/terms.pdf"_s
                                     : u"https://docs.example.test/terms.pdf"_s;
-        if (how == u"pdf 404"_s)
-            m_network.serve(QUrl(address), {404, "missing", 0ms});
-        else if (how == u"pdf unreachable"_s)
+        if (how.endsWith(u" 404"_s))
+            m_network.serve(QUrl(address), {404, R"({"name":"NotFound"})", 0ms});
+        else if (how == u"web 502"_s)
+            m_network.serve(QUrl(address), {502, "<html><h1>502 Bad Gateway</h1></html>", 0ms});
+        else if (how == u"web 400"_s)
+            m_network.serve(QUrl(address), {400, {}, 0ms});
+        else if (how.endsWith(u"unreachable"_s))
             m_network.serve(QUrl(address), {0, {}, 0ms});
         else if (how == u"pdf garbage"_s)
             m_network.serve(QUrl(address), {200, "<html>terms</html>", 0ms});
+        else if (how == u"web failed"_s || how == u"web timeout"_s)
+            m_network.serve(QUrl(address), {200, webPage, 0ms});
         Localized::setLocale(german ? QLocale(QLocale::German, QLocale::Germany)
                                     : QLocale(QLocale::English, QLocale::UnitedStates));
         const auto english = qScopeGuard(
@@ -535,9 +572,10 @@ private Q_SLOTS:
         auto *web = view->findChild<FakeWebView *>();
         QVERIFY(pdf || web);
         if (how == u"web failed"_s) {
-            QCOMPARE(web->url(), QUrl(address));
+            QTRY_COMPARE(web->url(), QUrl(address));
             web->finish(FakeWebView::LoadFailedStatus);
         } else if (how == u"web timeout"_s) {
+            QTRY_COMPARE(web->url(), QUrl(address));
             QObject *limit = nullptr;
             for (QObject *object : view->findChildren<QObject *>())
                 if (object->inherits("QQmlTimer"))
@@ -556,6 +594,11 @@ private Q_SLOTS:
         QVERIFY(view->property("failed").toBool());
         if (web)
             QVERIFY(!web->isVisible()); // nor whatever the web view was left with
+        // Only a page the server answered for reached the web view.
+        if (web && how != u"web failed"_s && how != u"web timeout"_s) {
+            QVERIFY(web->url().isEmpty());
+            QVERIFY(!view->property("loading").toBool());
+        }
         QVERIFY(harness.waitUntilStill());
         harness.screenshot(u"components-document-failed-"_s
                            + QString::fromLatin1(QTest::currentDataTag())
@@ -570,6 +613,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::newRow("PDF on its way") << u"pdf coming"_s;
         QTest::newRow("PDF reload failed, the document before stays") << u"pdf reload"_s;
+        QTest::newRow("web page being asked for") << u"web asked"_s;
         QTest::newRow("web page on its way") << u"web coming"_s;
         QTest::newRow("web page cut off after it showed") << u"web cut off"_s;
     }
@@ -577,7 +621,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         const bool pdf = how.startsWith(u"pdf"_s);
-        m_network.serve(pdfUrl, {200, makePdf(), how == u"pdf coming"_s ? 500ms : 0ms});
+        const bool slow = how == u"pdf coming"_s || how == u"web asked"_s;
+        m_network.serve(pdfUrl, {200, makePdf(), slow ? 500ms : 0ms});
         tarvo::test::QuickHarness harness;
         harness.engine().addImportPath(QStringLiteral(FAKE_WEBVIEW_DIR));
         auto *view = harness.create<QQuickItem>(pdf ? "import Tarvo\nPdfDocumentView {}"
@@ -601,7 +646,15 @@ private Q_SLOTS:
             QVERIFY(!finished->takeFirst().first().toBool());
             QVERIFY(out.text().startsWith("Error loading PDF from URL: "));
             QCOMPARE(view->property("pageCount").toInt(), 2);
+        } else if (how == u"web asked"_s) {
+            QTRY_COMPARE(m_network.requested.size(), 1);
+            QVERIFY(web->url().isEmpty());
+            QVERIFY(view->property("loading").toBool());
+        } else if (how == u"web coming"_s) {
+            QTRY_COMPARE(web->url(), pdfUrl);
+            QVERIFY(view->property("loading").toBool());
         } else if (how == u"web cut off"_s) {
+            QTRY_COMPARE(web->url(), pdfUrl);
             web->arrive();
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^WebView failed"_s));
             const int answers = web->answers;
@@ -618,7 +671,114 @@ private Q_SLOTS:
             QVERIFY(finished->wait(5000));
             QCOMPARE(view->property("pageCount").toInt(), 2);
             QVERIFY(!tarvo::test::QuickHarness::findItem(view, u"documentFailureMessage"_s));
+        } else if (how == u"web asked"_s) {
+            QTRY_COMPARE(web->url(), pdfUrl);
+            QVERIFY(!view->property("failed").toBool());
         }
+    }
+
+    // The traveller moves on while the page before is still being asked for: only the answer
+    // for the address given last decides what the viewer shows.
+    void webOnlyTheLastAddressCounts_data()
+    {
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<int>("lastStatus");
+        QTest::newRow("first not found, then a page") << 404 << 200;
+        QTest::newRow("first a page, then not found") << 200 << 404;
+    }
+    void webOnlyTheLastAddressCounts()
+    {
+        QFETCH(int, firstStatus);
+        QFETCH(int, lastStatus);
+        const QUrl first(u"https://docs.example.test/first.html"_s);
+        const QUrl last(u"https://docs.example.test/last.html"_s);
+        m_network.serve(first, {firstStatus, webPage, 150ms});
+        m_network.serve(last, {lastStatus, webPage, 0ms});
+        FakeWebViewer viewer(first);
+        QQuickItem *view = viewer.view;
+        FakeWebView *web = viewer.web;
+        QVERIFY(web);
+        view->setProperty("url", last.toString());
+        QCOMPARE(m_network.requested, (QList<QUrl>{first, last}));
+        // The first answer comes 150 ms after its request, before a timer of 200 ms started now.
+        tarvo::test::letTimePass(200ms);
+        QCOMPARE(web->url(), lastStatus == 200 ? last : QUrl());
+        QCOMPARE(view->property("failed").toBool(), lastStatus != 200);
+    }
+
+    // The viewer closes while its address is still being asked for: the answer has nowhere to
+    // go, and nothing is printed.
+    void webViewerClosedMidCheck_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("a page") << 200;
+        QTest::newRow("not found") << 404;
+    }
+    void webViewerClosedMidCheck()
+    {
+        QFETCH(int, status);
+        const QUrl address(u"https://docs.example.test/closed.html"_s);
+        m_network.serve(address, {status, webPage, 150ms});
+        StdoutCapture out;
+        {
+            FakeWebViewer viewer(address);
+            QVERIFY(viewer.web);
+            QTRY_COMPARE(m_network.requested, QList<QUrl>{address});
+        }
+        // The answer comes 150 ms after the request, before a timer of 200 ms started now.
+        tarvo::test::letTimePass(200ms);
+        QCOMPARE(out.text(), QByteArray());
+    }
+
+    // Over a socket: the kit reads no more of a page than its head, follows a redirect within
+    // the page's origin to learn what is there, and leaves one to another origin, which it does
+    // not follow, to the web view.
+    void webPageAskedForOverASocket_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("responses");
+        QTest::addColumn<bool>("drip");
+        QTest::addColumn<bool>("handed");
+        using tarvo::test::RawHttpPeer;
+        const QByteArray page = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                                "100000\r\n\r\n<html><head><title>Terms</title>";
+        QTest::newRow("a page still on its way") << QList<QByteArray>{page} << true << true;
+        QTest::newRow("within its origin, to a page")
+            << QList<QByteArray>{RawHttpPeer::redirect(302, "/tncs/moved.html"),
+                                 RawHttpPeer::answer(200, webPage)}
+            << false << true;
+        QTest::newRow("within its origin, to a missing page")
+            << QList<QByteArray>{RawHttpPeer::redirect(302, "/tncs/moved.html"),
+                                 RawHttpPeer::answer(404, R"({"name":"NotFound"})")}
+            << false << false;
+        QTest::newRow("to another origin") << QList<QByteArray>{RawHttpPeer::redirect(
+            302, "https://elsewhere.example.test/terms.html")}
+                                           << false << true;
+    }
+    void webPageAskedForOverASocket()
+    {
+        QFETCH(QList<QByteArray>, responses);
+        QFETCH(bool, drip);
+        QFETCH(bool, handed);
+        tarvo::test::RawHttpPeer peer;
+        peer.setResponses(responses);
+        if (drip)
+            peer.setDrip(100ms);
+        const auto redirect = peer.makeRedirect();
+        NetworkManager::shared().setAccessManager(redirect.get());
+        const auto fixture =
+            qScopeGuard([this] { NetworkManager::shared().setAccessManager(&m_network); });
+        const QUrl address(u"https://docs."_s + serviceHost() + u"/tncs/terms.html"_s);
+
+        FakeWebViewer viewer(address);
+        QQuickItem *view = viewer.view;
+        FakeWebView *web = viewer.web;
+        QVERIFY(web);
+        // The dripping page would take minutes to come whole.
+        QTRY_VERIFY_WITH_TIMEOUT(!web->url().isEmpty() || view->property("failed").toBool(),
+                                 10'000);
+        QCOMPARE(web->url(), handed ? address : QUrl());
+        QCOMPARE(view->property("failed").toBool(), !handed);
+        QCOMPARE(peer.answered(), int(responses.size()));
     }
 
     // Bytes before the header that PDF readers skip: the engine opens these documents, so they

@@ -1,6 +1,7 @@
 // The checkout's documents as the demo opens them: from the stand-in, over HTTPS under the
 // service's own host names, with the certificate scripts/demo makes and the web engine switches
-// the demo sets.
+// the demo sets; a page the stand-in answers with an error status is said not to load, as a PDF
+// is.
 
 #include "../components/FixtureNetwork.h"
 #include "QuickHarness.h"
@@ -10,6 +11,7 @@
 
 #include "features/checkout/ConsentLinks.h"
 #include "network/ApiEnvironment.h"
+#include "shell/Localized.h"
 #include "shell/TarvoKit.h"
 
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -48,15 +51,15 @@ QQuickItem *platformWebView(QQuickItem *item)
     return nullptr;
 }
 
-// The request the stand-in received for `path`, or none.
-std::optional<standin::RecordedRequest> received(const standin::StandinServer &server,
-                                                 const QString &path)
+// The requests the stand-in received for `path`, in the order they came.
+QList<standin::RecordedRequest> received(const standin::StandinServer &server, const QString &path)
 {
+    QList<standin::RecordedRequest> found;
     for (const standin::RecordedRequest &request : server.requests()) {
         if (request.path == path)
-            return request;
+            found.append(request);
     }
-    return std::nullopt;
+    return found;
 }
 
 // Counts the answers of the page to scripts run on it.
@@ -101,6 +104,32 @@ QByteArray headerOf(const standin::RecordedRequest &request, const QByteArray &n
     }
     return {};
 }
+
+// Whether the web engine sent `request`, rather than the kit through its access manager.
+bool fromWebEngine(const standin::RecordedRequest &request)
+{
+    return headerOf(request, "User-Agent").contains("QtWebEngine");
+}
+
+// The kit's web viewer, shown with no address yet, and the loads its web engine reports.
+struct ShownWebView
+{
+    ShownWebView()
+    {
+        TarvoKit::registerWith(harness.engine());
+        view = harness.create<QQuickItem>("import Tarvo\nWebView {}");
+        if (view && harness.showAndSettle())
+            web = platformWebView(view);
+        if (web)
+            loading = std::make_unique<QSignalSpy>(
+                web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
+    }
+
+    test::QuickHarness harness;
+    QQuickItem *view = nullptr;
+    QQuickItem *web = nullptr;
+    std::unique_ptr<QSignalSpy> loading;
+};
 
 } // namespace
 
@@ -197,12 +226,19 @@ private Q_SLOTS:
             QTRY_VERIFY(!view->property("loading").toBool());
         }
 
-        // It came from the stand-in, asked for under the document's own host name.
-        const auto request = received(m_standin->server, address.path());
-        QVERIFY(request);
-        QCOMPARE(request->status, 200);
-        if (!pdf)
-            QCOMPARE(headerOf(*request, "Host"), address.host().toLatin1());
+        // It came from the stand-in; the kit asked for a page before the web engine loaded it,
+        // under the document's own host name.
+        const QList<standin::RecordedRequest> requests =
+            received(m_standin->server, address.path());
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.first().status, 200);
+        QVERIFY(!fromWebEngine(requests.first()));
+        if (!pdf) {
+            QCOMPARE(requests.size(), 2);
+            QVERIFY(fromWebEngine(requests.last()));
+            QCOMPARE(requests.last().status, 200);
+            QCOMPARE(headerOf(requests.last(), "Host"), address.host().toLatin1());
+        }
 
         // Let the page paint before the picture is taken.
         QSignalSpy swapped(&harness.window(), &QQuickWindow::frameSwapped);
@@ -213,26 +249,30 @@ private Q_SLOTS:
                                  .replace(QRegularExpression(u"[^a-z]+"_s), u"_"_s));
     }
 
-    // Nothing but the stand-in's names resolves in the demo's web engine, as for the kit's own
-    // requests. A load that fails before its page arrives is not the viewer's to report.
+    // Nothing but the stand-in's names resolves, for the kit's own requests as in the demo's
+    // web engine, which follows a page's links by itself. A load that fails before its page
+    // arrives is not the viewer's to report.
     void otherHostsDoNotResolve()
     {
         m_standin->server.clearRequests();
-        test::QuickHarness harness;
-        TarvoKit::registerWith(harness.engine());
-        auto *view = harness.create<QQuickItem>("import Tarvo\nWebView {}");
-        QVERIFY(view);
-        QVERIFY(harness.showAndSettle());
-        QQuickItem *web = platformWebView(view);
-        QVERIFY(web);
-        QSignalSpy loading(web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
+        ShownWebView shown;
+        QVERIFY(shown.web);
+        QQuickItem *view = shown.view;
+        QQuickItem *web = shown.web;
+        QSignalSpy &loading = *shown.loading;
+        const QUrl elsewhere(u"https://example.com/terms.html"_s);
         QByteArray printed;
         {
             test::StdoutCapture out;
-            view->setProperty("url", u"https://example.com/terms.html"_s);
+            // The kit finds no such host, and hands nothing to the web engine.
+            view->setProperty("url", elsewhere.toString());
+            QTRY_VERIFY(view->property("failed").toBool());
+            QCOMPARE(loading.count(), 0);
+            // Nor does the web engine, given the address as a link in a page would give it.
+            web->setProperty("url", elsewhere);
             // Started, then failed.
             QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
-            QVERIFY(scriptsAnswered(harness.engine(), web));
+            QVERIFY(scriptsAnswered(shown.harness.engine(), web));
             printed = out.text();
         }
         QCOMPARE(viewerLines(printed), QByteArrayList());
@@ -247,27 +287,103 @@ private Q_SLOTS:
         }
     }
 
+    // A page that the service or the document host answers with an error status, which the
+    // web engine would show as a page that loaded: the viewer says that the document could not
+    // be loaded, in the traveller's language, and the web engine never asks for it.
+    void pagesAnsweredWithAnErrorSaySo_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<standin::FaultMode>("fault");
+        QTest::addColumn<bool>("german");
+        const QString documents = baseURL() + u"/documents/"_s;
+        // The terms of a vendor come as a PDF only: the service has no such page.
+        QTest::newRow("vendor page the service does not have")
+            << documents + u"terms-ALDR.html"_s << standin::FaultMode::none << false;
+        QTest::newRow("platform terms the document host does not have, in German")
+            << PlatformDocuments::document(PlatformDocuments::termsPrefix, {u"de-DE"_s})->url
+            << standin::FaultMode::notFound << true;
+        QTest::newRow("vendor page behind a failing proxy")
+            << documents + u"privacy-CRST.html"_s << standin::FaultMode::serverErrorBare << false;
+        QTest::newRow("platform privacy policy refused without a body")
+            << PlatformDocuments::document(PlatformDocuments::privacyPrefix, {u"en-GB"_s})->url
+            << standin::FaultMode::clientErrorBare << false;
+    }
+    void pagesAnsweredWithAnErrorSaySo()
+    {
+        QFETCH(QString, url);
+        QFETCH(standin::FaultMode, fault);
+        QFETCH(bool, german);
+        const QUrl address(url);
+        const QString path = address.path();
+        // Faults are keyed by the path below the service's prefix; the document host's pages
+        // lie at its root.
+        const qsizetype documents = path.indexOf(u"/documents/"_s);
+        const QString endpoint = documents < 0 ? path : path.mid(documents);
+        m_standin->server.setFault(endpoint, fault);
+        const auto clear = qScopeGuard([this] { m_standin->server.clearFaults(); });
+        m_standin->server.clearRequests();
+        Localized::setLocale(german ? QLocale(QLocale::German, QLocale::Germany)
+                                    : QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto english = qScopeGuard(
+            [] { Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates)); });
+
+        ShownWebView shown;
+        QVERIFY(shown.web);
+        QQuickItem *view = shown.view;
+        QQuickItem *web = shown.web;
+        QSignalSpy &loading = *shown.loading;
+        QByteArray printed;
+        QQuickItem *message = nullptr;
+        {
+            test::StdoutCapture out;
+            view->setProperty("url", url);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (message = test::QuickHarness::findItem(view, u"documentFailureMessage"_s)),
+                20'000);
+            printed = out.text();
+        }
+        QCOMPARE(message->property("text").toString(),
+                 german ? u"Das Dokument konnte nicht geladen werden."_s
+                        : u"The document could not be loaded."_s);
+        QVERIFY(view->property("failed").toBool());
+        QVERIFY(!view->property("loading").toBool());
+        QVERIFY(!web->isVisible());
+        QCOMPARE(viewerLines(printed), QByteArrayList());
+
+        // The kit asked once, and the stand-in answered with the error; the web engine was
+        // handed nothing.
+        const QList<standin::RecordedRequest> requests = received(m_standin->server, path);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(!fromWebEngine(requests.first()));
+        QVERIFY2(requests.first().status >= 400,
+                 qPrintable(QString::number(requests.first().status)));
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(web->property("url").toUrl() != address);
+
+        QVERIFY(shown.harness.waitUntilStill());
+        shown.harness.screenshot(u"demo_document_failed_"_s
+                                 + QString::fromLatin1(QTest::currentDataTag())
+                                       .replace(QRegularExpression(u"[^A-Za-z]+"_s), u"_"_s));
+    }
+
     // A page whose answer breaks off once it has begun to show: one line on standard output
     // and one error in the log.
     void pageCutOffIsReported()
     {
         const QString name = u"/documents/rental-conditions-BRKW.html"_s;
         m_standin->server.setFault(name, standin::FaultMode::truncated);
-        test::QuickHarness harness;
-        TarvoKit::registerWith(harness.engine());
-        auto *view = harness.create<QQuickItem>("import Tarvo\nWebView {}");
-        QVERIFY(view);
-        QVERIFY(harness.showAndSettle());
-        QQuickItem *web = platformWebView(view);
-        QVERIFY(web);
-        QSignalSpy loading(web, SIGNAL(loadingChanged(QQuickWebViewLoadRequest *)));
+        ShownWebView shown;
+        QVERIFY(shown.web);
+        QQuickItem *view = shown.view;
+        QQuickItem *web = shown.web;
+        QSignalSpy &loading = *shown.loading;
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^WebView failed with error: "_s));
         QByteArray printed;
         {
             test::StdoutCapture out;
             view->setProperty("url", baseURL() + name);
             QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2, 30'000);
-            QVERIFY(scriptsAnswered(harness.engine(), web));
+            QVERIFY(scriptsAnswered(shown.harness.engine(), web));
             printed = out.text();
         }
         m_standin->server.clearFaults();
