@@ -291,8 +291,10 @@ Item {
             message: BookingLedger.owedFailure
             onDismissRequested: failureSheet.isShowing = false
         }
+        // Closed because a screen came over it, it was not read: it is told again.
         onDismissed: {
-            BookingLedger.failureShown()
+            if (root.isOnScreen)
+                BookingLedger.failureShown()
             root.tellOwedFailure()
         }
     }

@@ -83,6 +83,7 @@ QtObject {
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             StackView.onRemoved: screens.navigator.discard(confirmationScreen)
+            Component.onDestruction: BookingLedger.release(confirmationScreen.booking)
         }
     }
 }

@@ -184,6 +184,37 @@ private Q_SLOTS:
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
     }
 
+    // The host takes the checkout off while its booking is on its way, and the service refuses
+    // the booking: "Protection options", left on top, says so, and then nothing is owed.
+    void aFailureIsToldOnTheScreenLeftOnTop()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        journey.standin.server.setNextStatus(
+            500, R"({"name":"InternalServerError","message":"no","userMessage":"","traceId":""})");
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        hostDoes(journey, u"pop()"_s);
+        QVERIFY(journey.settled(4));
+        journey.standin.server.releaseAnswers();
+        QQuickItem *message = journey.harness.waitFor(u"leftBookingMessage"_s);
+        QVERIFY(message);
+        QTRY_COMPARE(message->property("text").toString(),
+                     u"We could not make your booking. Please try again."_s);
+        QTRY_VERIFY(!CheckoutService::shared().ledger().hasOwedFailure());
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"booking_kept_failure_on_the_options"_s);
+        // A new hold, a clean checkout.
+        QVERIFY(journey.continueToCheckout());
+        QQuickItem *checkoutMessage = journey.item(u"bookingMessage"_s);
+        QVERIFY(!checkoutMessage || !checkoutMessage->isVisible());
+        QVERIFY(journey.item(u"bookButton"_s)->isEnabled());
+    }
+
     // A booking that went out without an answer may have booked the car: a checkout of the same
     // car at the same place and dates says so, whichever search or view found it; a checkout of
     // another car does not.

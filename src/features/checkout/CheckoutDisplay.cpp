@@ -50,11 +50,16 @@ QString CheckoutDisplay::carKey(const ResultsViewModel *results,
         return {};
     const SearchCriteria &search = *results->searchCriteria();
     const Vehicle &car = *selection->vehicle();
+    // Places by the service's identifier: a name may be spelt otherwise by the next search.
     const auto place = [](const std::optional<Location> &location) {
-        return location ? location->idText() + u'/' + location->nameText() : QString();
+        if (!location)
+            return QString();
+        return location->id ? *location->id : location->nameText();
     };
     const auto desk = [](const std::optional<VehicleLocationSummary> &location) {
-        return location ? location->id.value_or(QString()) + u'/' + location->name : QString();
+        if (!location)
+            return QString();
+        return location->id ? *location->id : location->name;
     };
     const QString day = QStringLiteral("yyyy-MM-dd");
     return QStringList{place(search.pickupLocation),
@@ -65,7 +70,6 @@ QString CheckoutDisplay::carKey(const ResultsViewModel *results,
                        search.dropoffTime,
                        car.vendorName,
                        car.vehCode,
-                       car.name,
                        desk(car.pickupLocation),
                        desk(car.dropoffLocation)}
         .join(u'\n');

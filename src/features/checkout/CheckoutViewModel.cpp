@@ -169,12 +169,13 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
     // The booking this checkout waited for ended: this one may book now. Failed unseen, it is
     // told here, where the traveller waits for it.
-    connect(&m_ledger, &BookingLedger::bookingUnderWayChanged, this, [this] {
+    connect(&m_ledger, &BookingLedger::attemptEnded, this, [this](quint64 attempt) {
         if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
             return;
-        if (m_isShown && m_ledger.hasOwedFailure()) {
-            setBookingState(BookingState::Failed, m_ledger.owedFailure());
-            m_ledger.failureShown();
+        const QString failure = m_isShown ? m_ledger.owedFailureOf(attempt) : QString();
+        if (!failure.isEmpty()) {
+            setBookingState(BookingState::Failed, failure);
+            m_ledger.told(attempt);
         } else {
             setBookingState(BookingState::Idle);
         }
@@ -367,6 +368,8 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
     m_held = asked;
     m_hold = *hold;
     m_confirmation = nullptr;
+    // A new booking to make: how the last one ended is no longer this checkout's to tell.
+    m_attempt = 0;
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
     // A new pre-reservation is a new booking to make; one of a car that an earlier try may have
@@ -502,23 +505,29 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
 
     if (checkoutRefused) {
         // Nothing was sent: the booking that stands, or the one under way, decides the outcome.
-        ledger->fail(attempt, BookingLedger::Verdict::Refused, QString(), true);
+        BookingState state = BookingState::Failed;
+        QString message = bookingFailedMessage();
+        switch (refusedHere) {
+        case CheckoutError::Kind::ReservationInFlight:
+            state = BookingState::Waiting;
+            message = bookingUnderWayMessage();
+            break;
+        case CheckoutError::Kind::AlreadyBooked:
+            state = BookingState::Booked;
+            message = QString();
+            break;
+        case CheckoutError::Kind::HoldReplaced:
+            state = BookingState::HoldLapsed;
+            message = holdLapsedMessage(ledger->mayHaveBooked(car));
+            break;
+        default:
+            break;
+        }
+        ledger->fail(attempt, BookingLedger::Verdict::Refused, message, self && m_isShown);
         if (self) {
-            switch (refusedHere) {
-            case CheckoutError::Kind::ReservationInFlight:
-                setBookingState(BookingState::Waiting, bookingUnderWayMessage());
-                break;
-            case CheckoutError::Kind::AlreadyBooked:
-                setBookingState(BookingState::Booked,
-                                bookedMessage(m_reservation.has_value(), m_confirmationId));
-                break;
-            case CheckoutError::Kind::HoldReplaced:
-                setBookingState(BookingState::HoldLapsed, holdLapsedMessage(mayBeBooked()));
-                break;
-            default:
-                setBookingState(BookingState::Failed, bookingFailedMessage());
-                break;
-            }
+            if (state == BookingState::Booked)
+                message = bookedMessage(m_reservation.has_value(), m_confirmationId);
+            setBookingState(state, message);
         }
         std::rethrow_exception(failure);
     }
@@ -584,8 +593,13 @@ bool CheckoutViewModel::canHoldAgain() const
 
 void CheckoutViewModel::holdAgainAndBook()
 {
-    if (!canHoldAgain() || m_service.isReservationInFlight())
+    if (!canHoldAgain())
         return;
+    // The hold that took this one's place may be the booking on its way.
+    if (m_service.isReservationInFlight()) {
+        setBookingState(BookingState::Waiting, bookingUnderWayMessage());
+        return;
+    }
     holdAgainDroppingError();
 }
 
@@ -635,9 +649,15 @@ void CheckoutViewModel::setIsShown(bool shown)
         return;
     m_isShown = shown;
     // Back in front of the traveller, the checkout shows how its booking ended.
-    if (m_isShown && m_attempt > 0 && !m_ledger.isUnderWay(m_attempt))
-        m_ledger.told(m_attempt);
+    if (m_isShown)
+        outcomeSeen();
     Q_EMIT isShownChanged();
+}
+
+void CheckoutViewModel::outcomeSeen()
+{
+    if (m_attempt > 0 && !m_ledger.isUnderWay(m_attempt))
+        m_ledger.told(m_attempt);
 }
 
 void CheckoutViewModel::setBookingShown(bool shown)

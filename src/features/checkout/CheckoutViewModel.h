@@ -197,6 +197,9 @@ public:
     void setCar(const QString &car);
     bool isShown() const { return m_isShown; }
     void setIsShown(bool shown);
+    // How this checkout's last booking ended is in front of the traveller, on a screen other
+    // than the checkout: it is no longer owed.
+    Q_INVOKABLE void outcomeSeen();
 
 Q_SIGNALS:
     void driverChanged();

@@ -54,6 +54,9 @@ Page {
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
+    // How the checkout's booking ended is in front of the traveller here.
+    readonly property bool showsBookingOutcome: root.StackView.status === StackView.Active
+                                                && leftBookingMessage.text.length > 0
 
     property alias isPresentingMap: mapSheet.isShowing
     property alias isPresentingSelectedProtection: protectionSheet.isShowing
@@ -96,6 +99,10 @@ Page {
     StackView.onActivating: {
         if (root.checkoutAsked)
             root.releaseChoices()
+    }
+    onShowsBookingOutcomeChanged: {
+        if (root.showsBookingOutcome)
+            root.checkout.outcomeSeen()
     }
 
     Connections {
@@ -202,14 +209,17 @@ Page {
                 }
             }
 
-            // A booking whose outcome is unknown: before the traveller holds the car again from
-            // here, they must know it may have gone through.
+            // A booking that failed or whose outcome is unknown, as when the host took its
+            // checkout off while it was on its way: before the traveller holds the car again
+            // from here, they must know it did not go through, or may have.
             Text {
+                id: leftBookingMessage
                 objectName: "leftBookingMessage"
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: root.checkout !== null
-                      && root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
+                      && (root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
+                          || root.checkout.bookingState === CheckoutViewModel.Failed)
                       ? root.checkout.bookingMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -13,14 +13,21 @@ namespace tarvo {
 
 namespace {
 
+// A gateway in front of the service answers these when the service did not answer it in time
+// or not in a way it could read: the service may have booked all the same.
+bool isGatewayFailure(int status)
+{
+    return status == 502 || status == 504;
+}
+
 // Whether a failed reservation may still have been booked: it went out, and no answer of the
 // service came back to say otherwise. A failure before the request could reach the service (no
 // host, no connection, a refused certificate, a request the kit would not send) booked nothing.
 bool reachedService(const UrlError &error)
 {
     using Code = UrlError::Code;
-    if (error.answerStatus())
-        return false;
+    if (const std::optional<int> status = error.answerStatus())
+        return isGatewayFailure(*status);
     switch (error.code()) {
     case Code::badURL:
     case Code::unsupportedURL:
@@ -42,13 +49,6 @@ bool isServiceErrorBody(const QString &text)
 {
     const QJsonObject body = QJsonDocument::fromJson(text.toUtf8()).object();
     return body.value(u"name"_s).isString() && body.value(u"message"_s).isString();
-}
-
-// A gateway in front of the service answers these when the service did not answer it in time
-// or not in a way it could read: the service may have booked all the same.
-bool isGatewayFailure(int status)
-{
-    return status == 502 || status == 504;
 }
 
 } // namespace
@@ -98,8 +98,10 @@ BookingLedger::Verdict BookingLedger::judge(const std::exception_ptr &failure)
                 return Verdict::Unknown;
             return Verdict::Refused;
         case NetworkError::Kind::unknownError:
-            // An answer that is no HTTP answer says nothing of the booking; an error status does.
-            return e.statusCode() == 0 ? Verdict::Unknown : Verdict::Refused;
+            // An answer that is no HTTP answer says nothing of the booking, and nor does a
+            // gateway's; the service's error status does.
+            return e.statusCode() == 0 || isGatewayFailure(e.statusCode()) ? Verdict::Unknown
+                                                                           : Verdict::Refused;
         case NetworkError::Kind::urlError:
             return e.urlError() && reachedService(*e.urlError()) ? Verdict::Unknown
                                                                  : Verdict::Refused;
@@ -185,6 +187,23 @@ void BookingLedger::confirmationShown(BookingConfirmation *confirmation)
 QString BookingLedger::owedFailure() const
 {
     return m_owedFailures.isEmpty() ? QString() : m_owedFailures.first().message;
+}
+
+QString BookingLedger::owedFailureOf(quint64 attempt) const
+{
+    for (const OwedFailure &owed : m_owedFailures) {
+        if (owed.attempt == attempt)
+            return owed.message;
+    }
+    return {};
+}
+
+void BookingLedger::release(BookingConfirmation *confirmation)
+{
+    // Only one of its own, and only once its confirmation has been put on screen.
+    if (m_owedConfirmations.contains(confirmation) || !m_confirmations.removeOne(confirmation))
+        return;
+    confirmation->deleteLater();
 }
 
 void BookingLedger::failureShown()

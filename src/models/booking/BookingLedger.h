@@ -127,6 +127,10 @@ public:
     Q_INVOKABLE void confirmationShown(tarvo::BookingConfirmation *confirmation);
     bool hasOwedFailure() const { return !m_owedFailures.isEmpty(); }
     QString owedFailure() const;
+    // What the failure of `attempt` says, while it is owed; empty otherwise.
+    QString owedFailureOf(quint64 attempt) const;
+    // The confirmation's screen has gone: what it held (the driver's details among it) goes too.
+    Q_INVOKABLE void release(tarvo::BookingConfirmation *confirmation);
     // The oldest owed failure has been seen.
     Q_INVOKABLE void failureShown();
 
@@ -146,6 +150,7 @@ private:
     QHash<quint64, QString> m_underWay;
     QSet<QString> m_doubts;
     QList<BookingConfirmation *> m_owedConfirmations;
+    // Every confirmation it made that has not been released.
     QList<BookingConfirmation *> m_confirmations;
     struct OwedFailure
     {
