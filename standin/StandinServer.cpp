@@ -192,7 +192,15 @@ StandinServer::StandinServer(QObject *parent)
         });
 }
 
-StandinServer::~StandinServer() = default;
+StandinServer::~StandinServer()
+{
+    // The server closes the sockets of held answers as it goes, after the held answers have
+    // gone: their ends must no longer reach this half-destroyed object.
+    for (const auto &[id, pending] : m_pending) {
+        if (pending->socket)
+            disconnect(pending->socket, nullptr, this, nullptr);
+    }
+}
 
 quint16 StandinServer::listen(quint16 port)
 {

@@ -92,6 +92,11 @@ Popup {
         if (!root.isShowing || !root.opened || root._hidden !== 0 || root._dragOffset !== 0
                 || heightChange.running || !item)
             return false
+        // mapToItem() tells a binding of no move: the positions it depends on are read here, so
+        // that an item that moves without changing its size, or moves with a parent, is looked
+        // at again.
+        for (let moving = item; moving; moving = moving.parent)
+            void (moving.x + moving.y)
         const top = item.mapToItem(frame, 0, 0)
         return top.y >= root._panelTop && top.x >= 0 && top.x + item.width <= frame.width
                 && top.y + item.height <= root._panelTop + cut.height

@@ -3,7 +3,7 @@
 #include "Logging.h"
 #include "NetworkError.h"
 #include "NetworkManager.h"
-#include "shell/Localized.h"
+#include "resources/KitTexts.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -261,8 +261,7 @@ QString PictureLoadFailures::describe(const QUrl &address) const
 {
     const Failure *failure = m_failures.object(address);
     const Failure known = failure ? *failure : Failure{notAPictureReason};
-    return Localized::format(Localized::text(known.reason.key, known.reason.english),
-                             {known.status});
+    return KitTexts::format(KitTexts::text(known.reason.key, known.reason.english), {known.status});
 }
 
 void PictureLoadFailures::record(const QUrl &address, Failure failure)

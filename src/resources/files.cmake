@@ -8,3 +8,7 @@ qt_add_resources(tarvo tarvo_translations
     BASE ${CMAKE_CURRENT_BINARY_DIR}
     FILES ${tarvo_qm_files}
 )
+
+target_sources(tarvo PRIVATE
+    resources/KitTexts.cpp resources/KitTexts.h
+)

@@ -14,13 +14,14 @@
 namespace tarvo {
 
 // The view models that screens hand on to the screens after them, in one typed object that
-// each pushed screen takes as a required property. It owns none of them: each screen that
-// creates a view model publishes it here and it lives as long as that screen, after which its
-// slot reads null.
+// each pushed screen takes as a required property. It owns none of them: each owner publishes
+// its view model here and it lives as long as its owner keeps it, after which its slot reads
+// null.
 //
 // Owners: the search panel publishes the configuration, the search and the results; the
 // results screen the selection; the "Your rental" screen the costs that the later screens
-// share; the rental-options screen the checkout view model.
+// share; the journey's navigator the checkout view model, which it keeps while a screen reads
+// it, while its booking is on its way and while that may have booked the car.
 class JourneyEnvironment : public QObject
 {
     Q_OBJECT

@@ -1,73 +1,19 @@
 #include "Localized.h"
 
-#include <QCoreApplication>
-#include <QMutex>
 #include <QQmlEngine>
-#include <QTranslator>
-
-#include <optional>
-
-using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
 namespace {
 
-constexpr auto tableName = "Localizable";
-
-// The kit's own translator. It is never installed in the application, so neither the host's
-// translations reach the kit's texts nor the kit's reach the host's.
-//
-// A text is looked up in the locale current when it is made: the table follows the default
-// locale, and is loaded again when that has changed since the last load. A locale given to
-// Localized::setLocale holds until the default locale changes.
-struct Table
-{
-    QMutex mutex;
-    QTranslator translator;
-    // The default locale when the table was last loaded; none before the first load.
-    std::optional<QLocale> defaultAtLoad;
-
-    void load(const QLocale &locale)
-    {
-        // An empty translator answers nothing, so every text falls back to English.
-        (void)translator.load(locale, u"tarvo"_s, u"_"_s, u":/Tarvo/i18n"_s);
-        defaultAtLoad = QLocale();
-    }
-
-    void followDefault()
-    {
-        // QLocale() shares the default's data: making and comparing it is cheap, as a lookup
-        // runs for every text on screen.
-        const QLocale current;
-        if (defaultAtLoad != current)
-            load(current);
-    }
-};
-
-Table &table()
-{
-    static Table t;
-    return t;
-}
-
-QString lookup(const char *key, const char *englishDefault)
-{
-    Table &t = table();
-    QMutexLocker lock(&t.mutex);
-    t.followDefault();
-    const QString translated = t.translator.translate(tableName, key);
-    return translated.isEmpty() ? QString::fromUtf8(englishDefault) : translated;
-}
-
 QString withText(const char *key, const char *englishDefault, const QString &argument)
 {
-    return Localized::format(lookup(key, englishDefault), {argument});
+    return KitTexts::format(KitTexts::text(key, englishDefault), {argument});
 }
 
 QString withNumber(const char *key, const char *englishDefault, qint64 argument)
 {
-    return Localized::format(lookup(key, englishDefault), {argument});
+    return KitTexts::format(KitTexts::text(key, englishDefault), {argument});
 }
 
 } // namespace
@@ -85,53 +31,6 @@ Localized *Localized::instance()
 Localized *Localized::create(QQmlEngine *, QJSEngine *)
 {
     return instance();
-}
-
-void Localized::setLocale(const QLocale &locale)
-{
-    Table &t = table();
-    QMutexLocker lock(&t.mutex);
-    t.load(locale);
-}
-
-QString Localized::text(const char *key, const char *englishDefault)
-{
-    return lookup(key, englishDefault);
-}
-
-QString Localized::format(const QString &pattern, const QVariantList &arguments)
-{
-    QString out;
-    out.reserve(pattern.size() + 16 * arguments.size());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c != u'%' || i + 1 >= pattern.size()) {
-            out += c;
-            continue;
-        }
-        const QStringView rest = QStringView(pattern).mid(i + 1);
-        if (rest.startsWith(u'@')) {
-            out += next < arguments.size() ? arguments[next++].toString() : QString();
-            i += 1;
-        } else if (rest.startsWith(u"lld")) {
-            out += next < arguments.size() ? QString::number(arguments[next++].toLongLong())
-                                           : QString();
-            i += 3;
-        } else if (rest.startsWith(u'%')) {
-            out += u'%';
-            i += 1;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString Localized::hostText(const QString &text)
-{
-    const QByteArray key = text.toUtf8();
-    return QCoreApplication::translate(tableName, key.constData());
 }
 
 QString Localized::termsAndConditionsLinksVendorPrivacyPolicyLink(const QString &vendor) const
@@ -184,8 +83,9 @@ QString Localized::vendorBookedApp(const QString &vendor) const
 QString Localized::searchBarDriversAgeCheckboxLabel(const QString &lowest,
                                                     const QString &highest) const
 {
-    return format(lookup("searchBarDriversAgeCheckboxLabel", "Driver aged between %@- %@"),
-                  {lowest, highest});
+    return KitTexts::format(
+        KitTexts::text("searchBarDriversAgeCheckboxLabel", "Driver aged between %@- %@"),
+        {lowest, highest});
 }
 
 QString Localized::vendorSelectedTitle(const QString &vendor) const
@@ -203,7 +103,7 @@ QString Localized::tr(const QString &key, const QString &englishDefault) const
 {
     const QByteArray k = key.toUtf8();
     const QByteArray d = englishDefault.toUtf8();
-    return lookup(k.constData(), d.constData());
+    return KitTexts::text(k.constData(), d.constData());
 }
 
 } // namespace tarvo

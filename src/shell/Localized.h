@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLocale>
+#include "resources/KitTexts.h"
+
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -11,9 +11,8 @@ class QJSEngine;
 
 namespace tarvo {
 
-// The kit's localised text: a key with its English default, looked up in the kit's own table
-// ("Localizable" in the kit's translations), never in the host's. A missing table, language or
-// key gives the English default. QML reaches it as the singleton Localized.
+// The kit's localised texts for QML, as the singleton Localized: a key with its English default
+// (see KitTexts), and the texts with arguments, one function per key.
 class Localized : public QObject
 {
     Q_OBJECT
@@ -24,16 +23,17 @@ public:
     static Localized *instance();
     static Localized *create(QQmlEngine *, QJSEngine *);
 
-    // Texts are looked up in the default locale current at each lookup. This loads the kit's
-    // table for `locale` in its place, until the default locale changes.
-    static void setLocale(const QLocale &locale);
-
-    static QString text(const char *key, const char *englishDefault);
-    // Fills "%@" (text) and "%lld" (integer) placeholders in order, in one pass: an argument
-    // that itself holds a placeholder is inserted as it is.
-    static QString format(const QString &pattern, const QVariantList &arguments);
-    // Text used as its own key in the host application's table.
-    static QString hostText(const QString &text);
+    // The same lookups for the screens' own C++ (see KitTexts).
+    static void setLocale(const QLocale &locale) { KitTexts::setLocale(locale); }
+    static QString text(const char *key, const char *englishDefault)
+    {
+        return KitTexts::text(key, englishDefault);
+    }
+    static QString format(const QString &pattern, const QVariantList &arguments)
+    {
+        return KitTexts::format(pattern, arguments);
+    }
+    static QString hostText(const QString &text) { return KitTexts::hostText(text); }
 
     // The texts with arguments, one function per key.
     Q_INVOKABLE QString termsAndConditionsLinksVendorPrivacyPolicyLink(const QString &vendor) const;

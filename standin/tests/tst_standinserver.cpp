@@ -124,6 +124,7 @@ private Q_SLOTS:
     void delayDoesNotBlockServer();
     void heldAnswersWaitForTheirRelease();
     void clientGivesUpWhileDelayed();
+    void goingAwayWhileHoldingAnAnswer();
     void executableRunsAndKeepsIdentifiersOutOfItsOutput();
     void faultModes_data();
     void faultModes();
@@ -661,6 +662,19 @@ void TestStandinServer::clientGivesUpWhileDelayed()
     m_server->setDelay(5s);
     QNetworkReply *orphan = m_client->get(serviceRequest(QStringLiteral("/config")));
     QTRY_COMPARE(m_server->requests().size(), 3);
+    m_server.reset();
+    const Outcome closed = await(orphan);
+    QVERIFY(closed.finished);
+    QVERIFY(closed.error != QNetworkReply::NoError);
+}
+
+// A server taken down while it holds an answer until released (as a test ends with a request
+// still on its way) closes the connection and goes quietly.
+void TestStandinServer::goingAwayWhileHoldingAnAnswer()
+{
+    m_server->holdAnswers();
+    QNetworkReply *orphan = m_client->get(serviceRequest(QStringLiteral("/config")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 10000);
     m_server.reset();
     const Outcome closed = await(orphan);
     QVERIFY(closed.finished);

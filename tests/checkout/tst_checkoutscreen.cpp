@@ -293,7 +293,7 @@ private Q_SLOTS:
 
         // Two taps while the answer is on its way book once.
         journey.booking.standin.server.setDelay(300ms);
-        QSignalSpy booked(journey.screen, SIGNAL(booked()));
+        QSignalSpy booked(&journey.checkout, &CheckoutViewModel::reservationMade);
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QVERIFY(!journey.bookEnabled());
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
@@ -328,7 +328,7 @@ private Q_SLOTS:
         journey.fillDriver();
         journey.consent();
         QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
-        QSignalSpy booked(journey.screen, SIGNAL(booked()));
+        QSignalSpy booked(&journey.checkout, &CheckoutViewModel::reservationMade);
 
         journey.booking.standin.server.setNextStatus(500, "{\"message\":\"ledger down\"}");
         QVERIFY(journey.harness.tap(u"bookButton"_s));

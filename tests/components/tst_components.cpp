@@ -1233,6 +1233,64 @@ private Q_SLOTS:
         QVERIFY(sheet->property("isShowing").toBool());
     }
 
+    // A covering sheet hides an item of its screen only while all of it lies under the panel:
+    // moved up by itself or with its parent, its size unchanged, until a strip of it shows
+    // above the panel, it is no longer hidden; moved back under, it is again.
+    void bottomSheetHidesOnlyAnItemWhollyUnderIt_data()
+    {
+        QTest::addColumn<QString>("moving");
+        QTest::newRow("the item moves") << u"list"_s;
+        QTest::newRow("its parent moves") << u"holder"_s;
+    }
+    void bottomSheetHidesOnlyAnItemWhollyUnderIt()
+    {
+        QFETCH(QString, moving);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Item {
+                id: page
+                property alias sheet: sheet
+                readonly property bool listHidden: sheet.hides(list)
+                Item {
+                    objectName: "holder"
+                    width: page.width
+                    height: page.height
+                    Rectangle {
+                        id: list
+                        objectName: "list"
+                        y: 40
+                        width: page.width
+                        height: page.height - 40
+                        visible: !page.listHidden
+                        color: "steelblue"
+                    }
+                }
+                BottomSheetView {
+                    id: sheet
+                    coversScreen: true
+                    content: Component { Rectangle { implicitHeight: 120; color: "lightgrey" } }
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *sheet = root->property("sheet").value<QObject *>();
+        sheet->setProperty("isShowing", true);
+        QTRY_VERIFY(root->property("listHidden").toBool());
+        // Left out of the drawing, the list is found by its object only.
+        auto *list = root->findChild<QQuickItem *>(u"list"_s);
+        const qreal panelTop = sceneBox(sheet->property("panel").value<QQuickItem *>()).top();
+        QCOMPARE(sceneBox(list).top(), panelTop + 16);
+
+        auto *mover = root->findChild<QQuickItem *>(moving);
+        QVERIFY(mover);
+        mover->setY(mover->y() - 24);
+        QVERIFY(!root->property("listHidden").toBool());
+        QVERIFY(harness.waitUntilStill());
+        harness.screenshot(u"components-bottom-sheet-strip-above-"_s + moving);
+        mover->setY(mover->y() + 24);
+        QVERIFY(root->property("listHidden").toBool());
+    }
+
     // The panel leaves the scene with each closing and comes back with the next opening; the
     // renderer must draw it anew each time (a Qt Quick Shapes panel crashed within a few).
     // The frames are the render loop's own, drawn as the sheet slides in and out.

@@ -64,17 +64,17 @@ int lineAt(const QString &text, qsizetype offset)
     return int(QStringView(text).left(offset).count(u'\n')) + 1;
 }
 
-// Every key the kit's sources look up in the kit's own table: the calls Localized::text and
-// Localized.tr, the argument functions' helpers inside Localized.cpp, and { "key", "English" }
-// tables in C++ files that pass a key on to Localized::text. A lookup whose key the scan cannot
-// read is reported as a failure, so no key slips past unseen.
+// Every key the kit's sources look up in the kit's own table: the calls KitTexts::text,
+// Localized::text and Localized.tr, the argument functions' helpers inside Localized.cpp, and
+// { "key", "English" } tables in C++ files that pass a key on to one of them. A lookup whose key
+// the scan cannot read is reported as a failure, so no key slips past unseen.
 QList<Use> scanKitSources(QStringList *unreadable)
 {
     static const QRegularExpression call(
-        u"\\b(?:Localized::text|Localized\\.tr)\\s*\\(\\s*(?:%1\\s*,\\s*%2)?"_s.arg(keyLiteral,
-                                                                                    literals));
+        u"\\b(?:KitTexts::text|Localized::text|Localized\\.tr)\\s*\\(\\s*(?:%1\\s*,\\s*%2)?"_s.arg(
+            keyLiteral, literals));
     static const QRegularExpression helper(
-        u"\\b(?:withText|withNumber|lookup)\\s*\\(\\s*%1\\s*,\\s*%2"_s.arg(keyLiteral, literals));
+        u"\\b(?:withText|withNumber)\\s*\\(\\s*%1\\s*,\\s*%2"_s.arg(keyLiteral, literals));
     static const QRegularExpression table(
         u"\\{[^{}]*?\"%1\"\\s*,\\s*%2\\s*\\}"_s.arg(keyPattern, plainLiterals));
 
@@ -91,7 +91,8 @@ QList<Use> scanKitSources(QStringList *unreadable)
         }
         const QString text = QString::fromUtf8(file.readAll());
         const QString name = QDir(root).relativeFilePath(path);
-        const bool lookupItself = name.startsWith(u"shell/Localized."_s);
+        const bool lookupItself =
+            name.startsWith(u"shell/Localized."_s) || name.startsWith(u"resources/KitTexts."_s);
         auto add = [&](const QRegularExpressionMatch &m) {
             uses.append({m.captured(1), decoded(m.captured(2)),
                          u"%1:%2"_s.arg(name).arg(lineAt(text, m.capturedStart()))});
@@ -110,7 +111,8 @@ QList<Use> scanKitSources(QStringList *unreadable)
                 add(it.next());
         }
         bool tabled = false;
-        if (name.endsWith(u".cpp"_s) && text.contains(u"Localized.h\""_s)) {
+        if (name.endsWith(u".cpp"_s)
+            && (text.contains(u"Localized.h\""_s) || text.contains(u"KitTexts.h\""_s))) {
             for (auto it = table.globalMatch(text); it.hasNext();) {
                 add(it.next());
                 tabled = true;

@@ -8,10 +8,11 @@ import Tarvo
 // the price breakdown, the consent, the price to pay later and "Book and pay later". The view
 // models come from the environment: the rental-options screen has made the pre-reservation on
 // the checkout view model. Showing the screen starts no request. Booking goes through the
-// checkout view model; once the service has taken the booking the screen says so and emits
-// booked(). A failed booking shows its message here and the button works again; one that may
-// have gone through says so; one whose hold lapsed offers to hold the car again and book. While
-// the booking is on its way the screen cannot be left by its back button.
+// checkout view model; once the service has taken the booking the screen says so, and the
+// navigator shows its confirmation. A failed booking shows its message here and the button
+// works again; one that may have gone through says so; one whose hold lapsed offers to hold the
+// car again and book. While the booking is on its way the screen cannot be left by its back
+// button.
 Page {
     id: root
 
@@ -31,9 +32,6 @@ Page {
     // The document the terms sheet shows, while it shows one.
     property privacyTerms selectedTermsToShow
 
-    // The service took the booking; the navigator shows its confirmation, wherever the stack
-    // stands by then.
-    signal booked
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
 
@@ -83,7 +81,6 @@ Page {
         target: root.checkout
         function onDocumentRequested(document) { root.selectTerms(document) }
         function onVendorLinksRequested() { root.isPresentingVendorLinks = true }
-        function onReservationMade() { root.booked() }
     }
 
     header: ScreenHeader {

@@ -1,6 +1,6 @@
 #include "Location.h"
 
-#include "shell/Localized.h"
+#include "resources/KitTexts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,7 +102,7 @@ std::optional<LocationTypes> fromRawValue(QStringView raw)
 
 QString subheadingTitle(LocationTypes type)
 {
-    return Localized::text(entry(type).titleKey, entry(type).titleDefault);
+    return KitTexts::text(entry(type).titleKey, entry(type).titleDefault);
 }
 
 } // namespace locationTypes

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariantList>
+
+namespace tarvo {
+
+// The kit's localised text: a key with its English default, looked up in the kit's own table
+// ("Localizable" in the kit's translations), never in the host's. A missing table, language or
+// key gives the English default. Every layer of the kit looks its texts up here; QML reaches
+// them through the singleton Localized.
+class KitTexts
+{
+public:
+    KitTexts() = delete;
+
+    // Texts are looked up in the default locale current at each lookup. This loads the kit's
+    // table for `locale` in its place, until the default locale changes.
+    static void setLocale(const QLocale &locale);
+
+    static QString text(const char *key, const char *englishDefault);
+    // Fills "%@" (text) and "%lld" (integer) placeholders in order, in one pass: an argument
+    // that itself holds a placeholder is inserted as it is.
+    static QString format(const QString &pattern, const QVariantList &arguments);
+    // Text used as its own key in the host application's table.
+    static QString hostText(const QString &text);
+};
+
+} // namespace tarvo
