@@ -1372,6 +1372,76 @@ private Q_SLOTS:
         QTRY_VERIFY(test::redactionBlocks(redaction).isEmpty());
     }
 
+    // Editable texts and a field's placeholder text are covered where their lines are drawn,
+    // inside the field's padding, and a BorderImage as a whole: none shows in clear.
+    void placeholderRedactionCoversEditsAndBorderImages_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("showsText");
+        QTest::newRow("TextInput") << QByteArray(
+            R"(TextInput { objectName: "shown"; width: 200; text: "Dublin Airport"; font.pixelSize: 16 })")
+                                   << true;
+        QTest::newRow("TextEdit") << QByteArray(
+            R"(TextEdit { objectName: "shown"; width: 200; text: "Dublin\nAirport"; font.pixelSize: 16 })")
+                                  << true;
+        QTest::newRow("TextField") << QByteArray(
+            R"(T.TextField { objectName: "shown"; width: 200; height: 44; padding: 10; text: "Dublin Airport"; font.pixelSize: 16 })")
+                                   << true;
+        QTest::newRow("TextField, its placeholder") << QByteArray(
+            R"(TextField { objectName: "field"; width: 200; placeholderText: "Pick-up location"; font.pixelSize: 16 })")
+                                                    << false;
+        QTest::newRow("TextArea") << QByteArray(
+            R"(T.TextArea { objectName: "shown"; width: 200; height: 80; padding: 8; text: "Dublin\nAirport"; horizontalAlignment: TextEdit.AlignRight; font.pixelSize: 16 })")
+                                  << true;
+        QTest::newRow("TextArea, its placeholder") << QByteArray(
+            R"(TextArea { objectName: "field"; width: 200; placeholderText: "A note"; font.pixelSize: 16 })")
+                                                   << false;
+        QTest::newRow("BorderImage") << QByteArray(
+            R"(BorderImage { objectName: "shown"; width: 120; height: 40; border { left: 4; right: 4; top: 4; bottom: 4 } })")
+                                     << false;
+    }
+    void placeholderRedactionCoversEditsAndBorderImages()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, showsText);
+        QuickHarness harness;
+        QByteArray page = R"qml(
+            Rectangle {
+                color: "white"
+                Column {
+                    id: content
+                    x: 16; y: 16; width: 240
+                    ITEM
+                }
+                PlaceholderRedaction {
+                    objectName: "redaction"
+                    anchors.fill: content
+                    target: content
+                    active: true
+                }
+            })qml";
+        page.replace("ITEM", body);
+        auto *root = harness.create<QQuickItem>(
+            "import QtQuick.Controls\nimport QtQuick.Templates as T\n" + qml(page.constData()));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *redaction = child(root, u"redaction"_s);
+        QQuickItem *shown = child(root, u"shown"_s);
+        if (!shown) {
+            // A field without text shows its placeholder text, a Text of its own.
+            const auto texts = child(root, u"field"_s)->findChildren<QQuickItem *>();
+            for (QQuickItem *text : texts)
+                if (text->isVisible() && text->inherits("QQuickText")
+                    && !text->property("text").toString().isEmpty())
+                    shown = text;
+        }
+        QVERIFY(shown);
+        QTRY_VERIFY(test::redacts(redaction, shown));
+        QCOMPARE(test::redactionBlocks(redaction).size(), 1);
+        if (showsText || shown->inherits("QQuickText"))
+            QVERIFY(test::hiddenUnderBlock(harness.window().grabWindow(), shown));
+    }
+
     // Where the kit draws in gray, it is the system gray; gray text below the large sizes is a
     // darker grey that small text can be read in.
     void graysAreTheSystemGray_data()
