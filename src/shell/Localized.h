@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -14,11 +18,16 @@ namespace tarvo {
 // The kit's localised text: a key with its English default, looked up in the kit's own table
 // ("Localizable" in the kit's translations), never in the host's. A missing table, language or
 // key gives the English default. QML reaches it as the singleton Localized.
+//
+// One screen speaks one language: every text QML takes from here depends on `revision`, which
+// moves on when the language changes (setLocale, or a change of the default locale seen at the
+// next text), so the texts on screen follow as those made afterwards do.
 class Localized : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     static Localized *instance();
@@ -54,10 +63,28 @@ public:
 
     // For QML: a plain text by key and English default, and a text of the host's table.
     Q_INVOKABLE QString tr(const QString &key, const QString &englishDefault) const;
-    Q_INVOKABLE QString host(const QString &text) const { return hostText(text); }
+    Q_INVOKABLE QString host(const QString &text) const
+    {
+        follow();
+        return hostText(text);
+    }
+
+    int revision() const { return m_revision; }
+
+Q_SIGNALS:
+    void revisionChanged();
 
 private:
     Localized() = default;
+
+    // Makes the binding being evaluated, if any, depend on `revision`, and moves `revision` on
+    // when the default locale has changed since the last text.
+    void follow() const;
+    void changeLanguage();
+
+    QList<QPointer<QQmlEngine>> m_engines;
+    int m_revision = 0;
+    mutable std::optional<QLocale> m_seenDefault;
 };
 
 } // namespace tarvo

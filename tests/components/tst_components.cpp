@@ -9,6 +9,7 @@
 #include "components/ShadowView.h"
 #include "features/search/DateCalendarModel.h"
 #include "network/NetworkManager.h"
+#include "shell/Localized.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -1440,6 +1441,61 @@ private Q_SLOTS:
         QCOMPARE(test::redactionBlocks(redaction).size(), 1);
         if (showsText || shown->inherits("QQuickText"))
             QVERIFY(test::hiddenUnderBlock(harness.window().grabWindow(), shown));
+    }
+
+    // After a change of language the texts on screen speak the new one, as the texts made
+    // after the change do: one view speaks one language, whether the kit was given the locale
+    // or the default locale changed under it.
+    void textsOnScreenFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("byDefaultLocale");
+        QTest::newRow("the kit's locale") << false;
+        QTest::newRow("the default locale") << true;
+    }
+    void textsOnScreenFollowTheLanguage()
+    {
+        QFETCH(bool, byDefaultLocale);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(before);
+            tarvo::Localized::setLocale(before);
+        });
+        QuickHarness harness;
+        auto *page = harness.create<QQuickItem>(qml(R"qml(
+            Column {
+                property alias later: later
+                FiltersAndSortButtonsView { objectName: "before"; width: 358 }
+                Loader {
+                    id: later
+                    active: false
+                    sourceComponent: FiltersAndSortButtonsView { objectName: "after"; width: 358 }
+                }
+            })qml"));
+        QVERIFY(page);
+        QVERIFY(harness.showAndSettle());
+        auto filterLabel = [&](const QString &view) -> QString {
+            QQuickItem *found = child(page, view);
+            const auto texts = found ? found->findChildren<QQuickItem *>() : QList<QQuickItem *>();
+            for (const QQuickItem *text : texts) {
+                const QString shown = text->property("text").toString();
+                if (text->inherits("QQuickText") && shown.contains(u"sort"_s))
+                    return shown;
+            }
+            return {};
+        };
+        QCOMPARE(filterLabel(u"before"_s), u"Filter & sort"_s);
+
+        const QLocale german(QLocale::German, QLocale::Germany);
+        if (byDefaultLocale)
+            QLocale::setDefault(german);
+        else
+            tarvo::Localized::setLocale(german);
+        // A view made after the change speaks German at once, and the one on screen follows.
+        page->property("later").value<QObject *>()->setProperty("active", true);
+        QCOMPARE(filterLabel(u"after"_s), u"Filtern & sortieren"_s);
+        QTRY_COMPARE(filterLabel(u"before"_s), u"Filtern & sortieren"_s);
+        harness.screenshot(byDefaultLocale ? u"components_language_default"_s
+                                           : u"components_language_kit"_s);
     }
 
     // Where the kit draws in gray, it is the system gray; gray text below the large sizes is a
