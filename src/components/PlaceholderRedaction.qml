@@ -1,9 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 
-// The loading look of content built from the data at hand: while `active`, every text and
-// picture shown inside `target` is covered by a neutral block of its size, so the content reads
-// as placeholder shapes in its real layout. Borders, backgrounds and other shapes stay as they
+// The loading look of content built from the data at hand: while `active`, every text (an
+// editable one and a field's placeholder text too) and picture (a BorderImage too) shown inside
+// `target` is covered by a neutral block of its size, so the content reads as placeholder
+// shapes in its real layout. Borders, backgrounds and other shapes stay as they
 // are, and nothing is disabled: the blocks take no input.
 //
 // Lay it over the target, in the target's parent; the blocks follow the target's layout as it
@@ -77,12 +78,17 @@ Item {
         root._watched = []
     }
 
+    // A Text, and the editable texts: TextInput and TextEdit, which the Controls' TextField and
+    // TextArea are. A control's placeholder text is a Text of its own, found among its children.
     function _isText(item) {
-        return "elide" in item && "lineCount" in item && "contentWidth" in item
+        return "contentWidth" in item && "contentHeight" in item
+               && "effectiveHorizontalAlignment" in item
     }
 
+    // An Image, and a BorderImage, which has tile modes in place of a fill mode.
     function _isPicture(item) {
-        return item.redactsWhole === true || ("fillMode" in item && "sourceSize" in item)
+        return item.redactsWhole === true
+               || ("sourceSize" in item && ("fillMode" in item || "horizontalTileMode" in item))
     }
 
     function _walk(item, found) {
@@ -97,7 +103,10 @@ Item {
             return
         }
         if (root._isText(item)) {
-            root._watch(item, ["contentWidthChanged", "contentHeightChanged"])
+            // A Text tells of each side; the editable ones of both at once.
+            root._watch(item, "contentSizeChanged" in item
+                              ? ["contentSizeChanged"]
+                              : ["contentWidthChanged", "contentHeightChanged"])
             root._coverText(item, found)
         }
         root._watch(item, ["childrenChanged"])
@@ -105,24 +114,27 @@ Item {
             root._walk(item.children[i], found)
     }
 
-    // The block of a text lies where its lines are drawn, as the text aligns them, and a point
-    // wider on either side for the edges of glyphs that reach past their advance.
+    // The block of a text lies where its lines are drawn, inside its padding as the text aligns
+    // them, and a point wider on either side for the edges of glyphs that reach past their
+    // advance. An editable text longer than its field is cut at the field's edges.
     function _coverText(text, found) {
         if (text.text.length === 0 || text.contentWidth <= 0 || text.contentHeight <= 0)
             return
-        const width = text.contentWidth
-        const height = text.height > 0 ? Math.min(text.height, text.contentHeight)
+        const innerWidth = text.width - text.leftPadding - text.rightPadding
+        const innerHeight = text.height - text.topPadding - text.bottomPadding
+        const width = innerWidth > 0 ? Math.min(text.contentWidth, innerWidth) : text.contentWidth
+        const height = innerHeight > 0 ? Math.min(text.contentHeight, innerHeight)
                                        : text.contentHeight
-        let x = 0
+        let x = text.leftPadding
         if (text.effectiveHorizontalAlignment === Text.AlignRight)
-            x = text.width - width
+            x = text.width - text.rightPadding - width
         else if (text.effectiveHorizontalAlignment === Text.AlignHCenter)
-            x = (text.width - width) / 2
-        let y = 0
+            x = text.leftPadding + (innerWidth - width) / 2
+        let y = text.topPadding
         if (text.verticalAlignment === Text.AlignBottom)
-            y = text.height - height
+            y = text.height - text.bottomPadding - height
         else if (text.verticalAlignment === Text.AlignVCenter)
-            y = (text.height - height) / 2
+            y = text.topPadding + (innerHeight - height) / 2
         root._cover(text, x - 1, y, width + 2, height, false, found)
     }
 

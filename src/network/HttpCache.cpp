@@ -4,11 +4,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -98,15 +101,44 @@ QNetworkCacheMetaData withoutMark(QNetworkCacheMetaData metaData)
     return metaData;
 }
 
+// The bytes of the entries under `directory`, as Qt counts them when it trims the cache.
+qint64 folderSize(const QString &directory)
+{
+    qint64 total = 0;
+    QDirIterator it(directory, {u"*.d"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += it.nextFileInfo().size();
+    return total;
+}
+
 } // namespace
 
 HttpCache::HttpCache(const QString &directory, QObject *parent)
     : QNetworkDiskCache(parent)
 {
-    // The folder first: a smaller size trims what the folder holds, and Qt warns when it has
-    // no folder to trim.
+    // The folder first: Qt warns when it has no folder to trim. Setting a smaller size makes
+    // Qt walk the whole folder at once, thousands of files on the thread that asked for the
+    // kit's first request: they are measured on a worker thread instead, and the size stays
+    // unknown to Qt until it stores an answer.
     setCacheDirectory(directory);
+    m_measured = QtConcurrent::run(folderSize, cacheDirectory());
+    m_sizeLeftUnknown = true;
     setMaximumCacheSize(maximumSize);
+    m_sizeLeftUnknown = false;
+}
+
+qint64 HttpCache::expire()
+{
+    if (m_sizeLeftUnknown)
+        return -1; // Qt asks again when it needs the size
+    if (m_measured) {
+        // Waits for the measure if it is still under way, or takes it on here if it has not
+        // started. A folder over the limit is trimmed by Qt, which walks it again.
+        const qint64 measured = std::exchange(m_measured, std::nullopt)->result();
+        if (measured < maximumCacheSize())
+            return measured;
+    }
+    return QNetworkDiskCache::expire();
 }
 
 QString HttpCache::defaultDirectory()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <QNetworkDiskCache>
+
+#include <optional>
 
 namespace tarvo {
 
@@ -42,8 +45,16 @@ public:
     QNetworkCacheMetaData metaData(const QUrl &url) override;
     QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
 
+protected:
+    qint64 expire() override;
+
 private:
     HttpCache(const QString &directory, QObject *parent);
+
+    // What the folder held when the cache was made, measured on a worker thread; taken when Qt
+    // first needs the size.
+    std::optional<QFuture<qint64>> m_measured;
+    bool m_sizeLeftUnknown = false;
 };
 
 } // namespace tarvo

@@ -1,6 +1,8 @@
 #include "Localized.h"
 
+#include <QMetaProperty>
 #include <QQmlEngine>
+#include <QThread>
 
 namespace tarvo {
 
@@ -28,48 +30,94 @@ Localized *Localized::instance()
     return localized;
 }
 
-Localized *Localized::create(QQmlEngine *, QJSEngine *)
+Localized *Localized::create(QQmlEngine *engine, QJSEngine *)
 {
-    return instance();
+    Localized *localized = instance();
+    localized->m_engines.removeAll(nullptr);
+    localized->m_engines.append(engine);
+    return localized;
+}
+
+void Localized::setLocale(const QLocale &locale)
+{
+    KitTexts::setLocale(locale);
+    instance()->changeLanguage();
+}
+
+void Localized::changeLanguage()
+{
+    // Queued: the texts on screen are made again once the binding that noticed is done, and a
+    // change from another thread reaches the screens on theirs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ++m_revision;
+            Q_EMIT revisionChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void Localized::follow() const
+{
+    // QML asks on the thread the singleton lives in; a C++ caller elsewhere binds nothing.
+    if (QThread::currentThread() != thread())
+        return;
+    const QLocale current;
+    if (m_seenDefault && *m_seenDefault != current)
+        const_cast<Localized *>(this)->changeLanguage();
+    m_seenDefault = current;
+    static const QMetaProperty revision =
+        staticMetaObject.property(staticMetaObject.indexOfProperty("revision"));
+    for (const QPointer<QQmlEngine> &engine : m_engines)
+        if (engine)
+            engine->captureProperty(const_cast<Localized *>(this), revision);
 }
 
 QString Localized::termsAndConditionsLinksVendorPrivacyPolicyLink(const QString &vendor) const
 {
+    follow();
     return withText("termsAndConditionsLinks-#vendorPrivacyPolicyLink", "%@Privacy Policy", vendor);
 }
 
 QString Localized::vehicleSpecLabelDoorCount(qint64 doors) const
 {
+    follow();
     return withNumber("vehicleSpecLabel-door-count", "%lld doors", doors);
 }
 
 QString Localized::vehicleSpecLabelPassenger(qint64 seats) const
 {
+    follow();
     return withNumber("vehicleSpecLabel-passenger", "%lld seats", seats);
 }
 
 QString Localized::resultsFromPriceLabel(qint64 days) const
 {
+    follow();
     return withNumber("resultsFromPriceLabel", "Price for %lld days", days);
 }
 
 QString Localized::checkoutPageTotalPriceLabelPostpay(qint64 days) const
 {
+    follow();
     return withNumber("checkoutPageTotalPriceLabel-postpay", "Pay later for %lld days", days);
 }
 
 QString Localized::totalFilteredResults(qint64 cars) const
 {
+    follow();
     return withNumber("totalFilteredResults", "%lld cars available", cars);
 }
 
 QString Localized::summaryTotalFromPriceLabel(qint64 days) const
 {
+    follow();
     return withNumber("summaryTotalFromPriceLabel", "Price for %lld days", days);
 }
 
 QString Localized::confirmationPageTitleSubText(const QString &email) const
 {
+    follow();
     return withText("confirmationPageTitleSubText",
                     "We\u2019re sending your confirmation email to <strong>%@</strong>",
                     email.toHtmlEscaped());
@@ -77,12 +125,14 @@ QString Localized::confirmationPageTitleSubText(const QString &email) const
 
 QString Localized::vendorBookedApp(const QString &vendor) const
 {
+    follow();
     return withText("vendorBookedApp", "Download the %@app", vendor);
 }
 
 QString Localized::searchBarDriversAgeCheckboxLabel(const QString &lowest,
                                                     const QString &highest) const
 {
+    follow();
     return KitTexts::format(
         KitTexts::text("searchBarDriversAgeCheckboxLabel", "Driver aged between %@- %@"),
         {lowest, highest});
@@ -90,17 +140,20 @@ QString Localized::searchBarDriversAgeCheckboxLabel(const QString &lowest,
 
 QString Localized::vendorSelectedTitle(const QString &vendor) const
 {
+    follow();
     return withText("vendorSelectedTitle", "Supplied by %@for you", vendor);
 }
 
 QString Localized::termsAndConditionsLinksVendorTermsAndConditions(const QString &vendor) const
 {
+    follow();
     return withText("termsAndConditionsLinksVendorTermsAndConditions", "%@terms and conditions",
                     vendor);
 }
 
 QString Localized::tr(const QString &key, const QString &englishDefault) const
 {
+    follow();
     const QByteArray k = key.toUtf8();
     const QByteArray d = englishDefault.toUtf8();
     return KitTexts::text(k.constData(), d.constData());

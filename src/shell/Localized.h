@@ -2,9 +2,14 @@
 
 #include "resources/KitTexts.h"
 
+#include <QList>
+#include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -13,18 +18,23 @@ namespace tarvo {
 
 // The kit's localised texts for QML, as the singleton Localized: a key with its English default
 // (see KitTexts), and the texts with arguments, one function per key.
+//
+// One screen speaks one language: every text QML takes from here depends on `revision`, which
+// moves on when the language changes (setLocale, or a change of the default locale seen at the
+// next text), so the texts on screen follow as those made afterwards do.
 class Localized : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     static Localized *instance();
     static Localized *create(QQmlEngine *, QJSEngine *);
 
     // The same lookups for the screens' own C++ (see KitTexts).
-    static void setLocale(const QLocale &locale) { KitTexts::setLocale(locale); }
+    static void setLocale(const QLocale &locale);
     static QString text(const char *key, const char *englishDefault)
     {
         return KitTexts::text(key, englishDefault);
@@ -54,10 +64,28 @@ public:
 
     // For QML: a plain text by key and English default, and a text of the host's table.
     Q_INVOKABLE QString tr(const QString &key, const QString &englishDefault) const;
-    Q_INVOKABLE QString host(const QString &text) const { return hostText(text); }
+    Q_INVOKABLE QString host(const QString &text) const
+    {
+        follow();
+        return hostText(text);
+    }
+
+    int revision() const { return m_revision; }
+
+Q_SIGNALS:
+    void revisionChanged();
 
 private:
     Localized() = default;
+
+    // Makes the binding being evaluated, if any, depend on `revision`, and moves `revision` on
+    // when the default locale has changed since the last text.
+    void follow() const;
+    void changeLanguage();
+
+    QList<QPointer<QQmlEngine>> m_engines;
+    int m_revision = 0;
+    mutable std::optional<QLocale> m_seenDefault;
 };
 
 } // namespace tarvo

@@ -9,6 +9,7 @@
 #include "components/ShadowView.h"
 #include "features/search/DateCalendarModel.h"
 #include "network/NetworkManager.h"
+#include "shell/Localized.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -1428,6 +1429,131 @@ private Q_SLOTS:
 
         page->setProperty("active", false);
         QTRY_VERIFY(test::redactionBlocks(redaction).isEmpty());
+    }
+
+    // Editable texts and a field's placeholder text are covered where their lines are drawn,
+    // inside the field's padding, and a BorderImage as a whole: none shows in clear.
+    void placeholderRedactionCoversEditsAndBorderImages_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("showsText");
+        QTest::newRow("TextInput") << QByteArray(
+            R"(TextInput { objectName: "shown"; width: 200; text: "Dublin Airport"; font.pixelSize: 16 })")
+                                   << true;
+        QTest::newRow("TextEdit") << QByteArray(
+            R"(TextEdit { objectName: "shown"; width: 200; text: "Dublin\nAirport"; font.pixelSize: 16 })")
+                                  << true;
+        QTest::newRow("TextField") << QByteArray(
+            R"(T.TextField { objectName: "shown"; width: 200; height: 44; padding: 10; text: "Dublin Airport"; font.pixelSize: 16 })")
+                                   << true;
+        QTest::newRow("TextField, its placeholder") << QByteArray(
+            R"(TextField { objectName: "field"; width: 200; placeholderText: "Pick-up location"; font.pixelSize: 16 })")
+                                                    << false;
+        QTest::newRow("TextArea") << QByteArray(
+            R"(T.TextArea { objectName: "shown"; width: 200; height: 80; padding: 8; text: "Dublin\nAirport"; horizontalAlignment: TextEdit.AlignRight; font.pixelSize: 16 })")
+                                  << true;
+        QTest::newRow("TextArea, its placeholder") << QByteArray(
+            R"(TextArea { objectName: "field"; width: 200; placeholderText: "A note"; font.pixelSize: 16 })")
+                                                   << false;
+        QTest::newRow("BorderImage") << QByteArray(
+            R"(BorderImage { objectName: "shown"; width: 120; height: 40; border { left: 4; right: 4; top: 4; bottom: 4 } })")
+                                     << false;
+    }
+    void placeholderRedactionCoversEditsAndBorderImages()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, showsText);
+        QuickHarness harness;
+        QByteArray page = R"qml(
+            Rectangle {
+                color: "white"
+                Column {
+                    id: content
+                    x: 16; y: 16; width: 240
+                    ITEM
+                }
+                PlaceholderRedaction {
+                    objectName: "redaction"
+                    anchors.fill: content
+                    target: content
+                    active: true
+                }
+            })qml";
+        page.replace("ITEM", body);
+        auto *root = harness.create<QQuickItem>(
+            "import QtQuick.Controls\nimport QtQuick.Templates as T\n" + qml(page.constData()));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        auto *redaction = child(root, u"redaction"_s);
+        QQuickItem *shown = child(root, u"shown"_s);
+        if (!shown) {
+            // A field without text shows its placeholder text, a Text of its own.
+            const auto texts = child(root, u"field"_s)->findChildren<QQuickItem *>();
+            for (QQuickItem *text : texts)
+                if (text->isVisible() && text->inherits("QQuickText")
+                    && !text->property("text").toString().isEmpty())
+                    shown = text;
+        }
+        QVERIFY(shown);
+        QTRY_VERIFY(test::redacts(redaction, shown));
+        QCOMPARE(test::redactionBlocks(redaction).size(), 1);
+        if (showsText || shown->inherits("QQuickText"))
+            QVERIFY(test::hiddenUnderBlock(harness.window().grabWindow(), shown));
+    }
+
+    // After a change of language the texts on screen speak the new one, as the texts made
+    // after the change do: one view speaks one language, whether the kit was given the locale
+    // or the default locale changed under it.
+    void textsOnScreenFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("byDefaultLocale");
+        QTest::newRow("the kit's locale") << false;
+        QTest::newRow("the default locale") << true;
+    }
+    void textsOnScreenFollowTheLanguage()
+    {
+        QFETCH(bool, byDefaultLocale);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(before);
+            tarvo::Localized::setLocale(before);
+        });
+        QuickHarness harness;
+        auto *page = harness.create<QQuickItem>(qml(R"qml(
+            Column {
+                property alias later: later
+                FiltersAndSortButtonsView { objectName: "before"; width: 358 }
+                Loader {
+                    id: later
+                    active: false
+                    sourceComponent: FiltersAndSortButtonsView { objectName: "after"; width: 358 }
+                }
+            })qml"));
+        QVERIFY(page);
+        QVERIFY(harness.showAndSettle());
+        auto filterLabel = [&](const QString &view) -> QString {
+            QQuickItem *found = child(page, view);
+            const auto texts = found ? found->findChildren<QQuickItem *>() : QList<QQuickItem *>();
+            for (const QQuickItem *text : texts) {
+                const QString shown = text->property("text").toString();
+                if (text->inherits("QQuickText") && shown.contains(u"sort"_s))
+                    return shown;
+            }
+            return {};
+        };
+        QCOMPARE(filterLabel(u"before"_s), u"Filter & sort"_s);
+
+        const QLocale german(QLocale::German, QLocale::Germany);
+        if (byDefaultLocale)
+            QLocale::setDefault(german);
+        else
+            tarvo::Localized::setLocale(german);
+        // A view made after the change speaks German at once, and the one on screen follows.
+        page->property("later").value<QObject *>()->setProperty("active", true);
+        QCOMPARE(filterLabel(u"after"_s), u"Filtern & sortieren"_s);
+        QTRY_COMPARE(filterLabel(u"before"_s), u"Filtern & sortieren"_s);
+        harness.screenshot(byDefaultLocale ? u"components_language_default"_s
+                                           : u"components_language_kit"_s);
     }
 
     // Where the kit draws in gray, it is the system gray; gray text below the large sizes is a

@@ -69,6 +69,29 @@ QVariant stateOfKind(int kind)
     }
 }
 
+// What the error view `view` was handed as its failure: the std::exception_ptr of the state.
+std::exception_ptr failureOf(const QQuickItem *view)
+{
+    return view->property("failure").value<std::exception_ptr>();
+}
+
+QString textOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+// The failure that a state from C++ holds.
+std::exception_ptr failureIn(const QVariant &state)
+{
+    return state.value<tarvo::shimmer::QmlLoadingState>().failure.value<std::exception_ptr>();
+}
+
 // Two lists, an empty one, then a failure.
 QCoro::AsyncGenerator<Names> names()
 {
@@ -105,7 +128,7 @@ constexpr const char *namesView = R"qml(
             }
         }
         empty: Component { Text { readonly property string shows: "empty"; text: "No cars" } }
-        error: Component { Text { property var failure; readonly property string shows: "failed " + failure; text: "Failed" } }
+        error: Component { Text { property var failure; readonly property string shows: "failed"; text: "Failed" } }
     })qml";
 
 // A shimmer whose gradient stands still, over mid-grey content (128 of 255).
@@ -210,7 +233,7 @@ private Q_SLOTS:
                     }
                 }
                 empty: Component { Text { text: "No cars" } }
-                error: Component { Text { property var failure; text: "Failed: " + failure } }
+                error: Component { Text { property var failure; text: "Failed" } }
             })qml";
         body.replace("DECLARATION", declaresRedacted ? "property bool redacted: false" : "");
         auto *view = harness.create<QQuickItem>(qml(body.constData()),
@@ -256,8 +279,13 @@ private Q_SLOTS:
 
         view->setProperty("loadingState", stateOfKind(3));
         QCOMPARE(shown(view)->property("text").toString(), u"No cars"_s);
-        view->setProperty("loadingState", stateOfKind(2));
-        QCOMPARE(shown(view)->property("text").toString(), u"Failed: offline"_s);
+        const QVariant failed = stateOfKind(2);
+        view->setProperty("loadingState", failed);
+        QCOMPARE(shown(view)->property("text").toString(), u"Failed"_s);
+        // The error view has the failure itself, not a text made of it.
+        QVERIFY(failureIn(failed));
+        QCOMPARE(failureOf(shown(view)), failureIn(failed));
+        QCOMPARE(textOf(failureOf(shown(view))), u"offline"_s);
     }
 
     // Every state that the mapped stream gives goes into the view as it stands, and the view
@@ -281,12 +309,15 @@ private Q_SLOTS:
         QTRY_VERIFY(done);
 
         const QStringList expected = {u"items Sample"_s, u"items Fiat 500"_s,
-                                      u"items Fiat 500,VW Golf"_s, u"empty"_s, u"failed offline"_s};
+                                      u"items Fiat 500,VW Golf"_s, u"empty"_s, u"failed"_s};
         QCOMPARE(states.size(), expected.size());
+        QCOMPARE(textOf(failureIn(states.last())), u"offline"_s);
         QPointer<QQuickItem> before;
         for (qsizetype i = 0; i < states.size(); ++i) {
             view->setProperty("loadingState", states[i]);
             QCOMPARE(shown(view)->property("shows").toString(), expected[i]);
+            // The stream's failure reaches the error view as it was thrown.
+            QCOMPARE(failureOf(shown(view)), failureIn(states[i]));
             // Loaded after loaded is the same view with new items, not a new one.
             if (i == 2)
                 QCOMPARE(shown(view), before.data());

@@ -8,6 +8,8 @@
 #include "network/NetworkManager.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLocale>
@@ -17,6 +19,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -340,6 +345,62 @@ private Q_SLOTS:
         QCOMPARE(test::await(get(url)), "{}"_ba);
         QCOMPARE(test::await(get(url)), "{}"_ba);
         QCOMPARE(peer.connections(), 1);
+    }
+
+    // Making the cache does not walk its folder: one over the limit keeps every entry until an
+    // answer is stored, which trims it below the limit; one under it is counted as it is.
+    void folderIsTrimmedOnlyWhenAnAnswerIsStored_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("entryBytes");
+        QTest::newRow("under the limit") << 12 << (1 << 10);
+        QTest::newRow("over the limit") << 40 << (1 << 20);
+    }
+    void folderIsTrimmedOnlyWhenAnAnswerIsStored()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, entryBytes);
+        QTemporaryDir directory;
+        // Entries left by an earlier run, where Qt keeps them.
+        const QString data = directory.path() + u"/data8/"_s;
+        for (int i = 0; i < entries; ++i) {
+            const QString folder = data + QString::number(i % 16, 16);
+            QVERIFY(QDir().mkpath(folder));
+            QFile entry(folder + u"/entry%1.d"_s.arg(i));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            QCOMPARE(entry.write(QByteArray(entryBytes, 'x')), qint64(entryBytes));
+        }
+        auto entriesOnDisk = [&] {
+            QList<qint64> sizes;
+            QDirIterator it(directory.path(), {u"*.d"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                sizes.append(it.nextFileInfo().size());
+            return sizes;
+        };
+
+        std::unique_ptr<HttpCache> cache(HttpCache::create(directory.path()));
+        QVERIFY(cache);
+        QCOMPARE(entriesOnDisk().size(), entries);
+
+        QNetworkCacheMetaData metaData;
+        metaData.setUrl(QUrl(u"https://service.example/config"_s));
+        metaData.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(3600));
+        metaData.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200}});
+        QIODevice *device = cache->prepare(metaData);
+        QVERIFY(device);
+        device->write("{}");
+        cache->insert(device);
+
+        const QList<qint64> sizes = entriesOnDisk();
+        const qint64 held = std::accumulate(sizes.cbegin(), sizes.cend(), qint64(0));
+        QVERIFY(held < HttpCache::maximumSize);
+        if (qint64(entries) * entryBytes < HttpCache::maximumSize)
+            QCOMPARE(sizes.size(), entries + 1);
+        else
+            QVERIFY(sizes.size() < entries);
+        QCOMPARE(cache->cacheSize(), held);
+        QVERIFY(cache->metaData(metaData.url()).isValid());
     }
 
 private:

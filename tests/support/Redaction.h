@@ -12,24 +12,37 @@
 
 namespace tarvo::test {
 
-// Where a text draws its lines, in scene coordinates, as it aligns them within its box.
+// Where a text (a Text, TextInput or TextEdit) draws its lines, in scene coordinates, as it
+// aligns them inside its padding.
 inline QRectF drawnRectOf(const QQuickItem *text)
 {
-    const qreal width = std::min(text->width(), text->property("contentWidth").toReal());
-    const qreal height = std::min(text->height(), text->property("contentHeight").toReal());
+    const qreal left = text->property("leftPadding").toReal();
+    const qreal right = text->property("rightPadding").toReal();
+    const qreal top = text->property("topPadding").toReal();
+    const qreal bottom = text->property("bottomPadding").toReal();
+    const qreal innerWidth = text->width() - left - right;
+    const qreal innerHeight = text->height() - top - bottom;
+    const qreal width = std::min(innerWidth, text->property("contentWidth").toReal());
+    const qreal height = std::min(innerHeight, text->property("contentHeight").toReal());
     const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
     const int vertical = text->property("verticalAlignment").toInt();
-    qreal x = 0;
+    qreal x = left;
     if (horizontal == Qt::AlignRight)
-        x = text->width() - width;
+        x = text->width() - right - width;
     else if (horizontal == Qt::AlignHCenter)
-        x = (text->width() - width) / 2;
-    qreal y = 0;
+        x = left + (innerWidth - width) / 2;
+    qreal y = top;
     if (vertical == Qt::AlignBottom)
-        y = text->height() - height;
+        y = text->height() - bottom - height;
     else if (vertical == Qt::AlignVCenter)
-        y = (text->height() - height) / 2;
+        y = top + (innerHeight - height) / 2;
     return text->mapRectToScene(QRectF(x, y, width, height));
+}
+
+inline bool isText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+           || item->inherits("QQuickTextEdit");
 }
 
 // The blocks a placeholder redaction shows, in scene coordinates; none while it is inactive.
@@ -51,7 +64,7 @@ inline bool redacts(const QQuickItem *redaction, const QQuickItem *item)
 {
     if (!item)
         return false;
-    const QRectF drawn = item->inherits("QQuickText")
+    const QRectF drawn = isText(item)
                              ? drawnRectOf(item)
                              : item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const auto blocks = redactionBlocks(redaction);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCoroAsyncGenerator>
-#include <QString>
+#include <QMetaType>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -22,15 +22,14 @@ class QmlLoadingState
     QML_ANONYMOUS
     Q_PROPERTY(int kind MEMBER kind CONSTANT)
     Q_PROPERTY(QVariantList items MEMBER items CONSTANT)
-    Q_PROPERTY(QString failure MEMBER failure CONSTANT)
+    Q_PROPERTY(QVariant failure MEMBER failure CONSTANT)
 
 public:
     int kind = 0;
     QVariantList items;
-    QString failure; // the description of the failure, for error
-
-    // What `failure` carries: the exception's own text, or nothing for one without any.
-    static QString describe(const std::exception_ptr &failure);
+    // For error, the failure itself as a std::exception_ptr, which the error view hands to
+    // whatever can tell one failure from another (a view model's description, say); else null.
+    QVariant failure;
 };
 
 // What a collection view shows: placeholder data while loading, the data once it arrived, a
@@ -61,8 +60,9 @@ struct CollectionLoadingState
     // The state for CollectionLoadingView's `loadingState`.
     operator QVariant() const
     {
-        return QVariant::fromValue(QmlLoadingState{int(kind), QVariant::fromValue(value).toList(),
-                                                   QmlLoadingState::describe(failure)});
+        return QVariant::fromValue(
+            QmlLoadingState{int(kind), QVariant::fromValue(value).toList(),
+                            failure ? QVariant::fromValue(failure) : QVariant()});
     }
 };
 
@@ -104,3 +104,5 @@ mapToLoadingState(QCoro::AsyncGenerator<Collection> upstream, Collection placeho
 }
 
 } // namespace tarvo::shimmer
+
+Q_DECLARE_METATYPE(std::exception_ptr)

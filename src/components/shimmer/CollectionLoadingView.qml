@@ -12,7 +12,7 @@ import Tarvo.Shimmer
 //
 // `content` components declare `property var items` (and may declare `property bool redacted`,
 // which tells them they are placeholders); `error` components may declare `property var failure`,
-// which receives the failure's description.
+// which receives the failure as the state holds it (from C++, the std::exception_ptr itself).
 Item {
     id: root
 

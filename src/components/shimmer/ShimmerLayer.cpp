@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QQmlListReference>
 #include <QQuickWindow>
-#include <QSGImageNode>
+#include <QSGGeometryNode>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
+#include <QSGTextureMaterial>
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 
 namespace tarvo::shimmer {
 
@@ -93,6 +94,63 @@ QGradientStops asCoverage(const QGradientStops &stops)
     return covering;
 }
 
+// The gradient along one axis as a strip of texels, laid over the item by a quad whose corners
+// carry their place along the gradient as texture coordinates: the strip is made again only
+// when the stops change, and a moving band only moves those coordinates. A place before the
+// strip or past it takes its end texel, as the gradient's nearer stop goes on.
+class BandNode : public QSGGeometryNode
+{
+public:
+    static constexpr int stripTexels = 256;
+
+    BandNode()
+        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    {
+        m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        setGeometry(&m_geometry);
+        setMaterial(&m_material);
+        m_material.setFiltering(QSGTexture::Linear);
+        m_material.setHorizontalWrapMode(QSGTexture::ClampToEdge);
+        m_material.setVerticalWrapMode(QSGTexture::ClampToEdge);
+    }
+
+    QSGTexture *strip() const { return m_strip.get(); }
+
+    void setStops(QQuickWindow *window, const QGradientStops &stops)
+    {
+        QImage picture(stripTexels, 1, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        fillGradient(painter, picture.size(), QPointF(0, 0), QPointF(stripTexels, 0),
+                     asCoverage(stops));
+        painter.end();
+        m_strip.reset(window->createTextureFromImage(picture));
+        m_material.setTexture(m_strip.get());
+        markDirty(DirtyMaterial);
+    }
+
+    // Each corner of the `size` rectangle at its place along the gradient from `start` to `end`.
+    void setPoints(QSizeF size, QPointF start, QPointF end)
+    {
+        const QPointF axis = end - start;
+        const qreal length = QPointF::dotProduct(axis, axis);
+        auto place = [&](QPointF corner) {
+            return length > 0 ? float(QPointF::dotProduct(corner - start, axis) / length) : 0.f;
+        };
+        const QPointF corners[] = {
+            {0, 0}, {0, size.height()}, {size.width(), 0}, {size.width(), size.height()}};
+        QSGGeometry::TexturedPoint2D *vertices = m_geometry.vertexDataAsTexturedPoint2D();
+        for (int i = 0; i < 4; ++i)
+            vertices[i].set(float(corners[i].x()), float(corners[i].y()), place(corners[i]), 0.5f);
+        markDirty(DirtyGeometry);
+    }
+
+private:
+    QSGGeometry m_geometry;
+    QSGTextureMaterial m_material;
+    std::unique_ptr<QSGTexture> m_strip;
+};
+
 } // namespace
 
 ShimmerLayer::ShimmerLayer(QQuickItem *parent)
@@ -128,6 +186,7 @@ void ShimmerLayer::readStops()
     // The gradient takes its stops in order; stops at one place keep theirs.
     std::stable_sort(m_stops.begin(), m_stops.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    m_stripStale = true;
     update();
 }
 
@@ -183,19 +242,16 @@ QSGNode *ShimmerLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return node;
     }
 
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (!node)
-        node = shown->createImageNode();
-    QImage picture(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))),
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    fillGradient(painter, size, start, end, asCoverage(m_stops));
-    painter.end();
-    node->setTexture(shown->createTextureFromImage(picture));
-    node->setOwnsTexture(true);
-    node->setRect(QRectF(QPointF(0, 0), size));
-    node->setFiltering(QSGTexture::Linear);
+    auto *node = static_cast<BandNode *>(old);
+    if (!node) {
+        node = new BandNode;
+        m_stripStale = true;
+    }
+    if (m_stripStale) {
+        node->setStops(shown, m_stops);
+        m_stripStale = false;
+    }
+    node->setPoints(size, start, end);
     return node;
 }
 

@@ -14,9 +14,10 @@ namespace tarvo::shimmer {
 // content as it is and white lightens it. `gradient` is a Qt Quick Gradient.
 //
 // The software renderer blends each colour exactly. Other renderers offer no screen blend
-// without a shader of the module's own: there the gradient is laid over as a picture whose
-// coverage is each stop's brightest channel, which is exact for greys (a screen blend of grey g
-// is white at g) and keeps a colour's hue.
+// without a shader of the module's own: there the gradient is laid over with a coverage of each
+// stop's brightest channel, which is exact for greys (a screen blend of grey g is white at g)
+// and keeps a colour's hue. It is drawn from one strip of the gradient, made when the stops
+// change; a frame of the sweep moves only where the strip lies, not a picture of its own.
 class ShimmerLayer : public QQuickItem
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     QPointF m_start;
     QPointF m_end;
     bool m_mirrored = false;
+    bool m_stripStale = true; // the stops changed since the strip was made
 };
 
 } // namespace tarvo::shimmer
