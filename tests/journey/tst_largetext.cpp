@@ -243,6 +243,14 @@ private Q_SLOTS:
         if (screen == u"options") {
             test::QuickHarness::scrollIntoView(journey->item(u"dropoffStop"_s));
             QVERIFY(journey->harness.waitUntilStill());
+            // The line beside the stops runs along them, not below them.
+            const QRectF stops = test::sceneRectOf(journey->item(u"stops"_s));
+            const QRectF line = test::sceneRectOf(journey->item(u"timelineBar"_s));
+            QVERIFY2(line.top() >= stops.top() && line.bottom() <= stops.bottom(),
+                     qPrintable(u"line %1..%2 beside stops %3..%4"_s.arg(line.top())
+                                    .arg(line.bottom())
+                                    .arg(stops.top())
+                                    .arg(stops.bottom())));
             journey->harness.screenshot(u"largetext_options_stops_%1"_s.arg(int(scale * 100)));
         }
 
