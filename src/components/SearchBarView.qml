@@ -14,6 +14,8 @@ Rectangle {
     readonly property alias input: input
 
     readonly property real contentPadding: 16
+    // The symbols grow with the text they stand beside.
+    readonly property real symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 17).pixelSize
 
     // Every change of the text after the bar was built, typed or set by the owner.
     signal changeText(string text)
@@ -57,6 +59,7 @@ Rectangle {
             height: parent.height
             text: Localized.tr("accessibilityBackButton", "Back")
             iconName: "chevron.left"
+            iconSize: root.symbolSize
             iconColor: TarvoTheme.placeholderText
             onClicked: root.dismissRequested()
         }
@@ -104,6 +107,7 @@ Rectangle {
             visible: input.text.length > 0
             text: Localized.tr("accessibilityClearTextButton", "Clear text")
             iconName: "xmark.circle.fill"
+            iconSize: root.symbolSize
             iconColor: TarvoTheme.placeholderText
             rightPadding: 8
             onClicked: {

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvo
 
-// The kit's check box row: a 20-point box, an optional label and an optional trailing text.
+// The kit's check box row: a box (20 points at the standard text size), an optional label and
+// an optional trailing text.
 // A tap flips `checked` and then emits toggled(). `isEnabled: false` only greys the label: the
 // row still flips. To make the row inert, set `enabled: false`.
 ButtonBase {
@@ -12,7 +13,8 @@ ButtonBase {
     property string label
     property string trailing
 
-    readonly property int boxSize: 20
+    // The box and its check mark grow with the text beside them.
+    readonly property int boxSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 20).pixelSize
 
     implicitWidth: root.boxSize + (labelText.visible ? 10 + labelText.implicitWidth : 0)
                    + (trailingText.visible ? 10 + trailingText.implicitWidth : 0)
@@ -53,7 +55,7 @@ ButtonBase {
                 objectName: "checkmark"
                 anchors.centerIn: parent
                 name: "checkmark"
-                size: 16
+                size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 16).pixelSize
                 color: "white"
                 mirrored: true
                 opacity: root.checked ? 1 : 0

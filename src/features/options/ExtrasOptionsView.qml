@@ -42,6 +42,14 @@ ColumnLayout {
         ButtonBase {
             id: showMore
             objectName: "showMoreExtrasButton"
+            readonly property real symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Medium,
+                                                                24).pixelSize
+            // As wide as its label on one line, or narrower, its label wrapping, where the row
+            // has not the room.
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            implicitWidth: showMore.symbolSize + TarvoTheme.spacingS
+                           + Math.ceil(showMoreLine.advanceWidth)
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
             // No padding of its own; the focus ring is drawn around it.
             padding: 0
@@ -55,17 +63,29 @@ ColumnLayout {
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow.forward"
-                    size: TarvoTheme.font(TarvoFont.Body, Font.Medium, 24).pixelSize
+                    size: showMore.symbolSize
                     color: TarvoTheme.tint
                     mirrored: true
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, Math.min(Math.ceil(showMoreLine.advanceWidth),
+                                                showMore.availableWidth - showMore.symbolSize
+                                                - TarvoTheme.spacingS))
                     text: showMore.text
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                     font: TarvoTheme.defaultFont()
                     color: TarvoTheme.tint
                 }
+            }
+
+            // The label on one line, measured apart from the label that wraps.
+            TextMetrics {
+                id: showMoreLine
+                text: showMore.text
+                font: TarvoTheme.defaultFont()
             }
         }
     }

@@ -10,11 +10,18 @@ ButtonBase {
     property string symbol
     property real symbolSize: 24
 
+    // The label on one line; given less, the label wraps beside its symbol.
+    implicitWidth: root.symbolSize + label.spacing + Math.ceil(labelLine.advanceWidth)
+    implicitHeight: label.implicitHeight
     focusPolicy: Qt.StrongFocus
     padding: 0
     Accessible.name: root.text.trim()
 
-    contentItem: Row {
+    // By id: what is declared inside the deferred contentItem cannot hold ids.
+    contentItem: label
+
+    Row {
+        id: label
         spacing: 4
         opacity: root.down ? 0.5 : 1
 
@@ -26,11 +33,22 @@ ButtonBase {
             mirrored: true
         }
         Text {
+            id: labelText
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(Math.ceil(labelLine.advanceWidth),
+                                        root.availableWidth - root.symbolSize - label.spacing))
             text: root.text
             textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
             color: TarvoTheme.tint
+
+            TextMetrics {
+                id: labelLine
+                text: labelText.text
+                font: labelText.font
+            }
         }
     }
 }

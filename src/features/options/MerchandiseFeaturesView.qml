@@ -50,8 +50,12 @@ ColumnLayout {
         visible: root.hasVehicle
         spacing: TarvoTheme.spacingS
 
+        // Each as wide as its label on one line, or narrower, its label wrapping, where the
+        // two do not fit beside each other.
         FeatureLinkButton {
             objectName: "importantInfoLink"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
             symbol: "info.circle"
             symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
@@ -60,6 +64,8 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         FeatureLinkButton {
             objectName: "showMoreButton"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             visible: root.vehicle.freeInclusions.length >= 4
             // The text begins with a blank of its own.
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")

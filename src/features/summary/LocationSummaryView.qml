@@ -94,11 +94,21 @@ Item {
                     id: dates
                     objectName: "summaryDates"
                     Layout.fillWidth: true
+                    // Measured on one line: a wrapping text's own implicit width follows the
+                    // width it is given, and with it the card's.
+                    Layout.preferredWidth: Math.ceil(datesLine.advanceWidth)
                     text: SummaryDisplay.datesLine(root.searchCriteria)
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font: TarvoTheme.defaultFont()
                     color: TarvoTheme.text
+
+                    TextMetrics {
+                        id: datesLine
+                        text: dates.text
+                        font: dates.font
+                    }
                 }
             }
             Rectangle {

@@ -82,17 +82,28 @@ ColumnLayout {
             readonly property real availableWidth: Math.max(0, root.width - timeline.width
                                                                - TarvoTheme.spacingS)
 
-            // As wide as the wider stop, right beside the line; the narrower one is centred.
+            readonly property real naturalWidth: Math.max(pickupStop.naturalWidth,
+                                                          dropoffStop.naturalWidth)
+
+            // As wide as the wider stop on one line, right beside the line, the narrower one
+            // centred; narrower where the row has not the room, the texts wrapping. Measured
+            // apart from the stops, whose own width follows the width their texts are given:
+            // the row's width never follows itself.
             Layout.alignment: Qt.AlignVCenter
-            Layout.preferredWidth: Math.min(implicitWidth, availableWidth)
+            Layout.fillWidth: true
+            Layout.preferredWidth: naturalWidth
+            Layout.maximumWidth: naturalWidth
             visible: root.hasSummary
             spacing: 50
-            onHeightChanged: if (root.hasSummary) stops.lastHeight = stops.height
+            // Measured as the stops lay themselves out, not as the row sizes them: a change the
+            // row makes while it arranges itself would not move the line beside them.
+            onImplicitHeightChanged: if (root.hasSummary) stops.lastHeight = stops.implicitHeight
             // A summary that arrives later leaves the height as it was: measure it then too.
             onVisibleChanged: if (root.hasSummary) stops.lastHeight = stops.height
             Component.onCompleted: if (root.hasSummary) stops.lastHeight = stops.height
 
             PickupDropoffStop {
+                id: pickupStop
                 objectName: "pickupStop"
                 anchors.horizontalCenter: parent.horizontalCenter
                 maximumWidth: stops.availableWidth
@@ -101,6 +112,7 @@ ColumnLayout {
                 phone: root.summary.pickupLocation.phone // qmllint disable type
             }
             PickupDropoffStop {
+                id: dropoffStop
                 objectName: "dropoffStop"
                 anchors.horizontalCenter: parent.horizontalCenter
                 maximumWidth: stops.availableWidth
