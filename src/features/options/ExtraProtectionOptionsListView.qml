@@ -54,6 +54,8 @@ Item {
                     leftPadding: closeButton.mirrored ? 0 : closeButton.reach
                     rightPadding: closeButton.mirrored ? closeButton.reach : 0
                     focusPolicy: Qt.StrongFocus
+                    // At the top of a list that clips: the ring goes inside its padding.
+                    focusOffset: -2
                     text: Localized.tr("accessibilityCloseButton", "Close")
                     iconName: "xmark"
                     iconSize: TarvoTheme.defaultFont().pixelSize
