@@ -11,6 +11,9 @@ Item {
 
     required property Flickable flickable
     property real margin: TarvoTheme.spacingL
+    // The height of what lies over the view's bottom edge (a bar of buttons): a control under it
+    // is out of sight too.
+    property real bottomInset: 0
 
     // Shows `item`: the control Tab stops at that holds it, so that a field shows with its
     // label and its message, and a control that reads as one with an item beside it (a check
@@ -39,8 +42,9 @@ Item {
                           Math.max(box.y + box.height, beside.y + beside.height) - top)
         }
         let y = view.contentY
-        if (box.y + box.height + root.margin > y + view.height)
-            y = box.y + box.height + root.margin - view.height
+        const seen = view.height - root.bottomInset
+        if (box.y + box.height + root.margin > y + seen)
+            y = box.y + box.height + root.margin - seen
         if (box.y - root.margin < y)
             y = box.y - root.margin
         const lowest = view.originY - view.topMargin

@@ -444,6 +444,14 @@ private Q_SLOTS:
                  rightToLeft ? firstRow.left() : firstRow.right());
         // A finger still finds it.
         QVERIFY(closeBox.width() >= 44 && closeBox.height() >= 44);
+        // By key, its ring shows whole, not cut by the list's top edge.
+        close->forceActiveFocus(Qt::TabFocusReason);
+        {
+            const QString cut = test::focusRingCut(close);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+        settle();
+        harness.screenshot(u"options_extras_sheet_close_focused"_s + suffix);
         // The button panel casts a soft gray shadow over the list.
         const QString panelShadow =
             test::shadowMismatch(item(u"extrasPanelShadow"_s),

@@ -174,7 +174,10 @@ Item {
 }
 )";
 
-// One extra between two buttons, its quantity stored by the host as a row's creator does.
+// One extra between two buttons, its quantity stored by the host as a row's creator does. The
+// card's quantity and whether plus is on come back in the order `order` names, as the roles of
+// one row change in no set order: "quantity" or "limit" first, the other at once, or the other
+// only on a later turn of the event loop, as on a busy machine.
 const QByteArray stepperDocument = R"(
 import QtQuick
 import Tarvo
@@ -182,8 +185,15 @@ Item {
     id: host
     property int quantity: 0
     property int maximum: 2
+    property string order: "quantity"
+    property bool later: false
+    property int shownQuantity: 0
+    property bool shownCanIncrease: true
+    function showQuantity() { host.shownQuantity = host.quantity }
+    function showLimit() { host.shownCanIncrease = host.quantity < host.maximum }
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
+    Component.onCompleted: host.showLimit()
     Column {
         width: host.width - 32
         x: 16
@@ -195,9 +205,18 @@ Item {
             name: "Child seat"
             description: "For children from 9 to 18 kg"
             unitPrice: ({ symbol: "€", amount: 7.5 })
-            quantity: host.quantity
-            canIncrease: host.quantity < host.maximum
-            onQuantityRequested: q => host.quantity = q
+            quantity: host.shownQuantity
+            canIncrease: host.shownCanIncrease
+            onQuantityRequested: q => {
+                host.quantity = q
+                const first = host.order === "quantity" ? host.showQuantity : host.showLimit
+                const second = host.order === "quantity" ? host.showLimit : host.showQuantity
+                first()
+                if (host.later)
+                    Qt.callLater(second)
+                else
+                    second()
+            }
         }
         PrimaryButton { objectName: "after"; width: parent.width; text: "After" }
     }
@@ -379,21 +398,38 @@ private Q_SLOTS:
     }
 
     // By keyboard, a stepper button that turns off under the focus hands it to the other one,
-    // ring and all: Tab then goes on from the card, not from the top of the screen.
+    // ring and all: Tab then goes on from the card, not from the top of the screen. Whichever of
+    // the quantity and the maximum comes back first, and however late the other, round after
+    // round.
     void stepperKeepsTheFocusAtItsEnds_data()
     {
         QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("left to right") << false;
-        QTest::newRow("right to left") << true;
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("later");
+        QTest::newRow("quantity first") << false << 2 << u"quantity"_s << false;
+        QTest::newRow("right to left") << true << 2 << u"quantity"_s << false;
+        QTest::newRow("maximum 1, quantity first") << false << 1 << u"quantity"_s << false;
+        QTest::newRow("maximum 1, limit first") << false << 1 << u"limit"_s << false;
+        QTest::newRow("maximum 1, limit first, quantity later") << false << 1 << u"limit"_s << true;
+        QTest::newRow("maximum 1, quantity first, limit later")
+            << false << 1 << u"quantity"_s << true;
+        QTest::newRow("maximum 2, limit first, quantity later") << true << 2 << u"limit"_s << true;
     }
     void stepperKeepsTheFocusAtItsEnds()
     {
         QFETCH(bool, rightToLeft);
+        QFETCH(int, maximum);
+        QFETCH(QString, order);
+        QFETCH(bool, later);
         test::ApplicationDirection direction(rightToLeft);
         test::IsolatedSettings settings;
         test::QuickHarness harness;
         QObject *host = harness.create(stepperDocument);
         QVERIFY(host);
+        host->setProperty("maximum", maximum);
+        host->setProperty("order", order);
+        host->setProperty("later", later);
         QVERIFY(harness.showAndSettle());
         QQuickWindow &window = harness.window();
         const auto focused = [&window] { return window.activeFocusItem(); };
@@ -403,32 +439,45 @@ private Q_SLOTS:
         QQuickItem *minus = test::QuickHarness::findItem(root, u"extraDecrease"_s);
         QQuickItem *plus = test::QuickHarness::findItem(root, u"extraIncrease"_s);
         QVERIFY(before && after && minus && plus);
+        const auto quantity = [host] { return host->property("quantity").toInt(); };
 
         // Minus is off at 0: Tab goes from the button before straight to plus.
         before->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&window, Qt::Key_Tab);
         QCOMPARE(focused(), plus);
-        QTest::keyClick(&window, Qt::Key_Space);
-        QCOMPARE(host->property("quantity").toInt(), 1);
-        QCOMPARE(focused(), plus);
-        QTest::keyClick(&window, Qt::Key_Return);
-        QCOMPARE(host->property("quantity").toInt(), 2);
-        QVERIFY(!plus->isEnabled());
-        QCOMPARE(focused(), minus);
-        QVERIFY(minus->property("visualFocus").toBool());
-        QVERIFY(harness.waitUntilStill());
-        harness.screenshot(u"options_stepper_at_maximum"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
-        QTest::keyClick(&window, Qt::Key_Tab);
-        QCOMPARE(focused(), after);
+        for (int round = 0; round < 20; ++round) {
+            // Up to the maximum, by Space and Return in turn: the focus ends on minus.
+            for (int step = 1; step <= maximum; ++step) {
+                QCOMPARE(focused(), plus);
+                QTest::keyClick(&window, step % 2 ? Qt::Key_Space : Qt::Key_Return);
+                QCOMPARE(quantity(), step);
+                QTRY_COMPARE(host->property("shownQuantity").toInt(), step);
+            }
+            QTRY_VERIFY(!plus->isEnabled());
+            QTRY_COMPARE(focused(), minus);
+            QVERIFY(minus->property("visualFocus").toBool());
+            if (round == 0) {
+                QVERIFY(harness.waitUntilStill());
+                harness.screenshot(u"options_stepper_at_maximum"_s
+                                   + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+                QTest::keyClick(&window, Qt::Key_Tab);
+                QCOMPARE(focused(), after);
+                QTest::keyClick(&window, Qt::Key_Backtab);
+                QCOMPARE(focused(), minus);
+            }
 
-        // Down to 0 the same way: the focus ends on plus.
-        QTest::keyClick(&window, Qt::Key_Backtab);
-        QCOMPARE(focused(), minus);
-        QTest::keyClick(&window, Qt::Key_Space);
-        QTest::keyClick(&window, Qt::Key_Space);
-        QCOMPARE(host->property("quantity").toInt(), 0);
-        QCOMPARE(focused(), plus);
-        QVERIFY(plus->property("visualFocus").toBool());
+            // Down to 0 the same way: the focus ends on plus.
+            for (int step = maximum - 1; step >= 0; --step) {
+                QCOMPARE(focused(), minus);
+                QTest::keyClick(&window, Qt::Key_Space);
+                QCOMPARE(quantity(), step);
+                QTRY_COMPARE(host->property("shownQuantity").toInt(), step);
+            }
+            QTRY_VERIFY(!minus->isEnabled());
+            QTRY_COMPARE(focused(), plus);
+            QVERIFY(plus->property("visualFocus").toBool());
+            QTRY_VERIFY(plus->isEnabled());
+        }
         QTest::keyClick(&window, Qt::Key_Backtab);
         QCOMPARE(focused(), before);
     }

@@ -300,13 +300,23 @@ private Q_SLOTS:
         collect(sheet);
         QVERIFY2(options.size() >= 2, qPrintable(QString::number(options.size())));
 
-        // One stop per option, and what follows the last.
+        // One stop per option, and what follows the last; each option Tab reaches scrolls into
+        // sight, above the bar over the sheet's bottom edge.
+        QQuickItem *scroller = item(u"filtersScroller"_s);
+        QQuickItem *bar = item(u"filtersBar"_s);
+        QVERIFY(scroller && bar);
+        const auto inSight = [&](QQuickItem *option) {
+            QRectF seen = test::sceneRectOf(scroller);
+            seen.setBottom(test::sceneRectOf(bar).top());
+            return seen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(test::sceneRectOf(option));
+        };
         options.first()->forceActiveFocus(Qt::TabFocusReason);
         for (qsizetype i = 1; i < options.size(); ++i) {
             key(Qt::Key_Tab);
             QVERIFY2(
                 m_harness->window().activeFocusItem() == options.at(i),
                 qPrintable(options.at(i)->objectName() + u" wanted, focus on "_s + focusedName()));
+            QTRY_VERIFY2(inSight(options.at(i)), qPrintable(options.at(i)->objectName()));
         }
         key(Qt::Key_Tab);
         QQuickItem *follower = m_harness->window().activeFocusItem();
@@ -392,6 +402,46 @@ private Q_SLOTS:
         key(onwards);
         at(int(sorts.size()) - 1);
         QVERIFY(!option(0)->property("isSelected").toBool());
+    }
+
+    // In the currency list, Up and Down move the focus from currency to currency with its ring.
+    void currencyListAnswersTheArrows()
+    {
+        Journey journey;
+        QVERIFY(start(journey));
+        // The results, by way of the filter sheet, put away again.
+        QVERIFY(openFilters(journey));
+        QVERIFY(m_harness->tap(u"filtersCloseButton"_s));
+        QTRY_VERIFY(!item(u"filtersSheet"_s));
+        settle();
+        QVERIFY(m_harness->tap(u"currencyButton"_s));
+        QQuickItem *list = waitForItem(u"currencyList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("count").toInt() >= 2);
+        settle();
+        const auto row = [&](int index) {
+            QQuickItem *found = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found),
+                                      Q_ARG(int, index));
+            return found;
+        };
+        const auto ringed = [&](int index) {
+            QQuickItem *at = row(index);
+            QQuickItem *ring = at ? test::QuickHarness::findItem(at, u"focusRing"_s) : nullptr;
+            return at && m_harness->window().activeFocusItem() == at
+                   && at->property("visualFocus").toBool() && ring && ring->isVisible();
+        };
+        row(0)->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringed(0));
+        key(Qt::Key_Down);
+        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
+        settle();
+        m_harness->screenshot(u"results_currency_arrows"_s);
+        key(Qt::Key_Up);
+        QVERIFY2(ringed(0), qPrintable(u"focus on "_s + focusedName()));
+        // Up at the first stays there.
+        key(Qt::Key_Up);
+        QVERIFY(ringed(0));
     }
 
     // The journey's screens in both directions (and the filter sheet in German): right to left,

@@ -75,6 +75,25 @@ class TestSearchPanel : public QObject
         return environment ? environment->search() : nullptr;
     }
 
+    // The pick-up location screen opened by a tap, `text` typed and its places listed: the
+    // search field's input, or null.
+    QQuickItem *searchPlaces(SearchViewModel *search, const QString &text)
+    {
+        QWindow *window = &m_harness->window();
+        if (!tap(u"pickupLocationField"_s))
+            return nullptr;
+        QQuickItem *bar = item(u"locationSearchBar"_s);
+        auto *input = bar ? bar->property("input").value<QQuickItem *>() : nullptr;
+        if (!input
+            || !QTest::qWaitFor([&] { return m_harness->window().activeFocusItem() == input; })
+            || !m_harness->waitUntilStill())
+            return nullptr;
+        typeText(window, text);
+        if (!QTest::qWaitFor([&] { return search->groupedLocations()->count() > 0; }, 5000))
+            return nullptr;
+        return m_harness->waitUntilStill() ? input : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -416,6 +435,98 @@ DateCalendarView {
         m_harness = nullptr;
     }
 
+    // The date sheet opened again by key, after each way of closing it by key: the calendar
+    // has the focus each time, so Space picks a day there rather than pressing the field
+    // behind the sheet.
+    void dateSheetReopenedByKeyTakesTheFocus_data()
+    {
+        QTest::addColumn<Qt::Key>("closer");
+        QTest::newRow("escape") << Qt::Key_Escape;
+        QTest::newRow("select dates") << Qt::Key_Tab;
+    }
+    void dateSheetReopenedByKeyTakesTheFocus()
+    {
+        QFETCH(Qt::Key, closer);
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        QVERIFY(showPanel(panel));
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        QQuickItem *dateField = item(u"pickupDateField"_s);
+        QVERIFY(dateField);
+        for (int i = 0; i < 30 && focused() != dateField; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focused(), dateField);
+        for (int opening = 0; opening < 3; ++opening) {
+            QTest::keyClick(window, Qt::Key_Return);
+            QQuickItem *calendar = item(u"dateCalendar"_s);
+            QVERIFY(calendar);
+            QTRY_VERIFY2(calendar->hasActiveFocus(),
+                         qPrintable(u"opening %1: focus on %2"_s.arg(opening).arg(
+                             focused() ? focused()->objectName() : u"(none)"_s)));
+            settle();
+            QTest::keyClick(window, Qt::Key_Space);
+            QVERIFY(calendar->isVisible());
+            QVERIFY(calendar->hasActiveFocus());
+            if (closer == Qt::Key_Tab) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QCOMPARE(focused()->objectName(), u"selectDatesButton"_s);
+                QTest::keyClick(window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(window, closer);
+            }
+            QTRY_COMPARE(focused(), dateField);
+            QVERIFY(dateField->property("visualFocus").toBool());
+            settle();
+        }
+        m_harness = nullptr;
+    }
+
+    // The calendar closed with Escape, then opened by pointer: the ring is the keyboard's, so
+    // the day the arrows would move from shows none until a key is used.
+    void calendarClosedByEscapeShowsNoRingToThePointer()
+    {
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        QVERIFY(showPanel(panel));
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        QQuickItem *dateField = item(u"pickupDateField"_s);
+        QVERIFY(dateField);
+        for (int i = 0; i < 30 && focused() != dateField; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focused(), dateField);
+        QQuickItem *calendar = nullptr;
+        auto ringOnCursor = [&] {
+            auto *dates = calendar->property("calendar").value<DateCalendarModel *>();
+            const QDate day = dates->cursorDay();
+            QQuickItem *cell =
+                item(u"day_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day()));
+            return cell && cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible();
+        };
+
+        QTest::keyClick(window, Qt::Key_Return);
+        calendar = item(u"dateCalendar"_s);
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->hasActiveFocus());
+        settle();
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY(ringOnCursor());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(focused(), dateField);
+        settle();
+
+        QVERIFY(tap(u"pickupDateField"_s));
+        QTRY_VERIFY(calendar->hasActiveFocus());
+        settle();
+        QVERIFY(!ringOnCursor());
+        harness.screenshot(u"search_calendar_by_pointer_after_escape"_s);
+        // A key shows it again.
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY(ringOnCursor());
+        m_harness = nullptr;
+    }
+
     // The places found by keyboard: Down from the search field goes to the first place, Up and
     // Down walk the places (past the groups' titles), Up from the first goes back to the field,
     // and Return picks the place with the focus.
@@ -427,17 +538,8 @@ DateCalendarView {
         QVERIFY(search);
         QWindow *window = &harness.window();
         auto focused = [&] { return harness.window().activeFocusItem(); };
-
-        QVERIFY(tap(u"pickupLocationField"_s));
-        QQuickItem *bar = item(u"locationSearchBar"_s);
-        QVERIFY(bar);
-        auto *input = bar->property("input").value<QQuickItem *>();
+        QQuickItem *input = searchPlaces(search, u"Dub"_s);
         QVERIFY(input);
-        QTRY_COMPARE(focused(), input);
-        settle();
-        typeText(window, u"Dub"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
-        settle();
         // The places as listed, in order: the rows shown that are no group title.
         QList<QQuickItem *> places;
         for (int row = 0; row < search->groupedLocations()->count(); ++row) {
@@ -479,6 +581,137 @@ DateCalendarView {
         QTRY_COMPARE(search->pickupLocationName(), name);
         QTRY_VERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(),
                                                          u"locationSearchBar"_s));
+        m_harness = nullptr;
+    }
+
+    // The countries by keyboard: Down from the search field goes to the first country, Up and
+    // Down walk the countries with the focus ring, Up from the first goes back to the field, and
+    // Return picks the country with the focus.
+    void residencyByArrows()
+    {
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        SearchViewModel *search = showPanel(panel);
+        QVERIFY(search);
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        QVERIFY(tap(u"residencyRow"_s));
+        QQuickItem *bar = item(u"residencySearchBar"_s);
+        QVERIFY(bar);
+        auto *input = bar->property("input").value<QQuickItem *>();
+        QTRY_COMPARE(focused(), input);
+        settle();
+        typeText(window, u"an"_s);
+        QQuickItem *countries = item(u"countryList"_s);
+        QVERIFY(countries);
+        QTRY_VERIFY(countries->property("count").toInt() >= 3);
+        settle();
+        const auto row = [&](int index) {
+            QQuickItem *found = nullptr;
+            QMetaObject::invokeMethod(countries, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found),
+                                      Q_ARG(int, index));
+            return found;
+        };
+        const auto ringed = [&](int index) {
+            QQuickItem *at = row(index);
+            QQuickItem *ring = at ? test::QuickHarness::findItem(at, u"focusRing"_s) : nullptr;
+            return at && focused() == at && at->property("visualFocus").toBool() && ring
+                   && ring->isVisible();
+        };
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY2(ringed(0), qPrintable(focused() ? focused()->objectName() : u"(none)"_s));
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(ringed(1));
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(ringed(2));
+        settle();
+        harness.screenshot(u"search_residency_arrows"_s);
+        QTest::keyClick(window, Qt::Key_Up);
+        QVERIFY(ringed(1));
+        QTest::keyClick(window, Qt::Key_Up);
+        QVERIFY(ringed(0));
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focused(), input);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(ringed(1));
+        const QString name = row(1)->property("text").toString();
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(item(u"residencyRow"_s)->property("value").toString(), name);
+        m_harness = nullptr;
+    }
+
+    // Walking the places found by keyboard, down to the last and up to the first: each place
+    // with the focus shows whole with its ring, in the list and clear of the group title pinned
+    // over the list's top edge.
+    void locationWalkKeepsThePlaceInSight()
+    {
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        SearchViewModel *search = showPanel(panel);
+        QVERIFY(search);
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        QQuickItem *input = searchPlaces(search, u"and"_s);
+        QVERIFY(input);
+        QQuickItem *list = item(u"locationList"_s);
+        auto *pinned = list->findChild<QQuickItem *>(u"pinnedTitle"_s);
+        QVERIFY(list && pinned);
+        auto sceneBox = [](const QQuickItem *i) {
+            return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        };
+        // Why the place with the focus is not seen whole with its ring; empty when it is.
+        auto notInSight = [&](int step) -> QString {
+            QQuickItem *place = focused();
+            const QString name = place ? place->objectName() : u"(none)"_s;
+            if (!place || !name.startsWith(u"location_"_s)
+                || !place->property("visualFocus").toBool())
+                return u"step %1: focus on %2 %3"_s.arg(step).arg(name).arg(
+                    place ? QString::fromLatin1(place->metaObject()->className()) : QString());
+            const QRectF box = sceneBox(place).adjusted(-3, -3, 3, 3);
+            const QRectF shown = sceneBox(list).adjusted(-0.5, -0.5, 0.5, 0.5);
+            const QString where = u"step %1, %2: %3..%4 in %5..%6"_s.arg(step)
+                                      .arg(name)
+                                      .arg(box.top())
+                                      .arg(box.bottom())
+                                      .arg(shown.top())
+                                      .arg(shown.bottom());
+            if (!shown.contains(box))
+                return where;
+            if (const QString cut = test::focusRingCut(place); !cut.isEmpty())
+                return where + u": "_s + cut;
+            if (pinned->isVisible() && sceneBox(pinned).bottom() > box.top() + 0.5)
+                return where + u" under the title to %1"_s.arg(sceneBox(pinned).bottom());
+            return {};
+        };
+        int steps = 0;
+        QTest::keyClick(window, Qt::Key_Down);
+        // Rows scrolled away are made anew: places are known by name.
+        const auto focusedName = [&] { return focused() ? focused()->objectName() : QString(); };
+        const QString first = focusedName();
+        for (QString last; focusedName() != last; ++steps) {
+            const QString missed = notInSight(steps);
+            QVERIFY2(missed.isEmpty(), qPrintable(missed));
+            if (steps == 8) {
+                settle();
+                harness.screenshot(u"search_location_walk_down"_s);
+            }
+            last = focusedName();
+            QTest::keyClick(window, Qt::Key_Down);
+        }
+        QVERIFY2(steps >= 6, qPrintable(QString::number(steps)));
+        for (int up = 0; focusedName() != first; ++up) {
+            QTest::keyClick(window, Qt::Key_Up);
+            const QString missed = notInSight(steps + up);
+            QVERIFY2(missed.isEmpty(), qPrintable(missed));
+            if (up == 3) {
+                settle();
+                harness.screenshot(u"search_location_walk_up"_s);
+            }
+        }
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focused(), input);
         m_harness = nullptr;
     }
 

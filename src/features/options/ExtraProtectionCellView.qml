@@ -19,6 +19,40 @@ Rectangle {
     // Minus or plus was tapped: the quantity the owner should store.
     signal quantityRequested(int quantity)
 
+    // The focus that a stepper button dropped as it turned off (plus at the maximum, minus at 0),
+    // owed to the other one, which can step back. The owner may store the quantity and the
+    // maximum in either order: as plus turns off at the maximum, minus may still be off for the
+    // old quantity, so the debt waits until a button is on again rather than being settled, or
+    // lost, at that moment.
+    property Item _owedTo: null
+    property Item _owedBy: null
+    property int _owedReason: Qt.OtherFocusReason
+
+    // `step` has turned off under the focus; `partner` is the other button.
+    function _oweFocus(step, partner, reason) {
+        root._owedBy = step
+        root._owedTo = partner
+        root._owedReason = reason
+        root._payOwedFocus()
+    }
+
+    function _payOwedFocus() {
+        if (!root._owedBy)
+            return
+        // Owed only while the focus stays where it fell, on the screen around the card: a tap or
+        // a key that has taken it elsewhere meanwhile leaves it there.
+        const current = root.Window.activeFocusItem
+        if (current && !SheetArea.contains(current, root) && !SheetArea.contains(root, current)) {
+            root._owedBy = null
+            return
+        }
+        const to = root._owedTo.enabled ? root._owedTo : root._owedBy.enabled ? root._owedBy : null
+        if (!to)
+            return
+        root._owedBy = null
+        to.forceActiveFocus(root._owedReason)
+    }
+
     implicitHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
     radius: 12
     color: "transparent"
@@ -70,11 +104,12 @@ Rectangle {
                 StepButton {
                     id: decrease
                     objectName: "extraDecrease"
-                    partner: increase
                     symbol: "minus.rectangle"
                     accessibleName: Localized.tr("decreaseQuantityLabel", "Decrease") + " " + root.name
                     enabled: root.quantity > 0
                     onClicked: root.quantityRequested(root.quantity - 1)
+                    onFocusDropped: reason => root._oweFocus(decrease, increase, reason)
+                    onEnabledChanged: root._payOwedFocus()
                 }
                 Text {
                     objectName: "extraQuantity"
@@ -88,11 +123,12 @@ Rectangle {
                 StepButton {
                     id: increase
                     objectName: "extraIncrease"
-                    partner: decrease
                     symbol: "plus.rectangle"
                     accessibleName: Localized.tr("increaseQuantityLabel", "Increase") + " " + root.name
                     enabled: root.canIncrease
                     onClicked: root.quantityRequested(root.quantity + 1)
+                    onFocusDropped: reason => root._oweFocus(increase, decrease, reason)
+                    onEnabledChanged: root._payOwedFocus()
                 }
             }
         }
@@ -114,10 +150,11 @@ Rectangle {
 
         property string symbol
         property string accessibleName
-        // The other button of the stepper.
-        property Item partner
         // Whether the focus came by keyboard, so that it shows its ring.
         property bool _keyboardFocus: false
+
+        // The button has turned off under the focus, which came by `reason`.
+        signal focusDropped(int reason)
 
         implicitWidth: Math.max(36, step.iconSize + 6)
         implicitHeight: Math.max(36, step.iconSize + 6)
@@ -132,16 +169,13 @@ Rectangle {
             if (step.visualFocus)
                 step._keyboardFocus = true
         }
-        // A button that turns disabled under the focus (plus at the maximum, minus at 0) would
-        // drop it out of the card, and the next Tab would start at the top of the screen: the
-        // focus goes over to the other button instead, which can step back.
+        // A button that turns disabled under the focus would drop it out of the card, and the
+        // next Tab would start at the top of the screen: the card owes it to the other button.
         onActiveFocusChanged: {
-            if (step.activeFocus) {
+            if (step.activeFocus)
                 step._keyboardFocus = step.visualFocus
-            } else if (!step.enabled && step.partner && step.partner.enabled) {
-                step.partner.forceActiveFocus(step._keyboardFocus ? Qt.TabFocusReason
-                                                                  : Qt.OtherFocusReason)
-            }
+            else if (!step.enabled)
+                step.focusDropped(step._keyboardFocus ? Qt.TabFocusReason : Qt.OtherFocusReason)
         }
     }
 }

@@ -30,7 +30,8 @@ Item {
         ColumnLayout {
             id: column
             x: TarvoTheme.spacingL
-            y: 0
+            // Room for the close button's focus ring above it, within the list's clip.
+            y: TarvoTheme.spacingXS
             width: list.width - 2 * TarvoTheme.spacingL
             spacing: TarvoTheme.spacingS
 
@@ -54,6 +55,9 @@ Item {
                     leftPadding: closeButton.mirrored ? 0 : closeButton.reach
                     rightPadding: closeButton.mirrored ? closeButton.reach : 0
                     focusPolicy: Qt.StrongFocus
+                    // Its touch area reaches past the symbol on one side: a rounded box rings
+                    // both better than a circle.
+                    focusRadius: TarvoTheme.radiusS
                     text: Localized.tr("accessibilityCloseButton", "Close")
                     iconName: "xmark"
                     iconSize: TarvoTheme.defaultFont().pixelSize

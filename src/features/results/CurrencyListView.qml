@@ -14,17 +14,28 @@ ListView {
     signal picked(currency currency)
     signal dismissRequested
 
+    // Up and Down go from currency to currency with the focus ring, as Tab does.
+    function stepFocus(from, by) {
+        const to = from + by
+        if (to < 0 || to >= root.count)
+            return
+        root.positionViewAtIndex(to, ListView.Contain)
+        root.itemAtIndex(to).forceActiveFocus(Qt.TabFocusReason)
+    }
+
     implicitWidth: 390
     implicitHeight: 400
     clip: true
     topMargin: TarvoTheme.spacingS
     bottomMargin: TarvoTheme.spacingS
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     ScrollIndicator.vertical: ScrollIndicator {}
 
     delegate: ButtonBase {
         id: row
 
+        required property int index
         required property currency currency
         required property string code
         required property string label
@@ -40,6 +51,8 @@ ListView {
         focusRadius: 0
         Accessible.role: Accessible.ListItem
         Accessible.name: row.label
+        Keys.onUpPressed: root.stepFocus(row.index, -1)
+        Keys.onDownPressed: root.stepFocus(row.index, 1)
         background: Rectangle {
             color: row.pressed ? TarvoTheme.groupedBackground : "transparent"
             Rectangle {

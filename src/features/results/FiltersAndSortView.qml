@@ -212,6 +212,12 @@ Item {
         }
     }
 
+    // Tab through the groups scrolls the one with the focus into sight, above the bar.
+    ScrollToFocus {
+        flickable: scroller
+        bottomInset: bar.height
+    }
+
     // The bar: the count and "Reset filters" while a filter is active, and "Show results".
     Item {
         id: bar

@@ -110,8 +110,11 @@ ListView {
             root.calendar.tapCursor()
             break
         case Qt.Key_Escape:
+            // Closing is no use of the keyboard in the calendar: a next opening by pointer
+            // shows no ring.
+            event.accepted = true
             root.dismissRequested()
-            break
+            return
         default:
             return
         }

@@ -55,6 +55,9 @@ Popup {
             root.calendar.refreshNow()
             root.calendar.resetCursor()
             root.open()
+            // Each opening starts in the calendar, also when "Select dates" had the focus as the
+            // sheet last closed: the popup would give it back to the button.
+            calendarView.forceActiveFocus()
             // Opened by key, the calendar shows at once which day the arrows move from.
             if (byKeyboard)
                 calendarView.showKeyboardDay()

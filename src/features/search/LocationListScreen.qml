@@ -24,6 +24,7 @@ Item {
             list.positionViewAtIndex(i, ListView.Contain)
             const row = list.itemAtIndex(i)
             if (row && row.isPlace) {
+                list.reveal(row)
                 row.takeFocus()
                 return
             }
@@ -67,6 +68,21 @@ Item {
         // The group scrolled under the top edge keeps its title pinned there.
         readonly property int topRow: list.indexAt(list.width / 2, list.contentY + 1)
 
+        // Scrolls so that the place of `row` shows whole with its focus ring, below the title
+        // pinned over the top edge rather than under it.
+        function reveal(row) {
+            const ring = TarvoTheme.spacingXS
+            const top = row.y + row.placeTop - ring
+            const bottom = row.y + row.height + ring
+            let y = list.contentY
+            if (bottom > y + list.height)
+                y = bottom - list.height
+            if (top < y + pinnedTitle.height)
+                y = top - pinnedTitle.height
+            const highest = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+            list.contentY = Math.min(Math.max(y, list.originY), highest)
+        }
+
         delegate: Item {
             id: row
             required property int index
@@ -79,6 +95,7 @@ Item {
             readonly property bool shown: row.isHeader || row.iconName.length > 0
             // A place the traveller can choose, as opposed to a group's title.
             readonly property bool isPlace: row.shown && !row.isHeader
+            readonly property real placeTop: field.y
 
             function takeFocus() {
                 field.forceActiveFocus(Qt.TabFocusReason)
@@ -87,6 +104,8 @@ Item {
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             height: shown ? (row.isHeader ? titleRow.height : field.implicitHeight + TarvoTheme.spacingL) : 0
             visible: shown
+            // The focus ring reaches past the row's bottom edge: over the next row, not under it.
+            z: field.activeFocus ? 1 : 0
 
             SectionTitle {
                 id: titleRow
@@ -115,7 +134,9 @@ Item {
         }
 
         SectionTitle {
+            id: pinnedTitle
             objectName: "pinnedTitle"
+            z: 2
             x: list.leftMargin
             width: list.width - list.leftMargin - list.rightMargin
             visible: list.contentY > list.originY && list.topRow >= 0

@@ -13,6 +13,19 @@ Item {
 
     signal dismissRequested
 
+    // Down from the search field goes to the first country listed, Up and Down go from country
+    // to country with the focus ring, and Up from the first goes back to the field. `from` is
+    // the row with the focus, -1 for the field.
+    function stepFocus(from, by) {
+        const to = from + by
+        if (to < 0) {
+            searchBar.input.forceActiveFocus(Qt.TabFocusReason)
+        } else if (to < list.count) {
+            list.positionViewAtIndex(to, ListView.Contain)
+            list.itemAtIndex(to).forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     implicitWidth: 390
     implicitHeight: 600
 
@@ -32,6 +45,7 @@ Item {
         anchors.topMargin: 0
         placeholder: "Search for a country"
         onDismissRequested: root.dismissRequested()
+        Keys.onDownPressed: root.stepFocus(-1, 1)
     }
 
     ListView {
@@ -44,6 +58,7 @@ Item {
         anchors.right: parent.right
         clip: true
         model: countries
+        keyNavigationEnabled: false
         ScrollIndicator.vertical: ScrollIndicator {}
         // Scrolling the list puts the keyboard away.
         onMovementStarted: {
@@ -68,6 +83,8 @@ Item {
             focusRadius: 0
             text: countryRow.name
             Accessible.role: Accessible.ListItem
+            Keys.onUpPressed: root.stepFocus(countryRow.index, -1)
+            Keys.onDownPressed: root.stepFocus(countryRow.index, 1)
             contentItem: Text {
                 text: countryRow.name
                 textFormat: Text.PlainText
