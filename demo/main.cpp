@@ -2,6 +2,7 @@
 // stand-in booking service instead of the real one.
 
 #include "FirstFrame.h"
+#include "HostTexts.h"
 #include "LoopbackRedirect.h"
 #include "StandinWebEngine.h"
 #include "components/TileMapItem.h"
@@ -100,6 +101,8 @@ int main(int argc, char **argv)
     }
 
     registerDemoFont();
+    // Before the first screen asks for them.
+    const std::unique_ptr<QTranslator> hostTexts = tarvo::demo::installHostTexts();
 
     // The kit keeps building its production addresses; this host routes them to the stand-in.
     std::unique_ptr<tarvo::standin::LoopbackRedirect> redirect;
