@@ -25,6 +25,8 @@ Item {
     // The page the screen being built goes on top of, and what to do if it never gets there.
     property Item pendingFrom: null
     property var pendingDropped: null
+    // The control the traveller asked for the screen being built with.
+    property Item pendingOpener: null
 
     // The checkout this navigator made for the rental options, and how many of the kit's
     // screens built since read it.
@@ -65,6 +67,7 @@ Item {
             return false
         root.pendingFrom = from
         root.pendingDropped = dropped ?? null
+        root.pendingOpener = SheetArea.actedOn(from)
         if (incubator.start(component, Object.assign({environment: root.environment},
                                                       properties ?? {})))
             return true
@@ -76,11 +79,13 @@ Item {
         const dropped = root.pendingDropped
         root.pendingFrom = null
         root.pendingDropped = null
+        root.pendingOpener = null
         return dropped
     }
 
     function pushBuilt(screen) {
         const from = root.pendingFrom
+        const opener = root.pendingOpener
         const dropped = root.forgetPush()
         // The traveller left the page that asked while its next screen was being built.
         if (!root.stack || root.stack.currentItem !== from) {
@@ -91,13 +96,16 @@ Item {
         }
         root.stack.push(screen)
         root.built.push(screen)
+        root.openers.push(opener)
         // On the stack it is the traveller's: a host's move no longer takes it away unseen.
         if (screen.booking)
             BookingLedger.confirmationShown(screen.booking)
     }
 
-    // The screens pushed, oldest first, and those taken off the stack and not yet destroyed.
+    // The screens pushed, oldest first, the control that asked for each, and those taken off
+    // the stack and not yet destroyed.
     property var built: []
+    property var openers: []
     property var discarded: []
 
     // Destroys a screen taken off the stack once the stack's removal is over, the newest of
@@ -119,6 +127,7 @@ Item {
             if (at >= 0) {
                 gone.splice(at, 1)[0].destroy()
                 root.built.splice(i, 1)
+                root.openers.splice(i, 1)
             }
         }
         for (const screen of gone)
@@ -132,10 +141,22 @@ Item {
             dropped()
     }
 
-    // Takes `screen` off the stack if it is on top and no push or pop is under way.
+    // Takes `screen` off the stack if it is on top and no push or pop is under way. Gone back
+    // by key, the control that asked for the screen takes the focus with its ring, as one that
+    // Tab reached; the screen under it otherwise keeps whatever focus it had.
     function pop(screen) {
-        if (root.stack && !root.stack.busy && root.stack.currentItem === screen)
-            root.stack.pop()
+        if (!root.stack || root.stack.busy || root.stack.currentItem !== screen)
+            return
+        const byKeyboard = SheetArea.byKeyboard(screen)
+        const opener = root.openers[root.built.indexOf(screen)] ?? null
+        root.stack.pop()
+        if (!byKeyboard)
+            return
+        const below = root.stack.currentItem
+        if (opener && opener.visible && opener.enabled && SheetArea.contains(below, opener))
+            SheetArea.giveFocus(opener, true)
+        else
+            SheetArea.showFocus(below)
     }
 
     function showResults() {

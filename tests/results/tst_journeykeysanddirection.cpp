@@ -264,6 +264,17 @@ private Q_SLOTS:
         }();
         return !QTest::currentTestFailed();
     }
+    // The results, by way of the filter sheet, put away again; false when it fails.
+    bool showResults(Journey &journey)
+    {
+        [&] {
+            QVERIFY(openFilters(journey));
+            QVERIFY(m_harness->tap(u"filtersCloseButton"_s));
+            QTRY_VERIFY(!item(u"filtersSheet"_s));
+            settle();
+        }();
+        return !QTest::currentTestFailed();
+    }
     QString focusedName()
     {
         QQuickItem *focused = m_harness->window().activeFocusItem();
@@ -404,16 +415,55 @@ private Q_SLOTS:
         QVERIFY(!option(0)->property("isSelected").toBool());
     }
 
+    // The currency list opened by key and closed with Escape: the focus goes back to the
+    // currency button, which shows its ring. Back by key from the results, which a tap asked
+    // for, gives the focus to the search button with its ring; Back by pointer shows none.
+    void leftByKeyRingsTheOpener()
+    {
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(showResults(journey));
+        auto focused = [&] { return m_harness->window().activeFocusItem(); };
+        QQuickItem *button = tabTo(u"currencyButton"_s);
+        QVERIFY2(button, qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Return);
+        QQuickItem *list = waitForItem(u"currencyList"_s);
+        QVERIFY(list);
+        settle();
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"currencyList"_s));
+        QTRY_COMPARE(focused(), button);
+        QVERIFY(button->property("visualFocus").toBool());
+        settle();
+        m_harness->screenshot(u"results_currency_left_by_key"_s);
+
+        QQuickItem *back = tabTo(u"resultsBackButton"_s);
+        QVERIFY2(back, qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item(u"resultsList"_s));
+        settle();
+        QQuickItem *search = item(u"searchButton"_s);
+        QVERIFY(search);
+        QTRY_COMPARE(focused(), search);
+        QVERIFY(search->property("visualFocus").toBool());
+        m_harness->screenshot(u"search_back_by_key"_s);
+
+        // Gone back by pointer, no ring shows.
+        QVERIFY(m_harness->tap(u"searchButton"_s));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        settle();
+        QVERIFY(m_harness->tap(u"resultsBackButton"_s));
+        QTRY_VERIFY(!item(u"resultsList"_s));
+        settle();
+        QVERIFY(!search->property("visualFocus").toBool());
+    }
+
     // In the currency list, Up and Down move the focus from currency to currency with its ring.
     void currencyListAnswersTheArrows()
     {
         Journey journey;
         QVERIFY(start(journey));
-        // The results, by way of the filter sheet, put away again.
-        QVERIFY(openFilters(journey));
-        QVERIFY(m_harness->tap(u"filtersCloseButton"_s));
-        QTRY_VERIFY(!item(u"filtersSheet"_s));
-        settle();
+        QVERIFY(showResults(journey));
         QVERIFY(m_harness->tap(u"currencyButton"_s));
         QQuickItem *list = waitForItem(u"currencyList"_s);
         QVERIFY(list);

@@ -642,6 +642,50 @@ DateCalendarView {
         m_harness = nullptr;
     }
 
+    // The countries opened by key and left by key, with Escape or with the search field's back
+    // button: the focus goes back to the residency row, which shows its ring.
+    void residencyLeftByKeyRingsTheRow_data()
+    {
+        QTest::addColumn<bool>("byBackButton");
+        QTest::newRow("escape") << false;
+        QTest::newRow("back button") << true;
+    }
+    void residencyLeftByKeyRingsTheRow()
+    {
+        QFETCH(bool, byBackButton);
+        PanelFixture panel;
+        tarvo::test::QuickHarness &harness = panel.harness;
+        QVERIFY(showPanel(panel));
+        QWindow *window = &harness.window();
+        auto focused = [&] { return harness.window().activeFocusItem(); };
+        QQuickItem *row = item(u"residencyRow"_s);
+        QVERIFY(row);
+        for (int i = 0; i < 30 && focused() != row; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focused(), row);
+        QVERIFY(row->property("visualFocus").toBool());
+        QTest::keyClick(window, Qt::Key_Return);
+        QQuickItem *bar = item(u"residencySearchBar"_s);
+        QVERIFY(bar);
+        auto *input = bar->property("input").value<QQuickItem *>();
+        QTRY_COMPARE(focused(), input);
+        settle();
+        if (byBackButton) {
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focused()->objectName(), u"backButton"_s);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!harness.findItem(harness.window().contentItem(), u"residencySearchBar"_s));
+        QTRY_COMPARE(focused(), row);
+        QVERIFY(row->property("visualFocus").toBool());
+        QTRY_VERIFY(row->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+        settle();
+        harness.screenshot(u"search_residency_left_by_key"_s);
+        m_harness = nullptr;
+    }
+
     // Walking the places found by keyboard, down to the last and up to the first: each place
     // with the focus shows whole with its ring, in the list and clear of the group title pinned
     // over the list's top edge.
