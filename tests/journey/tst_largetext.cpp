@@ -239,6 +239,22 @@ private Q_SLOTS:
             journey->harness.screenshot(u"largetext_rental_plans_%1"_s.arg(int(scale * 100)));
             QTest::mouseClick(&window, Qt::LeftButton, {}, test::QuickHarness::centreOf(radio));
             QTRY_VERIFY(plan->property("chosen").toBool());
+            // Made to wrap when there is no room, the links keep to one line where there is.
+            if (scale == 1.0) {
+                for (const QString &link : {u"importantInfoLink"_s, u"showMoreButton"_s}) {
+                    QQuickItem *button = journey->item(link);
+                    QVERIFY2(button, qPrintable(link));
+                    int labels = 0;
+                    for (const QQuickItem *label : button->findChildren<QQuickItem *>()) {
+                        if (!label->inherits("QQuickText"))
+                            continue;
+                        ++labels;
+                        QVERIFY2(label->property("lineCount").toInt() <= 1,
+                                 qPrintable(link + u": "_s + label->property("text").toString()));
+                    }
+                    QVERIFY(labels > 0);
+                }
+            }
         }
         if (screen == u"options") {
             test::QuickHarness::scrollIntoView(journey->item(u"dropoffStop"_s));

@@ -10,6 +10,9 @@
 #include <optional>
 #include <utility>
 
+// Declared before its first use below.
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 namespace tarvo::shimmer {
 
 // A loading state as CollectionLoadingView reads it: the kind (0 loading, 1 loaded, 2 error,
@@ -104,5 +107,3 @@ mapToLoadingState(QCoro::AsyncGenerator<Collection> upstream, Collection placeho
 }
 
 } // namespace tarvo::shimmer
-
-Q_DECLARE_METATYPE(std::exception_ptr)

@@ -49,7 +49,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
             implicitWidth: showMore.symbolSize + TarvoTheme.spacingS
-                           + Math.ceil(showMoreLine.advanceWidth)
+                           + Math.ceil(showMoreLine.advanceWidth) + 1
             text: Localized.tr("optionsExtrasShowMoreButton", " + Show more")
             // No padding of its own; the focus ring is drawn around it.
             padding: 0
@@ -69,7 +69,7 @@ ColumnLayout {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, Math.min(Math.ceil(showMoreLine.advanceWidth),
+                    width: Math.max(0, Math.min(Math.ceil(showMoreLine.advanceWidth) + 1,
                                                 showMore.availableWidth - showMore.symbolSize
                                                 - TarvoTheme.spacingS))
                     text: showMore.text

@@ -10,8 +10,9 @@ ButtonBase {
     property string symbol
     property real symbolSize: 24
 
-    // The label on one line; given less, the label wraps beside its symbol.
-    implicitWidth: root.symbolSize + label.spacing + Math.ceil(labelLine.advanceWidth)
+    // The label on one line (a pixel more than measured: a Text lays its line out a fraction
+    // wider than TextMetrics measures it); given less, the label wraps beside its symbol.
+    implicitWidth: root.symbolSize + label.spacing + Math.ceil(labelLine.advanceWidth) + 1
     implicitHeight: label.implicitHeight
     focusPolicy: Qt.StrongFocus
     padding: 0
@@ -35,7 +36,7 @@ ButtonBase {
         Text {
             id: labelText
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, Math.min(Math.ceil(labelLine.advanceWidth),
+            width: Math.max(0, Math.min(Math.ceil(labelLine.advanceWidth) + 1,
                                         root.availableWidth - root.symbolSize - label.spacing))
             text: root.text
             textFormat: Text.PlainText

@@ -96,7 +96,7 @@ Item {
                     Layout.fillWidth: true
                     // Measured on one line: a wrapping text's own implicit width follows the
                     // width it is given, and with it the card's.
-                    Layout.preferredWidth: Math.ceil(datesLine.advanceWidth)
+                    Layout.preferredWidth: Math.ceil(datesLine.advanceWidth) + 1
                     text: SummaryDisplay.datesLine(root.searchCriteria)
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -13,10 +13,11 @@ Column {
     // Texts wider than this wrap.
     property real maximumWidth: 300
     // The widest of the texts on one line, measured apart: a wrapping text's own implicit width
-    // follows the width it is given, which would feed back into the owner's.
+    // follows the width it is given, which would feed back into the owner's. Each measure takes
+    // a pixel more: a Text lays its line out a fraction wider than TextMetrics measures it.
     readonly property real naturalWidth: Math.ceil(Math.max(dateTimeLine.advanceWidth,
                                                             nameLine.advanceWidth,
-                                                            phoneLine.advanceWidth))
+                                                            phoneLine.advanceWidth)) + 1
 
     spacing: 5
     Accessible.role: Accessible.StaticText
@@ -27,7 +28,7 @@ Column {
         objectName: "stopDateTime"
         // At the leading edge: the right one when mirrored.
         anchors.left: parent.left
-        width: Math.min(Math.ceil(dateTimeLine.advanceWidth), root.maximumWidth)
+        width: Math.min(Math.ceil(dateTimeLine.advanceWidth) + 1, root.maximumWidth)
         text: root.dateTime
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -44,7 +45,7 @@ Column {
         id: nameText
         objectName: "stopName"
         anchors.left: parent.left
-        width: Math.min(Math.ceil(nameLine.advanceWidth), root.maximumWidth)
+        width: Math.min(Math.ceil(nameLine.advanceWidth) + 1, root.maximumWidth)
         text: root.name
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -61,7 +62,7 @@ Column {
         id: phoneText
         objectName: "stopPhone"
         anchors.left: parent.left
-        width: Math.min(Math.ceil(phoneLine.advanceWidth), root.maximumWidth)
+        width: Math.min(Math.ceil(phoneLine.advanceWidth) + 1, root.maximumWidth)
         text: root.phone
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
