@@ -46,7 +46,6 @@ public:
             return *m_reservation;
         return ReservationResponse();
     }
-    const std::optional<ReservationResponse> &reservation() const { return m_reservation; }
     QString confirmationId() const { return m_confirmationId; }
     QString message() const { return m_message; }
     bool hasCosts() const { return m_costs.has_value(); }

@@ -90,7 +90,6 @@ public:
                                const std::optional<QString> &reference, const QList<Extra> &extras);
 
     PreReservationState preReservationState() const { return m_state; }
-    bool hasPreReservation() const { return m_generation > 0; }
     bool isReservationInFlight() const { return m_reservationInFlight; }
     // Counts the pre-reservations asked for; read it right after asking for one to name it.
     quint64 generation() const { return m_generation; }
