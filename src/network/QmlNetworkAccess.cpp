@@ -19,7 +19,7 @@ namespace tarvo {
 
 namespace {
 
-using Reason = PictureLoadFailures::Reason;
+using Reason = PictureFailure::Reason;
 
 // Why a picture failed, said without the failure's detail, which may quote an address or Qt's
 // wording in English.
@@ -257,16 +257,22 @@ PictureLoadFailures *PictureLoadFailures::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-QString PictureLoadFailures::describe(const QUrl &address) const
+QString PictureFailure::text() const
 {
-    const Failure *failure = m_failures.object(address);
-    const Failure known = failure ? *failure : Failure{notAPictureReason};
-    return KitTexts::format(KitTexts::text(known.reason.key, known.reason.english), {known.status});
+    if (!reason.key)
+        return {};
+    return KitTexts::format(KitTexts::text(reason.key, reason.english), {status});
 }
 
-void PictureLoadFailures::record(const QUrl &address, Failure failure)
+PictureFailure PictureLoadFailures::failureOf(const QUrl &address) const
 {
-    m_failures.insert(address, new Failure(failure));
+    const PictureFailure *failure = m_failures.object(address);
+    return failure ? *failure : PictureFailure{notAPictureReason};
+}
+
+void PictureLoadFailures::record(const QUrl &address, PictureFailure failure)
+{
+    m_failures.insert(address, new PictureFailure(failure));
 }
 
 void PictureLoadFailures::recordStatus(const QUrl &address, int status)

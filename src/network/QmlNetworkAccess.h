@@ -31,10 +31,31 @@ public:
     QNetworkAccessManager *create(QObject *parent) override;
 };
 
+// Why one load of a picture failed. Its `text` is made at every ask, in the kit's texts of the
+// moment, so that a note on screen follows a change of language.
+struct PictureFailure
+{
+    Q_GADGET
+    QML_VALUE_TYPE(pictureFailure)
+    Q_PROPERTY(QString text READ text)
+
+public:
+    // A reason as a key of the kit's texts with its English default; `status` fills a "%lld".
+    struct Reason
+    {
+        const char *key = nullptr;
+        const char *english = nullptr;
+    };
+
+    QString text() const;
+
+    Reason reason;
+    int status = 0;
+};
+
 // Why the last load of a picture failed, as the traveller reads it after "Failed to load image: ".
 // QML's Image reports only that a load failed; the kit's own transfer knows the status or the
-// transport failure and records it here, on the GUI thread, before the image hears of it. The
-// words are the kit's own texts, in the locale current when the slot asks.
+// transport failure and records it here, on the GUI thread, before the image hears of it.
 class PictureLoadFailures : public QObject
 {
     Q_OBJECT
@@ -45,34 +66,23 @@ public:
     static PictureLoadFailures *instance();
     static PictureLoadFailures *create(QQmlEngine *, QJSEngine *);
 
-    // The description of the last failed load of `address`; when none is known (the bytes came
-    // but are no picture), a description saying so.
-    Q_INVOKABLE QString describe(const QUrl &address) const;
+    // The last failed load of `address`; when none is known (the bytes came but are no
+    // picture), a failure saying so.
+    Q_INVOKABLE tarvo::PictureFailure failureOf(const QUrl &address) const;
 
     void recordStatus(const QUrl &address, int status);
     void recordTransportFailure(const QUrl &address, const UrlError &error);
     void recordNoAnswer(const QUrl &address);
     void recordSuccess(const QUrl &address);
 
-    // A reason as a key of the kit's texts with its English default; `status` fills a "%lld".
-    struct Reason
-    {
-        const char *key;
-        const char *english;
-    };
-
 private:
     PictureLoadFailures() = default;
 
-    struct Failure
-    {
-        Reason reason;
-        int status = 0;
-    };
-    void record(const QUrl &address, Failure failure);
+    void record(const QUrl &address, PictureFailure failure);
 
-    // Only the latest few matter: a slot asks right after its own load failed.
-    QCache<QUrl, Failure> m_failures{256};
+    // Only the latest few matter: a slot asks right after its own load failed, and keeps what
+    // it was told.
+    QCache<QUrl, PictureFailure> m_failures{256};
 };
 
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QTranslator>
 
+#include <atomic>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,14 @@ Table &table()
     return t;
 }
 
+std::atomic<KitTexts::LookupObserver> lookupObserver{nullptr};
+
+void lookingUp()
+{
+    if (const KitTexts::LookupObserver observer = lookupObserver.load(std::memory_order_acquire))
+        observer();
+}
+
 } // namespace
 
 void KitTexts::setLocale(const QLocale &locale)
@@ -59,8 +68,14 @@ void KitTexts::setLocale(const QLocale &locale)
     t.load(locale);
 }
 
+void KitTexts::setLookupObserver(LookupObserver observer)
+{
+    lookupObserver.store(observer, std::memory_order_release);
+}
+
 QString KitTexts::text(const char *key, const char *englishDefault)
 {
+    lookingUp();
     Table &t = table();
     QMutexLocker lock(&t.mutex);
     t.followDefault();
@@ -99,6 +114,7 @@ QString KitTexts::format(const QString &pattern, const QVariantList &arguments)
 
 QString KitTexts::hostText(const QString &text)
 {
+    lookingUp();
     const QByteArray key = text.toUtf8();
     return QCoreApplication::translate(tableName, key.constData());
 }

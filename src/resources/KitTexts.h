@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace tarvo {
 
 // The kit's localised text: a key with its English default, looked up in the kit's own table
@@ -25,6 +27,29 @@ public:
     static QString format(const QString &pattern, const QVariantList &arguments);
     // Text used as its own key in the host application's table.
     static QString hostText(const QString &text);
+
+    // Runs at every lookup, on the looking thread, before the text is made: the way the screens
+    // learn that what they show depends on the language, wherever in the kit a text is made.
+    using LookupObserver = void (*)();
+    static void setLookupObserver(LookupObserver observer);
+};
+
+// A text of the kit's kept to be shown later (a message waiting for its screen), made again at
+// every ask, so that it speaks the language of the moment it is shown in.
+class KitText
+{
+public:
+    KitText() = default;
+    explicit KitText(std::function<QString()> make)
+        : m_make(std::move(make))
+    {
+    }
+
+    bool isEmpty() const { return !m_make; }
+    QString toString() const { return m_make ? m_make() : QString(); }
+
+private:
+    std::function<QString()> m_make;
 };
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #include "Localized.h"
 
+#include <QAbstractItemModel>
 #include <QMetaProperty>
 #include <QQmlEngine>
 #include <QThread>
@@ -25,6 +26,7 @@ Localized *Localized::instance()
     static Localized *localized = [] {
         auto *l = new Localized;
         QQmlEngine::setObjectOwnership(l, QQmlEngine::CppOwnership);
+        KitTexts::setLookupObserver([] { instance()->follow(); });
         return l;
     }();
     return localized;
@@ -32,10 +34,25 @@ Localized *Localized::instance()
 
 Localized *Localized::create(QQmlEngine *engine, QJSEngine *)
 {
+    followIn(engine);
+    return instance();
+}
+
+void Localized::followIn(QQmlEngine *engine)
+{
     Localized *localized = instance();
     localized->m_engines.removeAll(nullptr);
-    localized->m_engines.append(engine);
-    return localized;
+    if (!localized->m_engines.contains(engine))
+        localized->m_engines.append(engine);
+}
+
+void Localized::retellOnLanguageChange(QAbstractItemModel *model, QList<int> roles)
+{
+    connect(instance(), &Localized::revisionChanged, model, [model, roles = std::move(roles)] {
+        const int rows = model->rowCount();
+        if (rows > 0)
+            Q_EMIT model->dataChanged(model->index(0, 0), model->index(rows - 1, 0), roles);
+    });
 }
 
 void Localized::setLocale(const QLocale &locale)
@@ -75,49 +92,41 @@ void Localized::follow() const
 
 QString Localized::termsAndConditionsLinksVendorPrivacyPolicyLink(const QString &vendor) const
 {
-    follow();
     return withText("termsAndConditionsLinks-#vendorPrivacyPolicyLink", "%@Privacy Policy", vendor);
 }
 
 QString Localized::vehicleSpecLabelDoorCount(qint64 doors) const
 {
-    follow();
     return withNumber("vehicleSpecLabel-door-count", "%lld doors", doors);
 }
 
 QString Localized::vehicleSpecLabelPassenger(qint64 seats) const
 {
-    follow();
     return withNumber("vehicleSpecLabel-passenger", "%lld seats", seats);
 }
 
 QString Localized::resultsFromPriceLabel(qint64 days) const
 {
-    follow();
     return withNumber("resultsFromPriceLabel", "Price for %lld days", days);
 }
 
 QString Localized::checkoutPageTotalPriceLabelPostpay(qint64 days) const
 {
-    follow();
     return withNumber("checkoutPageTotalPriceLabel-postpay", "Pay later for %lld days", days);
 }
 
 QString Localized::totalFilteredResults(qint64 cars) const
 {
-    follow();
     return withNumber("totalFilteredResults", "%lld cars available", cars);
 }
 
 QString Localized::summaryTotalFromPriceLabel(qint64 days) const
 {
-    follow();
     return withNumber("summaryTotalFromPriceLabel", "Price for %lld days", days);
 }
 
 QString Localized::confirmationPageTitleSubText(const QString &email) const
 {
-    follow();
     return withText("confirmationPageTitleSubText",
                     "We\u2019re sending your confirmation email to <strong>%@</strong>",
                     email.toHtmlEscaped());
@@ -125,14 +134,12 @@ QString Localized::confirmationPageTitleSubText(const QString &email) const
 
 QString Localized::vendorBookedApp(const QString &vendor) const
 {
-    follow();
     return withText("vendorBookedApp", "Download the %@app", vendor);
 }
 
 QString Localized::searchBarDriversAgeCheckboxLabel(const QString &lowest,
                                                     const QString &highest) const
 {
-    follow();
     return KitTexts::format(
         KitTexts::text("searchBarDriversAgeCheckboxLabel", "Driver aged between %@- %@"),
         {lowest, highest});
@@ -140,20 +147,17 @@ QString Localized::searchBarDriversAgeCheckboxLabel(const QString &lowest,
 
 QString Localized::vendorSelectedTitle(const QString &vendor) const
 {
-    follow();
     return withText("vendorSelectedTitle", "Supplied by %@for you", vendor);
 }
 
 QString Localized::termsAndConditionsLinksVendorTermsAndConditions(const QString &vendor) const
 {
-    follow();
     return withText("termsAndConditionsLinksVendorTermsAndConditions", "%@terms and conditions",
                     vendor);
 }
 
 QString Localized::tr(const QString &key, const QString &englishDefault) const
 {
-    follow();
     const QByteArray k = key.toUtf8();
     const QByteArray d = englishDefault.toUtf8();
     return KitTexts::text(k.constData(), d.constData());

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QAbstractItemModel;
 class QQmlEngine;
 class QJSEngine;
 
@@ -19,9 +20,10 @@ namespace tarvo {
 // The kit's localised texts for QML, as the singleton Localized: a key with its English default
 // (see KitTexts), and the texts with arguments, one function per key.
 //
-// One screen speaks one language: every text QML takes from here depends on `revision`, which
-// moves on when the language changes (setLocale, or a change of the default locale seen at the
-// next text), so the texts on screen follow as those made afterwards do.
+// One screen speaks one language: every text a binding looks up, here or in the screens' C++
+// (KitTexts), depends on `revision`, which moves on when the language changes (setLocale, or a
+// change of the default locale seen at the next text), so the texts on screen follow as those
+// made afterwards do.
 class Localized : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,13 @@ class Localized : public QObject
 public:
     static Localized *instance();
     static Localized *create(QQmlEngine *, QJSEngine *);
+    // The bindings of `engine` follow the language from now on, also those that reach a text
+    // only through C++ before any QML has asked Localized itself.
+    static void followIn(QQmlEngine *engine);
+
+    // Has the views of `model` take the texts of its `roles` again when the language changes:
+    // a delegate takes its row's texts once, when it is made.
+    static void retellOnLanguageChange(QAbstractItemModel *model, QList<int> roles);
 
     // The same lookups for the screens' own C++ (see KitTexts).
     static void setLocale(const QLocale &locale);
@@ -64,11 +73,7 @@ public:
 
     // For QML: a plain text by key and English default, and a text of the host's table.
     Q_INVOKABLE QString tr(const QString &key, const QString &englishDefault) const;
-    Q_INVOKABLE QString host(const QString &text) const
-    {
-        follow();
-        return hostText(text);
-    }
+    Q_INVOKABLE QString host(const QString &text) const { return hostText(text); }
 
     int revision() const { return m_revision; }
 
@@ -78,8 +83,8 @@ Q_SIGNALS:
 private:
     Localized() = default;
 
-    // Makes the binding being evaluated, if any, depend on `revision`, and moves `revision` on
-    // when the default locale has changed since the last text.
+    // At every lookup: makes the binding being evaluated, if any, depend on `revision`, and moves
+    // `revision` on when the default locale has changed since the last text.
     void follow() const;
     void changeLanguage();
 

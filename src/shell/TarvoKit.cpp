@@ -1,6 +1,7 @@
 #include "TarvoKit.h"
 
 #include "LayoutRepair.h"
+#include "Localized.h"
 #include "components/ShadowView.h"
 #include "components/SheetArea.h"
 #include "components/SymbolIcons.h"
@@ -35,6 +36,9 @@ void registerWith(QQmlEngine &engine)
     SheetArea::watchInput();
     // A layout that Qt stops arranging would leave its part of a screen drawn as it was.
     LayoutRepair::watch(engine);
+    // Every text the engine's screens show follows a change of language, also one that only
+    // the screens' C++ looks up.
+    Localized::followIn(&engine);
 }
 
 void setNetworkAccessManager(QNetworkAccessManager *manager)

@@ -1523,6 +1523,10 @@ private Q_SLOTS:
             Column {
                 property alias later: later
                 FiltersAndSortButtonsView { objectName: "before"; width: 358 }
+                Text {
+                    objectName: "transmission"
+                    text: ResultsDisplay.transmissionLabel(ResultsDisplay.sampleVehicle)
+                }
                 Loader {
                     id: later
                     active: false
@@ -1552,6 +1556,8 @@ private Q_SLOTS:
         page->property("later").value<QObject *>()->setProperty("active", true);
         QCOMPARE(filterLabel(u"after"_s), u"Filtern & sortieren"_s);
         QTRY_COMPARE(filterLabel(u"before"_s), u"Filtern & sortieren"_s);
+        // So do the texts a screen's C++ makes in a binding.
+        QCOMPARE(child(page, u"transmission"_s)->property("text").toString(), u"Schaltgetriebe"_s);
         harness.screenshot(byDefaultLocale ? u"components_language_default"_s
                                            : u"components_language_kit"_s);
     }

@@ -6,6 +6,7 @@
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 
+#include "shell/Localized.h"
 #include "shell/TarvoFont.h"
 #include "shell/TarvoKit.h"
 
@@ -68,6 +69,23 @@ Rectangle {
 }
 )qml";
 
+// The page of slots, its pictures answered by `peer` through the kit's access manager.
+struct SlotPage
+{
+    explicit SlotPage(const RawHttpPeer &peer)
+        : host(peer.makeRedirect())
+    {
+        TarvoKit::setNetworkAccessManager(host.get());
+        page = harness.create(slotPage);
+        first = page ? page->property("first").value<QQuickItem *>() : nullptr;
+    }
+
+    std::unique_ptr<standin::LoopbackRedirect> host;
+    QuickHarness harness;
+    QObject *page = nullptr;
+    QQuickItem *first = nullptr;
+};
+
 QQuickItem *failureText(QQuickItem *slot)
 {
     return slot->findChild<QQuickItem *>(u"imageFailure"_s);
@@ -119,12 +137,9 @@ private Q_SLOTS:
         QFETCH(QString, occasion);
         QFETCH(bool, spinner);
         RawHttpPeer peer(occasion == u"failed"_s ? RawHttpPeer::answer(503, "later") : pngAnswer());
-        auto host = peer.makeRedirect();
-        TarvoKit::setNetworkAccessManager(host.get());
-        QuickHarness harness;
-        QObject *page = harness.create(slotPage);
-        QVERIFY(page);
-        auto *slot = page->property("first").value<QQuickItem *>();
+        SlotPage page(peer);
+        QQuickItem *slot = page.first;
+        QVERIFY(slot);
         slot->setProperty("redacted", occasion == u"redacted"_s);
         if (occasion == u"loaded"_s || occasion == u"taken away"_s) {
             slot->setProperty("source", pictureAddress());
@@ -135,10 +150,10 @@ private Q_SLOTS:
             slot->setProperty("source", pictureAddress());
             QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
         }
-        QVERIFY(harness.showAndSettle());
+        QVERIFY(page.harness.showAndSettle());
         QCOMPARE(showsSpinner(slot), spinner);
         if (occasion == u"no address"_s)
-            harness.screenshot(u"results_picture_without_address"_s);
+            page.harness.screenshot(u"results_picture_without_address"_s);
     }
 
     // The text names what went wrong with this picture: the status the service answered, the
@@ -185,18 +200,38 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         QLocale::setDefault(locale);
         RawHttpPeer peer(response);
-        auto host = peer.makeRedirect();
-        TarvoKit::setNetworkAccessManager(host.get());
-        QuickHarness harness;
-        QObject *page = harness.create(slotPage);
-        QVERIFY(page);
-        auto *slot = page->property("first").value<QQuickItem *>();
+        SlotPage page(peer);
+        QQuickItem *slot = page.first;
+        QVERIFY(slot);
         slot->setProperty("source", pictureAddress());
         QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
         QCOMPARE(failureText(slot)->property("text").toString(), text);
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(failureText(slot));
         QVERIFY(read);
         QCOMPARE(read->text(QAccessible::Name), text);
+    }
+
+    // Why a picture failed follows a change of language, as the screen around it does.
+    void failureFollowsTheLanguage()
+    {
+        const QLocale before;
+        const auto restore = qScopeGuard([&before] {
+            QLocale::setDefault(before);
+            Localized::setLocale(before);
+        });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        RawHttpPeer peer(RawHttpPeer::answer(404, "missing"));
+        SlotPage page(peer);
+        QQuickItem *slot = page.first;
+        QVERIFY(slot);
+        slot->setProperty("source", pictureAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(showsFailure(slot), 20'000);
+        QCOMPARE(failureText(slot)->property("text").toString(),
+                 u"Failed to load image: The server answered with status 404."_s);
+
+        Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
+        QTRY_COMPARE(failureText(slot)->property("text").toString(),
+                     u"Failed to load image: Der Server hat mit dem Status 404 geantwortet."_s);
     }
 
     // A failed picture is asked for again when its slot is given the address again, when it

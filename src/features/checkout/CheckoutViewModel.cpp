@@ -58,37 +58,45 @@ QString errorKind(const std::exception_ptr &failure)
     }
 }
 
-QString bookingFailedMessage()
+KitText bookingFailedMessage()
 {
-    return Localized::text("checkoutPageBookingFailedMessage",
-                           "We could not make your booking. Please try again.");
+    return KitText([] {
+        return Localized::text("checkoutPageBookingFailedMessage",
+                               "We could not make your booking. Please try again.");
+    });
 }
 
-QString bookingOutcomeUnknownMessage()
+KitText bookingOutcomeUnknownMessage()
 {
-    return Localized::text("checkoutPageBookingOutcomeUnknownMessage",
-                           "We could not tell whether your booking was made. Please check your "
-                           "email for a confirmation before you try again.");
+    return KitText([] {
+        return Localized::text("checkoutPageBookingOutcomeUnknownMessage",
+                               "We could not tell whether your booking was made. Please check "
+                               "your email for a confirmation before you try again.");
+    });
 }
 
-QString holdLapsedMessage(bool maybeBookedBefore)
+KitText holdLapsedMessage(bool maybeBookedBefore)
 {
-    if (maybeBookedBefore)
-        return Localized::text("checkoutPageHoldLapsedAfterUnknownMessage",
-                               "This car is no longer held for you. Your earlier attempt may "
-                               "have booked it: check your email for a confirmation before you "
-                               "hold it again.");
-    return Localized::text("checkoutPageHoldLapsedMessage",
-                           "This car is no longer held for you. Hold it again to book it.");
+    return KitText([maybeBookedBefore] {
+        if (maybeBookedBefore)
+            return Localized::text("checkoutPageHoldLapsedAfterUnknownMessage",
+                                   "This car is no longer held for you. Your earlier attempt may "
+                                   "have booked it: check your email for a confirmation before "
+                                   "you hold it again.");
+        return Localized::text("checkoutPageHoldLapsedMessage",
+                               "This car is no longer held for you. Hold it again to book it.");
+    });
 }
 
-QString holdAgainFailedMessage()
+KitText holdAgainFailedMessage()
 {
-    return Localized::text("checkoutPageHoldAgainFailedMessage",
-                           "We could not hold this car for you again. Please try again.");
+    return KitText([] {
+        return Localized::text("checkoutPageHoldAgainFailedMessage",
+                               "We could not hold this car for you again. Please try again.");
+    });
 }
 
-QString bookingMadeUnreadableMessage()
+QString bookingMadeUnreadableText()
 {
     return Localized::text("checkoutPageBookingMadeMessage",
                            "Your booking has been made, but its details could not be shown. "
@@ -97,24 +105,28 @@ QString bookingMadeUnreadableMessage()
 
 // What the checkout says of a booking made once its confirmation has gone: that it is made,
 // and its reference wherever the answer named one.
-QString bookedMessage(bool readable, const QString &confirmationId)
+KitText bookedMessage(bool readable, const QString &confirmationId)
 {
-    if (readable) {
-        return Localized::format(Localized::text("checkoutPageBookingMadeWithIdMessage",
-                                                 "Your booking has been made. Booking ID: %@"),
-                                 {confirmationId});
-    }
-    if (confirmationId.isEmpty())
-        return bookingMadeUnreadableMessage();
-    return bookingMadeUnreadableMessage() + u'\n'
-           + Localized::text("confirmationPageBookingIDLabel", "Booking ID: ") + confirmationId;
+    return KitText([readable, confirmationId] {
+        if (readable) {
+            return Localized::format(Localized::text("checkoutPageBookingMadeWithIdMessage",
+                                                     "Your booking has been made. Booking ID: %@"),
+                                     {confirmationId});
+        }
+        if (confirmationId.isEmpty())
+            return bookingMadeUnreadableText();
+        return bookingMadeUnreadableText() + u'\n'
+               + Localized::text("confirmationPageBookingIDLabel", "Booking ID: ") + confirmationId;
+    });
 }
 
-QString bookingUnderWayMessage()
+KitText bookingUnderWayMessage()
 {
-    return Localized::text("checkoutPageBookingUnderWayMessage",
-                           "Another booking is on its way. Please wait for its outcome before "
-                           "you book again.");
+    return KitText([] {
+        return Localized::text("checkoutPageBookingUnderWayMessage",
+                               "Another booking is on its way. Please wait for its outcome "
+                               "before you book again.");
+    });
 }
 
 // Numbers the checkouts that were told no car, so that each is a car of its own to the ledger.
@@ -172,7 +184,7 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(&m_ledger, &BookingLedger::attemptEnded, this, [this](quint64 attempt) {
         if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
             return;
-        const QString failure = m_isShown ? m_ledger.owedFailureOf(attempt) : QString();
+        const KitText failure = m_isShown ? m_ledger.owedFailureOf(attempt) : KitText();
         if (!failure.isEmpty()) {
             setBookingState(BookingState::Failed, failure);
             m_ledger.told(attempt);
@@ -414,9 +426,9 @@ QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,
         Q_EMIT preReservationFinished(!failure);
 }
 
-void CheckoutViewModel::setBookingState(BookingState state, QString message)
+void CheckoutViewModel::setBookingState(BookingState state, KitText message)
 {
-    if (m_bookingState == state && m_bookingMessage == message)
+    if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
         return;
     m_bookingState = state;
     m_bookingMessage = std::move(message);
@@ -468,7 +480,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     if (!failure) {
         const QString id = answer->confirmationID;
         BookingConfirmation *confirmation =
-            ledger->confirm(attempt, answer, id, QString(), std::move(costs));
+            ledger->confirm(attempt, answer, id, KitText(), std::move(costs));
         if (!self)
             co_return;
         m_confirmation = confirmation;
@@ -491,7 +503,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
                 << "Reservation answer unreadable: POST /makeRes," << errorKind(failure);
             const QString id = e.confirmationId().value_or(QString());
             BookingConfirmation *confirmation = ledger->confirm(
-                attempt, std::nullopt, id, bookingMadeUnreadableMessage(), std::move(costs));
+                attempt, std::nullopt, id, KitText(bookingMadeUnreadableText), std::move(costs));
             if (!self)
                 co_return;
             m_confirmation = confirmation;
@@ -506,7 +518,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     if (checkoutRefused) {
         // Nothing was sent: the booking that stands, or the one under way, decides the outcome.
         BookingState state = BookingState::Failed;
-        QString message = bookingFailedMessage();
+        KitText message = bookingFailedMessage();
         switch (refusedHere) {
         case CheckoutError::Kind::ReservationInFlight:
             state = BookingState::Waiting;
@@ -514,7 +526,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
             break;
         case CheckoutError::Kind::AlreadyBooked:
             state = BookingState::Booked;
-            message = QString();
+            message = KitText();
             break;
         case CheckoutError::Kind::HoldReplaced:
             state = BookingState::HoldLapsed;
@@ -535,7 +547,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     qCWarning(lcBooking).noquote()
         << "Reservation failed with error: POST /makeRes," << errorKind(failure);
     const BookingLedger::Verdict verdict = BookingLedger::judge(failure);
-    QString message;
+    KitText message;
     switch (verdict) {
     case BookingLedger::Verdict::HoldLapsed:
         message = holdLapsedMessage(ledger->mayHaveBooked(car));

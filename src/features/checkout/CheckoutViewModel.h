@@ -144,7 +144,7 @@ public:
 
     BookingState bookingState() const { return m_bookingState; }
     bool isLoading() const { return m_bookingState == BookingState::Booking; }
-    QString bookingMessage() const { return m_bookingMessage; }
+    QString bookingMessage() const { return m_bookingMessage.toString(); }
     bool canBook() const;
     const std::optional<ReservationResponse> &reservation() const { return m_reservation; }
     bool hasReservation() const { return m_reservation.has_value(); }
@@ -228,7 +228,7 @@ Q_SIGNALS:
     void reservationMade();
 
 private:
-    void setBookingState(BookingState state, QString message = {});
+    void setBookingState(BookingState state, KitText message = {});
     void setReservation(std::optional<ReservationResponse> reservation, QString confirmationId);
     void refreshVendorDocuments();
     // The key the ledger knows this checkout's car by.
@@ -251,7 +251,8 @@ private:
     VendorTermsListModel *m_vendorTermsModel;
     LoyaltyAccounts m_loyaltyAccounts;
     BookingState m_bookingState = BookingState::Idle;
-    QString m_bookingMessage;
+    // Made at every ask: the message on screen follows a change of language.
+    KitText m_bookingMessage;
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
     bool m_lastCanBook = false;

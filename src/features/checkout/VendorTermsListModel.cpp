@@ -6,6 +6,12 @@ using namespace Qt::StringLiterals;
 
 namespace tarvo {
 
+VendorTermsListModel::VendorTermsListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    Localized::retellOnLanguageChange(this, {LabelRole});
+}
+
 void VendorTermsListModel::setDocuments(QList<PrivacyTerms> documents)
 {
     if (documents == m_documents)

@@ -24,7 +24,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit VendorTermsListModel(QObject *parent = nullptr);
 
     void setDocuments(QList<PrivacyTerms> documents);
     const QList<PrivacyTerms> &documents() const { return m_documents; }

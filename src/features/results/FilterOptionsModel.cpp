@@ -1,5 +1,7 @@
 #include "FilterOptionsModel.h"
 
+#include "shell/Localized.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -10,6 +12,7 @@ FilterOptionsModel::FilterOptionsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     setRows({});
+    Localized::retellOnLanguageChange(this, {CategoryTitleRole});
 }
 
 int FilterOptionsModel::rowCount(const QModelIndex &parent) const
@@ -25,8 +28,10 @@ QVariant FilterOptionsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case CategoryRole:
         return row.category;
-    case CategoryTitleRole:
-        return row.categoryTitle;
+    case CategoryTitleRole: {
+        const auto category = filterCategoryFromRawValue(row.category);
+        return category ? title(*category) : row.category;
+    }
     case PositionRole:
         return row.position;
     case Qt::DisplayRole:
@@ -83,14 +88,12 @@ void FilterOptionsModel::setRows(const QHash<QString, QList<FilterOptionRow>> &r
 
     QList<Row> next;
     for (const QString &key : keys) {
-        const auto category = filterCategoryFromRawValue(key);
-        const QString heading = category ? title(*category) : key;
         const QList<FilterOptionRow> options = rows.value(key);
         if (options.isEmpty())
-            next.append({key, heading, 0, {}, false, false});
+            next.append({key, 0, {}, false, false});
         int position = 0;
         for (const FilterOptionRow &option : options)
-            next.append({key, heading, position++, option, isTicked(key, option.option), true});
+            next.append({key, position++, option, isTicked(key, option.option), true});
     }
 
     // The same options in the same order: only availability and prices move.

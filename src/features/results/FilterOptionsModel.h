@@ -45,7 +45,6 @@ private:
     struct Row
     {
         QString category;
-        QString categoryTitle;
         int position = 0;
         FilterOptionRow option;
         bool ticked = false;

@@ -28,7 +28,7 @@ Item {
     // `noteMaximumWidth` (0: no bound).
     property real noteMaximumWidth: 0
 
-    readonly property bool failed: !root.redacted && root._failure.length > 0
+    readonly property bool failed: !root.redacted && root._failure !== null
     readonly property real noteWidth: {
         const natural = Math.ceil(noteMetrics.advanceWidth) + 1
         return root.noteMaximumWidth > 0 ? Math.min(natural, root.noteMaximumWidth) : natural
@@ -37,8 +37,9 @@ Item {
     // Placeholder redaction covers the slot, spinner and all, as one picture.
     readonly property bool redactsWhole: true
 
-    // Why the last load failed, as the traveller reads it; empty while nothing failed.
-    property string _failure: ""
+    // Why the last load failed (a pictureFailure, whose text follows the language); null while
+    // nothing failed.
+    property var _failure: null
     // What the image loads: the source, or nothing while the slot is redacted.
     property url _loading
     // Whether the slot, hidden, has left its screen; and the screen that stays while the slot is
@@ -47,7 +48,7 @@ Item {
     property Item _stayingScreen: null
 
     function _load() {
-        root._failure = ""
+        root._failure = null
         // An image asks again only for a source other than the one it has.
         root._loading = ""
         root._loading = root.redacted ? "" : root.source
@@ -65,7 +66,7 @@ Item {
             return
         }
         root._stayingScreen = null
-        if (root._leftScreen && root._failure.length > 0)
+        if (root._leftScreen && root._failure !== null)
             root._load()
     }
 
@@ -94,7 +95,7 @@ Item {
 
         onStatusChanged: {
             if (image.status === Image.Error)
-                root._failure = PictureLoadFailures.describe(image.source)
+                root._failure = PictureLoadFailures.failureOf(image.source)
         }
     }
     BusyIndicator {
@@ -111,7 +112,8 @@ Item {
         objectName: "imageFailure"
         anchors.fill: parent
         visible: root.failed
-        text: Localized.host("Failed to load image: %@").replace("%@", () => root._failure)
+        text: Localized.host("Failed to load image: %@")
+                  .replace("%@", () => root._failure ? root._failure.text : "")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft

@@ -2,6 +2,7 @@
 
 #include "MonthListLogic.h"
 #include "models/availability/SearchCriteria.h"
+#include "shell/Localized.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -174,6 +175,11 @@ DateCalendarModel::DateCalendarModel(QObject *parent)
     m_selection.end = m_now.addDays(5);
     rebuildBand();
     resetCursor();
+    // The months and the days of the week on screen take the names of the new language.
+    connect(Localized::instance(), &Localized::revisionChanged, this, [this] {
+        m_months->follow(m_range.firstMonth);
+        Q_EMIT layoutChanged();
+    });
 }
 
 void DateCalendarModel::setSelectedDate(const QDateTime &date)

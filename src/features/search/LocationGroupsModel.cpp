@@ -1,5 +1,7 @@
 #include "LocationGroupsModel.h"
 
+#include "shell/Localized.h"
+
 #include <QHash>
 
 namespace tarvo {
@@ -7,6 +9,7 @@ namespace tarvo {
 LocationGroupsModel::LocationGroupsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    Localized::retellOnLanguageChange(this, {TitleRole});
 }
 
 LocationTypes LocationGroupsModel::groupKind(const Location &location)

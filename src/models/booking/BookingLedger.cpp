@@ -54,7 +54,7 @@ bool isServiceErrorBody(const QString &text)
 } // namespace
 
 BookingConfirmation::BookingConfirmation(std::optional<ReservationResponse> reservation,
-                                         QString confirmationId, QString message,
+                                         QString confirmationId, KitText message,
                                          std::optional<CostsSummary> costs, QObject *parent)
     : QObject(parent)
     , m_reservation(std::move(reservation))
@@ -134,7 +134,7 @@ void BookingLedger::end(quint64 attempt)
 
 BookingConfirmation *BookingLedger::confirm(quint64 attempt,
                                             std::optional<ReservationResponse> reservation,
-                                            QString confirmationId, QString message,
+                                            QString confirmationId, KitText message,
                                             std::optional<CostsSummary> costs)
 {
     const QString car = m_underWay.value(attempt);
@@ -149,7 +149,7 @@ BookingConfirmation *BookingLedger::confirm(quint64 attempt,
     return confirmation;
 }
 
-void BookingLedger::fail(quint64 attempt, Verdict verdict, const QString &message, bool told)
+void BookingLedger::fail(quint64 attempt, Verdict verdict, const KitText &message, bool told)
 {
     const QString car = m_underWay.value(attempt);
     // A refusal of this attempt says nothing of an earlier one that may have booked the car:
@@ -186,10 +186,10 @@ void BookingLedger::confirmationShown(BookingConfirmation *confirmation)
 
 QString BookingLedger::owedFailure() const
 {
-    return m_owedFailures.isEmpty() ? QString() : m_owedFailures.first().message;
+    return m_owedFailures.isEmpty() ? QString() : m_owedFailures.first().message.toString();
 }
 
-QString BookingLedger::owedFailureOf(quint64 attempt) const
+KitText BookingLedger::owedFailureOf(quint64 attempt) const
 {
     for (const OwedFailure &owed : m_owedFailures) {
         if (owed.attempt == attempt)

@@ -2,6 +2,7 @@
 
 #include "CostsSummary.h"
 #include "Reservation.h"
+#include "resources/KitTexts.h"
 
 #include <QHash>
 #include <QList>
@@ -37,7 +38,7 @@ class BookingConfirmation : public QObject
 
 public:
     BookingConfirmation(std::optional<ReservationResponse> reservation, QString confirmationId,
-                        QString message, std::optional<CostsSummary> costs, QObject *parent);
+                        KitText message, std::optional<CostsSummary> costs, QObject *parent);
 
     bool hasReservation() const { return m_reservation.has_value(); }
     ReservationResponse reservationValue() const
@@ -47,7 +48,7 @@ public:
         return ReservationResponse();
     }
     QString confirmationId() const { return m_confirmationId; }
-    QString message() const { return m_message; }
+    QString message() const { return m_message.toString(); }
     bool hasCosts() const { return m_costs.has_value(); }
     CostsSummary costsValue() const
     {
@@ -59,7 +60,7 @@ public:
 private:
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
-    QString m_message;
+    KitText m_message;
     std::optional<CostsSummary> m_costs;
 };
 
@@ -103,11 +104,11 @@ public:
     // The service took attempt `attempt`: its confirmation is owed until put on screen, and the
     // car is no longer in doubt.
     BookingConfirmation *confirm(quint64 attempt, std::optional<ReservationResponse> reservation,
-                                 QString confirmationId, QString message,
+                                 QString confirmationId, KitText message,
                                  std::optional<CostsSummary> costs);
     // Attempt `attempt` failed with `verdict`. `message` is owed unless `told`: it was said where
     // the traveller sees it.
-    void fail(quint64 attempt, Verdict verdict, const QString &message, bool told);
+    void fail(quint64 attempt, Verdict verdict, const KitText &message, bool told);
     // The failure of `attempt` has been seen after all (its checkout came back on screen).
     void told(quint64 attempt);
 
@@ -127,7 +128,7 @@ public:
     bool hasOwedFailure() const { return !m_owedFailures.isEmpty(); }
     QString owedFailure() const;
     // What the failure of `attempt` says, while it is owed; empty otherwise.
-    QString owedFailureOf(quint64 attempt) const;
+    KitText owedFailureOf(quint64 attempt) const;
     // The confirmation's screen has gone: what it held (the driver's details among it) goes too.
     Q_INVOKABLE void release(tarvo::BookingConfirmation *confirmation);
     // The oldest owed failure has been seen.
@@ -154,7 +155,7 @@ private:
     struct OwedFailure
     {
         quint64 attempt;
-        QString message;
+        KitText message;
     };
     QList<OwedFailure> m_owedFailures;
 };
