@@ -29,23 +29,90 @@ QPointF sceneCentre(const QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
 
-void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-// Settings of its own, the stand-in, and a window whose engine reaches the stand-in.
+// The search panel as a host shows it, on settings of its own with the stand-in behind it, and
+// the ways a traveller works it: by finger and by keyboard.
 struct PanelFixture
 {
     tarvo::test::IsolatedSettings settings;
     tarvo::test::StandinFixture standin;
     tarvo::test::QuickHarness harness;
+    QObject *stack = nullptr;
+    JourneyEnvironment *environment = nullptr;
 
     PanelFixture()
     {
         UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
         standin.routeEngine(harness.engine());
+    }
+
+    // Shows the panel in its stack; false unless the panel and its search view model are there.
+    bool open()
+    {
+        stack = harness.create(tarvo::test::searchPanelInStack);
+        if (!stack || !harness.showAndSettle() || !item(u"panel"_s))
+            return false;
+        environment = tarvo::test::journeyEnvironment(harness);
+        return environment && environment->search();
+    }
+    SearchViewModel *search() const { return environment->search(); }
+
+    QWindow *window() { return &harness.window(); }
+    QQuickItem *focused() { return harness.window().activeFocusItem(); }
+    // The item called `name`, once it has come (see QuickHarness::waitFor).
+    QQuickItem *item(const QString &name) { return harness.waitFor(name); }
+    // The item called `name` if it is on screen now, without waiting for it.
+    QQuickItem *onScreen(const QString &name)
+    {
+        return tarvo::test::QuickHarness::findItem(harness.window().contentItem(), name);
+    }
+    bool tap(const QString &name) { return harness.tap(name); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+    // Tab on, at most once round the panel, until the item called `name` has the focus: that
+    // item, or null when the focus never reaches it.
+    QQuickItem *tabTo(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        for (int i = 0; target && i < 30 && focused() != target; ++i)
+            key(Qt::Key_Tab);
+        return target && focused() == target ? target : nullptr;
+    }
+    // Until every transition is over and the screen holds still.
+    void settle() { QVERIFY2(harness.waitUntilStill(), "the screen kept moving"); }
+
+    // Whether the calendar's day that the arrows move from shows the focus ring.
+    bool ringOnCursor(QQuickItem *calendar)
+    {
+        auto *dates = calendar->property("calendar").value<DateCalendarModel *>();
+        if (!dates)
+            return false;
+        const QDate day = dates->cursorDay();
+        QQuickItem *cell = item(u"day_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day()));
+        return cell && cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible();
+    }
+
+    // The pick-up location screen opened by a tap, `text` typed and its places listed: the
+    // search field's input, or null.
+    QQuickItem *searchPlaces(const QString &text)
+    {
+        if (!tap(u"pickupLocationField"_s))
+            return nullptr;
+        QQuickItem *bar = item(u"locationSearchBar"_s);
+        auto *input = bar ? bar->property("input").value<QQuickItem *>() : nullptr;
+        if (!input || !QTest::qWaitFor([&] { return focused() == input; })
+            || !harness.waitUntilStill())
+            return nullptr;
+        type(text);
+        if (!QTest::qWaitFor([&] { return search()->groupedLocations()->count() > 0; }, 5000))
+            return nullptr;
+        return harness.waitUntilStill() ? input : nullptr;
     }
 };
 
@@ -54,45 +121,6 @@ struct PanelFixture
 class TestSearchPanel : public QObject
 {
     Q_OBJECT
-
-    tarvo::test::QuickHarness *m_harness = nullptr;
-
-    QQuickItem *item(const QString &name) { return m_harness->waitFor(name); }
-
-    bool tap(const QString &name) { return m_harness->tap(name); }
-
-    // Until every transition is over and the screen holds still.
-    void settle() { QVERIFY2(m_harness->waitUntilStill(), "the screen kept moving"); }
-
-    // The search panel in its stack, shown; its search view model, or null.
-    SearchViewModel *showPanel(PanelFixture &panel)
-    {
-        m_harness = &panel.harness;
-        if (!panel.harness.create(tarvo::test::searchPanelInStack) || !panel.harness.showAndSettle()
-            || !item(u"panel"_s))
-            return nullptr;
-        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(panel.harness);
-        return environment ? environment->search() : nullptr;
-    }
-
-    // The pick-up location screen opened by a tap, `text` typed and its places listed: the
-    // search field's input, or null.
-    QQuickItem *searchPlaces(SearchViewModel *search, const QString &text)
-    {
-        QWindow *window = &m_harness->window();
-        if (!tap(u"pickupLocationField"_s))
-            return nullptr;
-        QQuickItem *bar = item(u"locationSearchBar"_s);
-        auto *input = bar ? bar->property("input").value<QQuickItem *>() : nullptr;
-        if (!input
-            || !QTest::qWaitFor([&] { return m_harness->window().activeFocusItem() == input; })
-            || !m_harness->waitUntilStill())
-            return nullptr;
-        typeText(window, text);
-        if (!QTest::qWaitFor([&] { return search->groupedLocations()->count() > 0; }, 5000))
-            return nullptr;
-        return m_harness->waitUntilStill() ? input : nullptr;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -105,7 +133,6 @@ private Q_SLOTS:
     void calendarCellsFollowTheSelection()
     {
         tarvo::test::QuickHarness harness;
-        m_harness = &harness;
         QObject *view = harness.create(R"(
 import QtQuick
 import Tarvo
@@ -117,15 +144,14 @@ DateCalendarView {
         QVERIFY(harness.showAndSettle());
         auto *model = view->property("calendar").value<DateCalendarModel *>();
         QVERIFY(model);
-        QVERIFY(tap(u"day_2026_12_20"_s));
-        QVERIFY(tap(u"day_2026_12_23"_s));
+        QVERIFY(harness.tap(u"day_2026_12_20"_s));
+        QVERIFY(harness.tap(u"day_2026_12_23"_s));
         QCOMPARE(model->selectedStartDate().date(), QDate(2026, 12, 20));
         QCOMPARE(model->selectedEndDate().date(), QDate(2026, 12, 23));
-        QQuickItem *cell = item(u"day_2026_12_21"_s);
+        QQuickItem *cell = harness.waitFor(u"day_2026_12_21"_s);
         QVERIFY(cell);
         QVERIFY(cell->property("day").value<CalendarDay>().inBand);
-        QVERIFY(!item(u"day_2026_12_16"_s)->property("day").value<CalendarDay>().inBand);
-        m_harness = nullptr;
+        QVERIFY(!harness.waitFor(u"day_2026_12_16"_s)->property("day").value<CalendarDay>().inBand);
     }
 
     // The calendar opens at its first month, also when the pick-up day lies months ahead and
@@ -143,7 +169,6 @@ DateCalendarView {
     {
         QFETCH(bool, byTab);
         tarvo::test::QuickHarness harness;
-        m_harness = &harness;
         QObject *root = harness.create(R"(
 import QtQuick
 import Tarvo
@@ -197,7 +222,6 @@ Item {
             QTest::keyClick(&harness.window(), Qt::Key_Tab);
             QTRY_VERIFY(list->hasActiveFocus());
             QTRY_VERIFY(inSight(u"day_2027_4_14"_s));
-            m_harness = nullptr;
             return;
         }
 
@@ -223,7 +247,6 @@ Item {
         QTest::keyClick(&harness.window(), Qt::Key_Right);
         QCOMPARE(model->cursorDay(), QDate(2027, 4, 15));
         QTRY_VERIFY(inSight(u"day_2027_4_15"_s));
-        m_harness = nullptr;
     }
 
     // Keyboard only: the arrows move a ring from day to day (Left to the day on the left, also
@@ -239,7 +262,6 @@ Item {
     {
         QFETCH(bool, rightToLeft);
         tarvo::test::QuickHarness harness;
-        m_harness = &harness;
         QObject *view = harness.create(R"(
 import QtQuick
 import Tarvo
@@ -257,11 +279,11 @@ DateCalendarView {
         auto *model = view->property("calendar").value<DateCalendarModel *>();
         auto *window = &harness.window();
         auto ringShown = [&](int day) {
-            QQuickItem *cell = item(u"day_2026_12_"_s + QString::number(day));
+            QQuickItem *cell = harness.waitFor(u"day_2026_12_"_s + QString::number(day));
             return cell && cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible();
         };
         auto xOf = [&](int day) {
-            return sceneCentre(item(u"day_2026_12_"_s + QString::number(day))).x();
+            return sceneCentre(harness.waitFor(u"day_2026_12_"_s + QString::number(day))).x();
         };
         // The keyboard starts on the preset pick-up day, Monday 14; no ring until a key.
         QCOMPARE(model->cursorDay(), QDate(2026, 12, 14));
@@ -287,8 +309,9 @@ DateCalendarView {
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(model->selectedStartDate().date(), QDate(2026, 12, 15));
         QCOMPARE(model->selectedEndDate().date(), QDate(2026, 12, 28));
-        QVERIFY(item(u"day_2026_12_20"_s)->property("day").value<CalendarDay>().inBand);
-        QVERIFY(item(u"day_2026_12_28"_s)->property("day").value<CalendarDay>().isSelected);
+        QVERIFY(harness.waitFor(u"day_2026_12_20"_s)->property("day").value<CalendarDay>().inBand);
+        QVERIFY(
+            harness.waitFor(u"day_2026_12_28"_s)->property("day").value<CalendarDay>().isSelected);
         QVERIFY(ringShown(28));
         harness.screenshot(rightToLeft ? u"search_calendar_keyboard_rtl"_s
                                        : u"search_calendar_keyboard"_s);
@@ -302,7 +325,7 @@ DateCalendarView {
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(window, Qt::Key_Down);
         QCOMPARE(model->cursorDay(), QDate(2027, 2, 21));
-        QQuickItem *far = item(u"day_2027_2_21"_s);
+        QQuickItem *far = harness.waitFor(u"day_2027_2_21"_s);
         QVERIFY(far);
         const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
                                  .adjusted(-0.5, -0.5, 0.5, 0.5);
@@ -311,7 +334,6 @@ DateCalendarView {
                                                         .arg(farBox.y())
                                                         .arg(farBox.width())
                                                         .arg(farBox.height())));
-        m_harness = nullptr;
     }
 
     // The panel by keyboard: Tab to a date field, Return opens the calendar, the arrows and
@@ -321,76 +343,61 @@ DateCalendarView {
     void keyboardOnlyAndEndingTheEditing()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        SearchViewModel *search = showPanel(panel);
-        QVERIFY(search);
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        auto tabTo = [&](QQuickItem *target) {
-            for (int i = 0; i < 30 && focused() != target; ++i)
-                QTest::keyClick(window, Qt::Key_Tab);
-            return focused() == target;
-        };
+        QVERIFY(panel.open());
+        SearchViewModel *search = panel.search();
 
         // Dates.
-        QQuickItem *dateField = item(u"pickupDateField"_s);
-        QVERIFY(tabTo(dateField));
-        QTest::keyClick(window, Qt::Key_Return);
-        QQuickItem *calendar = item(u"dateCalendar"_s);
+        QQuickItem *dateField = panel.tabTo(u"pickupDateField"_s);
+        QVERIFY(dateField);
+        panel.key(Qt::Key_Return);
+        QQuickItem *calendar = panel.item(u"dateCalendar"_s);
         QVERIFY(calendar);
         QTRY_VERIFY(calendar->hasActiveFocus());
         // The cover has slid up.
         QTRY_VERIFY(calendar->mapToScene(QPointF(0, 0)).y() < 50);
         // Opened by key, the day the arrows move from shows its ring before any arrow.
-        {
-            auto *dates = calendar->property("calendar").value<DateCalendarModel *>();
-            QVERIFY(dates);
-            const QDate day = dates->cursorDay();
-            QQuickItem *cell =
-                item(u"day_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day()));
-            QVERIFY(cell);
-            QTRY_VERIFY(cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
-            settle();
-            harness.screenshot(u"search_calendar_opened_by_key"_s);
-        }
-        QTest::keyClick(window, Qt::Key_Right);
-        QTest::keyClick(window, Qt::Key_Space);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Return);
-        QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(focused()->objectName(), u"selectDatesButton"_s);
+        QTRY_VERIFY(panel.ringOnCursor(calendar));
+        panel.settle();
+        panel.harness.screenshot(u"search_calendar_opened_by_key"_s);
+        panel.key(Qt::Key_Right);
+        panel.key(Qt::Key_Space);
+        panel.key(Qt::Key_Down);
+        panel.key(Qt::Key_Return);
+        panel.key(Qt::Key_Tab);
+        QCOMPARE(panel.focused()->objectName(), u"selectDatesButton"_s);
         // The cover may still be sliding up: the picture shows it at rest.
-        settle();
-        harness.screenshot(u"search_date_sheet_keyboard"_s);
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"15/12"_s);
-        QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"22/12"_s);
-        QTRY_COMPARE(focused(), dateField);
+        panel.settle();
+        panel.harness.screenshot(u"search_date_sheet_keyboard"_s);
+        panel.key(Qt::Key_Return);
+        QTRY_COMPARE(panel.item(u"pickupDateField"_s)->property("value").toString(), u"15/12"_s);
+        QCOMPARE(panel.item(u"dropoffDateField"_s)->property("value").toString(), u"22/12"_s);
+        QTRY_COMPARE(panel.focused(), dateField);
         QVERIFY(dateField->property("visualFocus").toBool());
 
         // Time: two slots on with the Down key, one back with Up.
-        QQuickItem *timeField = item(u"pickupTimeField"_s);
-        QVERIFY(tabTo(timeField));
-        QTest::keyClick(window, Qt::Key_Return);
-        QQuickItem *wheel = item(u"timeWheel"_s);
+        QQuickItem *timeField = panel.tabTo(u"pickupTimeField"_s);
+        QVERIFY(timeField);
+        panel.key(Qt::Key_Return);
+        QQuickItem *wheel = panel.item(u"timeWheel"_s);
         QVERIFY(wheel);
         // The wheel has the focus as the sheet opens, and shows it: no Tab before the arrows.
-        QTRY_COMPARE(focused(), wheel);
+        QTRY_COMPARE(panel.focused(), wheel);
         QVERIFY(wheel->property("visualFocus").toBool());
         // The sheet has slid up: the wheel ends the picker's margin above the bottom edge.
-        QTRY_COMPARE(wheel->mapToScene(QPointF(0, wheel->height())).y(), window->height() - 16.0);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_COMPARE(wheel->mapToScene(QPointF(0, wheel->height())).y(),
+                     panel.window()->height() - 16.0);
+        panel.key(Qt::Key_Down);
+        panel.key(Qt::Key_Down);
+        panel.key(Qt::Key_Down);
+        panel.key(Qt::Key_Up);
         QTRY_COMPARE(search->pickupTime(), u"11:00"_s);
         QTRY_COMPARE(wheel->property("currentItem").value<QQuickItem *>()->property("text"),
                      QVariant(u"11:00"_s));
         QVERIFY(wheel->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
-        harness.screenshot(u"search_time_picker_keyboard"_s);
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_COMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"11:00"_s);
-        QTRY_COMPARE(focused(), timeField);
+        panel.harness.screenshot(u"search_time_picker_keyboard"_s);
+        panel.key(Qt::Key_Escape);
+        QTRY_COMPARE(panel.item(u"pickupTimeField"_s)->property("value").toString(), u"11:00"_s);
+        QTRY_COMPARE(panel.focused(), timeField);
         QVERIFY(timeField->property("visualFocus").toBool());
         QCOMPARE(search->dropoffTime(), u"10:00"_s);
 
@@ -398,41 +405,40 @@ DateCalendarView {
         const QList<std::pair<Qt::Key, QString>> closers{{Qt::Key_Return, u"11:30"_s},
                                                          {Qt::Key_Enter, u"12:00"_s}};
         for (const auto &[closer, time] : closers) {
-            QTest::keyClick(window, Qt::Key_Return);
-            wheel = item(u"timeWheel"_s);
+            panel.key(Qt::Key_Return);
+            wheel = panel.item(u"timeWheel"_s);
             QVERIFY(wheel);
-            QTRY_COMPARE(focused(), wheel);
-            settle();
-            QTest::keyClick(window, Qt::Key_Down);
+            QTRY_COMPARE(panel.focused(), wheel);
+            panel.settle();
+            panel.key(Qt::Key_Down);
             QTRY_COMPARE(search->pickupTime(), time);
-            QTest::keyClick(window, closer);
-            QTRY_VERIFY(!harness.findItem(harness.window().contentItem(), u"timeWheel"_s));
-            QTRY_COMPARE(focused(), timeField);
+            panel.key(closer);
+            QTRY_VERIFY(!panel.onScreen(u"timeWheel"_s));
+            QTRY_COMPARE(panel.focused(), timeField);
             QVERIFY(timeField->property("visualFocus").toBool());
             QCOMPARE(search->pickupTime(), time);
             QCOMPARE(timeField->property("value").toString(), time);
-            settle();
+            panel.settle();
         }
 
         // Age: typed, then a tap on the panel's empty margin ends the editing.
-        QVERIFY(tap(u"driverAgeToggle"_s));
-        QQuickItem *ageInput = item(u"driverAgeInput"_s);
+        QVERIFY(panel.tap(u"driverAgeToggle"_s));
+        QQuickItem *ageInput = panel.item(u"driverAgeInput"_s);
         QVERIFY(ageInput);
         auto *input = ageInput->property("input").value<QQuickItem *>();
         QTRY_VERIFY(input->hasActiveFocus());
-        QTest::keySequence(window, QKeySequence::SelectAll);
-        typeText(window, u"42"_s);
+        QTest::keySequence(panel.window(), QKeySequence::SelectAll);
+        panel.type(u"42"_s);
         QTRY_COMPARE(search->driverAge(), 42);
         // Half-way into the card's inner margin, left of the input.
         const QPointF margin =
             ageInput->mapToScene(QPointF(0, ageInput->height() / 2)) - QPointF(8, 0);
-        QTest::mouseClick(window, Qt::LeftButton, {}, margin.toPoint());
+        QTest::mouseClick(panel.window(), Qt::LeftButton, {}, margin.toPoint());
         QTRY_VERIFY(!input->hasActiveFocus());
-        typeText(window, u"7"_s);
+        panel.type(u"7"_s);
         QCOMPARE(ageInput->property("inputValue").toString(), u"42"_s);
         QCOMPARE(search->driverAge(), 42);
         QVERIFY(!input->hasActiveFocus());
-        m_harness = nullptr;
     }
 
     // The date sheet opened again by key, after each way of closing it by key: the calendar
@@ -448,38 +454,31 @@ DateCalendarView {
     {
         QFETCH(Qt::Key, closer);
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        QVERIFY(showPanel(panel));
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QQuickItem *dateField = item(u"pickupDateField"_s);
+        QVERIFY(panel.open());
+        QQuickItem *dateField = panel.tabTo(u"pickupDateField"_s);
         QVERIFY(dateField);
-        for (int i = 0; i < 30 && focused() != dateField; ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(focused(), dateField);
         for (int opening = 0; opening < 3; ++opening) {
-            QTest::keyClick(window, Qt::Key_Return);
-            QQuickItem *calendar = item(u"dateCalendar"_s);
+            panel.key(Qt::Key_Return);
+            QQuickItem *calendar = panel.item(u"dateCalendar"_s);
             QVERIFY(calendar);
             QTRY_VERIFY2(calendar->hasActiveFocus(),
                          qPrintable(u"opening %1: focus on %2"_s.arg(opening).arg(
-                             focused() ? focused()->objectName() : u"(none)"_s)));
-            settle();
-            QTest::keyClick(window, Qt::Key_Space);
+                             panel.focused() ? panel.focused()->objectName() : u"(none)"_s)));
+            panel.settle();
+            panel.key(Qt::Key_Space);
             QVERIFY(calendar->isVisible());
             QVERIFY(calendar->hasActiveFocus());
             if (closer == Qt::Key_Tab) {
-                QTest::keyClick(window, Qt::Key_Tab);
-                QCOMPARE(focused()->objectName(), u"selectDatesButton"_s);
-                QTest::keyClick(window, Qt::Key_Return);
+                panel.key(Qt::Key_Tab);
+                QCOMPARE(panel.focused()->objectName(), u"selectDatesButton"_s);
+                panel.key(Qt::Key_Return);
             } else {
-                QTest::keyClick(window, closer);
+                panel.key(closer);
             }
-            QTRY_COMPARE(focused(), dateField);
+            QTRY_COMPARE(panel.focused(), dateField);
             QVERIFY(dateField->property("visualFocus").toBool());
-            settle();
+            panel.settle();
         }
-        m_harness = nullptr;
     }
 
     // The calendar closed with Escape, then opened by pointer: the ring is the keyboard's, so
@@ -487,44 +486,29 @@ DateCalendarView {
     void calendarClosedByEscapeShowsNoRingToThePointer()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        QVERIFY(showPanel(panel));
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QQuickItem *dateField = item(u"pickupDateField"_s);
+        QVERIFY(panel.open());
+        QQuickItem *dateField = panel.tabTo(u"pickupDateField"_s);
         QVERIFY(dateField);
-        for (int i = 0; i < 30 && focused() != dateField; ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(focused(), dateField);
-        QQuickItem *calendar = nullptr;
-        auto ringOnCursor = [&] {
-            auto *dates = calendar->property("calendar").value<DateCalendarModel *>();
-            const QDate day = dates->cursorDay();
-            QQuickItem *cell =
-                item(u"day_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day()));
-            return cell && cell->findChild<QQuickItem *>(u"focusRing"_s)->isVisible();
-        };
 
-        QTest::keyClick(window, Qt::Key_Return);
-        calendar = item(u"dateCalendar"_s);
+        panel.key(Qt::Key_Return);
+        QQuickItem *calendar = panel.item(u"dateCalendar"_s);
         QVERIFY(calendar);
         QTRY_VERIFY(calendar->hasActiveFocus());
-        settle();
-        QTest::keyClick(window, Qt::Key_Right);
-        QTRY_VERIFY(ringOnCursor());
-        QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_COMPARE(focused(), dateField);
-        settle();
+        panel.settle();
+        panel.key(Qt::Key_Right);
+        QTRY_VERIFY(panel.ringOnCursor(calendar));
+        panel.key(Qt::Key_Escape);
+        QTRY_COMPARE(panel.focused(), dateField);
+        panel.settle();
 
-        QVERIFY(tap(u"pickupDateField"_s));
+        QVERIFY(panel.tap(u"pickupDateField"_s));
         QTRY_VERIFY(calendar->hasActiveFocus());
-        settle();
-        QVERIFY(!ringOnCursor());
-        harness.screenshot(u"search_calendar_by_pointer_after_escape"_s);
+        panel.settle();
+        QVERIFY(!panel.ringOnCursor(calendar));
+        panel.harness.screenshot(u"search_calendar_by_pointer_after_escape"_s);
         // A key shows it again.
-        QTest::keyClick(window, Qt::Key_Right);
-        QTRY_VERIFY(ringOnCursor());
-        m_harness = nullptr;
+        panel.key(Qt::Key_Right);
+        QTRY_VERIFY(panel.ringOnCursor(calendar));
     }
 
     // The places found by keyboard: Down from the search field goes to the first place, Up and
@@ -533,55 +517,49 @@ DateCalendarView {
     void locationResultsByArrows()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        SearchViewModel *search = showPanel(panel);
-        QVERIFY(search);
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QQuickItem *input = searchPlaces(search, u"Dub"_s);
+        QVERIFY(panel.open());
+        SearchViewModel *search = panel.search();
+        QQuickItem *input = panel.searchPlaces(u"Dub"_s);
         QVERIFY(input);
         // The places as listed, in order: the rows shown that are no group title.
         QList<QQuickItem *> places;
         for (int row = 0; row < search->groupedLocations()->count(); ++row) {
-            QQuickItem *place = tarvo::test::QuickHarness::findItem(
-                harness.window().contentItem(), u"location_"_s + QString::number(row));
+            QQuickItem *place = panel.onScreen(u"location_"_s + QString::number(row));
             if (place && place->isVisible() && place->parentItem()->isVisible())
                 places.append(place);
         }
         QVERIFY2(places.size() >= 3, qPrintable(QString::number(places.size())));
         QCOMPARE(places.first()->objectName(), u"location_1"_s);
 
-        QTest::keyClick(window, Qt::Key_Down);
-        QCOMPARE(focused(), places.at(0));
+        panel.key(Qt::Key_Down);
+        QCOMPARE(panel.focused(), places.at(0));
         QVERIFY(places.at(0)->property("visualFocus").toBool());
-        QTest::keyClick(window, Qt::Key_Down);
-        QCOMPARE(focused(), places.at(1));
-        QTest::keyClick(window, Qt::Key_Down);
-        QCOMPARE(focused(), places.at(2));
+        panel.key(Qt::Key_Down);
+        QCOMPARE(panel.focused(), places.at(1));
+        panel.key(Qt::Key_Down);
+        QCOMPARE(panel.focused(), places.at(2));
         QVERIFY(places.at(2)->property("visualFocus").toBool());
-        settle();
-        harness.screenshot(u"search_location_list_arrows"_s);
-        QTest::keyClick(window, Qt::Key_Up);
-        QTest::keyClick(window, Qt::Key_Up);
-        QCOMPARE(focused(), places.at(0));
-        QTest::keyClick(window, Qt::Key_Up);
-        QCOMPARE(focused(), input);
+        panel.settle();
+        panel.harness.screenshot(u"search_location_list_arrows"_s);
+        panel.key(Qt::Key_Up);
+        panel.key(Qt::Key_Up);
+        QCOMPARE(panel.focused(), places.at(0));
+        panel.key(Qt::Key_Up);
+        QCOMPARE(panel.focused(), input);
         // Typing goes on where it was.
-        typeText(window, u"l"_s);
+        panel.type(u"l"_s);
         QTRY_COMPARE(search->searchedLocationText(), u"Dubl"_s);
         QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
-        settle();
+        panel.settle();
 
-        QTest::keyClick(window, Qt::Key_Down);
-        QQuickItem *first = focused();
+        panel.key(Qt::Key_Down);
+        QQuickItem *first = panel.focused();
         QVERIFY(first && first->objectName().startsWith(u"location_"_s));
         const QString name = first->property("label").toString();
         QVERIFY(!name.isEmpty());
-        QTest::keyClick(window, Qt::Key_Return);
+        panel.key(Qt::Key_Return);
         QTRY_COMPARE(search->pickupLocationName(), name);
-        QTRY_VERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(),
-                                                         u"locationSearchBar"_s));
-        m_harness = nullptr;
+        QTRY_VERIFY(!panel.onScreen(u"locationSearchBar"_s));
     }
 
     // The countries by keyboard: Down from the search field goes to the first country, Up and
@@ -590,22 +568,18 @@ DateCalendarView {
     void residencyByArrows()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        SearchViewModel *search = showPanel(panel);
-        QVERIFY(search);
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QVERIFY(tap(u"residencyRow"_s));
-        QQuickItem *bar = item(u"residencySearchBar"_s);
+        QVERIFY(panel.open());
+        QVERIFY(panel.tap(u"residencyRow"_s));
+        QQuickItem *bar = panel.item(u"residencySearchBar"_s);
         QVERIFY(bar);
         auto *input = bar->property("input").value<QQuickItem *>();
-        QTRY_COMPARE(focused(), input);
-        settle();
-        typeText(window, u"an"_s);
-        QQuickItem *countries = item(u"countryList"_s);
+        QTRY_COMPARE(panel.focused(), input);
+        panel.settle();
+        panel.type(u"an"_s);
+        QQuickItem *countries = panel.item(u"countryList"_s);
         QVERIFY(countries);
         QTRY_VERIFY(countries->property("count").toInt() >= 3);
-        settle();
+        panel.settle();
         const auto row = [&](int index) {
             QQuickItem *found = nullptr;
             QMetaObject::invokeMethod(countries, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found),
@@ -615,31 +589,31 @@ DateCalendarView {
         const auto ringed = [&](int index) {
             QQuickItem *at = row(index);
             QQuickItem *ring = at ? test::QuickHarness::findItem(at, u"focusRing"_s) : nullptr;
-            return at && focused() == at && at->property("visualFocus").toBool() && ring
+            return at && panel.focused() == at && at->property("visualFocus").toBool() && ring
                    && ring->isVisible();
         };
 
-        QTest::keyClick(window, Qt::Key_Down);
-        QVERIFY2(ringed(0), qPrintable(focused() ? focused()->objectName() : u"(none)"_s));
-        QTest::keyClick(window, Qt::Key_Down);
+        panel.key(Qt::Key_Down);
+        QVERIFY2(ringed(0),
+                 qPrintable(panel.focused() ? panel.focused()->objectName() : u"(none)"_s));
+        panel.key(Qt::Key_Down);
         QVERIFY(ringed(1));
-        QTest::keyClick(window, Qt::Key_Down);
+        panel.key(Qt::Key_Down);
         QVERIFY(ringed(2));
-        settle();
-        harness.screenshot(u"search_residency_arrows"_s);
-        QTest::keyClick(window, Qt::Key_Up);
+        panel.settle();
+        panel.harness.screenshot(u"search_residency_arrows"_s);
+        panel.key(Qt::Key_Up);
         QVERIFY(ringed(1));
-        QTest::keyClick(window, Qt::Key_Up);
+        panel.key(Qt::Key_Up);
         QVERIFY(ringed(0));
-        QTest::keyClick(window, Qt::Key_Up);
-        QCOMPARE(focused(), input);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Down);
+        panel.key(Qt::Key_Up);
+        QCOMPARE(panel.focused(), input);
+        panel.key(Qt::Key_Down);
+        panel.key(Qt::Key_Down);
         QVERIFY(ringed(1));
         const QString name = row(1)->property("text").toString();
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(item(u"residencyRow"_s)->property("value").toString(), name);
-        m_harness = nullptr;
+        panel.key(Qt::Key_Return);
+        QTRY_COMPARE(panel.item(u"residencyRow"_s)->property("value").toString(), name);
     }
 
     // The countries opened by key and left by key, with Escape or with the search field's back
@@ -654,36 +628,29 @@ DateCalendarView {
     {
         QFETCH(bool, byBackButton);
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        QVERIFY(showPanel(panel));
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QQuickItem *row = item(u"residencyRow"_s);
+        QVERIFY(panel.open());
+        QQuickItem *row = panel.tabTo(u"residencyRow"_s);
         QVERIFY(row);
-        for (int i = 0; i < 30 && focused() != row; ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        QCOMPARE(focused(), row);
         QVERIFY(row->property("visualFocus").toBool());
-        QTest::keyClick(window, Qt::Key_Return);
-        QQuickItem *bar = item(u"residencySearchBar"_s);
+        panel.key(Qt::Key_Return);
+        QQuickItem *bar = panel.item(u"residencySearchBar"_s);
         QVERIFY(bar);
         auto *input = bar->property("input").value<QQuickItem *>();
-        QTRY_COMPARE(focused(), input);
-        settle();
+        QTRY_COMPARE(panel.focused(), input);
+        panel.settle();
         if (byBackButton) {
-            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(focused()->objectName(), u"backButton"_s);
-            QTest::keyClick(window, Qt::Key_Space);
+            panel.key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(panel.focused()->objectName(), u"backButton"_s);
+            panel.key(Qt::Key_Space);
         } else {
-            QTest::keyClick(window, Qt::Key_Escape);
+            panel.key(Qt::Key_Escape);
         }
-        QTRY_VERIFY(!harness.findItem(harness.window().contentItem(), u"residencySearchBar"_s));
-        QTRY_COMPARE(focused(), row);
+        QTRY_VERIFY(!panel.onScreen(u"residencySearchBar"_s));
+        QTRY_COMPARE(panel.focused(), row);
         QVERIFY(row->property("visualFocus").toBool());
         QTRY_VERIFY(row->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
-        settle();
-        harness.screenshot(u"search_residency_left_by_key"_s);
-        m_harness = nullptr;
+        panel.settle();
+        panel.harness.screenshot(u"search_residency_left_by_key"_s);
     }
 
     // Walking the places found by keyboard, down to the last and up to the first: each place
@@ -692,14 +659,10 @@ DateCalendarView {
     void locationWalkKeepsThePlaceInSight()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        SearchViewModel *search = showPanel(panel);
-        QVERIFY(search);
-        QWindow *window = &harness.window();
-        auto focused = [&] { return harness.window().activeFocusItem(); };
-        QQuickItem *input = searchPlaces(search, u"and"_s);
+        QVERIFY(panel.open());
+        QQuickItem *input = panel.searchPlaces(u"and"_s);
         QVERIFY(input);
-        QQuickItem *list = item(u"locationList"_s);
+        QQuickItem *list = panel.item(u"locationList"_s);
         auto *pinned = list->findChild<QQuickItem *>(u"pinnedTitle"_s);
         QVERIFY(list && pinned);
         auto sceneBox = [](const QQuickItem *i) {
@@ -707,7 +670,7 @@ DateCalendarView {
         };
         // Why the place with the focus is not seen whole with its ring; empty when it is.
         auto notInSight = [&](int step) -> QString {
-            QQuickItem *place = focused();
+            QQuickItem *place = panel.focused();
             const QString name = place ? place->objectName() : u"(none)"_s;
             if (!place || !name.startsWith(u"location_"_s)
                 || !place->property("visualFocus").toBool())
@@ -730,59 +693,56 @@ DateCalendarView {
             return {};
         };
         int steps = 0;
-        QTest::keyClick(window, Qt::Key_Down);
+        panel.key(Qt::Key_Down);
         // Rows scrolled away are made anew: places are known by name.
-        const auto focusedName = [&] { return focused() ? focused()->objectName() : QString(); };
+        const auto focusedName = [&] {
+            return panel.focused() ? panel.focused()->objectName() : QString();
+        };
         const QString first = focusedName();
         for (QString last; focusedName() != last; ++steps) {
             const QString missed = notInSight(steps);
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (steps == 8) {
-                settle();
-                harness.screenshot(u"search_location_walk_down"_s);
+                panel.settle();
+                panel.harness.screenshot(u"search_location_walk_down"_s);
             }
             last = focusedName();
-            QTest::keyClick(window, Qt::Key_Down);
+            panel.key(Qt::Key_Down);
         }
         QVERIFY2(steps >= 6, qPrintable(QString::number(steps)));
         for (int up = 0; focusedName() != first; ++up) {
-            QTest::keyClick(window, Qt::Key_Up);
+            panel.key(Qt::Key_Up);
             const QString missed = notInSight(steps + up);
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (up == 3) {
-                settle();
-                harness.screenshot(u"search_location_walk_up"_s);
+                panel.settle();
+                panel.harness.screenshot(u"search_location_walk_up"_s);
             }
         }
-        QTest::keyClick(window, Qt::Key_Up);
-        QCOMPARE(focused(), input);
-        m_harness = nullptr;
+        panel.key(Qt::Key_Up);
+        QCOMPARE(panel.focused(), input);
     }
 
-    // The location list, the residency list and the time wheel can be dragged down and away,
-    // as a tap above them puts them away: the leg they worked on goes back to the pick-up and
-    // the location search text is cleared. The time sheet is 180 high.
     // The sheets are read in the background after the panel's first frame; one asked for before
     // that frame is read there and then, and shows with it.
     void aSheetAskedForBeforeTheFirstFrameShows()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        m_harness = &harness;
-        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
-        QQuickItem *panelScreen =
-            tarvo::test::QuickHarness::findItem(harness.window().contentItem(), u"panel"_s);
+        QVERIFY(panel.harness.create(tarvo::test::searchPanelInStack));
+        QQuickItem *panelScreen = panel.onScreen(u"panel"_s);
         QVERIFY(panelScreen);
         QVERIFY(panelScreen->setProperty("showPickerTime", true));
-        QVERIFY(harness.showAndSettle());
-        QQuickItem *wheel = item(u"timeWheel"_s);
+        QVERIFY(panel.harness.showAndSettle());
+        QQuickItem *wheel = panel.item(u"timeWheel"_s);
         QVERIFY(wheel);
         QTRY_VERIFY(wheel->isVisible());
-        settle();
-        harness.screenshot(u"search_time_sheet_before_first_frame"_s);
-        m_harness = nullptr;
+        panel.settle();
+        panel.harness.screenshot(u"search_time_sheet_before_first_frame"_s);
     }
 
+    // The location list, the residency list and the time wheel can be dragged down and away,
+    // as a tap above them puts them away: the leg they worked on goes back to the pick-up and
+    // the location search text is cleared. The time sheet is 180 high.
     void sheetsDraggedAway_data()
     {
         QTest::addColumn<QStringList>("fields");
@@ -802,172 +762,157 @@ DateCalendarView {
         QFETCH(QString, sheetContent);
         QFETCH(qreal, height);
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        m_harness = &harness;
-        QVERIFY(harness.create(tarvo::test::searchPanelInStack));
-        QVERIFY(harness.showAndSettle());
-        QQuickItem *panelScreen = item(u"panel"_s);
+        QVERIFY(panel.open());
+        QQuickItem *panelScreen = panel.item(u"panel"_s);
         QVERIFY(panelScreen);
-        SearchViewModel *search = tarvo::test::journeyEnvironment(harness)->search();
+        SearchViewModel *search = panel.search();
 
         // Each field only once the one before it has done its part (the toggle brings in the
         // drop-off field).
         for (const QString &field : std::as_const(fields)) {
-            QVERIFY(tap(field));
-            settle();
+            QVERIFY(panel.tap(field));
+            panel.settle();
         }
-        QTRY_VERIFY(item(sheetContent));
-        settle();
+        QTRY_VERIFY(panel.item(sheetContent));
+        panel.settle();
         search->setProperty("searchedLocationText", u"Dub"_s);
-        QQuickItem *sheetPanel = item(u"sheetPanel"_s);
+        QQuickItem *sheetPanel = panel.item(u"sheetPanel"_s);
         QVERIFY(sheetPanel);
         const QRectF box =
             sheetPanel->mapRectToScene(QRectF(0, 0, sheetPanel->width(), sheetPanel->height()));
         if (height > 0) {
             QCOMPARE(box.height(), height);
-            harness.screenshot(u"search_time_sheet"_s);
+            panel.harness.screenshot(u"search_time_sheet"_s);
         }
         // Only the time sheet shows its drag indicator; each may be dragged away.
         QCOMPARE(tarvo::test::QuickHarness::findItem(sheetPanel, u"grabber"_s) != nullptr,
                  height > 0);
         const QPoint grip(int(box.center().x()), int(box.top()) + 8);
-        const int distance = std::min(300, harness.window().height() - grip.y() - 4);
-        QWindow *window = &harness.window();
-        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        const int distance = std::min(300, panel.window()->height() - grip.y() - 4);
+        QTest::mousePress(panel.window(), Qt::LeftButton, {}, grip);
         for (int i = 1; i <= 10; ++i)
-            QTest::mouseMove(window, grip + QPoint(0, distance * i / 10), 10);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(0, distance), 10);
-        QTRY_VERIFY(
-            !tarvo::test::QuickHarness::findItem(harness.window().contentItem(), sheetContent));
+            QTest::mouseMove(panel.window(), grip + QPoint(0, distance * i / 10), 10);
+        QTest::mouseRelease(panel.window(), Qt::LeftButton, {}, grip + QPoint(0, distance), 10);
+        QTRY_VERIFY(!panel.onScreen(sheetContent));
         QCOMPARE(panelScreen->property("isDropOffLocation").toBool(), false);
         if (sheetContent == u"locationSearchBar"_s)
             QCOMPARE(search->property("searchedLocationText").toString(), QString());
         QCOMPARE(search->dropoffTime(), u"10:00"_s);
-        m_harness = nullptr;
     }
 
     void searchSendsWhatTheScreenShows()
     {
         PanelFixture panel;
-        tarvo::test::QuickHarness &harness = panel.harness;
-        tarvo::test::StandinFixture &standin = panel.standin;
-        m_harness = &harness;
-
-        QObject *stack = harness.create(tarvo::test::searchPanelInStack);
-        QVERIFY(stack);
-        QVERIFY(harness.showAndSettle());
-        QVERIFY(item(u"panel"_s));
-        JourneyEnvironment *environment = tarvo::test::journeyEnvironment(harness);
-        QVERIFY(environment);
-        ConfigViewModel *config = environment->config();
-        SearchViewModel *search = environment->search();
-        ResultsViewModel *results = environment->results();
+        QVERIFY(panel.open());
+        ConfigViewModel *config = panel.environment->config();
+        SearchViewModel *search = panel.search();
+        ResultsViewModel *results = panel.environment->results();
         QVERIFY(config && search && results);
 
         // First display: the configuration arrives, the form shows the defaults.
         QTRY_COMPARE_WITH_TIMEOUT(config->status(), u"SUCCESS"_s, 5000);
-        QCOMPARE(item(u"residencyRow"_s)->property("value").toString(), u"Ireland"_s);
-        QCOMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"14/12"_s);
-        QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"17/12"_s);
-        QCOMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"10:00"_s);
-        QVERIFY(!tarvo::test::QuickHarness::findItem(harness.window().contentItem(),
-                                                     u"driverAgeInput"_s));
-        settle();
-        harness.screenshot(u"search_panel"_s);
+        QCOMPARE(panel.item(u"residencyRow"_s)->property("value").toString(), u"Ireland"_s);
+        QCOMPARE(panel.item(u"pickupDateField"_s)->property("value").toString(), u"14/12"_s);
+        QCOMPARE(panel.item(u"dropoffDateField"_s)->property("value").toString(), u"17/12"_s);
+        QCOMPARE(panel.item(u"pickupTimeField"_s)->property("value").toString(), u"10:00"_s);
+        QVERIFY(!panel.onScreen(u"driverAgeInput"_s));
+        panel.settle();
+        panel.harness.screenshot(u"search_panel"_s);
 
         // Pick-up location: typed, found in groups, picked.
-        QVERIFY(tap(u"pickupLocationField"_s));
-        QVERIFY(item(u"locationSearchBar"_s));
-        settle();
-        typeText(&harness.window(), u"Dub"_s);
+        QVERIFY(panel.tap(u"pickupLocationField"_s));
+        QVERIFY(panel.item(u"locationSearchBar"_s));
+        panel.settle();
+        panel.type(u"Dub"_s);
         QTRY_VERIFY_WITH_TIMEOUT(search->groupedLocations()->count() > 0, 5000);
-        settle();
-        harness.screenshot(u"search_location_list"_s);
+        panel.settle();
+        panel.harness.screenshot(u"search_location_list"_s);
         QCOMPARE(search->groupedLocations()->groups().first().kind, LocationTypes::airport);
-        QVERIFY(tap(u"location_1"_s));
-        QTRY_COMPARE(item(u"pickupLocationField"_s)->property("value").toString(),
+        QVERIFY(panel.tap(u"location_1"_s));
+        QTRY_COMPARE(panel.item(u"pickupLocationField"_s)->property("value").toString(),
                      u"Dublin Airport"_s);
         QTRY_COMPARE(search->searchedLocationText(), QString());
-        settle();
+        panel.settle();
 
         // Dates: 20 to 24 December on the calendar.
-        QVERIFY(tap(u"pickupDateField"_s));
-        settle();
-        QVERIFY(tap(u"day_2026_12_20"_s));
-        QVERIFY(tap(u"day_2026_12_24"_s));
+        QVERIFY(panel.tap(u"pickupDateField"_s));
+        panel.settle();
+        QVERIFY(panel.tap(u"day_2026_12_20"_s));
+        QVERIFY(panel.tap(u"day_2026_12_24"_s));
         // A day before today changes nothing.
-        QVERIFY(tap(u"day_2026_12_2"_s));
-        settle();
-        harness.screenshot(u"search_date_sheet"_s);
-        QVERIFY(tap(u"selectDatesButton"_s));
-        QTRY_COMPARE(item(u"pickupDateField"_s)->property("value").toString(), u"20/12"_s);
-        QCOMPARE(item(u"dropoffDateField"_s)->property("value").toString(), u"24/12"_s);
-        settle();
+        QVERIFY(panel.tap(u"day_2026_12_2"_s));
+        panel.settle();
+        panel.harness.screenshot(u"search_date_sheet"_s);
+        QVERIFY(panel.tap(u"selectDatesButton"_s));
+        QTRY_COMPARE(panel.item(u"pickupDateField"_s)->property("value").toString(), u"20/12"_s);
+        QCOMPARE(panel.item(u"dropoffDateField"_s)->property("value").toString(), u"24/12"_s);
+        panel.settle();
 
         // Times: 09:30 for the pick-up, 11:00 for the drop-off.
-        QVERIFY(tap(u"pickupTimeField"_s));
-        settle();
-        harness.screenshot(u"search_time_picker"_s);
-        QVERIFY(tap(u"slot_09:30"_s));
+        QVERIFY(panel.tap(u"pickupTimeField"_s));
+        panel.settle();
+        panel.harness.screenshot(u"search_time_picker"_s);
+        QVERIFY(panel.tap(u"slot_09:30"_s));
         QTRY_COMPARE(search->pickupTime(), u"09:30"_s);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 100));
-        settle();
-        QVERIFY(tap(u"dropoffTimeField"_s));
-        settle();
+        QTest::mouseClick(panel.window(), Qt::LeftButton, {}, QPoint(195, 100));
+        panel.settle();
+        QVERIFY(panel.tap(u"dropoffTimeField"_s));
+        panel.settle();
         // The short wheel shows a slot either side: 11:00 comes in sight after 10:30.
-        QVERIFY(tap(u"slot_10:30"_s));
+        QVERIFY(panel.tap(u"slot_10:30"_s));
         QTRY_COMPARE(search->dropoffTime(), u"10:30"_s);
-        settle();
-        QVERIFY(tap(u"slot_11:00"_s));
+        panel.settle();
+        QVERIFY(panel.tap(u"slot_11:00"_s));
         QTRY_COMPARE(search->dropoffTime(), u"11:00"_s);
         QCOMPARE(search->pickupTime(), u"09:30"_s);
-        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(195, 100));
-        settle();
-        QCOMPARE(item(u"pickupTimeField"_s)->property("value").toString(), u"09:30"_s);
-        QCOMPARE(item(u"dropoffTimeField"_s)->property("value").toString(), u"11:00"_s);
+        QTest::mouseClick(panel.window(), Qt::LeftButton, {}, QPoint(195, 100));
+        panel.settle();
+        QCOMPARE(panel.item(u"pickupTimeField"_s)->property("value").toString(), u"09:30"_s);
+        QCOMPARE(panel.item(u"dropoffTimeField"_s)->property("value").toString(), u"11:00"_s);
 
         // Driver age: untick, then type over the preset 30.
-        QVERIFY(tap(u"driverAgeToggle"_s));
-        QQuickItem *ageInput = item(u"driverAgeInput"_s);
+        QVERIFY(panel.tap(u"driverAgeToggle"_s));
+        QQuickItem *ageInput = panel.item(u"driverAgeInput"_s);
         QVERIFY(ageInput);
-        settle();
+        panel.settle();
         QCOMPARE(ageInput->property("inputValue").toString(), u"30"_s);
-        QTest::keySequence(&harness.window(), QKeySequence::SelectAll);
-        typeText(&harness.window(), u"456"_s);
+        QTest::keySequence(panel.window(), QKeySequence::SelectAll);
+        panel.type(u"456"_s);
         QTRY_COMPARE(ageInput->property("inputValue").toString(), u"45"_s);
         QCOMPARE(search->driverAge(), 45);
 
         // Residency: narrowed by typing, then picked.
-        QVERIFY(tap(u"residencyRow"_s));
-        QVERIFY(item(u"residencySearchBar"_s));
-        settle();
-        harness.screenshot(u"search_residency"_s);
-        typeText(&harness.window(), u"fra"_s);
+        QVERIFY(panel.tap(u"residencyRow"_s));
+        QVERIFY(panel.item(u"residencySearchBar"_s));
+        panel.settle();
+        panel.harness.screenshot(u"search_residency"_s);
+        panel.type(u"fra"_s);
         // Each country row is named for a screen reader and shows the focus ring when Tab
         // reaches it; Return then picks it.
-        QQuickItem *countries = item(u"countryList"_s);
+        QQuickItem *countries = panel.item(u"countryList"_s);
         QVERIFY(countries);
         test::verifyButtonsReachable(countries);
-        QQuickItem *france = item(u"country_FR"_s);
+        QQuickItem *france = panel.item(u"country_FR"_s);
         QVERIFY(france);
         france->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY(france->property("visualFocus").toBool());
         QVERIFY(test::QuickHarness::findItem(france, u"focusRing"_s));
-        settle();
-        harness.screenshot(u"search_residency_focused"_s);
-        QTest::keyClick(&harness.window(), Qt::Key_Return);
-        QTRY_COMPARE(item(u"residencyRow"_s)->property("value").toString(), u"France"_s);
-        settle();
-        harness.screenshot(u"search_panel_filled"_s);
+        panel.settle();
+        panel.harness.screenshot(u"search_residency_focused"_s);
+        panel.key(Qt::Key_Return);
+        QTRY_COMPARE(panel.item(u"residencyRow"_s)->property("value").toString(), u"France"_s);
+        panel.settle();
+        panel.harness.screenshot(u"search_panel_filled"_s);
 
         // Search: the results come on screen at once and one "/avail" carries the form.
-        standin.redirect->clearSent();
-        QVERIFY(tap(u"searchButton"_s));
+        panel.standin.redirect->clearSent();
+        QVERIFY(panel.tap(u"searchButton"_s));
         QVERIFY(results->isPresentingResultsScreen());
-        QTRY_VERIFY_WITH_TIMEOUT(item(u"resultsList"_s) || item(u"resultsBusy"_s), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel.item(u"resultsList"_s) || panel.item(u"resultsBusy"_s),
+                                 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
         // The cards' pictures load through the same access manager; leave them aside.
-        auto sent = standin.redirect->sent();
+        auto sent = panel.standin.redirect->sent();
         sent.removeIf([](const standin::SentRequest &request) {
             return request.url.path().contains(u"/images/"_s);
         });
@@ -985,20 +930,20 @@ DateCalendarView {
         QCOMPARE(params.size(), 7);
         QVERIFY2(results->errorMessage().isEmpty(), qPrintable(results->errorMessage()));
         QVERIFY(results->vehicleCount() > 0);
-        settle();
-        harness.screenshot(u"search_results_standin"_s);
+        panel.settle();
+        panel.harness.screenshot(u"search_results_standin"_s);
 
         // Back on the panel: the form is as it was and the configuration is fetched again.
-        standin.redirect->clearSent();
-        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 5000);
-        QVERIFY(tap(u"resultsBackButton"_s));
-        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        panel.standin.redirect->clearSent();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.stack->property("busy").toBool(), 5000);
+        QVERIFY(panel.tap(u"resultsBackButton"_s));
+        QTRY_COMPARE(panel.stack->property("depth").toInt(), 1);
         QTRY_VERIFY(!results->isPresentingResultsScreen());
-        QTRY_VERIFY_WITH_TIMEOUT(!standin.redirect->sent().isEmpty(), 5000);
-        QVERIFY(standin.redirect->sent().first().url.path().endsWith(u"/config"_s));
-        QCOMPARE(item(u"pickupLocationField"_s)->property("value").toString(), u"Dublin Airport"_s);
-        QCOMPARE(item(u"residencyRow"_s)->property("value").toString(), u"France"_s);
-        m_harness = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.standin.redirect->sent().isEmpty(), 5000);
+        QVERIFY(panel.standin.redirect->sent().first().url.path().endsWith(u"/config"_s));
+        QCOMPARE(panel.item(u"pickupLocationField"_s)->property("value").toString(),
+                 u"Dublin Airport"_s);
+        QCOMPARE(panel.item(u"residencyRow"_s)->property("value").toString(), u"France"_s);
     }
 };
 
