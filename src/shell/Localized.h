@@ -42,6 +42,10 @@ public:
     // a delegate takes its row's texts once, when it is made.
     static void retellOnLanguageChange(QAbstractItemModel *model, QList<int> roles);
 
+    // For C++ that makes a text in the locale's own words (a date) without a lookup: the binding
+    // being evaluated follows the language as a lookup's would.
+    static void readsLanguage() { instance()->follow(); }
+
     // The same lookups for the screens' own C++ (see KitTexts).
     static void setLocale(const QLocale &locale);
     static QString text(const char *key, const char *englishDefault)

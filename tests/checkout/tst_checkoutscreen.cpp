@@ -11,6 +11,7 @@
 #include "models/availability/VehicleResponse.h"
 #include "network/Json.h"
 #include "shell/JourneyEnvironment.h"
+#include "shell/Localized.h"
 #include "shell/TarvoKit.h"
 #include "shell/UserDefaultsService.h"
 
@@ -463,6 +464,18 @@ private Q_SLOTS:
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_vendor_terms_sheet"_s + suffix);
         QCOMPARE(shown.count(), 0);
+        // The kit's language changes while the list is open: its rows follow, and back.
+        const auto rowText = [&](int row) {
+            return journey.item(u"vendorTermsRow_%1"_s.arg(row))->property("text").toString();
+        };
+        const QString firstRow = rowText(0);
+        {
+            const auto restore = qScopeGuard([] { Localized::setLocale(QLocale()); });
+            Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
+            QTRY_VERIFY(rowText(0) == u"Geschäftsbedingungen"_s
+                        || rowText(0) == u"Allgemeine Mietbedingungen"_s);
+        }
+        QTRY_COMPARE(rowText(0), firstRow);
 
         // The PDF among them opens in the PDF viewer, above the list.
         const QList<PrivacyTerms> documents = journey.costs.costs()->referredTerms;

@@ -9,12 +9,14 @@
 #include "models/booking/CostsSummary.h"
 #include "network/NetworkError.h"
 #include "network/NetworkManager.h"
+#include "shell/Localized.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -93,6 +95,16 @@ struct Checkout
     }
 
     bool waitForState(State state) { return waitForState(viewModel, state); }
+    // Holds, fills in and books, the service answering `status` with `answer`; true once the
+    // checkout has settled in `settled`.
+    bool bookAnswered(int status, const QByteArray &answer, State settled)
+    {
+        preReserve();
+        fillAndConsent();
+        booking.standin.server.setNextStatus(status, answer);
+        viewModel.book();
+        return waitForState(settled);
+    }
     static bool waitForState(CheckoutViewModel &vm, State state)
     {
         QSignalSpy changes(&vm, &CheckoutViewModel::bookingStateChanged);
@@ -604,11 +616,7 @@ private Q_SLOTS:
         CheckoutViewModel &vm = checkout.viewModel;
         BookingLedger &ledger = checkout.service.ledger();
         vm.setIsShown(onScreen);
-        checkout.preReserve();
-        checkout.fillAndConsent();
-        checkout.booking.standin.server.setNextStatus(status, answer);
-        vm.book();
-        QVERIFY(checkout.waitForState(settled));
+        QVERIFY(checkout.bookAnswered(status, answer, settled));
         QCOMPARE(vm.mayBeBooked(), settled == State::OutcomeUnknown);
         QCOMPARE(vm.canHoldAgain(), false);
         QCOMPARE(ledger.hasOwedFailure(), !onScreen);
@@ -620,6 +628,55 @@ private Q_SLOTS:
         }
         QVERIFY(!ledger.owedConfirmation());
         QCOMPARE(checkout.reservations().size(), 1);
+    }
+
+    // What a booking's outcome leaves to say, on the checkout or owed to a later screen, is
+    // said in the language of the moment it is read, not of the moment it came.
+    void keptMessagesFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<State>("settled");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"name":"Error","message":"no"})")
+                                 << State::Failed
+                                 << u"Ihre Buchung konnte nicht durchgeführt werden."_s;
+        QTest::newRow("no answer of the service's")
+            << 504 << QByteArray() << State::OutcomeUnknown
+            << u"Wir konnten nicht feststellen, ob Ihre Buchung erfolgt ist."_s;
+        QTest::newRow("booked, the answer unreadable")
+            << 200 << QByteArray(R"({"confirmationId":"TRV-55501234","vehicle":7})")
+            << State::Booked << u"Ihre Buchung ist erfolgt, die Details können aber nicht"_s;
+    }
+    void keptMessagesFollowTheLanguage()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(State, settled);
+        QFETCH(QString, german);
+        const QLocale before;
+        const auto restore = qScopeGuard([&before] { Localized::setLocale(before); });
+        Localized::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        Checkout checkout;
+        CheckoutViewModel &vm = checkout.viewModel;
+        BookingLedger &ledger = checkout.service.ledger();
+        const auto kept = [&] {
+            BookingConfirmation *confirmation = ledger.owedConfirmation();
+            return confirmation ? confirmation->message() : ledger.owedFailure();
+        };
+        // Off screen: the ledger keeps what the traveller is owed.
+        vm.setIsShown(false);
+        QVERIFY(checkout.bookAnswered(status, answer, settled));
+        QVERIFY(!vm.bookingMessage().startsWith(german));
+        QVERIFY(!kept().isEmpty());
+        QVERIFY(!kept().startsWith(german));
+
+        Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY2(vm.bookingMessage().startsWith(german), qPrintable(vm.bookingMessage()));
+        QVERIFY2(kept().startsWith(german), qPrintable(kept()));
+        if (BookingConfirmation *confirmation = ledger.owedConfirmation())
+            ledger.confirmationShown(confirmation);
+        vm.setIsShown(true);
     }
 
     // The doubt belongs to the car, not to the checkout that met it: a later checkout of the

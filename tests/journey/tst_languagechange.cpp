@@ -7,6 +7,7 @@
 
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
+#include "models/booking/CostsSummary.h"
 #include "shell/Localized.h"
 
 #include <QQuickItem>
@@ -134,6 +135,28 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(journey.item(u"monthTitle"_s)), u"Dezember 2026"_s);
         QTRY_VERIFY(names().contains(u"Mi"_s));
         screenshot(journey, u"calendar_de"_s);
+    }
+
+    // The device's language changes on "Protection options", and the host hands the kit the
+    // same: the pick-up and drop-off days and times are in its words.
+    void rentalDatesFollowTheDeviceLanguage()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(journey.open());
+        QVERIFY(journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal()
+                && journey.continueToProtection());
+        const QString answered = journey.costs()->costs()->answeredPickupDateTime;
+        QQuickItem *pickup =
+            test::QuickHarness::findItem(journey.item(u"pickupStop"_s), u"stopDateTime"_s);
+        QVERIFY(pickup);
+        QTRY_COMPARE(textOf(pickup), formatCostsDateTime(answered, english));
+
+        QLocale::setDefault(german);
+        Localized::setLocale(german);
+        QTRY_COMPARE(textOf(pickup), formatCostsDateTime(answered, german));
+        QVERIFY(textOf(pickup) != formatCostsDateTime(answered, english));
+        screenshot(journey, u"options_de"_s);
     }
 
     // The checkout says a booking failed, then the kit's language changes: the message says

@@ -69,6 +69,8 @@ QString SummaryDisplay::priceText(const Cost &cost) const
 
 LocationSummary SummaryDisplay::locationSummaryFromCosts(const CostsSummary &costs) const
 {
+    // Its dates are in the locale's words, which no text of the kit's table carries.
+    Localized::readsLanguage();
     return LocationSummary::fromCosts(costs);
 }
 

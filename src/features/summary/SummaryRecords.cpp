@@ -59,8 +59,14 @@ QVariantList RentalCostsSummary::shownExtras(bool chosenOnly) const
 
 LocationSummary LocationSummary::fromCosts(const CostsSummary &costs)
 {
-    return {costs.pickupLocation, costs.dropoffLocation, costs.pickupDateTime,
-            costs.dropoffDateTime};
+    // Made again from the answer's text where there is one: the weekday, month and day period
+    // are those of the locale now.
+    const auto shown = [](const QString &answered, const QString &display) {
+        return answered.isEmpty() ? display : formatCostsDateTime(answered);
+    };
+    return {costs.pickupLocation, costs.dropoffLocation,
+            shown(costs.answeredPickupDateTime, costs.pickupDateTime),
+            shown(costs.answeredDropoffDateTime, costs.dropoffDateTime)};
 }
 
 LocationSummary LocationSummary::fromReservation(const ReservationResponse &reservation)

@@ -29,7 +29,8 @@ class BookingConfirmation : public QObject
     Q_PROPERTY(bool hasReservation READ hasReservation CONSTANT)
     Q_PROPERTY(tarvo::ReservationResponse reservation READ reservationValue CONSTANT)
     Q_PROPERTY(QString confirmationId READ confirmationId CONSTANT)
-    // What to say of a booking whose answer could not be read; empty otherwise.
+    // What to say of a booking whose answer could not be read; empty otherwise. Constant in
+    // meaning: its words are made at each read, in the language of the moment.
     Q_PROPERTY(QString message READ message CONSTANT)
     // The costs fetched for the offer before it was booked, whose important information the
     // confirmation lists.

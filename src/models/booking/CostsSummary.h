@@ -45,6 +45,9 @@ public:
     VehicleLocationSummary dropoffLocation;
     QString pickupDateTime;  // display text
     QString dropoffDateTime; // display text
+    // The two as the answer wrote them, for a screen to show them again in another language.
+    QString answeredPickupDateTime;
+    QString answeredDropoffDateTime;
     QList<ExtrasBundle> bundles;
     QList<Extra> extras;
     QList<std::optional<MileagePlan>> mileagePlans;
