@@ -19,8 +19,9 @@ void initialize();
 // that opened them; it looks at the application's input events and changes none. And when Qt
 // reports a layout of the kit's that it stopped arranging (a "polish loop"), the kit has its
 // own layouts arranged again; the host's layouts and their reports it leaves as they are (see
-// LayoutRepair.h). The texts on the engine's screens follow a change of the default locale,
-// seen at the kit's next text, or of the kit's own (see Localized).
+// LayoutRepair.h). The texts on the engine's screens follow a change of language: of the
+// default locale, seen at the kit's next text, or of the kit's own (see Localized); the names
+// of days and months, and the calendar's first day of the week, follow the default locale.
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for

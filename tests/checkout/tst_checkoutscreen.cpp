@@ -468,14 +468,26 @@ private Q_SLOTS:
         const auto rowText = [&](int row) {
             return journey.item(u"vendorTermsRow_%1"_s.arg(row))->property("text").toString();
         };
-        const QString firstRow = rowText(0);
+        const QList<PrivacyTerms> listed = journey.costs.costs()->referredTerms;
+        QVERIFY(listed.size() > 1);
+        const auto rows = [&] {
+            QStringList texts;
+            for (int row = 0; row < listed.size(); ++row)
+                texts.append(rowText(row));
+            return texts;
+        };
+        const QStringList english = rows();
+        QStringList german;
+        for (const PrivacyTerms &document : listed)
+            german.append(document.informationType == u"SPECIFIC"_s
+                              ? u"Geschäftsbedingungen"_s
+                              : u"Allgemeine Mietbedingungen"_s);
         {
             const auto restore = qScopeGuard([] { Localized::setLocale(QLocale()); });
             Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
-            QTRY_VERIFY(rowText(0) == u"Geschäftsbedingungen"_s
-                        || rowText(0) == u"Allgemeine Mietbedingungen"_s);
+            QTRY_COMPARE(rows(), german);
         }
-        QTRY_COMPARE(rowText(0), firstRow);
+        QTRY_COMPARE(rows(), english);
 
         // The PDF among them opens in the PDF viewer, above the list.
         const QList<PrivacyTerms> documents = journey.costs.costs()->referredTerms;

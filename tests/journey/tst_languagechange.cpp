@@ -130,10 +130,14 @@ private Q_SLOTS:
         };
         QVERIFY(names().contains(u"Wed"_s));
 
+        QCOMPARE(names().value(0), u"Sun"_s);
+
         QLocale::setDefault(german);
         Localized::setLocale(german);
         QTRY_COMPARE(textOf(journey.item(u"monthTitle"_s)), u"Dezember 2026"_s);
-        QTRY_VERIFY(names().contains(u"Mi"_s));
+        // A German week starts on Monday.
+        QTRY_COMPARE(names().value(0), u"Mo"_s);
+        QVERIFY(names().contains(u"Mi"_s));
         screenshot(journey, u"calendar_de"_s);
     }
 
@@ -146,16 +150,23 @@ private Q_SLOTS:
         QVERIFY(journey.open());
         QVERIFY(journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal()
                 && journey.continueToProtection());
-        const QString answered = journey.costs()->costs()->answeredPickupDateTime;
-        QQuickItem *pickup =
-            test::QuickHarness::findItem(journey.item(u"pickupStop"_s), u"stopDateTime"_s);
-        QVERIFY(pickup);
-        QTRY_COMPARE(textOf(pickup), formatCostsDateTime(answered, english));
+        const CostsSummary costs = *journey.costs()->costs();
+        const auto shown = [&] {
+            const auto at = [&](const QString &stop) {
+                return textOf(test::QuickHarness::findItem(journey.item(stop), u"stopDateTime"_s));
+            };
+            return QStringList{at(u"pickupStop"_s), at(u"dropoffStop"_s)};
+        };
+        const auto inWordsOf = [&](const QLocale &locale) {
+            return QStringList{formatCostsDateTime(costs.answeredPickupDateTime, locale),
+                               formatCostsDateTime(costs.answeredDropoffDateTime, locale)};
+        };
+        QTRY_COMPARE(shown(), inWordsOf(english));
 
         QLocale::setDefault(german);
         Localized::setLocale(german);
-        QTRY_COMPARE(textOf(pickup), formatCostsDateTime(answered, german));
-        QVERIFY(textOf(pickup) != formatCostsDateTime(answered, english));
+        QTRY_COMPARE(shown(), inWordsOf(german));
+        QVERIFY(shown() != inWordsOf(english));
         screenshot(journey, u"options_de"_s);
     }
 

@@ -175,8 +175,14 @@ DateCalendarModel::DateCalendarModel(QObject *parent)
     m_selection.end = m_now.addDays(5);
     rebuildBand();
     resetCursor();
-    // The months and the days of the week on screen take the names of the new language.
+    // The months and the days of the week on screen take the names of the new language, and
+    // the weeks start on its first day.
     connect(Localized::instance(), &Localized::revisionChanged, this, [this] {
+        const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
+        if (first != m_firstDayOfWeek) {
+            setFirstDayOfWeek(first);
+            return;
+        }
         m_months->follow(m_range.firstMonth);
         Q_EMIT layoutChanged();
     });

@@ -86,7 +86,7 @@ public:
     VehicleLocationSummary pickupLocationValue() const { return pickupLocation; }
     VehicleLocationSummary dropoffLocationValue() const { return dropoffLocation; }
 
-    // From the costs of the chosen offer, their date-times already in display form.
+    // From the costs of the chosen offer, their date-times in display form, in the locale now.
     static LocationSummary fromCosts(const CostsSummary &costs);
     // From the reservation answer, its date-times as the answer gives them.
     static LocationSummary fromReservation(const ReservationResponse &reservation);
