@@ -84,6 +84,14 @@ struct PanelFixture
             key(Qt::Key_Tab);
         return target && focused() == target ? target : nullptr;
     }
+    // Return on the focused field opens `sheet`: the sheet once it has the focus, or null.
+    QQuickItem *openWithReturn(const QString &sheet)
+    {
+        key(Qt::Key_Return);
+        QQuickItem *opened = item(sheet);
+        return opened && QTest::qWaitFor([&] { return opened->hasActiveFocus(); }) ? opened
+                                                                                   : nullptr;
+    }
     // Until every transition is over and the screen holds still.
     void settle() { QVERIFY2(harness.waitUntilStill(), "the screen kept moving"); }
 
@@ -349,10 +357,8 @@ DateCalendarView {
         // Dates.
         QQuickItem *dateField = panel.tabTo(u"pickupDateField"_s);
         QVERIFY(dateField);
-        panel.key(Qt::Key_Return);
-        QQuickItem *calendar = panel.item(u"dateCalendar"_s);
+        QQuickItem *calendar = panel.openWithReturn(u"dateCalendar"_s);
         QVERIFY(calendar);
-        QTRY_VERIFY(calendar->hasActiveFocus());
         // The cover has slid up.
         QTRY_VERIFY(calendar->mapToScene(QPointF(0, 0)).y() < 50);
         // Opened by key, the day the arrows move from shows its ring before any arrow.
@@ -490,10 +496,8 @@ DateCalendarView {
         QQuickItem *dateField = panel.tabTo(u"pickupDateField"_s);
         QVERIFY(dateField);
 
-        panel.key(Qt::Key_Return);
-        QQuickItem *calendar = panel.item(u"dateCalendar"_s);
+        QQuickItem *calendar = panel.openWithReturn(u"dateCalendar"_s);
         QVERIFY(calendar);
-        QTRY_VERIFY(calendar->hasActiveFocus());
         panel.settle();
         panel.key(Qt::Key_Right);
         QTRY_VERIFY(panel.ringOnCursor(calendar));
