@@ -859,7 +859,8 @@ private Q_SLOTS:
         QTRY_COMPARE(item(u"resultsMessage"_s)->property("text").toString(),
                      u"An unexpected error occurred."_s);
 
-        // A failed repeat of the same search in another currency leaves its cars on the screen.
+        // A failed repeat of the same search in another currency leaves its cars on the screen,
+        // and says above them that it failed; the next search that succeeds takes the words away.
         test::await(results.searchAvailability(criteria));
         QVERIFY(waitForItem(u"carCard_0"_s));
         SearchCriteria inDollars = criteria;
@@ -871,7 +872,14 @@ private Q_SLOTS:
         QCOMPARE(results.listState(), ResultsViewModel::Cars);
         QCOMPARE(results.filteredVehicles()->count(), shownBefore);
         QVERIFY(item(u"carCard_0"_s));
-        QVERIFY(!item(u"resultsMessage"_s));
+        QTRY_VERIFY(item(u"resultsMessage"_s));
+        QCOMPARE(item(u"resultsMessage"_s)->property("text").toString(),
+                 u"An unexpected error occurred."_s);
+        settle();
+        harness.screenshot(u"results_failed_over_cars"_s);
+        test::await(results.searchAvailability(criteria));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QTRY_VERIFY(!item(u"resultsMessage"_s));
 
         // Filters that let no car through leave the list empty: no card and no message.
         standin.server.setOfferCount(3);

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Tarvo
 
 // The offered cars. While a search runs: three placeholder cards; then the cars of the latest
-// answer, and no card at all when the answer or the filters left none; a failed search leaves
-// the earlier cars, or, with no cars yet, shows its message; with no list at all: the empty
+// answer, and no card at all when the answer or the filters left none; a failed search shows
+// its message, above the earlier cars where it left them; with no list at all: the empty
 // message. From here the traveller opens the
 // filters-and-sort sheet, the currency list, the recommended-cars note and an offer's
 // important information, and chooses a car with "View deal".
@@ -203,19 +203,27 @@ Page {
                 }
             }
 
+            // The failure of the last search, also above the cars of an earlier one that it left
+            // in place: the traveller learns that what is listed is not what was asked for.
             Text {
+                id: message
+                readonly property bool tellsFailure: root.listState === ResultsViewModel.Error
+                    || (root.listState === ResultsViewModel.Cars
+                        && root.results.errorMessage.length > 0)
                 objectName: "resultsMessage"
                 Layout.fillWidth: true
                 Layout.leftMargin: TarvoTheme.spacingL
                 Layout.rightMargin: TarvoTheme.spacingL
-                visible: root.listState === ResultsViewModel.Error || root.listState === ResultsViewModel.Empty
-                text: root.listState === ResultsViewModel.Error
+                visible: message.tellsFailure || root.listState === ResultsViewModel.Empty
+                text: message.tellsFailure
                       ? root.results.errorMessage
                       : Localized.tr("resultsEmptyMessage", "No results found. Try again with different search criteria.")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: TarvoTheme.defaultFont()
-                color: root.listState === ResultsViewModel.Error ? TarvoTheme.error : TarvoTheme.text
+                color: message.tellsFailure ? TarvoTheme.error : TarvoTheme.text
+                Accessible.role: message.tellsFailure ? Accessible.AlertMessage : Accessible.StaticText
+                Accessible.name: message.text
             }
 
             // The content's spacing above the first card, which the list places.
