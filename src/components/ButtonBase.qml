@@ -34,13 +34,16 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: root.text
 
+    // Like Space, a key held down presses once: its repeats are no further presses.
     Keys.onReturnPressed: event => {
         event.accepted = true
-        root._activate()
+        if (!event.isAutoRepeat)
+            root._activate()
     }
     Keys.onEnterPressed: event => {
         event.accepted = true
-        root._activate()
+        if (!event.isAutoRepeat)
+            root._activate()
     }
 
     FocusRing {

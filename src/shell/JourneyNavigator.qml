@@ -36,9 +36,22 @@ Item {
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
+    // The traveller sees this journey: its stack is shown in a shown window, with one of the
+    // journey's own pages on top. Of two journeys seen at once, only one puts a booking's
+    // confirmation on screen (see BookingLedger::owedConfirmationFor).
+    readonly property bool isSeen: root.stack !== null && root.stack.visible
+                                   && root.stack.Window.window !== null
+                                   && root.stack.Window.window.visible
+                                   && root.isKitPage(root.stack.currentItem)
+
     onIsOnScreenChanged: root.tellOwedFailure()
+    onIsSeenChanged: BookingLedger.setJourneyShown(root, root.isSeen)
     // A view shown for the first time shows a confirmation still owed.
-    Component.onCompleted: root.askLater()
+    Component.onCompleted: {
+        BookingLedger.setJourneyShown(root, root.isSeen)
+        root.askLater()
+    }
+    Component.onDestruction: BookingLedger.setJourneyShown(root, false)
 
     // The screens after the search panel: read after the panel's first frame, or at the latest
     // on the first push.
@@ -99,7 +112,7 @@ Item {
         root.openers.push(opener)
         // On the stack it is the traveller's: a host's move no longer takes it away unseen.
         if (screen.booking)
-            BookingLedger.confirmationShown(screen.booking)
+            BookingLedger.confirmationShown(screen.booking, screen)
     }
 
     // The screens pushed, oldest first, the control that asked for each, and those taken off
@@ -182,7 +195,7 @@ Item {
         const keep = current !== null && current.car === car
                      && (current.isLoading || current.mayBeBooked)
         if (!keep) {
-            root.ownCheckout = checkoutModel.createObject(root, {car: car})
+            root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root})
             root.environment.checkout = root.ownCheckout
             if (current)
                 current.destroy()
@@ -221,14 +234,22 @@ Item {
     // confirmation has not been put on the stack goes on top of the kit's screen on top,
     // wherever the host has left the stack, as soon as the stack is still; a page of the host's
     // own on top is left alone until the host takes it off. Without this journey's page on the
-    // stack there is nowhere to show it.
+    // stack there is nowhere to show it. Another journey seen at the same time leaves it to
+    // the one that made the booking, or to the first that takes it on.
     function showOwedConfirmation() {
-        const booking = BookingLedger.owedConfirmation
-        if (!booking || !root.stack)
+        if (!root.stack)
             return
+        const booking = BookingLedger.owedConfirmationFor(root)
         const top = root.stack.currentItem
-        if (root.isKitPage(top) && root.canPushFrom(top))
-            root.push(top, root.screen("confirmationPage"), () => root.askLater(), {booking: booking})
+        if (!booking || !root.isKitPage(top) || !root.canPushFrom(top))
+            return
+        BookingLedger.claim(booking, root)
+        const dropped = () => {
+            BookingLedger.unclaim(booking, root)
+            root.askLater()
+        }
+        if (!root.push(top, root.screen("confirmationPage"), dropped, {booking: booking}))
+            BookingLedger.unclaim(booking, root)
     }
 
     // A push dropped as the stack moved: asked again once the stack has settled.
@@ -261,7 +282,13 @@ Item {
         target: BookingLedger
         function onOwedChanged() {
             root.showOwedConfirmation()
+            // Told and closed in another view: nothing is left to say here.
+            if (failureSheet.isShowing && !BookingLedger.hasOwedFailure)
+                failureSheet.isShowing = false
             root.tellOwedFailure()
+        }
+        function onJourneysChanged() {
+            root.askLater()
         }
     }
 

@@ -83,7 +83,8 @@ QtObject {
             LayoutMirroring.enabled: TarvoTheme.rightToLeft
             LayoutMirroring.childrenInherit: true
             StackView.onRemoved: screens.navigator.discard(confirmationScreen)
-            Component.onDestruction: BookingLedger.release(confirmationScreen.booking)
+            Component.onDestruction: BookingLedger.release(confirmationScreen.booking,
+                                                           confirmationScreen)
         }
     }
 }

@@ -572,8 +572,20 @@ private Q_SLOTS:
         if (status != 0) {
             if (status > 0)
                 checkout.booking.standin.server.setNextStatus(status, answer);
+            // Book asks first, and a second call on the heels of the first is no answer: only
+            // one a moment later sends.
+            const qsizetype sent = checkout.reservations().size();
+            vm.book();
+            QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
+            QVERIFY(vm.bookingMessage().startsWith(u"Your earlier attempt may have booked"_s));
+            vm.book();
+            QTest::qWait(200);
+            QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
+            QCOMPARE(checkout.reservations().size(), sent);
+            QTest::qWait(1000);
             vm.book();
             QVERIFY(checkout.waitForState(settled));
+            QCOMPARE(checkout.reservations().size(), sent + 1);
         }
         QCOMPARE(vm.mayBeBooked(), settled == State::OutcomeUnknown);
         checkout.preReserve();
@@ -698,27 +710,35 @@ private Q_SLOTS:
         const auto again = checkout.another(u"car A"_s);
         QCOMPARE(again->bookingState(), State::OutcomeUnknown);
         QVERIFY(again->bookingMessage().startsWith(u"We could not tell whether your booking"_s));
-        // A gateway's failure and a refusal of the next tries leave it in doubt.
+        // A gateway's failure and a refusal of the next tries leave it in doubt. Each try is
+        // the traveller's answer to the question whether to book again.
+        const auto bookAgainKnowingly = [](CheckoutViewModel &vm) {
+            vm.book();
+            QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
+            QTest::qWait(1100);
+            vm.book();
+        };
+        const auto bookAgain = [&] { bookAgainKnowingly(*again); };
         checkout.booking.standin.server.setNextStatus(504, "<html>Gateway Time-out</html>");
-        again->book();
+        bookAgain();
         QVERIFY(Checkout::waitForState(*again, State::Booking));
         QVERIFY(Checkout::waitForState(*again, State::OutcomeUnknown));
         checkout.booking.standin.server.setNextStatus(
             500, R"({"name":"InternalServerError","message":"no","userMessage":"","traceId":""})");
-        again->book();
+        bookAgain();
         QVERIFY(Checkout::waitForState(*again, State::Booking));
         QVERIFY(Checkout::waitForState(*again, State::OutcomeUnknown));
         QVERIFY(again->mayBeBooked());
         // The hold has lapsed meanwhile: holding it again is not offered.
         checkout.booking.standin.server.forgetPreReservations();
-        again->book();
+        bookAgain();
         QVERIFY(Checkout::waitForState(*again, State::HoldLapsed));
         QVERIFY(!again->canHoldAgain());
         QVERIFY(again->bookingMessage().contains(u"Your earlier attempt may have booked it"_s));
 
         const auto confirmed = checkout.another(u"car A"_s);
         QCOMPARE(confirmed->bookingState(), State::OutcomeUnknown);
-        confirmed->book();
+        bookAgainKnowingly(*confirmed);
         QVERIFY(Checkout::waitForState(*confirmed, State::Booked));
         QVERIFY(!again->mayBeBooked());
         QCOMPARE(checkout.service.ledger().owedConfirmation()->confirmationId(),

@@ -15,6 +15,8 @@
 #include "features/search/LocationGroupsModel.h"
 #include "features/search/SearchViewModel.h"
 #include "features/summary/CostsViewModel.h"
+#include "models/availability/SearchCriteria.h"
+#include "models/booking/CheckoutService.h"
 #include "network/NetworkManager.h"
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
@@ -25,6 +27,8 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 namespace tarvo::test {
 
@@ -53,7 +57,12 @@ inline QQuickItem *textInputIn(QQuickItem *root)
 // The journey of one traveller, driven through the window, kept for every row of one screen.
 struct Journey
 {
-    Journey()
+    // With `shared`, the journey of a second view in a window of its own, served by the stand-in
+    // of the first.
+    explicit Journey(StandinFixture *shared = nullptr, QSize size = {390, 844})
+        : ownStandin(shared ? nullptr : std::make_unique<StandinFixture>())
+        , standin(shared ? *shared : *ownStandin)
+        , harness(size)
     {
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
         UserDefaultsService::shared().setPtid(u"fault-table"_s);
@@ -202,6 +211,19 @@ struct Journey
         return QTest::qWaitFor([&] { return checkout()->canBook(); });
     }
 
+    // Book on a car that may be booked already: asked whether to book it again, the traveller
+    // answers a moment later.
+    bool bookAgainKnowingly()
+    {
+        if (!harness.tap(u"bookButton"_s) || !QTest::qWaitFor([&] {
+                return checkout()->bookingState()
+                       == CheckoutViewModel::BookingState::AskingToBookAgain;
+            }))
+            return false;
+        QTest::qWait(1100);
+        return harness.tap(u"bookButton"_s);
+    }
+
     ConfigViewModel *config() const { return environment->config(); }
     SearchViewModel *search() const { return environment->search(); }
     ResultsViewModel *results() const { return environment->results(); }
@@ -211,13 +233,54 @@ struct Journey
 
     const QString dublin = u"Dublin Airport"_s;
     IsolatedSettings settings;
-    StandinFixture standin;
+    std::unique_ptr<StandinFixture> ownStandin;
+    StandinFixture &standin;
     QuickHarness harness;
     DriverFormTyping typing{harness};
     QObject *stack = nullptr;
     QQuickItem *navigator = nullptr;
     JourneyEnvironment *environment = nullptr;
 };
+
+// The journey of the TarvoView now in the journey's window: its navigator and view models.
+inline bool findTheView(Journey &journey)
+{
+    return QTest::qWaitFor(
+        [&] {
+            journey.navigator = journey.item(u"navigator"_s);
+            journey.environment = journeyEnvironment(journey.harness);
+            return journey.navigator && journey.environment && journey.config()
+                   && journey.config()->status() == u"SUCCESS"_s;
+        },
+        20'000);
+}
+
+// From the search panel to the checkout of the first car, ready to book.
+inline bool toCheckout(Journey &journey)
+{
+    return journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal()
+           && journey.continueToProtection() && journey.continueToCheckout()
+           && journey.fillDriverAndConsent();
+}
+
+// Each test row searches dates of its own, a week after the row before, so that no row meets a
+// car an earlier one booked or left in doubt.
+inline void searchFromTheNextWeek(QDate first)
+{
+    static int rows = 0;
+    const QDate today = first.addDays(7 * ++rows);
+    SearchCriteria::setClock([today] { return QDateTime(today, QTime(8, 15)); });
+}
+
+// What a row left owed in the kit's booking ledger is not the next row's to show.
+inline void forgetOwedBookings()
+{
+    BookingLedger &ledger = CheckoutService::shared().ledger();
+    while (BookingConfirmation *owed = ledger.owedConfirmation())
+        ledger.confirmationShown(owed);
+    while (ledger.hasOwedFailure())
+        ledger.failureShown();
+}
 
 // Runs `code` on the host's StackView, as a host's own QML would; `kitPage` names the
 // journey's own page.

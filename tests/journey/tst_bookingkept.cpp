@@ -17,10 +17,12 @@ using namespace tarvo;
 using namespace Qt::StringLiterals;
 using standin::Fault;
 using standin::FaultMode;
+using test::findTheView;
 using test::hostDoes;
 using test::Journey;
 using test::kOutcomeUnknown;
 using test::kQmlMessage;
+using test::toCheckout;
 
 namespace {
 
@@ -40,33 +42,17 @@ StackView {
 }
 )";
 
+const QString kBookAgainQuestion =
+    u"Your earlier attempt may have booked this car already. Book it again only if no "
+    "confirmation has reached your email."_s;
+
 const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
                           "you book again."_s;
-
-// The journey of the TarvoView now on the stack: its navigator and view models.
-bool findTheView(Journey &journey)
-{
-    return QTest::qWaitFor(
-        [&] {
-            journey.navigator = journey.item(u"navigator"_s);
-            journey.environment = test::journeyEnvironment(journey.harness);
-            return journey.navigator && journey.environment && journey.config()
-                   && journey.config()->status() == u"SUCCESS"_s;
-        },
-        20'000);
-}
 
 bool openInHost(Journey &journey)
 {
     journey.stack = journey.harness.create(hostWithKitComponent);
     return journey.stack && journey.harness.showAndSettle() && findTheView(journey);
-}
-
-bool toCheckout(Journey &journey)
-{
-    return journey.pickDublinAirport() && journey.searchCars() && journey.viewDeal()
-           && journey.continueToProtection() && journey.continueToCheckout()
-           && journey.fillDriverAndConsent();
 }
 
 } // namespace
@@ -76,22 +62,8 @@ class TestBookingKept : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Each row searches other dates, so that no row meets a car an earlier one left in doubt.
-    void init()
-    {
-        static int rows = 0;
-        const QDate today = QDate(2026, 12, 13).addDays(7 * ++rows);
-        SearchCriteria::setClock([today] { return QDateTime(today, QTime(8, 15)); });
-    }
-    // What a row left owed is not the next row's to show.
-    void cleanup()
-    {
-        BookingLedger &ledger = CheckoutService::shared().ledger();
-        while (BookingConfirmation *owed = ledger.owedConfirmation())
-            ledger.confirmationShown(owed);
-        while (ledger.hasOwedFailure())
-            ledger.failureShown();
-    }
+    void init() { test::searchFromTheNextWeek(QDate(2026, 12, 13)); }
+    void cleanup() { test::forgetOwedBookings(); }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
 
     // The host takes the view away while the booking is on its way: the service books once,
@@ -268,10 +240,68 @@ private Q_SLOTS:
         QVERIFY(journey.checkout()->mayBeBooked());
         QVERIFY(journey.harness.waitUntilStill());
         static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
-        journey.harness.screenshot(
-            u"booking_kept_doubt_"_s
-            + QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s));
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s);
+        journey.harness.screenshot(u"booking_kept_doubt_"_s + row);
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+
+        // Book sends nothing by itself: it asks, in place, and only a later, deliberate tap of
+        // its answer books the car again. Two taps on top of each other are no answer.
+        if (!journey.checkout()->canBook())
+            QVERIFY(journey.fillDriverAndConsent());
+        QQuickItem *book = journey.item(u"bookButton"_s);
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.checkout()->bookingState(),
+                     CheckoutViewModel::BookingState::AskingToBookAgain);
+        QCOMPARE(message->property("text").toString(), kBookAgainQuestion);
+        QCOMPARE(book->property("text").toString(), u"Book again"_s);
+        QVERIFY(book->isEnabled());
+        const QPoint centre = test::QuickHarness::centreOf(book);
+        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
+        QTest::qWait(300);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"booking_kept_doubt_asked_"_s + row);
+        QTest::qWait(1000);
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
+        QVERIFY(journey.settled(6));
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 2);
+        QVERIFY(!CheckoutService::shared().ledger().mayHaveBooked(journey.checkout()->car()));
+    }
+
+    // Asked whether to book again, the traveller goes back instead: the screen below says what
+    // is known of the car, and the checkout, on again, asks once more before it sends.
+    void leavingTheQuestionAsksAgain()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        CheckoutViewModel *checkout = journey.checkout();
+        journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
+        journey.clearFaults();
+        // Its own attempt went unanswered: a tap asks here too.
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
+        QVERIFY(journey.harness.tap(u"checkoutBackButton"_s));
+        QVERIFY(journey.settled(4));
+        QQuickItem *left = journey.harness.waitFor(u"leftBookingMessage"_s);
+        QVERIFY(left);
+        QCOMPARE(left->property("text").toString(), kOutcomeUnknown);
+        QVERIFY(journey.continueToCheckout());
+        QCOMPARE(journey.checkout(), checkout);
+        QTRY_COMPARE(journey.item(u"bookingMessage"_s)->property("text").toString(),
+                     kOutcomeUnknown);
+        QCOMPARE(journey.item(u"bookButton"_s)->property("text").toString(),
+                 u"Book and pay later"_s);
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
+        QTest::qWait(300);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
     }
 
     // The host pops the confirmation, while it slides in or once it is on screen: it is not

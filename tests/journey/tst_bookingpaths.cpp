@@ -431,7 +431,7 @@ private Q_SLOTS:
 
         if (unanswered == FaultMode::reset)
             journey->standin.server.forgetPreReservations();
-        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QVERIFY(journey->bookAgainKnowingly());
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 10000);
         QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QVERIFY(journey->harness.tap(u"checkoutBackButton"_s));
         QVERIFY(journey->settled(4));
         QVERIFY(journey->continueToCheckout());
-        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QVERIFY(journey->bookAgainKnowingly());
         verifyConfirmed(*journey, 6);
         QCOMPARE(journey->asked(u"/preRes"_s), 2);
         QCOMPARE(journey->asked(u"/makeRes"_s), 3);
@@ -482,7 +482,7 @@ private Q_SLOTS:
         journey->clearFaults();
         QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
         QVERIFY(journey->harness.waitUntilStill());
-        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QVERIFY(journey->bookAgainKnowingly());
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 10000);
         QCOMPARE(journey->item(u"bookingMessage"_s)->property("text").toString(),
@@ -528,7 +528,7 @@ private Q_SLOTS:
 
         if (answer != 200)
             journey->standin.server.setNextStatus(answer, "{\"message\":\"refused\"}");
-        QVERIFY(journey->harness.tap(u"bookButton"_s));
+        QVERIFY(journey->bookAgainKnowingly());
         if (answer == 200) {
             verifyConfirmed(*journey, 6);
         } else {

@@ -289,10 +289,13 @@ private Q_SLOTS:
                 QVERIFY(journey->item(u"placeholderCard"_s));
             QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading(), 10000);
             if (fails && hadCars) {
-                // A failed search leaves the cars of the one before it on the screen.
+                // A failed search leaves the cars of the one before it on the screen, and says
+                // above them that it failed.
                 QCOMPARE(results->errorMessage(), kUnexpected);
                 QVERIFY(journey->waitForItem(u"carCard_0"_s));
-                QVERIFY(!journey->item(u"resultsMessage"_s));
+                QVERIFY(journey->waitForItem(u"resultsMessage"_s));
+                QCOMPARE(journey->item(u"resultsMessage"_s)->property("text").toString(),
+                         kUnexpected);
             } else if (fails) {
                 QVERIFY(journey->waitForItem(u"resultsMessage"_s));
                 QCOMPARE(journey->item(u"resultsMessage"_s)->property("text").toString(),
@@ -434,7 +437,11 @@ private Q_SLOTS:
                 if (QQuickItem *shown = journey->typing.field(field))
                     QCOMPARE(shown->property("text").toString(), checkout->fieldText(field));
             }
-            QVERIFY(journey->harness.tap(u"bookButton"_s));
+            // After an attempt that may have booked, Book asks first.
+            if (checkout->mayBeBooked())
+                QVERIFY(journey->bookAgainKnowingly());
+            else
+                QVERIFY(journey->harness.tap(u"bookButton"_s));
             QVERIFY(journey->settled(6));
             QVERIFY(journey->waitForItem(u"confirmationHeader"_s));
             QCOMPARE(journey->asked(endpoint) - askedBefore, tries + 1);

@@ -270,6 +270,18 @@ private Q_SLOTS:
         journey->clearFaults();
         QTRY_VERIFY(journey->item(u"bookButton"_s)->isEnabled());
         QVERIFY(tabTo(*journey, u"bookButton"_s));
+        // Return asks whether to book again, and the focus stays on the answer; the repeats of
+        // a key held down do not answer, however long it is held.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
+        QQuickItem *book = journey->item(u"bookButton"_s);
+        QCOMPARE(window.activeFocusItem(), book);
+        QCOMPARE(book->property("text").toString(), u"Book again"_s);
+        QTest::qWait(1100);
+        QTest::simulateEvent(&window, true, Qt::Key_Return, {}, u"\r"_s, true);
+        QTest::simulateEvent(&window, false, Qt::Key_Return, {}, u"\r"_s, false);
+        QTest::qWait(300);
+        QCOMPARE(journey->asked(u"/makeRes"_s), 1);
         QTest::keyClick(&window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 10000);

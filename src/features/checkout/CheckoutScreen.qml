@@ -247,8 +247,6 @@ Page {
                     visible: root.checkout.canHoldAgain
                     onVisibleChanged: root.takeBookFocus(holdAgainButton)
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: root.checkout.holdAgainAndBook()
                 }
                 PrimaryButton {
@@ -256,12 +254,13 @@ Page {
                     objectName: "bookButton"
                     Layout.fillWidth: true
                     visible: root.checkout.bookingState !== CheckoutViewModel.HoldLapsed
-                    text: Localized.tr("checkoutPageGoToConfirmationButtonPostpay",
-                                       "Book and pay later")
+                    // Asked whether to book a car that may be booked already, it is the answer.
+                    text: root.checkout.bookingState === CheckoutViewModel.AskingToBookAgain
+                          ? Localized.tr("checkoutPageBookAgainButtonLabel", "Book again")
+                          : Localized.tr("checkoutPageGoToConfirmationButtonPostpay",
+                                         "Book and pay later")
                     enabled: root.checkout.canBook
                     opacity: enabled ? 1 : 0.4
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: root.checkout.book()
                 }
             }

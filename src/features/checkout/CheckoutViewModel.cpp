@@ -129,6 +129,19 @@ KitText bookingUnderWayMessage()
     });
 }
 
+KitText bookAgainQuestion()
+{
+    return KitText([] {
+        return Localized::text("checkoutPageBookAgainQuestion",
+                               "Your earlier attempt may have booked this car already. Book it "
+                               "again only if no confirmation has reached your email.");
+    });
+}
+
+// How long after the question a tap is taken for a decision rather than the rest of the tap,
+// the double tap or the held key that asked it.
+constexpr qint64 kBookAgainPauseMs = 1000;
+
 // Numbers the checkouts that were told no car, so that each is a car of its own to the ledger.
 quint64 nextOwnKey()
 {
@@ -179,20 +192,23 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(this, &CheckoutViewModel::bookingShownChanged, this,
             &CheckoutViewModel::confirmationOwedChanged);
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
-    // The booking this checkout waited for ended: this one may book now. Failed unseen, it is
-    // told here, where the traveller waits for it.
-    connect(&m_ledger, &BookingLedger::attemptEnded, this, [this](quint64 attempt) {
-        if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
-            return;
-        const KitText failure = m_isShown ? m_ledger.owedFailureOf(attempt) : KitText();
-        if (!failure.isEmpty()) {
-            setBookingState(BookingState::Failed, failure);
-            m_ledger.told(attempt);
-        } else {
-            setBookingState(BookingState::Idle);
-        }
-        refreshDoubt();
-    });
+    // The booking this checkout waited for ended: this one may book now. A failure of the same
+    // car, unseen, is told here, where the traveller waits for it; another car's is not this
+    // checkout's to tell, and waits for its own checkout or the search panel.
+    connect(&m_ledger, &BookingLedger::attemptEnded, this,
+            [this](quint64 attempt, const QString &car) {
+                if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
+                    return;
+                const KitText failure =
+                    m_isShown && car == carKey() ? m_ledger.owedFailureOf(attempt) : KitText();
+                if (!failure.isEmpty()) {
+                    setBookingState(BookingState::Failed, failure);
+                    m_ledger.told(attempt);
+                } else {
+                    setBookingState(BookingState::Idle);
+                }
+                refreshDoubt();
+            });
     // Its confirmation put on the stack, by whichever view: the booking has been shown.
     connect(&m_ledger, &BookingLedger::owedChanged, this, [this] {
         if (m_confirmation && !m_ledger.isOwed(m_confirmation))
@@ -463,7 +479,7 @@ QCoro::Task<> CheckoutViewModel::makeReservation()
     // The booking is the kit's from here: it goes on and is told whatever becomes of this view
     // model and its screens. The costs go with it for its confirmation.
     const QString car = carKey();
-    const quint64 attempt = ledger->begin(car);
+    const quint64 attempt = ledger->begin(car, m_journey);
     m_attempt = attempt;
     std::optional<CostsSummary> costs = m_costs ? m_costs->costs() : std::nullopt;
 
@@ -584,6 +600,17 @@ void CheckoutViewModel::book()
 {
     if (!canBook())
         return;
+    // Booking a car that may be booked already could book it twice: the traveller decides that
+    // knowingly, in a step of its own.
+    if (mayBeBooked()) {
+        if (m_bookingState != BookingState::AskingToBookAgain) {
+            setBookingState(BookingState::AskingToBookAgain, bookAgainQuestion());
+            m_askedToBookAgain.start();
+            return;
+        }
+        if (m_askedToBookAgain.elapsed() < kBookAgainPauseMs)
+            return;
+    }
     bookDroppingError();
 }
 
@@ -637,6 +664,9 @@ QString CheckoutViewModel::carKey() const
 void CheckoutViewModel::refreshDoubt()
 {
     Q_EMIT mayBeBookedChanged();
+    // Settled since the traveller was asked: there is nothing left to decide.
+    if (m_bookingState == BookingState::AskingToBookAgain && !mayBeBooked())
+        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
     // Nothing to say before the car is held, and nothing over an outcome of this checkout's
     // own that is on screen: a booking made, one on its way, or a hold that lapsed.
     if (m_hold == 0 || !mayBeBooked())
@@ -655,14 +685,26 @@ void CheckoutViewModel::refreshDoubt()
     }
 }
 
+void CheckoutViewModel::setJourney(QObject *journey)
+{
+    if (m_journey == journey)
+        return;
+    m_journey = journey;
+    Q_EMIT journeyChanged();
+}
+
 void CheckoutViewModel::setIsShown(bool shown)
 {
     if (m_isShown == shown)
         return;
     m_isShown = shown;
-    // Back in front of the traveller, the checkout shows how its booking ended.
+    // Back in front of the traveller, the checkout shows how its booking ended. The question
+    // whether to book again is not left open behind it: the screens it goes to say what is
+    // known of the car, and a return asks again.
     if (m_isShown)
         outcomeSeen();
+    else if (m_bookingState == BookingState::AskingToBookAgain)
+        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
     Q_EMIT isShownChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "features/summary/CostsViewModel.h"
 #include "models/booking/CheckoutService.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -85,16 +86,19 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(QString car READ car WRITE setCar NOTIFY carChanged)
     // The checkout screen is in front of the traveller: an outcome shown now is seen.
     Q_PROPERTY(bool isShown READ isShown WRITE setIsShown NOTIFY isShownChanged)
+    // The journey that shows this checkout: the booking's confirmation goes there first.
+    Q_PROPERTY(QObject *journey READ journey WRITE setJourney NOTIFY journeyChanged)
 
 public:
     enum class BookingState {
-        Idle,           // nothing booked yet
-        Booking,        // a reservation (or holding the car again for one) is under way
-        Booked,         // the service took the booking (its answer may have been unreadable)
-        Failed,         // the service refused the last reservation; booking may be tried again
-        OutcomeUnknown, // the last reservation went out and no answer came: it may be booked
-        HoldLapsed,     // the service no longer holds the car; holdAgainAndBook() goes on
-        Waiting,        // another booking is on its way; nothing was sent
+        Idle,              // nothing booked yet
+        Booking,           // a reservation (or holding the car again for one) is under way
+        Booked,            // the service took the booking (its answer may have been unreadable)
+        Failed,            // the service refused the last reservation; booking may be tried again
+        OutcomeUnknown,    // the last reservation went out and no answer came: it may be booked
+        HoldLapsed,        // the service no longer holds the car; holdAgainAndBook() goes on
+        Waiting,           // another booking is on its way; nothing was sent
+        AskingToBookAgain, // the car may be booked already: the next book() sends, nothing yet
     };
     Q_ENUM(BookingState)
 
@@ -180,6 +184,9 @@ public:
     // took the booking but its answer was unreadable); otherwise rethrows.
     QCoro::Task<> makeReservation();
     // The book button: does nothing unless booking is possible; the outcome shows in the state.
+    // While the car may be booked already, the first call only asks (AskingToBookAgain) and a
+    // later one sends; one that follows the question too closely to have been decided on after
+    // reading it (the second tap of a double tap, a held key) does nothing.
     Q_INVOKABLE void book();
     // Once the hold has lapsed: holds the same offer with the same choices and total again, as
     // the last pre-reservation asked, and books it when the driver and consent still stand.
@@ -197,6 +204,8 @@ public:
     void setCar(const QString &car);
     bool isShown() const { return m_isShown; }
     void setIsShown(bool shown);
+    QObject *journey() const { return m_journey; }
+    void setJourney(QObject *journey);
     // How this checkout's last booking ended is in front of the traveller, on a screen other
     // than the checkout: it is no longer owed.
     Q_INVOKABLE void outcomeSeen();
@@ -219,6 +228,7 @@ Q_SIGNALS:
     void mayBeBookedChanged();
     void carChanged();
     void isShownChanged();
+    void journeyChanged();
 
     // A document to show, and the vendor's list of terms documents to show.
     void documentRequested(const tarvo::PrivacyTerms &document);
@@ -259,6 +269,7 @@ private:
     bool m_bookingShown = false;
     bool m_isShown = false;
     QString m_car;
+    QPointer<QObject> m_journey;
     // A key of its own for a checkout that was told no car.
     QString m_ownKey;
     // What this checkout's last successful pre-reservation held, and its generation at the
@@ -268,6 +279,8 @@ private:
     // This checkout's last booking attempt in the ledger, and the booking it made.
     quint64 m_attempt = 0;
     QPointer<BookingConfirmation> m_confirmation;
+    // Since when the traveller has been asked whether to book a car that may be booked already.
+    QElapsedTimer m_askedToBookAgain;
 };
 
 } // namespace tarvo

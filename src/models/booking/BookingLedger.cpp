@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarvo {
@@ -113,11 +115,11 @@ BookingLedger::Verdict BookingLedger::judge(const std::exception_ptr &failure)
     }
 }
 
-quint64 BookingLedger::begin(const QString &car)
+quint64 BookingLedger::begin(const QString &car, QObject *journey)
 {
     const quint64 attempt = ++m_attempts;
     const bool wasUnderWay = isBookingUnderWay();
-    m_underWay.insert(attempt, car);
+    m_underWay.insert(attempt, {car, journey});
     if (!wasUnderWay)
         Q_EMIT bookingUnderWayChanged();
     return attempt;
@@ -125,11 +127,14 @@ quint64 BookingLedger::begin(const QString &car)
 
 void BookingLedger::end(quint64 attempt)
 {
-    if (!m_underWay.remove(attempt))
+    const auto found = m_underWay.constFind(attempt);
+    if (found == m_underWay.constEnd())
         return;
+    const QString car = found->car;
+    m_underWay.erase(found);
     if (!isBookingUnderWay())
         Q_EMIT bookingUnderWayChanged();
-    Q_EMIT attemptEnded(attempt);
+    Q_EMIT attemptEnded(attempt, car);
 }
 
 BookingConfirmation *BookingLedger::confirm(quint64 attempt,
@@ -137,9 +142,11 @@ BookingConfirmation *BookingLedger::confirm(quint64 attempt,
                                             QString confirmationId, KitText message,
                                             std::optional<CostsSummary> costs)
 {
-    const QString car = m_underWay.value(attempt);
+    const Attempt made = m_underWay.value(attempt);
+    const QString &car = made.car;
     auto *confirmation = new BookingConfirmation(std::move(reservation), std::move(confirmationId),
                                                  std::move(message), std::move(costs), this);
+    confirmation->m_journey = made.journey;
     m_confirmations.append(confirmation);
     m_owedConfirmations.append(confirmation);
     if (m_doubts.remove(car))
@@ -151,7 +158,7 @@ BookingConfirmation *BookingLedger::confirm(quint64 attempt,
 
 void BookingLedger::fail(quint64 attempt, Verdict verdict, const KitText &message, bool told)
 {
-    const QString car = m_underWay.value(attempt);
+    const QString car = m_underWay.value(attempt).car;
     // A refusal of this attempt says nothing of an earlier one that may have booked the car:
     // only a confirmation settles that.
     if (verdict == Verdict::Unknown && !car.isEmpty() && !m_doubts.contains(car)) {
@@ -178,10 +185,73 @@ BookingConfirmation *BookingLedger::owedConfirmation() const
     return m_owedConfirmations.isEmpty() ? nullptr : m_owedConfirmations.first();
 }
 
-void BookingLedger::confirmationShown(BookingConfirmation *confirmation)
+bool BookingLedger::isJourneyShown(const QObject *journey) const
 {
-    if (m_owedConfirmations.removeOne(confirmation))
-        Q_EMIT owedChanged();
+    return std::any_of(m_shownJourneys.cbegin(), m_shownJourneys.cend(),
+                       [journey](const ShownJourney &shown) { return shown.journey == journey; });
+}
+
+void BookingLedger::setJourneyShown(QObject *journey, bool shown)
+{
+    if (!journey || isJourneyShown(journey) == shown)
+        return;
+    if (shown) {
+        // A journey taken away unannounced leaves the others to show what it would have.
+        const QMetaObject::Connection gone = connect(journey, &QObject::destroyed, this, [this] {
+            m_shownJourneys.removeIf([](const ShownJourney &shown) { return !shown.journey; });
+            Q_EMIT journeysChanged();
+        });
+        m_shownJourneys.append({journey, gone});
+    } else {
+        m_shownJourneys.removeIf([journey](const ShownJourney &hidden) {
+            if (hidden.journey != journey)
+                return false;
+            disconnect(hidden.gone);
+            return true;
+        });
+    }
+    Q_EMIT journeysChanged();
+}
+
+BookingConfirmation *BookingLedger::owedConfirmationFor(QObject *journey) const
+{
+    if (!journey || !isJourneyShown(journey))
+        return nullptr;
+    for (BookingConfirmation *owed : m_owedConfirmations) {
+        // Another journey's push of it is on its way.
+        if (owed->m_claimedBy && owed->m_claimedBy != journey)
+            continue;
+        // The journey that made it shows it, while the traveller sees that one.
+        if (owed->m_journey && owed->m_journey != journey && isJourneyShown(owed->m_journey))
+            continue;
+        return owed;
+    }
+    return nullptr;
+}
+
+void BookingLedger::claim(BookingConfirmation *confirmation, QObject *journey)
+{
+    if (confirmation && isOwed(confirmation))
+        confirmation->m_claimedBy = journey;
+}
+
+void BookingLedger::unclaim(BookingConfirmation *confirmation, QObject *journey)
+{
+    if (!confirmation || !m_confirmations.contains(confirmation)
+        || confirmation->m_claimedBy != journey)
+        return;
+    confirmation->m_claimedBy = nullptr;
+    Q_EMIT journeysChanged();
+}
+
+void BookingLedger::confirmationShown(BookingConfirmation *confirmation, QObject *screen)
+{
+    if (!m_owedConfirmations.removeOne(confirmation))
+        return;
+    confirmation->m_claimedBy = nullptr;
+    if (screen)
+        confirmation->m_screens.append(screen);
+    Q_EMIT owedChanged();
 }
 
 QString BookingLedger::owedFailure() const
@@ -198,11 +268,14 @@ KitText BookingLedger::owedFailureOf(quint64 attempt) const
     return {};
 }
 
-void BookingLedger::release(BookingConfirmation *confirmation)
+void BookingLedger::release(BookingConfirmation *confirmation, QObject *screen)
 {
-    // Only one of its own, and only once its confirmation has been put on screen.
-    if (m_owedConfirmations.contains(confirmation) || !m_confirmations.removeOne(confirmation))
+    // Only one of its own, only once its confirmation has been put on screen, and only by a
+    // screen that showed it: one built for it and dropped before its push held nothing.
+    if (!m_confirmations.contains(confirmation) || m_owedConfirmations.contains(confirmation)
+        || !confirmation->m_screens.removeOne(screen) || !confirmation->m_screens.isEmpty())
         return;
+    m_confirmations.removeOne(confirmation);
     confirmation->deleteLater();
 }
 

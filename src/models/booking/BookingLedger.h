@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -59,10 +60,17 @@ public:
     }
 
 private:
+    friend class BookingLedger;
+
     std::optional<ReservationResponse> m_reservation;
     QString m_confirmationId;
     KitText m_message;
     std::optional<CostsSummary> m_costs;
+    // The journey whose checkout made the booking, the one whose push of it is on its way, and
+    // the screens that show it.
+    QPointer<QObject> m_journey;
+    QPointer<QObject> m_claimedBy;
+    QList<QObject *> m_screens;
 };
 
 // What the bookings leave behind, for as long as the kit runs, whatever views and screens come
@@ -100,8 +108,8 @@ public:
 
     static Verdict judge(const std::exception_ptr &failure);
 
-    // An attempt to book `car` begins; returns its number.
-    quint64 begin(const QString &car);
+    // An attempt to book `car` from the checkout of `journey` begins; returns its number.
+    quint64 begin(const QString &car, QObject *journey = nullptr);
     // The service took attempt `attempt`: its confirmation is owed until put on screen, and the
     // car is no longer in doubt.
     BookingConfirmation *confirm(quint64 attempt, std::optional<ReservationResponse> reservation,
@@ -124,14 +132,26 @@ public:
     {
         return m_owedConfirmations.contains(confirmation);
     }
-    // The confirmation is on the stack: a host's move no longer takes it from the traveller.
-    Q_INVOKABLE void confirmationShown(tarvo::BookingConfirmation *confirmation);
+
+    // Each confirmation is put on screen by one journey: the one that made the booking while
+    // the traveller sees it, otherwise the first one seen. A journey says whether it is seen.
+    Q_INVOKABLE void setJourneyShown(QObject *journey, bool shown);
+    // The oldest owed confirmation that `journey` is to put on screen now; null when none.
+    Q_INVOKABLE tarvo::BookingConfirmation *owedConfirmationFor(QObject *journey) const;
+    // `journey` is putting `confirmation` on screen, or no longer is (its push was dropped).
+    Q_INVOKABLE void claim(tarvo::BookingConfirmation *confirmation, QObject *journey);
+    Q_INVOKABLE void unclaim(tarvo::BookingConfirmation *confirmation, QObject *journey);
+    // The confirmation is on the stack, in `screen`: a host's move no longer takes it from the
+    // traveller, and what it holds stays until the last screen that shows it has gone.
+    Q_INVOKABLE void confirmationShown(tarvo::BookingConfirmation *confirmation,
+                                       QObject *screen = nullptr);
     bool hasOwedFailure() const { return !m_owedFailures.isEmpty(); }
     QString owedFailure() const;
     // What the failure of `attempt` says, while it is owed; empty otherwise.
     KitText owedFailureOf(quint64 attempt) const;
-    // The confirmation's screen has gone: what it held (the driver's details among it) goes too.
-    Q_INVOKABLE void release(tarvo::BookingConfirmation *confirmation);
+    // `screen`, which showed the confirmation, has gone: once no screen shows it, what it held
+    // (the driver's details among it) goes too.
+    Q_INVOKABLE void release(tarvo::BookingConfirmation *confirmation, QObject *screen);
     // The oldest owed failure has been seen.
     Q_INVOKABLE void failureShown();
 
@@ -140,15 +160,32 @@ Q_SIGNALS:
     void owedChanged();
     // A car came into doubt or out of it.
     void doubtsChanged();
-    // Attempt `attempt` ended, by a booking or a failure.
-    void attemptEnded(quint64 attempt);
+    // Attempt `attempt`, which booked `car`, ended by a booking or a failure.
+    void attemptEnded(quint64 attempt, const QString &car);
+    // Which journeys are seen, or which puts a confirmation on screen, changed: the journeys
+    // look again for one to show.
+    void journeysChanged();
 
 private:
     void end(quint64 attempt);
+    bool isJourneyShown(const QObject *journey) const;
+
+    struct Attempt
+    {
+        QString car;
+        QPointer<QObject> journey;
+    };
 
     quint64 m_attempts = 0;
-    // Attempts under way, with the car each books.
-    QHash<quint64, QString> m_underWay;
+    // Attempts under way, with the car each books and the journey that books it.
+    QHash<quint64, Attempt> m_underWay;
+    // The journeys the traveller sees now.
+    struct ShownJourney
+    {
+        QPointer<QObject> journey;
+        QMetaObject::Connection gone;
+    };
+    QList<ShownJourney> m_shownJourneys;
     QSet<QString> m_doubts;
     QList<BookingConfirmation *> m_owedConfirmations;
     // Every confirmation it made that has not been released.

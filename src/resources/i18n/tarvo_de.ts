@@ -44,6 +44,16 @@
         <translation>Weitere Optionen</translation>
     </message>
     <message>
+        <source>checkoutPageBookAgainButtonLabel</source>
+        <extracomment>Book again</extracomment>
+        <translation>Erneut buchen</translation>
+    </message>
+    <message>
+        <source>checkoutPageBookAgainQuestion</source>
+        <extracomment>Your earlier attempt may have booked this car already. Book it again only if no confirmation has reached your email.</extracomment>
+        <translation>Ihr früherer Versuch hat dieses Auto möglicherweise schon gebucht. Buchen Sie es nur dann erneut, wenn Sie keine Bestätigung per E-Mail erhalten haben.</translation>
+    </message>
+    <message>
         <source>checkoutPageBookingFailureNoticeTitle</source>
         <extracomment>Your booking</extracomment>
         <translation>Ihre Buchung</translation>

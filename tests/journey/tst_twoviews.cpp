@@ -1,0 +1,292 @@
+// Two TarvoViews at once in one process, as a host may show them: in two windows, each with a
+// QML engine of its own, or in two panes of one window. A booking is one booking: its
+// confirmation is put on screen by one view, stays readable whatever the host does with the
+// other, and its outcome is told beside its own car, never on another car's checkout.
+
+#include "JourneyDriver.h"
+
+#include "models/availability/SearchCriteria.h"
+#include "models/booking/CheckoutService.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using standin::FaultMode;
+using test::findTheView;
+using test::hostDoes;
+using test::Journey;
+using test::kQmlMessage;
+using test::toCheckout;
+
+namespace {
+
+// One view in the host's StackView, made from a Component and so owned by the stack.
+const QByteArray hostWithOneView = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    initialItem: kit
+    property Component kit: Component {
+        TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+}
+)";
+
+// Two panes of one window, each the host's StackView with a view of its own. The journey's
+// driver finds the left pane's items first.
+const QByteArray hostWithTwoPanes = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+Row {
+    id: panes
+    property Component kit: Component {
+        TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+    StackView {
+        objectName: "leftStack"
+        width: panes.width / 2
+        height: panes.height
+        initialItem: panes.kit
+    }
+    StackView {
+        objectName: "rightStack"
+        width: panes.width / 2
+        height: panes.height
+        initialItem: panes.kit
+    }
+}
+)";
+
+const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
+                          "you book again."_s;
+const QString kRefused = u"We could not make your booking. Please try again."_s;
+
+// Where the second view lives: another window, or the right pane of the first one's window.
+struct Other
+{
+    std::unique_ptr<Journey> window;
+    QObject *stack = nullptr;
+
+    int depth() const { return stack->property("depth").toInt(); }
+    QQuickItem *top() const { return stack->property("currentItem").value<QQuickItem *>(); }
+};
+
+// Opens the first view, and the second beside it, each on its search panel.
+bool openBoth(Journey &journey, Other &other, bool panes)
+{
+    if (panes) {
+        QObject *row = journey.harness.create(hostWithTwoPanes);
+        if (!row || !journey.harness.showAndSettle())
+            return false;
+        journey.stack = row->findChild<QObject *>(u"leftStack"_s);
+        other.stack = row->findChild<QObject *>(u"rightStack"_s);
+        return journey.stack && other.stack && findTheView(journey);
+    }
+    journey.stack = journey.harness.create(hostWithOneView);
+    if (!journey.stack || !journey.harness.showAndSettle() || !findTheView(journey))
+        return false;
+    other.window = std::make_unique<Journey>(&journey.standin);
+    other.stack = other.window->harness.create(hostWithOneView);
+    other.window->stack = other.stack;
+    return other.stack && other.window->harness.showAndSettle() && findTheView(*other.window);
+}
+
+// The confirmation screens on the stack `stack`.
+int confirmationsOn(QObject *stack)
+{
+    int count = 0;
+    const int depth = stack->property("depth").toInt();
+    for (int at = 0; at < depth; ++at) {
+        QQuickItem *page = nullptr;
+        QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem *, page), Q_ARG(int, at));
+        count += page && page->objectName() == u"confirmationScreen"_s ? 1 : 0;
+    }
+    return count;
+}
+
+// The text of the booking header on `screen`: the booking ID the traveller reads.
+QString headerText(QQuickItem *screen)
+{
+    QQuickItem *header = test::QuickHarness::findItem(screen, u"confirmationHeader"_s);
+    QQuickItem *id = header ? test::QuickHarness::findItem(header, u"bookingIdText"_s) : nullptr;
+    return id ? id->property("text").toString() : QString();
+}
+
+// Keys go to the window the traveller works in: the one in front.
+bool bringToFront(Journey &journey)
+{
+    journey.harness.window().requestActivate();
+    return QTest::qWaitForWindowActive(&journey.harness.window());
+}
+
+bool toCheckoutInFront(Journey &journey)
+{
+    return bringToFront(journey) && toCheckout(journey);
+}
+
+} // namespace
+
+class TestTwoViews : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { test::searchFromTheNextWeek(QDate(2027, 2, 1)); }
+    void cleanup() { test::forgetOwedBookings(); }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    // The view that booked shows the confirmation, the other view stays where it was; the host
+    // then takes either view away and the confirmation left on screen still shows its booking.
+    void theViewThatBookedShowsTheConfirmation_data()
+    {
+        QTest::addColumn<bool>("panes");
+        QTest::addColumn<bool>("takeTheBookingView");
+        QTest::newRow("two windows, the other view goes") << false << false;
+        QTest::newRow("two windows, the booking view goes") << false << true;
+        QTest::newRow("two panes, the other view goes") << true << false;
+        QTest::newRow("two panes, the booking view goes") << true << true;
+    }
+
+    void theViewThatBookedShowsTheConfirmation()
+    {
+        QFETCH(bool, panes);
+        QFETCH(bool, takeTheBookingView);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey(nullptr, panes ? QSize(780, 844) : QSize(390, 844));
+        Other other;
+        QVERIFY(openBoth(journey, other, panes));
+        QVERIFY(toCheckoutInFront(journey));
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QVERIFY(journey.settled(6));
+        QTRY_COMPARE(confirmationsOn(journey.stack), 1);
+        const QString id = journey.checkout()->confirmationId();
+        QVERIFY(!id.isEmpty());
+        QTRY_VERIFY(headerText(journey.top()).contains(id));
+        // Given time to start a push of its own, the other view shows nothing.
+        QTest::qWait(500);
+        QCOMPARE(other.depth(), 1);
+        QCOMPARE(confirmationsOn(other.stack), 0);
+        QVERIFY(!CheckoutService::shared().ledger().owedConfirmation());
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"two_views_booked_"_s + (panes ? u"panes"_s : u"windows"_s));
+
+        if (takeTheBookingView) {
+            hostDoes(journey, u"clear()"_s);
+            QTRY_COMPARE(journey.depth(), 0);
+            QTest::qWait(300);
+            QCOMPARE(other.depth(), 1);
+            QCOMPARE(confirmationsOn(other.stack), 0);
+        } else {
+            QMetaObject::invokeMethod(other.stack, "clear");
+            QTRY_COMPARE(other.depth(), 0);
+            // Let the other view's screens go, and what they might have taken with them.
+            QTest::qWait(300);
+            QCOMPARE(confirmationsOn(journey.stack), 1);
+            QVERIFY(headerText(journey.top()).contains(id));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"two_views_other_gone_"_s
+                                       + (panes ? u"panes"_s : u"windows"_s));
+        }
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+
+    // The host takes the booking view away while its booking is on its way: the other view,
+    // seen, puts the confirmation on screen, once.
+    void theOtherViewShowsWhatAViewGoneBooked_data()
+    {
+        QTest::addColumn<bool>("panes");
+        QTest::newRow("two windows") << false;
+        QTest::newRow("two panes") << true;
+    }
+
+    void theOtherViewShowsWhatAViewGoneBooked()
+    {
+        QFETCH(bool, panes);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey(nullptr, panes ? QSize(780, 844) : QSize(390, 844));
+        Other other;
+        QVERIFY(openBoth(journey, other, panes));
+        QVERIFY(toCheckoutInFront(journey));
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        hostDoes(journey, u"clear()"_s);
+        QTRY_COMPARE(journey.depth(), 0);
+        journey.standin.server.releaseAnswers();
+        QTRY_COMPARE_WITH_TIMEOUT(confirmationsOn(other.stack), 1, 20'000);
+        QTRY_VERIFY(!other.stack->property("busy").toBool());
+        QVERIFY(!headerText(other.top()).isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(other.depth(), 2);
+        QCOMPARE(confirmationsOn(other.stack), 1);
+        QVERIFY(!CheckoutService::shared().ledger().owedConfirmation());
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+
+    // A checkout that waits for another view's booking of another car is not told that car's
+    // refusal: it may book once the other has ended, and the refusal is told beside its own car.
+    void aWaitingCheckoutIsNotToldAnotherCarsOutcome()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        Other other;
+        QVERIFY(openBoth(journey, other, false));
+        Journey &second = *other.window;
+        // The second traveller takes the second car of the list.
+        QVERIFY(bringToFront(second));
+        QVERIFY(second.pickDublinAirport() && second.searchCars());
+        const QList<QQuickItem *> deals =
+            test::QuickHarness::findAll(second.harness.window().contentItem(), u"viewDealButton"_s);
+        QVERIFY(deals.size() > 1);
+        test::QuickHarness::scrollIntoView(deals.at(1));
+        QTest::mouseClick(&second.harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(deals.at(1)));
+        QVERIFY(second.settled(3));
+        QVERIFY(QTest::qWaitFor([&] { return second.costs() && second.costs()->hasCosts(); }));
+        QVERIFY(second.continueToProtection() && second.continueToCheckout()
+                && second.fillDriverAndConsent());
+        // The first holds its car last: the service books the latest hold.
+        QVERIFY(toCheckoutInFront(journey));
+        QVERIFY(second.checkout()->car() != journey.checkout()->car());
+
+        // The first books; its checkout is taken off while the answer is held back.
+        journey.standin.server.setNextStatus(
+            500, R"({"name":"InternalServerError","message":"no","userMessage":"","traceId":""})");
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        hostDoes(journey, u"pop()"_s);
+        QVERIFY(journey.settled(4));
+
+        // The second waits, sending nothing.
+        QVERIFY(second.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(second.checkout()->bookingState(), CheckoutViewModel::BookingState::Waiting);
+        QCOMPARE(second.item(u"bookingMessage"_s)->property("text").toString(), kUnderWay);
+
+        journey.standin.server.releaseAnswers();
+        QTRY_COMPARE_WITH_TIMEOUT(second.checkout()->bookingState(),
+                                  CheckoutViewModel::BookingState::Idle, 20'000);
+        QQuickItem *message = second.item(u"bookingMessage"_s);
+        QVERIFY(!message || message->property("text").toString().isEmpty());
+        QVERIFY(second.item(u"bookButton"_s)->isEnabled());
+        // Told where its own car is: the first view's "Protection options".
+        QQuickItem *left = journey.harness.waitFor(u"leftBookingMessage"_s);
+        QVERIFY(left);
+        QTRY_COMPARE(left->property("text").toString(), kRefused);
+        QTRY_VERIFY(!CheckoutService::shared().ledger().hasOwedFailure());
+        QVERIFY(second.harness.waitUntilStill());
+        second.harness.screenshot(u"two_views_waiting_checkout_after"_s);
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+};
+
+QTEST_MAIN(TestTwoViews)
+#include "tst_twoviews.moc"
