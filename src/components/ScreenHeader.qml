@@ -59,7 +59,8 @@ Item {
         textFormat: Text.PlainText
         // Set, so that mirroring turns it to the right.
         horizontalAlignment: Text.AlignLeft
-        elide: Text.ElideRight
+        // The traveller reads which screen this is at any text size: the title wraps.
+        wrapMode: Text.Wrap
         font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
         color: TarvoTheme.text
         Accessible.role: Accessible.Heading

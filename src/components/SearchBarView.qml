@@ -32,7 +32,9 @@ Rectangle {
     }
 
     implicitWidth: 350
-    implicitHeight: Math.max(input.implicitHeight, backButton.iconSize) + 2 * root.contentPadding
+    // As high as the hint where it wraps at a large text size.
+    implicitHeight: Math.max(input.implicitHeight, backButton.iconSize,
+                             hint.visible ? hint.implicitHeight : 0) + 2 * root.contentPadding
     radius: 8
     color: Qt.rgba(TarvoTheme.systemGray.r, TarvoTheme.systemGray.g, TarvoTheme.systemGray.b, 0.1)
 
@@ -87,15 +89,20 @@ Rectangle {
                         root.changeText(input.text)
                 }
             }
+            // The hint says what the search finds: it wraps rather than lose its end.
             Text {
-                anchors.fill: input
+                id: hint
+                objectName: "searchHint"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0
                 text: root.placeholder
                 textFormat: Text.PlainText
                 font: input.font
                 color: TarvoTheme.placeholderText
                 horizontalAlignment: Text.AlignLeft
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
         }
 

@@ -22,11 +22,14 @@ FocusScope {
     readonly property bool focused: input.activeFocus
     readonly property bool active: root.focused || root.text.length > 0
 
-    readonly property real rowHeight: 68
+    // The row and the places of its texts grow with the text size, so that the risen label
+    // stays above the typed text and the error line below it.
+    readonly property real textScale: TarvoFont.textScale
+    readonly property real rowHeight: 68 * root.textScale
     readonly property real sidePadding: 16
-    readonly property real labelRise: -16
-    readonly property real inputDrop: 6
-    readonly property real errorDrop: 24
+    readonly property real labelRise: -16 * root.textScale
+    readonly property real inputDrop: 6 * root.textScale
+    readonly property real errorDrop: 24 * root.textScale
     readonly property int focusAnimationMs: 200
 
     // Submitted with the return key.
@@ -95,12 +98,19 @@ FocusScope {
                 id: label
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
+                // A label too long for the row at a large text size is set smaller to fit.
+                width: Math.min(label.implicitWidth, content.width
+                                - (optionalMarker.visible ? optionalMarker.width + labelGroup.spacing
+                                                          : 0))
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 8
                 text: root.placeholder
                 textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16 - 2 * root._progress)
                 color: root.text.length > 0 ? Qt.rgba(0, 0, 0, 0.3) : TarvoTheme.text
             }
             Text {
+                id: optionalMarker
                 objectName: "optionalMarker"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.optional
@@ -143,14 +153,14 @@ FocusScope {
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "info.circle"
-                size: 14
+                size: 14 * root.textScale
                 color: TarvoTheme.error
                 mirrored: true
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: errorRow.width - 22
-                height: 14
+                width: errorRow.width - 14 * root.textScale - errorRow.spacing
+                height: 14 * root.textScale
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 text: root.errorMessage

@@ -624,7 +624,10 @@ private Q_SLOTS:
         settle();
         QQuickItem *count = item(u"filteredCount"_s);
         if (german)
-            QVERIFY2(count->property("text").toString().contains(u"Fahrzeuge verfügbar"_s),
+            QVERIFY2(count->property("text")
+                         .toString()
+                         .remove(QChar(0x00AD))
+                         .contains(u"Fahrzeuge verfügbar"_s),
                      qPrintable(count->property("text").toString()));
         // The count wraps within its narrow column rather than pushing the button.
         QVERIFY(count->width() <= 100);

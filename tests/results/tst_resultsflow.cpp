@@ -302,7 +302,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             results->filteredResultsCount() > 0 && results->filteredResultsCount() < offered, 5000);
         const int expected = results->filteredResultsCount();
-        QCOMPARE(item(u"filteredCount"_s)->property("text").toString(),
+        // Shown with the points where a word may break.
+        QCOMPARE(item(u"filteredCount"_s)->property("text").toString().remove(QChar(0x00AD)),
                  u"%1 cars available"_s.arg(expected));
         settle();
         harness.screenshot(u"results_filters_sheet_ticked"_s);

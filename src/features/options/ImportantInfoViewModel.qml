@@ -40,11 +40,11 @@ Flickable {
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
-            Text {
+            // A word too long for the line breaks with a hyphen.
+            HyphenableText {
+                objectName: "importantInfoHeading"
                 Layout.fillWidth: true
-                text: Localized.tr("termsAndConditionsLinkTitle", "Important info")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                sourceText: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 // Set, so that a right-to-left layout mirrors it.
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title, Font.Bold)

@@ -104,10 +104,16 @@ Item {
             Item { Layout.fillWidth: true }
             // 200 wide and as high as the picture's shape gives it at that width; room for the
             // spinner until it has loaded. Why it failed is read whole, beside the feature chips.
+            // At a large text size the chips take the room they need and the picture what is
+            // left of its 200 points.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "carPicture"
-                Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
+                Layout.preferredWidth: carPicture.failed
+                                       ? carPicture.noteWidth
+                                       : Math.max(1, Math.min(200, featureRow.width
+                                                                   - featureChips.implicitWidth
+                                                                   - 2 * featureRow.spacing))
                 Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
                                                           : carPicture.fittedHeight
                 waitingHeight: 120
@@ -133,31 +139,37 @@ Item {
                 Layout.alignment: Qt.AlignBottom
                 Layout.preferredWidth: vendorLogo.failed ? vendorLogo.noteWidth : 100
                 Layout.preferredHeight: vendorLogo.failed ? vendorLogo.noteHeight : 60
-                noteMaximumWidth: Math.max(1, vendorRow.width - priceColumn.implicitWidth
-                                              - 2 * vendorRow.spacing)
+                // Never narrower than the logo, however wide the price reads.
+                noteMaximumWidth: Math.max(100, vendorRow.width - priceColumn.implicitWidth
+                                                - 2 * vendorRow.spacing)
                 source: root.vehicle.vendorImageUrl
                 redacted: root.redacted
             }
-            Item { Layout.fillWidth: true }
+            // The price and its line take what the logo leaves, and wrap at a large text size.
             ColumnLayout {
                 id: priceColumn
+                Layout.fillWidth: true
                 Layout.alignment: Qt.AlignBottom
                 spacing: TarvoTheme.spacingS
 
                 // Hidden only for an amount that is no number.
                 RedactableText {
                     objectName: "priceText"
-                    Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: true
                     visible: text.length > 0
                     redacted: root.redacted
                     text: ResultsDisplay.priceText(root.vehicle)
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.Wrap
                     font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
                 }
                 RedactableText {
                     objectName: "daysText"
-                    Layout.alignment: Qt.AlignRight
+                    Layout.fillWidth: true
                     redacted: root.redacted
                     text: Localized.resultsFromPriceLabel(root.vehicle.duration) // qmllint disable type
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.Wrap
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
                     textColor: TarvoTheme.secondaryText
                 }

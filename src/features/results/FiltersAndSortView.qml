@@ -258,14 +258,13 @@ Item {
                 visible: root.results.hasActiveFilters
                 spacing: TarvoTheme.spacingS
 
-                Text {
+                // A word too long for the column breaks with a hyphen.
+                HyphenableText {
                     objectName: "filteredCount"
                     Layout.fillWidth: true
                     Layout.maximumWidth: TarvoTheme.filteredCountWidth
                     horizontalAlignment: Text.AlignLeft
-                    text: Localized.totalFilteredResults(root.results.filteredResultsCount)
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
+                    sourceText: Localized.totalFilteredResults(root.results.filteredResultsCount)
                     font: TarvoTheme.defaultFont()
                     color: TarvoTheme.text
                 }

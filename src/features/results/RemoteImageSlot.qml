@@ -93,9 +93,13 @@ Item {
         sourceSize.width: Math.ceil(root.width * 2)
         transform: MirroredImageModifier { target: image }
 
+        // A failed picture the image itself asks for again (at a new size: the note made the
+        // slot wider) and gets is shown, not the failure.
         onStatusChanged: {
             if (image.status === Image.Error)
                 root._failure = PictureLoadFailures.failureOf(image.source)
+            else if (image.status === Image.Ready)
+                root._failure = null
         }
     }
     BusyIndicator {
