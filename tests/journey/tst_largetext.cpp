@@ -1,16 +1,21 @@
-// The journey at the traveller's large text sizes, on a phone-wide window: every screen,
-// driven by taps at that size, keeps all it shows within the window's width and lays itself out
-// once and for all.
+// The journey at the traveller's large text sizes, on a phone-wide window: every screen and
+// sheet, driven by taps at that size, in English and German, left to right and right to left,
+// keeps all it shows within the window's width and its frames, shows no text over another and no
+// word broken without a hyphen, and lays itself out once and for all.
 
 #include "Direction.h"
 #include "JourneyDriver.h"
 
 #include "features/results/VehicleListModel.h"
 #include "models/availability/SearchCriteria.h"
+#include "models/booking/CheckoutService.h"
+#include "shell/Localized.h"
 #include "shell/TarvoFont.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QStyleHints>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -27,6 +32,59 @@ const QStringList kScreens{u"panel"_s,   u"locations"_s, u"results"_s,     u"ren
 // The text sizes the kit is checked at: the standard size, the steps the traveller's setting
 // goes through, and twice the standard size.
 constexpr qreal kScales[] = {1.0, 1.3, 1.5, 1.75, 2.0};
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// A language and a direction the journey is read in: English left to right at every text size,
+// the others at twice the standard size, where the longer words and the mirrored layout are
+// the tightest fit.
+struct Reading
+{
+    bool german = false;
+    bool rightToLeft = false;
+
+    QString rowSuffix() const
+    {
+        return QString(german ? u", German"_s : QString())
+               + (rightToLeft ? u", right to left"_s : QString());
+    }
+    QString fileSuffix() const
+    {
+        return QString(german ? u"_de"_s : QString()) + (rightToLeft ? u"_rtl"_s : QString());
+    }
+    void apply() const
+    {
+        QLocale::setDefault(german ? kGerman : kEnglish);
+        Localized::setLocale(german ? kGerman : kEnglish);
+        test::ApplicationDirection::set(rightToLeft);
+    }
+    bool operator==(const Reading &) const = default;
+};
+const Reading kReadings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// The sheets each screen opens, by the control that opens them, and an item of each sheet.
+struct Sheet
+{
+    const char16_t *screen;
+    const char16_t *opener;
+    const char16_t *item;
+};
+const Sheet kSheets[] = {
+    {u"panel", u"pickupDateField", u"dateCalendar"},
+    {u"panel", u"pickupTimeField", u"timeWheel"},
+    {u"panel", u"residencyRow", u"residencySearchBar"},
+    {u"results", u"filterButton", u"filtersSheet"},
+    {u"results", u"currencyButton", u"currencyList"},
+    {u"results", u"recommendedCarsBox", u"disclaimerSheet"},
+    {u"results", u"importantInfoButton", u"importantInfoSheet"},
+    {u"rental", u"importantInfoLink", u"importantInfoSheet"},
+    {u"rental", u"showMoreButton", u"featuresSheet"},
+    {u"options", u"bundleInfoButton", u"selectedProtectionSheet"},
+    {u"checkout", u"payOnArrivalRow", u"payLaterSheet"},
+    {u"checkout", u"bundleInfoButton", u"protectionSheet"},
+    {u"confirmation", u"importantInfoLink", u"importantInfoSheet"},
+};
 
 // Whether `item` lies in a list that scrolls sideways, where what lies past the edge is reached
 // by scrolling.
@@ -88,6 +146,248 @@ QStringList overrunTexts(const QQuickItem *root)
     return found;
 }
 
+// Whether `item` shows: visible and not faded out, itself or through what holds it.
+bool shows(const QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->opacity() < 0.01)
+            return false;
+    }
+    return true;
+}
+
+// The part of `item` the window shows: its scene rectangle cut to what clipping holders leave.
+QRectF shownRect(const QQuickItem *item, QRectF rect)
+{
+    for (const QQuickItem *outer = item->parentItem(); outer; outer = outer->parentItem()) {
+        if (outer->clip())
+            rect &= test::sceneRectOf(outer);
+    }
+    return rect;
+}
+
+// Where the letters of a text or an input lie, in the scene: its content at its alignment.
+QRectF lettersOf(const QQuickItem *text)
+{
+    const qreal width = text->property("contentWidth").toReal();
+    const qreal height = text->property("contentHeight").toReal();
+    const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    qreal x = 0;
+    if (horizontal & Qt::AlignRight)
+        x = text->width() - width;
+    else if (horizontal & Qt::AlignHCenter)
+        x = (text->width() - width) / 2;
+    qreal y = 0;
+    if (vertical & Qt::AlignBottom)
+        y = text->height() - height;
+    else if (vertical & Qt::AlignVCenter)
+        y = (text->height() - height) / 2;
+    return shownRect(text, text->mapRectToScene(QRectF(x, y, width, height)));
+}
+
+bool isText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+           || item->inherits("QQuickTextEdit");
+}
+
+// The sheet (a popup) `item` lies in, or null on the screen itself.
+const QQuickItem *layerOf(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (at->inherits("QQuickPopupItem"))
+            return at;
+    }
+    return nullptr;
+}
+
+void collectTexts(const QQuickItem *root, QList<const QQuickItem *> &texts)
+{
+    const auto children = root->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        if (isText(child) && !child->property("text").toString().isEmpty())
+            texts.append(child);
+        collectTexts(child, texts);
+    }
+}
+
+// Every two texts on show at `root` or below, in one screen or sheet, whose letters lie over
+// each other.
+QStringList textsOverEachOther(const QQuickItem *root)
+{
+    QList<const QQuickItem *> texts;
+    collectTexts(root, texts);
+    QStringList found;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QRectF a = lettersOf(texts.at(i));
+        if (a.isEmpty() || !shows(texts.at(i)))
+            continue;
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (layerOf(texts.at(i)) != layerOf(texts.at(j)) || !shows(texts.at(j)))
+                continue;
+            const QRectF both = a & lettersOf(texts.at(j));
+            // Lines set one under the other may share a pixel of their leading.
+            if (both.width() > 1 && both.height() > 1)
+                found.append(u"\"%1\" over \"%2\" by %3 x %4"_s
+                                 .arg(texts.at(i)->property("text").toString(),
+                                      texts.at(j)->property("text").toString())
+                                 .arg(both.width())
+                                 .arg(both.height()));
+        }
+    }
+    return found;
+}
+
+// Every item on show below a frame (a rectangle drawn with a border: a card's outline, a
+// field's box) that reaches past its border. An outline that fills what holds it frames what
+// lies beside it there too.
+QStringList pastTheFrame(const QQuickItem *root)
+{
+    QStringList found;
+    const auto framed = [&](const QQuickItem *frame, const QQuickItem *content) {
+        const QRectF border = test::sceneRectOf(frame).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const std::function<void(const QQuickItem *)> walk = [&](const QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() < 0.01 || scrollsSideways(item))
+                return;
+            const QRectF rect = shownRect(item, test::sceneRectOf(item));
+            if (item->width() > 0 && item->height() > 0 && !rect.isEmpty()
+                && !border.contains(rect)) {
+                const QString text = item->property("text").toString();
+                found.append(u"%1 %2%3 at %4,%5..%6,%7 past %8's frame at %9..%10"_s
+                                 .arg(QString::fromLatin1(item->metaObject()->className()),
+                                      item->objectName(),
+                                      text.isEmpty() ? QString() : u" \""_s + text + u'"')
+                                 .arg(rect.left())
+                                 .arg(rect.top())
+                                 .arg(rect.right())
+                                 .arg(rect.bottom())
+                                 .arg(frame->parentItem()->objectName())
+                                 .arg(border.left() + 0.5)
+                                 .arg(border.right() - 0.5));
+                return;
+            }
+            const auto children = item->childItems();
+            for (const QQuickItem *child : children)
+                walk(child);
+        };
+        walk(content);
+    };
+    const std::function<void(const QQuickItem *)> visit = [&](const QQuickItem *item) {
+        const auto children = item->childItems();
+        for (const QQuickItem *child : children) {
+            if (!child->isVisible() || child->opacity() < 0.01)
+                continue;
+            const QObject *border = child->property("border").value<QObject *>();
+            const QColor color = border ? border->property("color").value<QColor>() : QColor();
+            if (child->inherits("QQuickRectangle") && border
+                && border->property("width").toReal() > 0 && color.alpha() > 0 && child->width() > 0
+                && child->height() > 0) {
+                const auto inside = child->childItems();
+                for (const QQuickItem *content : inside)
+                    framed(child, content);
+                if (child->position().isNull() && child->size() == item->size()) {
+                    for (const QQuickItem *beside : children) {
+                        if (beside != child)
+                            framed(child, beside);
+                    }
+                }
+            }
+            visit(child);
+        }
+    };
+    visit(root);
+    return found;
+}
+
+// Every text on show at `root` or below that wraps inside a word without a hyphen ("availab /
+// le"): laid out as the text item lays it out, each line but the last ends at a space, a hyphen
+// or a point where the word may be hyphenated.
+QStringList wordsBroken(const QQuickItem *root)
+{
+    QStringList found;
+    const auto children = root->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        found.append(wordsBroken(child));
+        // Wrapped at words alone, a text breaks no word (one too wide for its line runs over it).
+        constexpr int wrapAnywhere = 3;
+        constexpr int wrap = 4;
+        const int wrapMode = child->property("wrapMode").toInt();
+        if (!child->inherits("QQuickText") || child->property("lineCount").toInt() < 2
+            || child->property("textFormat").toInt() == Qt::RichText
+            || (wrapMode != wrapAnywhere && wrapMode != wrap))
+            continue;
+        const QString text = child->property("text").toString();
+        if (text.contains(u'<'))
+            continue;
+        QTextLayout layout(text, child->property("font").value<QFont>());
+        QTextOption option;
+        option.setWrapMode(wrapMode == wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                            : QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<int> ends;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(child->width());
+            ends.append(line.textStart() + line.textLength());
+        }
+        layout.endLayout();
+        ends.removeLast();
+        for (const int end : std::as_const(ends)) {
+            if (end <= 0 || end >= text.size())
+                continue;
+            const QChar before = text.at(end - 1);
+            const QChar after = text.at(end);
+            if (before.isLetterOrNumber() && after.isLetterOrNumber())
+                found.append(u"%1 \"%2\" breaks \"%3 / %4\""_s.arg(
+                    child->objectName(), text, text.left(end).section(u' ', -1),
+                    text.mid(end).section(u' ', 0, 0)));
+        }
+    }
+    return found;
+}
+
+// Every text on show at `root` or below cut short with an ellipsis.
+QStringList elidedTexts(const QQuickItem *root)
+{
+    QStringList found;
+    const auto children = root->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        if (child->inherits("QQuickText") && child->property("truncated").toBool())
+            found.append(
+                u"%1 \"%2\""_s.arg(child->objectName(), child->property("text").toString()));
+        found.append(elidedTexts(child));
+    }
+    return found;
+}
+
+// Everything the window shows at `root` or below fits: the window's width, each text its
+// bounds and each frame what it frames, no text over another, no word broken without a hyphen,
+// no text cut short.
+void verifyFits(const QQuickItem *root, qreal width)
+{
+    const QStringList past = pastTheEdge(root, width);
+    QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
+    const QStringList overrun = overrunTexts(root);
+    QVERIFY2(overrun.isEmpty(), qPrintable(overrun.join(u";\n"_s)));
+    const QStringList framed = pastTheFrame(root);
+    QVERIFY2(framed.isEmpty(), qPrintable(framed.join(u";\n"_s)));
+    const QStringList over = textsOverEachOther(root);
+    QVERIFY2(over.isEmpty(), qPrintable(over.join(u";\n"_s)));
+    const QStringList broken = wordsBroken(root);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
+    const QStringList elided = elidedTexts(root);
+    QVERIFY2(elided.isEmpty(), qPrintable(elided.join(u";\n"_s)));
+}
+
 // A symbol drawn at `points` scaled by the text size, give or take the rounding.
 void verifySymbolSize(QQuickItem *holder, const QString &symbol, qreal points, qreal scale)
 {
@@ -101,12 +401,15 @@ void verifySymbolSize(QQuickItem *holder, const QString &symbol, qreal points, q
 
 } // namespace
 
+Q_DECLARE_METATYPE(Reading)
+
 class TestLargeText : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<Journey> m_journey;
     qreal m_scale = 0;
+    Reading m_reading;
     // How far the kept journey came: an index into kScreens.
     qsizetype m_reached = -1;
 
@@ -132,8 +435,10 @@ class TestLargeText : public QObject
         if (screen == u"checkout")
             return journey.harness.waitUntilStill() && journey.chooseOptions()
                    && journey.harness.waitUntilStill() && journey.continueToCheckout();
-        return journey.fillDriverAndConsent() && journey.harness.tap(u"bookButton"_s)
-               && journey.settled(6) && journey.waitForItem(u"confirmationHeader"_s);
+        // The checkout's row may have filled the driver in already.
+        return (journey.checkout()->canBook() || journey.fillDriverAndConsent())
+               && journey.harness.tap(u"bookButton"_s) && journey.settled(6)
+               && journey.waitForItem(u"confirmationHeader"_s);
     }
     // "View deal" on an offer with limited mileage, whose rental screen lists mileage plans.
     static bool viewLimitedMileageDeal(Journey &journey)
@@ -161,17 +466,25 @@ class TestLargeText : public QObject
                && journey.waitForItem(u"mileagePlan_1"_s);
     }
 
-    // The journey at `scale`, on `screen`: the one kept from the row before when it is at the
-    // same scale and not past that screen yet.
-    Journey *journeyAt(qreal scale, const QString &screen)
+    // The text size, the language and the direction of `reading`, for the journeys made next.
+    void readAt(qreal scale, const Reading &reading)
+    {
+        m_journey.reset();
+        TarvoFont::instance()->setTextScale(scale);
+        reading.apply();
+        m_scale = scale;
+        m_reading = reading;
+        m_reached = -1;
+    }
+
+    // The journey at `scale` in `reading`, on `screen`: the one kept from the row before when it
+    // is read the same way and not past that screen yet.
+    Journey *journeyAt(qreal scale, const Reading &reading, const QString &screen)
     {
         const qsizetype wanted = kScreens.indexOf(screen);
-        if (!m_journey || m_scale != scale || m_reached >= wanted) {
-            m_journey.reset();
-            TarvoFont::instance()->setTextScale(scale);
+        if (!m_journey || m_scale != scale || !(m_reading == reading) || m_reached >= wanted) {
+            readAt(scale, reading);
             m_journey = std::make_unique<Journey>();
-            m_scale = scale;
-            m_reached = -1;
         }
         while (m_reached < wanted) {
             const QString next = kScreens.at(m_reached + 1);
@@ -183,6 +496,53 @@ class TestLargeText : public QObject
             ++m_reached;
         }
         return m_journey.get();
+    }
+
+    // Every card of the results, each scrolled into view in turn down to the last, fits.
+    static void verifyEveryCard(Journey &journey, const QString &suffix)
+    {
+        QQuickItem *list = journey.item(u"resultsList"_s);
+        QVERIFY(list);
+        const qsizetype count = journey.results()->filteredVehicles()->vehicles().size();
+        QVERIFY(count > 1);
+        QQuickWindow &window = journey.harness.window();
+        for (int row = 0; row < count; ++row) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+            QQuickItem *card = journey.harness.waitFor(u"carCard_%1"_s.arg(row));
+            QVERIFY(card);
+            test::QuickHarness::scrollIntoView(card);
+            QVERIFY(journey.harness.waitUntilStill());
+            if (suffix.endsWith(u"200"_s) || suffix.contains(u"200_"_s))
+                journey.harness.screenshot(u"largetext_card_%1_%2"_s.arg(row).arg(suffix));
+            const QString which = u"card %1 of %2"_s.arg(row).arg(count);
+            verifyFits(card, window.width());
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << which;
+            QVERIFY2(!QTest::currentTestFailed(), qPrintable(which));
+        }
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QVERIFY(journey.harness.waitUntilStill());
+    }
+
+    // Each sheet `screen` opens, opened by a tap and closed with Escape, fits.
+    static void verifySheets(Journey &journey, const QString &screen, const QString &suffix)
+    {
+        QQuickWindow &window = journey.harness.window();
+        for (const Sheet &sheet : kSheets) {
+            if (screen != QStringView(sheet.screen))
+                continue;
+            const QString opener = QString::fromUtf16(sheet.opener);
+            const QString name = QString::fromUtf16(sheet.item);
+            QVERIFY2(journey.harness.tap(opener), qPrintable(opener));
+            QVERIFY2(journey.waitForItem(name), qPrintable(name));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"largetext_sheet_%1_%2"_s.arg(name, suffix));
+            verifyFits(window.contentItem(), window.width());
+            QVERIFY2(!QTest::currentTestFailed(), qPrintable(name));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTRY_VERIFY2(!journey.item(name), qPrintable(name));
+            QVERIFY(journey.harness.waitUntilStill());
+        }
     }
 
 private Q_SLOTS:
@@ -197,36 +557,58 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(u"(Polish|Binding) loop detected"_s)); }
     void cleanupTestCase()
     {
-        m_journey.reset();
-        TarvoFont::instance()->setTextScale(1.0);
+        readAt(1.0, Reading{});
+        QLocale::setDefault(QLocale::system());
+        Localized::setLocale(QLocale::system());
         SearchCriteria::setClock({});
     }
 
     void screenFitsTheWindow_data()
     {
         QTest::addColumn<qreal>("scale");
+        QTest::addColumn<Reading>("reading");
         QTest::addColumn<QString>("screen");
-        for (const qreal scale : kScales) {
-            for (const QString &screen : kScreens)
-                QTest::addRow("%s at %.2f", qPrintable(screen), scale) << scale << screen;
+        for (const Reading &reading : kReadings) {
+            for (const qreal scale : kScales) {
+                if (scale != 2.0 && !(reading == Reading{}))
+                    continue;
+                for (const QString &screen : kScreens)
+                    QTest::addRow("%s at %.2f%s", qPrintable(screen), scale,
+                                  qPrintable(reading.rowSuffix()))
+                        << scale << reading << screen;
+            }
         }
     }
     // Each screen as the traveller reaches it at that text size: nothing it shows, above or
-    // below the part scrolled into view, reaches past the window's edges.
+    // below the part scrolled into view, reaches past the window's edges or its frame, nor lies
+    // over another text. At twice the standard size, so do its sheets, and every card of the
+    // results.
     void screenFitsTheWindow()
     {
         QFETCH(qreal, scale);
+        QFETCH(Reading, reading);
         QFETCH(QString, screen);
-        Journey *journey = journeyAt(scale, screen);
+        Journey *journey = journeyAt(scale, reading, screen);
         QVERIFY2(journey, "the journey did not reach the screen");
         QVERIFY(journey->harness.waitUntilStill());
         QQuickWindow &window = journey->harness.window();
         QCOMPARE(window.width(), 390);
-        const QStringList past = pastTheEdge(window.contentItem(), window.width());
-        journey->harness.screenshot(u"largetext_%1_%2"_s.arg(screen).arg(int(scale * 100)));
-        QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
-        const QStringList overrun = overrunTexts(window.contentItem());
-        QVERIFY2(overrun.isEmpty(), qPrintable(overrun.join(u";\n"_s)));
+        const QString suffix = QString::number(int(scale * 100)) + reading.fileSuffix();
+        journey->harness.screenshot(u"largetext_%1_%2"_s.arg(screen, suffix));
+        verifyFits(window.contentItem(), window.width());
+        if (QTest::currentTestFailed())
+            return;
+
+        if (scale == 2.0) {
+            verifySheets(*journey, screen, suffix);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (screen == u"results") {
+            verifyEveryCard(*journey, suffix);
+            if (QTest::currentTestFailed())
+                return;
+        }
 
         // Lower down: the mileage plans take a tap on their choice, and the pick-up and drop-off
         // stops wrap beside their line.
@@ -236,7 +618,8 @@ private Q_SLOTS:
             QVERIFY(radio);
             test::QuickHarness::scrollIntoView(plan);
             QVERIFY(journey->harness.waitUntilStill());
-            journey->harness.screenshot(u"largetext_rental_plans_%1"_s.arg(int(scale * 100)));
+            journey->harness.screenshot(u"largetext_rental_plans_%1"_s.arg(suffix));
+            verifyFits(window.contentItem(), window.width());
             QTest::mouseClick(&window, Qt::LeftButton, {}, test::QuickHarness::centreOf(radio));
             QTRY_VERIFY(plan->property("chosen").toBool());
             // Made to wrap when there is no room, the links keep to one line where there is.
@@ -267,7 +650,7 @@ private Q_SLOTS:
                                     .arg(line.bottom())
                                     .arg(stops.top())
                                     .arg(stops.bottom())));
-            journey->harness.screenshot(u"largetext_options_stops_%1"_s.arg(int(scale * 100)));
+            journey->harness.screenshot(u"largetext_options_stops_%1"_s.arg(suffix));
         }
 
         // The symbols that stand for a text grow with it.
@@ -280,6 +663,100 @@ private Q_SLOTS:
             QVERIFY(box);
             QVERIFY(test::sceneRectOf(box).contains(
                 test::sceneRectOf(test::QuickHarness::findSymbol(box, u"checkmark"_s))));
+            // Filled in, each field's label stands above what was typed in it.
+            QVERIFY(journey->fillDriverAndConsent());
+            test::QuickHarness::scrollIntoView(journey->item(u"driverForm"_s));
+            QVERIFY(journey->harness.waitUntilStill());
+            journey->harness.screenshot(u"largetext_checkout_filled_%1"_s.arg(suffix));
+            verifyFits(window.contentItem(), window.width());
+        }
+    }
+
+    void checkoutStatesFit_data()
+    {
+        QTest::addColumn<Reading>("reading");
+        for (const Reading &reading : kReadings)
+            QTest::addRow("at 2.00%s", qPrintable(reading.rowSuffix())) << reading;
+    }
+    // What the checkout says of a booking that did not end as booked, at twice the standard
+    // size: that its outcome is unknown; the hint to go back once the hold lapsed after that;
+    // "Hold again and book" after a hold lapsed; and the sheet that tells of a booking that
+    // failed out of sight.
+    void checkoutStatesFit()
+    {
+        QFETCH(Reading, reading);
+        readAt(2.0, reading);
+        const QString suffix = u"200"_s + reading.fileSuffix();
+        const QDate today(2026, 12, 13);
+        const auto restore = qScopeGuard([today] {
+            test::forgetOwedBookings();
+            SearchCriteria::setClock([today] { return QDateTime(today, QTime(8, 15)); });
+        });
+        {
+            // Dates of its own, whose car no row before left in doubt.
+            test::searchFromTheNextWeek(today);
+            Journey journey;
+            QVERIFY(journey.open());
+            QVERIFY(test::toCheckout(journey));
+            QQuickWindow &window = journey.harness.window();
+            journey.setFault(u"/makeRes"_s, standin::Fault{standin::FaultMode::resetAfterActing});
+            QVERIFY(journey.harness.tap(u"bookButton"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(journey.checkout()->bookingState(),
+                                      CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
+            journey.clearFaults();
+            QTRY_VERIFY(journey.item(u"bookButton"_s)->isEnabled());
+            test::QuickHarness::scrollIntoView(journey.item(u"bookingMessage"_s));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"largetext_checkout_unknown_%1"_s.arg(suffix));
+            verifyFits(window.contentItem(), window.width());
+            if (QTest::currentTestFailed())
+                return;
+
+            journey.standin.server.forgetPreReservations();
+            QVERIFY(journey.bookAgainKnowingly());
+            QTRY_COMPARE_WITH_TIMEOUT(journey.checkout()->bookingState(),
+                                      CheckoutViewModel::BookingState::HoldLapsed, 20'000);
+            QVERIFY(journey.waitForItem(u"bookingNextStep"_s));
+            test::QuickHarness::scrollIntoView(journey.item(u"bookingNextStep"_s));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"largetext_checkout_hint_%1"_s.arg(suffix));
+            verifyFits(window.contentItem(), window.width());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        {
+            test::searchFromTheNextWeek(today);
+            Journey journey;
+            QVERIFY(journey.open());
+            QVERIFY(test::toCheckout(journey));
+            QQuickWindow &window = journey.harness.window();
+            journey.standin.server.forgetPreReservations();
+            QVERIFY(journey.harness.tap(u"bookButton"_s));
+            QVERIFY(journey.waitForItem(u"holdAgainButton"_s));
+            test::QuickHarness::scrollIntoView(journey.item(u"holdAgainButton"_s));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"largetext_checkout_hold_again_%1"_s.arg(suffix));
+            verifyFits(window.contentItem(), window.width());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        {
+            // A booking that failed while no view was on screen is told by the next one.
+            BookingLedger &ledger = CheckoutService::shared().ledger();
+            const quint64 attempt = ledger.begin(u"car"_s);
+            ledger.fail(attempt, BookingLedger::Verdict::Refused, KitText([] {
+                            return Localized::text(
+                                "checkoutPageBookingFailedMessage",
+                                "We could not make your booking. Please try again.");
+                        }),
+                        false);
+            Journey journey;
+            QVERIFY(journey.open());
+            QVERIFY(journey.waitForItem(u"bookingFailureMessage"_s));
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(u"largetext_booking_failure_%1"_s.arg(suffix));
+            QQuickWindow &window = journey.harness.window();
+            verifyFits(window.contentItem(), window.width());
         }
     }
 };
