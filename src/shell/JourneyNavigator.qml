@@ -100,8 +100,10 @@ Item {
         const from = root.pendingFrom
         const opener = root.pendingOpener
         const dropped = root.forgetPush()
-        // The traveller left the page that asked while its next screen was being built.
-        if (!root.stack || root.stack.currentItem !== from) {
+        // The traveller left the page that asked while its next screen was being built, or a
+        // confirmation went to another journey, seen while this one was not.
+        if (!root.stack || root.stack.currentItem !== from
+                || (screen.booking && !BookingLedger.isClaimedBy(screen.booking, root))) {
             screen.destroy()
             if (dropped)
                 dropped()

@@ -63,7 +63,11 @@ class TestBookingKept : public QObject
 
 private Q_SLOTS:
     void init() { test::searchFromTheNextWeek(QDate(2026, 12, 13)); }
-    void cleanup() { test::forgetOwedBookings(); }
+    void cleanup()
+    {
+        test::forgetOwedBookings();
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
+    }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
 
     // The host takes the view away while the booking is on its way: the service books once,
@@ -255,11 +259,15 @@ private Q_SLOTS:
         QCOMPARE(message->property("text").toString(), kBookAgainQuestion);
         QCOMPARE(book->property("text").toString(), u"Book again"_s);
         QVERIFY(book->isEnabled());
+        // However long a busy machine takes between them, the two taps count as on top of the
+        // question.
+        CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
         const QPoint centre = test::QuickHarness::centreOf(book);
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
         QTest::qWait(300);
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"booking_kept_doubt_asked_"_s + row);
         QTest::qWait(1000);
