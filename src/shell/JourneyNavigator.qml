@@ -260,10 +260,20 @@ Item {
     }
 
     // A booking that failed while its checkout was away is told once this journey's own page
-    // is in front of the traveller, one at a time.
+    // is in front of the traveller, one at a time. Its sheet is built the first time a failure
+    // is to be told: none is at a cold start, and the sheet would only delay the first frame.
     function tellOwedFailure() {
-        if (root.isOnScreen && BookingLedger.hasOwedFailure && !failureSheet.isShowing)
-            failureSheet.isShowing = true
+        if (!root.isOnScreen || !BookingLedger.hasOwedFailure)
+            return
+        if (failureSlot.holder) {
+            if (!failureSlot.holder.sheet.isShowing)
+                failureSlot.holder.sheet.isShowing = true
+        } else if (failureSlot.model === 0) {
+            failureSlot.delegate = root.screen("failureSheet")
+            // Told as soon as it is built.
+            if (failureSlot.delegate)
+                failureSlot.model = 1
+        }
     }
 
     function isKitPage(item) {
@@ -334,17 +344,17 @@ Item {
         onSearchRequested: root.showResults()
     }
 
-    BottomSheetView {
-        id: failureSheet
-        objectName: "bookingFailureSheet"
-        content: BookingFailureNotice {
-            message: BookingLedger.owedFailure
-            onDismissRequested: failureSheet.isShowing = false
-        }
-        // Closed because a screen came over it, it was not read: it is told again.
-        onDismissed: {
-            if (root.isOnScreen)
-                BookingLedger.failureShown()
+    // The failure sheet's holder (see JourneyScreens.qml), once built; kept from then on. A
+    // Repeater builds it rather than a Loader, which in Qt 6.4 refuses components declared in
+    // files with bound behaviour.
+    Repeater {
+        id: failureSlot
+
+        property var holder: null
+
+        model: 0
+        onItemAdded: (index, item) => {
+            failureSlot.holder = item
             root.tellOwedFailure()
         }
     }
