@@ -295,8 +295,9 @@ Item {
         function onOwedChanged() {
             root.showOwedConfirmation()
             // Told and closed in another view: nothing is left to say here.
-            if (failureSheet.isShowing && !BookingLedger.hasOwedFailure)
-                failureSheet.isShowing = false
+            if (failureSlot.holder && failureSlot.holder.sheet.isShowing
+                    && !BookingLedger.hasOwedFailure)
+                failureSlot.holder.sheet.isShowing = false
             root.tellOwedFailure()
         }
         function onJourneysChanged() {
