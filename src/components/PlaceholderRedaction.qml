@@ -8,7 +8,9 @@ import QtQuick
 // are, and nothing is disabled: the blocks take no input.
 //
 // Lay it over the target, in the target's parent; the blocks follow the target's layout as it
-// changes. An item that declares `redactsWhole: true` (a
+// changes. A block covers what shows of its text or picture and no more: it is cut at the edges
+// of every item that clips on the way down from the target (a list, a scrolled area), and one
+// clipped away wholly is left out. An item that declares `redactsWhole: true` (a
 // picture slot with its spinner) is covered as one block.
 //
 // It needs nothing of the kit's: the loading placeholders' module is built with it too. The
@@ -54,7 +56,7 @@ Item {
         root._unwatch()
         const found = []
         if (root.active && root.target)
-            root._walk(root.target, found)
+            root._walk(root.target, found, null)
         root.blocks = found
         root._made = Math.max(root._made, found.length)
     }
@@ -91,15 +93,24 @@ Item {
                || ("sourceSize" in item && ("fillMode" in item || "horizontalTileMode" in item))
     }
 
-    function _walk(item, found) {
+    // `clip` is the part of this item's coordinates that the items walked so far let show
+    // (null: all of it): a list or a scrolled text shows only what lies inside it, and a block
+    // covers no more than that.
+    function _walk(item, found, clip) {
         if (item === root)
             return
-        root._watch(item, ["visibleChanged", "opacityChanged"])
+        root._watch(item, ["visibleChanged", "opacityChanged", "clipChanged"])
         if (!item.visible || item.opacity <= 0)
             return
         root._watch(item, ["xChanged", "yChanged", "widthChanged", "heightChanged"])
+        if (item.clip) {
+            clip = root._within(root.mapFromItem(item, 0, 0, item.width, item.height), clip)
+            // Wholly clipped away, it and all it holds: until it moves or grows.
+            if (clip.width <= 0 || clip.height <= 0)
+                return
+        }
         if (root._isPicture(item)) {
-            root._cover(item, 0, 0, item.width, item.height, true, found)
+            root._cover(item, 0, 0, item.width, item.height, true, found, clip)
             return
         }
         if (root._isText(item)) {
@@ -107,17 +118,28 @@ Item {
             root._watch(item, "contentSizeChanged" in item
                               ? ["contentSizeChanged"]
                               : ["contentWidthChanged", "contentHeightChanged"])
-            root._coverText(item, found)
+            root._coverText(item, found, clip)
         }
         root._watch(item, ["childrenChanged"])
         for (let i = 0; i < item.children.length; ++i)
-            root._walk(item.children[i], found)
+            root._walk(item.children[i], found, clip)
+    }
+
+    // The part of `area` inside `clip` (null: no clip); empty ones have no width or height.
+    function _within(area, clip) {
+        if (!clip)
+            return area
+        const left = Math.max(area.x, clip.x)
+        const top = Math.max(area.y, clip.y)
+        const right = Math.min(area.x + area.width, clip.x + clip.width)
+        const bottom = Math.min(area.y + area.height, clip.y + clip.height)
+        return Qt.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top))
     }
 
     // The block of a text lies where its lines are drawn, inside its padding as the text aligns
     // them, and a point wider on either side for the edges of glyphs that reach past their
     // advance. An editable text longer than its field is cut at the field's edges.
-    function _coverText(text, found) {
+    function _coverText(text, found, clip) {
         if (text.text.length === 0 || text.contentWidth <= 0 || text.contentHeight <= 0)
             return
         const innerWidth = text.width - text.leftPadding - text.rightPadding
@@ -135,13 +157,15 @@ Item {
             y = text.height - text.bottomPadding - height
         else if (text.verticalAlignment === Text.AlignVCenter)
             y = text.topPadding + (innerHeight - height) / 2
-        root._cover(text, x - 1, y, width + 2, height, false, found)
+        root._cover(text, x - 1, y, width + 2, height, false, found, clip)
     }
 
-    function _cover(item, x, y, width, height, picture, found) {
+    function _cover(item, x, y, width, height, picture, found, clip) {
         if (width <= 0 || height <= 0)
             return
-        const area = root.mapFromItem(item, x, y, width, height)
+        const area = root._within(root.mapFromItem(item, x, y, width, height), clip)
+        if (area.width <= 0 || area.height <= 0)
+            return
         found.push({ x: area.x, y: area.y, width: area.width, height: area.height,
                      picture: picture })
     }

@@ -100,8 +100,10 @@ Item {
         const from = root.pendingFrom
         const opener = root.pendingOpener
         const dropped = root.forgetPush()
-        // The traveller left the page that asked while its next screen was being built.
-        if (!root.stack || root.stack.currentItem !== from) {
+        // The traveller left the page that asked while its next screen was being built, or a
+        // confirmation went to another journey, seen while this one was not.
+        if (!root.stack || root.stack.currentItem !== from
+                || (screen.booking && !BookingLedger.isClaimedBy(screen.booking, root))) {
             screen.destroy()
             if (dropped)
                 dropped()
@@ -258,10 +260,20 @@ Item {
     }
 
     // A booking that failed while its checkout was away is told once this journey's own page
-    // is in front of the traveller, one at a time.
+    // is in front of the traveller, one at a time. Its sheet is built the first time a failure
+    // is to be told: none is at a cold start, and the sheet would only delay the first frame.
     function tellOwedFailure() {
-        if (root.isOnScreen && BookingLedger.hasOwedFailure && !failureSheet.isShowing)
-            failureSheet.isShowing = true
+        if (!root.isOnScreen || !BookingLedger.hasOwedFailure)
+            return
+        if (failureSlot.holder) {
+            if (!failureSlot.holder.sheet.isShowing)
+                failureSlot.holder.sheet.isShowing = true
+        } else if (failureSlot.model === 0) {
+            failureSlot.delegate = root.screen("failureSheet")
+            // Told as soon as it is built.
+            if (failureSlot.delegate)
+                failureSlot.model = 1
+        }
     }
 
     function isKitPage(item) {
@@ -283,8 +295,9 @@ Item {
         function onOwedChanged() {
             root.showOwedConfirmation()
             // Told and closed in another view: nothing is left to say here.
-            if (failureSheet.isShowing && !BookingLedger.hasOwedFailure)
-                failureSheet.isShowing = false
+            if (failureSlot.holder && failureSlot.holder.sheet.isShowing
+                    && !BookingLedger.hasOwedFailure)
+                failureSlot.holder.sheet.isShowing = false
             root.tellOwedFailure()
         }
         function onJourneysChanged() {
@@ -332,17 +345,17 @@ Item {
         onSearchRequested: root.showResults()
     }
 
-    BottomSheetView {
-        id: failureSheet
-        objectName: "bookingFailureSheet"
-        content: BookingFailureNotice {
-            message: BookingLedger.owedFailure
-            onDismissRequested: failureSheet.isShowing = false
-        }
-        // Closed because a screen came over it, it was not read: it is told again.
-        onDismissed: {
-            if (root.isOnScreen)
-                BookingLedger.failureShown()
+    // The failure sheet's holder (see JourneyScreens.qml), once built; kept from then on. A
+    // Repeater builds it rather than a Loader, which in Qt 6.4 refuses components declared in
+    // files with bound behaviour.
+    Repeater {
+        id: failureSlot
+
+        property var holder: null
+
+        model: 0
+        onItemAdded: (index, item) => {
+            failureSlot.holder = item
             root.tellOwedFailure()
         }
     }

@@ -3,8 +3,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tarvo
 
-// The screens the journey pushes after the search panel. They live apart from the navigator so
-// that neither they nor all they use are read before the panel's first frame.
+// The screens the journey pushes after the search panel, and the sheet that tells a failed
+// booking. They live apart from the navigator so that neither they nor all they use are read
+// before the panel's first frame.
 QtObject {
     id: screens
 
@@ -85,6 +86,29 @@ QtObject {
             StackView.onRemoved: screens.navigator.discard(confirmationScreen)
             Component.onDestruction: BookingLedger.release(confirmationScreen.booking,
                                                            confirmationScreen)
+        }
+    }
+
+    // The sheet that tells a booking's failure the traveller did not see, in an item that names
+    // it: the navigator builds it the first time it has one to tell.
+    readonly property Component failureSheet: Component {
+        Item {
+            property alias sheet: failureSheet
+
+            BottomSheetView {
+                id: failureSheet
+                objectName: "bookingFailureSheet"
+                content: BookingFailureNotice {
+                    message: BookingLedger.owedFailure
+                    onDismissRequested: failureSheet.isShowing = false
+                }
+                // Closed because a screen came over it, it was not read: it is told again.
+                onDismissed: {
+                    if (screens.navigator.isOnScreen)
+                        BookingLedger.failureShown()
+                    screens.navigator.tellOwedFailure()
+                }
+            }
         }
     }
 }

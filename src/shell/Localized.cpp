@@ -1,6 +1,8 @@
 #include "Localized.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaProperty>
 #include <QQmlEngine>
 #include <QThread>
@@ -27,6 +29,10 @@ Localized *Localized::instance()
         auto *l = new Localized;
         QQmlEngine::setObjectOwnership(l, QQmlEngine::CppOwnership);
         KitTexts::setLookupObserver([] { instance()->follow(); });
+        // Qt tells the application alone of a translator installed or removed.
+        if (QCoreApplication *app = QCoreApplication::instance();
+            app && app->thread() == l->thread())
+            app->installEventFilter(l);
         return l;
     }();
     return localized;
@@ -72,6 +78,13 @@ void Localized::changeLanguage()
             Q_EMIT revisionChanged();
         },
         Qt::QueuedConnection);
+}
+
+bool Localized::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        changeLanguage();
+    return false;
 }
 
 void Localized::follow() const

@@ -21,9 +21,10 @@ namespace tarvo {
 // (see KitTexts), and the texts with arguments, one function per key.
 //
 // One screen speaks one language: every text a binding looks up, here or in the screens' C++
-// (KitTexts), depends on `revision`, which moves on when the language changes (setLocale, or a
-// change of the default locale seen at the next text), so the texts on screen follow as those
-// made afterwards do.
+// (KitTexts), depends on `revision`, which moves on when the language changes (setLocale, a
+// change of the default locale seen at the next text, or a translator of the host's installed
+// or removed, which Qt announces to the application as QEvent::LanguageChange), so the texts on
+// screen follow as those made afterwards do.
 class Localized : public QObject
 {
     Q_OBJECT
@@ -83,6 +84,11 @@ public:
 
 Q_SIGNALS:
     void revisionChanged();
+
+protected:
+    // The application's LanguageChange: the host's texts in the kit (hostText) follow its
+    // translators as Qt's own translated texts do.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Localized() = default;

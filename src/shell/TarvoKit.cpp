@@ -2,6 +2,7 @@
 
 #include "LayoutRepair.h"
 #include "Localized.h"
+#include "PictureThreadEnd.h"
 #include "components/ShadowView.h"
 #include "components/SheetArea.h"
 #include "components/SymbolIcons.h"
@@ -39,6 +40,8 @@ void registerWith(QQmlEngine &engine)
     // Every text the engine's screens show follows a change of language, also one that only
     // the screens' C++ looks up.
     Localized::followIn(&engine);
+    // Qt 6.4 can crash while an engine that loaded pictures goes (see PictureThreadEnd.h).
+    PictureThreadEnd::watch(engine);
 }
 
 void setNetworkAccessManager(QNetworkAccessManager *manager)

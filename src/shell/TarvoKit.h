@@ -22,6 +22,9 @@ void initialize();
 // LayoutRepair.h). The texts on the engine's screens follow a change of language: of the
 // default locale, seen at the kit's next text, or of the kit's own (see Localized); the names
 // of days and months, and the calendar's first day of the week, follow the default locale.
+// When the engine goes, the thread on which Qt Quick loaded its pictures is ended first, which
+// keeps the engine's destructor clear of a crash of Qt 6.4's (see PictureThreadEnd.h); for that
+// the kit notes the objects the application moves to other threads, and moves none.
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for

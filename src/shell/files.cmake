@@ -7,6 +7,7 @@ target_sources(tarvo PRIVATE
     shell/JourneyEnvironment.cpp shell/JourneyEnvironment.h
     shell/LayoutRepair.cpp shell/LayoutRepair.h
     shell/Localized.cpp shell/Localized.h
+    shell/PictureThreadEnd.cpp shell/PictureThreadEnd.h
     shell/ScreenIncubator.cpp shell/ScreenIncubator.h
     shell/SessionGate.cpp shell/SessionGate.h
     shell/TarvoConfig.h

@@ -578,7 +578,10 @@ private Q_SLOTS:
             vm.book();
             QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
             QVERIFY(vm.bookingMessage().startsWith(u"Your earlier attempt may have booked"_s));
+            // However long a busy machine takes, this call counts as on top of the first.
+            CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
             vm.book();
+            CheckoutViewModel::setBookAgainPause(std::nullopt);
             QTest::qWait(200);
             QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
             QCOMPARE(checkout.reservations().size(), sent);

@@ -6,9 +6,13 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -286,6 +290,136 @@ private Q_SLOTS:
         QVERIFY(failureIn(failed));
         QCOMPARE(failureOf(shown(view)), failureIn(failed));
         QCOMPARE(textOf(failureOf(shown(view))), u"offline"_s);
+    }
+
+    // What a host's QML can name of the module is what a host uses: the collection view and
+    // the shimmer with its look. The parts they are built from are not among its types.
+    void hostSeesOnlyThePublicTypes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("CollectionLoadingView")
+            << QByteArray("CollectionLoadingView { loadingState: null }") << true;
+        QTest::newRow("ShimmerModifier")
+            << QByteArray("ShimmerModifier { configuration: ShimmerConfiguration {} }") << true;
+        QTest::newRow("ShimmerConfiguration") << QByteArray("ShimmerConfiguration {}") << true;
+        QTest::newRow("ShimmeringView")
+            << QByteArray("ShimmeringView { configuration: ShimmerConfiguration {} }") << false;
+        QTest::newRow("PlaceholderRedaction") << QByteArray("PlaceholderRedaction {}") << false;
+        QTest::newRow("ShimmerLayer") << QByteArray("ShimmerLayer {}") << false;
+    }
+    void hostSeesOnlyThePublicTypes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, offered);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(qml(body.constData()), QUrl(u"qrc:/host/Main.qml"_s));
+        std::unique_ptr<QObject> made(component.isReady() ? component.create() : nullptr);
+        QVERIFY2(bool(made) == offered, qPrintable(component.errorString()));
+    }
+
+    // Placeholder content that clips (a list, a scrolled text area) shows its blocks where it
+    // shows its texts: each block is cut at the edges of what clips it, texts scrolled out of
+    // sight get none, and the blocks follow a scroll.
+    void placeholdersStayInsideWhatClips_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("scroll"); // the scrolled item's property that scrolls it
+        // 30 rows of 20 points, 100 points tall.
+        QTest::newRow("list") << QByteArray(R"qml(
+            ListView {
+                objectName: "clipper"
+                x: 10; y: 20; width: 200; height: 100
+                clip: true
+                model: 30
+                delegate: Text { required property int index; objectName: "shown"; height: 20; text: "Row " + index; font.pixelSize: 16 }
+            })qml") << QByteArray("contentY");
+        // 20 lines in a scroll view 60 points tall.
+        QTest::newRow("scrolled text area") << QByteArray(R"qml(
+            ScrollView {
+                id: scroller
+                objectName: "clipper"
+                x: 10; y: 20; width: 200; height: 60
+                TextArea {
+                    objectName: "shown"
+                    text: Array.from({ length: 20 }, (_, i) => "Line " + i).join("\n")
+                    font.pixelSize: 16
+                }
+                readonly property Flickable scrolled: scroller.contentItem as Flickable
+            })qml") << QByteArray("scrolled.contentY");
+    }
+    void placeholdersStayInsideWhatClips()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, scroll);
+        QuickHarness harness;
+        QByteArray body = R"qml(
+            CollectionLoadingView {
+                width: 300; height: 400
+                content: Component {
+                    Item {
+                        property var items: []
+                        CONTENT
+                    }
+                }
+            })qml";
+        body.replace("CONTENT", content);
+        auto *view = harness.create<QQuickItem>("import QtQuick.Controls\n" + qml(body.constData()),
+                                                {{u"loadingState"_s, stateOfKind(0)}});
+        QVERIFY(view);
+        QVERIFY(harness.showAndSettle());
+        QQuickItem *redaction = child(view, u"redaction"_s);
+        QQuickItem *clipper = child(view, u"clipper"_s);
+        QVERIFY(redaction && clipper);
+        const QRectF shownArea = sceneBox(clipper);
+
+        // Each block lies inside the clipper; every text that shows in part has one over that
+        // part, and no other text has one.
+        const auto coveredAsShown = [&](QByteArray *why) {
+            const QList<QRectF> blocks = test::redactionBlocks(redaction);
+            qsizetype showing = 0;
+            for (QQuickItem *text : QuickHarness::findAll(view, u"shown"_s)) {
+                const QRectF drawn = test::drawnRectOf(text) & shownArea;
+                if (!text->isVisible() || drawn.isEmpty())
+                    continue;
+                ++showing;
+                const bool covered = std::any_of(blocks.begin(), blocks.end(), [&](QRectF block) {
+                    return block.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn);
+                });
+                if (!covered) {
+                    *why = "uncovered: " + text->property("text").toString().left(12).toUtf8();
+                    return false;
+                }
+            }
+            for (const QRectF &block : blocks) {
+                if (!shownArea.adjusted(-0.5, -0.5, 0.5, 0.5).contains(block)) {
+                    *why = QByteArray("block past the clipper at y ")
+                           + QByteArray::number(block.y()) + ", height "
+                           + QByteArray::number(block.height());
+                    return false;
+                }
+            }
+            if (blocks.size() != showing) {
+                *why = QByteArray::number(blocks.size()) + " blocks over "
+                       + QByteArray::number(showing) + " texts shown";
+                return false;
+            }
+            return showing > 0;
+        };
+        QByteArray why;
+        QTRY_VERIFY2(coveredAsShown(&why), why.constData());
+        harness.screenshot(u"shimmer_clipped_"_s
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+
+        // Scrolled on: the blocks go with the texts, still inside.
+        const QList<QByteArray> path = scroll.split('.');
+        QObject *scrolled = clipper;
+        for (qsizetype i = 0; i + 1 < path.size(); ++i)
+            scrolled = scrolled->property(path[i].constData()).value<QObject *>();
+        QVERIFY(scrolled);
+        scrolled->setProperty(path.last().constData(), 150);
+        QTRY_VERIFY2(coveredAsShown(&why), why.constData());
     }
 
     // Every state that the mapped stream gives goes into the view as it stands, and the view

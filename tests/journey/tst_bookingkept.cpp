@@ -63,7 +63,11 @@ class TestBookingKept : public QObject
 
 private Q_SLOTS:
     void init() { test::searchFromTheNextWeek(QDate(2026, 12, 13)); }
-    void cleanup() { test::forgetOwedBookings(); }
+    void cleanup()
+    {
+        test::forgetOwedBookings();
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
+    }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
 
     // The host takes the view away while the booking is on its way: the service books once,
@@ -153,6 +157,52 @@ private Q_SLOTS:
             QTRY_VERIFY(!CheckoutService::shared().ledger().hasOwedFailure());
         }
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+    }
+
+    // A failure told on a new view's sheet that a page of the host's covers before it is read
+    // stays owed, and is told again once the journey is back in front; read, it goes.
+    void aCoveredFailureIsToldAgain()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        BookingLedger &ledger = CheckoutService::shared().ledger();
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        const QPointer<QQuickItem> oldJourney = journey.navigator;
+        hostDoes(journey, u"clear()"_s);
+        QTRY_VERIFY(!oldJourney);
+        journey.navigator = nullptr;
+        journey.environment = nullptr;
+        journey.standin.server.releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(!ledger.isBookingUnderWay(), 20'000);
+        QVERIFY(ledger.hasOwedFailure());
+
+        hostDoes(journey, u"push(kit)"_s);
+        QVERIFY(findTheView(journey));
+        QVERIFY(journey.harness.waitFor(u"bookingFailureMessage"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        hostDoes(journey, u"push(Qt.createQmlObject('import QtQuick; Item {}', get(0)))"_s);
+        QVERIFY(journey.settled(2));
+        QVERIFY(journey.harness.waitUntilStill());
+        QTRY_VERIFY(!journey.item(u"bookingFailureMessage"_s));
+        QVERIFY(ledger.hasOwedFailure());
+
+        hostDoes(journey, u"pop()"_s);
+        QVERIFY(journey.settled(1));
+        QQuickItem *told = journey.harness.waitFor(u"bookingFailureMessage"_s);
+        QVERIFY(told);
+        QCOMPARE(told->property("text").toString(),
+                 u"We could not make your booking. Please try again."_s);
+        QVERIFY(journey.harness.waitUntilStill());
+        QVERIFY(journey.harness.tap(u"bookingFailureCloseButton"_s));
+        QTRY_VERIFY(!ledger.hasOwedFailure());
+        QTRY_VERIFY(!journey.item(u"bookingFailureMessage"_s));
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
     }
 
@@ -255,11 +305,15 @@ private Q_SLOTS:
         QCOMPARE(message->property("text").toString(), kBookAgainQuestion);
         QCOMPARE(book->property("text").toString(), u"Book again"_s);
         QVERIFY(book->isEnabled());
+        // However long a busy machine takes between them, the two taps count as on top of the
+        // question.
+        CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
         const QPoint centre = test::QuickHarness::centreOf(book);
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
         QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
         QTest::qWait(300);
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"booking_kept_doubt_asked_"_s + row);
         QTest::qWait(1000);

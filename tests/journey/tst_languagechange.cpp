@@ -5,13 +5,16 @@
 
 #include "JourneyDriver.h"
 
+#include "features/search/DateCalendarModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
 #include "models/booking/CostsSummary.h"
 #include "shell/Localized.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QTest>
+#include <QTranslator>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
@@ -27,6 +30,25 @@ QString textOf(QQuickItem *item, const char *property = "text")
 {
     return item ? item->property(property).toString() : QString();
 }
+
+// A host's own table of the texts it gives the kit ("Localizable").
+class HostTable : public QTranslator
+{
+public:
+    explicit HostTable(QHash<QByteArray, QString> texts)
+        : m_texts(std::move(texts))
+    {
+    }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, "Localizable") == 0 ? m_texts.value(source) : QString();
+    }
+
+private:
+    QHash<QByteArray, QString> m_texts;
+};
 
 } // namespace
 
@@ -139,6 +161,125 @@ private Q_SLOTS:
         QTRY_COMPARE(names().value(0), u"Mo"_s);
         QVERIFY(names().contains(u"Mi"_s));
         screenshot(journey, u"calendar_de"_s);
+    }
+
+    // The calendar names its months and days, and starts its weeks, in one locale: the default
+    // locale as the kit last saw it. A change of the device's locale alone reaches all three
+    // together, also in the months made afterwards; a change of the kit's locale alone leaves
+    // them as they are.
+    void calendarSpeaksOneLocale_data()
+    {
+        QTest::addColumn<QLocale>("deviceLocale");
+        QTest::addColumn<QLocale>("kitLocale");
+        QTest::addColumn<QLocale>("spoken"); // what the calendar speaks afterwards
+        const QLocale french(QLocale::French, QLocale::France);
+        QTest::newRow("the device's locale, to French") << french << english << french;
+        QTest::newRow("the kit's locale, to German") << english << german << english;
+        QTest::newRow("both, to German") << german << german << german;
+    }
+    void calendarSpeaksOneLocale()
+    {
+        QFETCH(QLocale, deviceLocale);
+        QFETCH(QLocale, kitLocale);
+        QFETCH(QLocale, spoken);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(journey.open());
+        QVERIFY(journey.harness.tap(u"pickupDateField"_s));
+        QVERIFY(journey.waitForItem(u"dateCalendar"_s));
+        QVERIFY(journey.waitForItem(u"monthTitle"_s));
+        QQuickItem *list = journey.item(u"dateCalendar"_s);
+
+        // Whether every month shown speaks `locale` alone: its title, the names of the days
+        // over its columns and the column of its first day.
+        const auto speaks = [&](const QLocale &locale, QByteArray *why) {
+            const Qt::DayOfWeek first = locale.firstDayOfWeek();
+            QStringList names;
+            for (int i = 0; i < 7; ++i)
+                names.append(
+                    locale.standaloneDayName((int(first) - 1 + i) % 7 + 1, QLocale::ShortFormat));
+            int months = 0;
+            for (QQuickItem *title : test::QuickHarness::findAll(list, u"monthTitle"_s)) {
+                QQuickItem *month = title->parentItem();
+                if (!month->isVisible())
+                    continue;
+                const int year = month->property("month").value<CalendarMonth>().year;
+                const int number = month->property("month").value<CalendarMonth>().month;
+                QStringList shown;
+                const auto cells =
+                    test::QuickHarness::findItem(month, u"weekdayNames"_s)->childItems();
+                for (QQuickItem *day : cells)
+                    if (day->inherits("QQuickText"))
+                        shown.append(textOf(day));
+                QQuickItem *firstDay =
+                    test::QuickHarness::findItem(month, u"day_%1_%2_1"_s.arg(year).arg(number));
+                const int column =
+                    firstDay
+                        ? qRound(firstDay->mapToItem(month, QPointF()).x() / (month->width() / 7))
+                        : -1;
+                const int expectedColumn =
+                    (QDate(year, number, 1).dayOfWeek() - int(first) + 7) % 7;
+                if (!textOf(title).contains(locale.standaloneMonthName(number)) || shown != names
+                    || column != expectedColumn) {
+                    *why = (textOf(title) + u": "_s + shown.join(u' ') + u", the 1st in column "_s
+                            + QString::number(column))
+                               .toUtf8();
+                    return false;
+                }
+                ++months;
+            }
+            return months > 0;
+        };
+        QByteArray why;
+        QTRY_VERIFY2(speaks(english, &why), why.constData());
+
+        QLocale::setDefault(deviceLocale);
+        if (kitLocale != english)
+            Localized::setLocale(kitLocale);
+        // Months made now, further down, speak as those above.
+        list->setProperty("contentY", 3000);
+        QTRY_VERIFY2(speaks(spoken, &why), why.constData());
+        list->setProperty("contentY", 0);
+        QTRY_VERIFY2(speaks(spoken, &why), why.constData());
+        screenshot(journey, u"calendar_"_s + QLocale::languageToCode(deviceLocale.language())
+                                + u"_kit_"_s + QLocale::languageToCode(kitLocale.language()));
+    }
+
+    // The host swaps its own translator after handing the kit its locale: its texts in the kit
+    // follow, as Qt's own translated texts do, on the sheet on screen and on the one opened next.
+    void hostTextsFollowTheHostTranslator()
+    {
+        QTest::failOnWarning(kQmlMessage);
+        HostTable germanTable({{"Select dates", u"Zeitraum auswählen"_s}});
+        HostTable frenchTable({{"Select dates", u"Choisir les dates"_s}});
+        QCoreApplication::installTranslator(&germanTable);
+        const auto removeTables = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&germanTable);
+            QCoreApplication::removeTranslator(&frenchTable);
+        });
+        Localized::setLocale(german);
+        Journey journey;
+        QVERIFY(journey.open());
+        QVERIFY(journey.harness.tap(u"pickupDateField"_s));
+        QVERIFY(journey.waitForItem(u"selectDatesButton"_s));
+        QTRY_COMPARE(textOf(journey.item(u"selectDatesButton"_s)), u"Zeitraum auswählen"_s);
+
+        // Swapped while the sheet is open.
+        QCoreApplication::removeTranslator(&germanTable);
+        QCoreApplication::installTranslator(&frenchTable);
+        QTRY_COMPARE(textOf(journey.item(u"selectDatesButton"_s)), u"Choisir les dates"_s);
+
+        // And back, with the sheet closed: it opens again in the host's words of now.
+        QTest::keyClick(&journey.harness.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!journey.item(u"selectDatesButton"_s)
+                    || !journey.item(u"selectDatesButton"_s)->isVisible());
+        QVERIFY(journey.harness.waitUntilStill());
+        QCoreApplication::removeTranslator(&frenchTable);
+        QCoreApplication::installTranslator(&germanTable);
+        QVERIFY(journey.harness.tap(u"pickupDateField"_s));
+        QVERIFY(journey.waitForItem(u"selectDatesButton"_s));
+        QTRY_COMPARE(textOf(journey.item(u"selectDatesButton"_s)), u"Zeitraum auswählen"_s);
+        screenshot(journey, u"calendar_host_de"_s);
     }
 
     // The device's language changes on "Protection options", and the host hands the kit the

@@ -196,18 +196,22 @@ private Q_SLOTS:
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
     }
 
-    // The host takes the booking view away while its booking is on its way: the other view,
-    // seen, puts the confirmation on screen, once.
+    // The booking view goes while its booking is on its way (the host takes it away, or hides
+    // its window): the other view, seen, puts the confirmation on screen, once; the booking
+    // view, shown again, does not show it a second time.
     void theOtherViewShowsWhatAViewGoneBooked_data()
     {
         QTest::addColumn<bool>("panes");
-        QTest::newRow("two windows") << false;
-        QTest::newRow("two panes") << true;
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("two windows, the view taken away") << false << false;
+        QTest::newRow("two windows, its window hidden") << false << true;
+        QTest::newRow("two panes, the view taken away") << true << false;
     }
 
     void theOtherViewShowsWhatAViewGoneBooked()
     {
         QFETCH(bool, panes);
+        QFETCH(bool, hidden);
         QTest::failOnWarning(kQmlMessage);
         Journey journey(nullptr, panes ? QSize(780, 844) : QSize(390, 844));
         Other other;
@@ -217,15 +221,24 @@ private Q_SLOTS:
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
         journey.standin.server.holdAnswers(false);
-        hostDoes(journey, u"clear()"_s);
-        QTRY_COMPARE(journey.depth(), 0);
+        if (hidden) {
+            journey.harness.window().hide();
+        } else {
+            hostDoes(journey, u"clear()"_s);
+            QTRY_COMPARE(journey.depth(), 0);
+        }
         journey.standin.server.releaseAnswers();
         QTRY_COMPARE_WITH_TIMEOUT(confirmationsOn(other.stack), 1, 20'000);
         QTRY_VERIFY(!other.stack->property("busy").toBool());
         QVERIFY(!headerText(other.top()).isEmpty());
+        if (hidden) {
+            QVERIFY(journey.harness.showAndSettle());
+            QVERIFY(journey.settled(5));
+        }
         QTest::qWait(300);
         QCOMPARE(other.depth(), 2);
         QCOMPARE(confirmationsOn(other.stack), 1);
+        QCOMPARE(confirmationsOn(journey.stack), 0);
         QVERIFY(!CheckoutService::shared().ledger().owedConfirmation());
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
     }

@@ -8,11 +8,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -96,6 +99,59 @@ private Q_SLOTS:
         QCOMPARE(host->sent().size(), 1);
         QCOMPARE(host->sent()[0].url.toString(), address);
         QCOMPARE(elsewhere.connections(), 0);
+    }
+
+    // Qt Quick loads an engine's pictures on a thread of the engine's, which Qt 6.4 ends from the
+    // engine's destructor in a way that can crash the process (see PictureThreadEnd.h). By the
+    // time the engine deletes its children the thread has ended, whatever started it; and what
+    // Qt leaves of it goes with it (the sanitized build checks that nothing is left over).
+    void pictureThreadEndsBeforeItsEngineGoes_data()
+    {
+        QTest::addColumn<bool>("fromTheNetwork");
+        QTest::newRow("a picture from the network") << true;
+        QTest::newRow("a picture on disk, loaded asynchronously") << false;
+    }
+    void pictureThreadEndsBeforeItsEngineGoes()
+    {
+        QFETCH(bool, fromTheNetwork);
+        test::RawHttpPeer peer(pngAnswer(png()));
+        auto host = peer.makeRedirect();
+        TarvoKit::setNetworkAccessManager(host.get());
+        auto cleanup = qScopeGuard([] { TarvoKit::setNetworkAccessManager(nullptr); });
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(u"car.png"_s);
+        QVERIFY(QImage::fromData(png()).save(file));
+        const QString address = fromTheNetwork
+                                    ? u"https://uat-booking.tarvo.test/media/thread.png"_s
+                                    : QUrl::fromLocalFile(file).toString();
+
+        auto engine = std::make_unique<QQmlEngine>();
+        TarvoKit::registerWith(*engine);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nImage { asynchronous: true; cache: false; source: \""
+                              + address.toUtf8() + "\" }",
+                          QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20'000);
+        image.reset();
+
+        QPointer<QThread> thread;
+        const auto threads = engine->findChildren<QThread *>(Qt::FindDirectChildrenOnly);
+        for (QThread *t : threads) {
+            if (t->inherits("QQuickPixmapReader"))
+                thread = t;
+        }
+        QVERIFY2(thread, "Qt Quick no longer loads pictures on a thread of the engine's");
+        QVERIFY(thread->isRunning());
+        bool endedFirst = false;
+        // Connected after the kit's own: sees the engine as the kit leaves it to its destructor.
+        connect(engine.get(), &QObject::destroyed, this,
+                [&] { endedFirst = thread && thread->isFinished(); });
+        engine.reset();
+        QVERIFY(endedFirst);
+        QVERIFY(!thread);
     }
 };
 

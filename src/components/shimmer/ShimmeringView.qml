@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvo.Shimmer
+import Tarvo.Shimmer.impl
 
 // Content with the shimmer over it: its children go in `contentItem`, under a gradient that
 // sweeps from the configuration's initial points to its final ones, linearly, again and again,

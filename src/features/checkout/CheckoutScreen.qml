@@ -261,6 +261,10 @@ Page {
                                          "Book and pay later")
                     enabled: root.checkout.canBook
                     opacity: enabled ? 1 : 0.4
+                    // The question is heard with its answer, where the focus is.
+                    Accessible.description: root.checkout.bookingState
+                                            === CheckoutViewModel.AskingToBookAgain
+                                            ? root.checkout.bookingMessage : ""
                     onClicked: root.checkout.book()
                 }
             }

@@ -140,7 +140,8 @@ KitText bookAgainQuestion()
 
 // How long after the question a tap is taken for a decision rather than the rest of the tap,
 // the double tap or the held key that asked it.
-constexpr qint64 kBookAgainPauseMs = 1000;
+constexpr std::chrono::milliseconds kBookAgainPause{1000};
+std::chrono::milliseconds bookAgainPause = kBookAgainPause;
 
 // Numbers the checkouts that were told no car, so that each is a car of its own to the ledger.
 quint64 nextOwnKey()
@@ -608,7 +609,7 @@ void CheckoutViewModel::book()
             m_askedToBookAgain.start();
             return;
         }
-        if (m_askedToBookAgain.elapsed() < kBookAgainPauseMs)
+        if (std::chrono::milliseconds(m_askedToBookAgain.elapsed()) < bookAgainPause)
             return;
     }
     bookDroppingError();
@@ -685,6 +686,11 @@ void CheckoutViewModel::refreshDoubt()
     }
 }
 
+void CheckoutViewModel::setBookAgainPause(std::optional<std::chrono::milliseconds> pause)
+{
+    bookAgainPause = pause.value_or(kBookAgainPause);
+}
+
 void CheckoutViewModel::setJourney(QObject *journey)
 {
     if (m_journey == journey)
@@ -743,8 +749,11 @@ QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
         co_return;
     // The new hold may ask for consent the traveller has not given yet, and a reservation of
     // another checkout may be under way: then the book button takes it from here.
-    if (!isDriverFormValid() || !areTermsAccepted() || m_service.isReservationInFlight()) {
+    // A car that came into doubt meanwhile is not booked without asking.
+    if (!isDriverFormValid() || !areTermsAccepted() || m_service.isReservationInFlight()
+        || mayBeBooked()) {
         setBookingState(BookingState::Idle);
+        refreshDoubt();
         co_return;
     }
     co_await bookDroppingError();

@@ -16,6 +16,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -188,6 +189,9 @@ public:
     // later one sends; one that follows the question too closely to have been decided on after
     // reading it (the second tap of a double tap, a held key) does nothing.
     Q_INVOKABLE void book();
+    // Tests only: the pause after the question within which book() does nothing (1 s unless
+    // told; nullopt restores it).
+    static void setBookAgainPause(std::optional<std::chrono::milliseconds> pause);
     // Once the hold has lapsed: holds the same offer with the same choices and total again, as
     // the last pre-reservation asked, and books it when the driver and consent still stand.
     // Does nothing unless canHoldAgain.

@@ -159,7 +159,7 @@ void CalendarMonthList::follow(QDate firstMonth)
 
 DateCalendarModel::DateCalendarModel(QObject *parent)
     : QObject(parent)
-    , m_firstDayOfWeek(QLocale().firstDayOfWeek())
+    , m_firstDayOfWeek(m_locale.firstDayOfWeek())
     , m_months(new CalendarMonthList(this))
 {
     m_dayTimer.setSingleShot(true);
@@ -178,7 +178,8 @@ DateCalendarModel::DateCalendarModel(QObject *parent)
     // The months and the days of the week on screen take the names of the new language, and
     // the weeks start on its first day.
     connect(Localized::instance(), &Localized::revisionChanged, this, [this] {
-        const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
+        m_locale = QLocale();
+        const Qt::DayOfWeek first = m_locale.firstDayOfWeek();
         if (first != m_firstDayOfWeek) {
             setFirstDayOfWeek(first);
             return;
@@ -282,11 +283,13 @@ void DateCalendarModel::armDayTimer()
 
 QStringList DateCalendarModel::weekdayNames() const
 {
-    const QLocale locale;
+    // A default locale changed since is noticed here too, and then reaches the names and the
+    // first day together.
+    Localized::readsLanguage();
     QStringList names;
     for (int i = 0; i < 7; ++i)
-        names.append(locale.standaloneDayName((int(m_firstDayOfWeek) - 1 + i) % 7 + 1,
-                                              QLocale::ShortFormat));
+        names.append(m_locale.standaloneDayName((int(m_firstDayOfWeek) - 1 + i) % 7 + 1,
+                                                QLocale::ShortFormat));
     return names;
 }
 
@@ -309,7 +312,8 @@ CalendarMonth DateCalendarModel::month(int index) const
     // Its first moment: midnight, or where a clock change skips midnight, the first moment
     // after it.
     result.start = QDate(layout.year, layout.month, 1).startOfDay();
-    result.title = monthTitle(layout.year, layout.month, QLocale());
+    Localized::readsLanguage();
+    result.title = monthTitle(layout.year, layout.month, m_locale);
     result.leadingBlanks = layout.leadingBlanks;
     result.dayCount = layout.dayCount;
     result.weekCount = layout.weekCount;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -195,6 +196,10 @@ private:
     void armDayTimer();
 
     calendar::Selection m_selection;
+    // The locale the calendar speaks: the default locale as the kit last saw it. The names of
+    // the months and of the days and the week's first day all come from it, so that a change of
+    // the default locale reaches them together, at the language's next turn (see Localized).
+    QLocale m_locale;
     Qt::DayOfWeek m_firstDayOfWeek;
     QDateTime m_now;
     calendar::VisibleRange m_range;

@@ -209,6 +209,11 @@ void BookingLedger::setJourneyShown(QObject *journey, bool shown)
             disconnect(hidden.gone);
             return true;
         });
+        // Unseen, it leaves what it was putting on screen to the others.
+        for (BookingConfirmation *owed : std::as_const(m_owedConfirmations)) {
+            if (owed->m_claimedBy == journey)
+                owed->m_claimedBy = nullptr;
+        }
     }
     Q_EMIT journeysChanged();
 }
@@ -219,7 +224,7 @@ BookingConfirmation *BookingLedger::owedConfirmationFor(QObject *journey) const
         return nullptr;
     for (BookingConfirmation *owed : m_owedConfirmations) {
         // Another journey's push of it is on its way.
-        if (owed->m_claimedBy && owed->m_claimedBy != journey)
+        if (owed->m_claimedBy && owed->m_claimedBy != journey && isJourneyShown(owed->m_claimedBy))
             continue;
         // The journey that made it shows it, while the traveller sees that one.
         if (owed->m_journey && owed->m_journey != journey && isJourneyShown(owed->m_journey))
@@ -233,6 +238,11 @@ void BookingLedger::claim(BookingConfirmation *confirmation, QObject *journey)
 {
     if (confirmation && isOwed(confirmation))
         confirmation->m_claimedBy = journey;
+}
+
+bool BookingLedger::isClaimedBy(BookingConfirmation *confirmation, QObject *journey) const
+{
+    return confirmation && isOwed(confirmation) && confirmation->m_claimedBy == journey;
 }
 
 void BookingLedger::unclaim(BookingConfirmation *confirmation, QObject *journey)
@@ -249,8 +259,13 @@ void BookingLedger::confirmationShown(BookingConfirmation *confirmation, QObject
     if (!m_owedConfirmations.removeOne(confirmation))
         return;
     confirmation->m_claimedBy = nullptr;
-    if (screen)
+    if (screen) {
         confirmation->m_screens.append(screen);
+    } else {
+        // Shown by no screen of the kit's: nothing holds what it holds.
+        m_confirmations.removeOne(confirmation);
+        confirmation->deleteLater();
+    }
     Q_EMIT owedChanged();
 }
 

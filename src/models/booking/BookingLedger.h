@@ -141,8 +141,12 @@ public:
     // `journey` is putting `confirmation` on screen, or no longer is (its push was dropped).
     Q_INVOKABLE void claim(tarvo::BookingConfirmation *confirmation, QObject *journey);
     Q_INVOKABLE void unclaim(tarvo::BookingConfirmation *confirmation, QObject *journey);
+    // Whether `journey`'s push of `confirmation` is still the one to put it on screen: another
+    // journey takes it over when this one is no longer seen.
+    Q_INVOKABLE bool isClaimedBy(tarvo::BookingConfirmation *confirmation, QObject *journey) const;
     // The confirmation is on the stack, in `screen`: a host's move no longer takes it from the
-    // traveller, and what it holds stays until the last screen that shows it has gone.
+    // traveller, and what it holds stays until the last screen that shows it has gone. Without
+    // a screen, nothing holds it.
     Q_INVOKABLE void confirmationShown(tarvo::BookingConfirmation *confirmation,
                                        QObject *screen = nullptr);
     bool hasOwedFailure() const { return !m_owedFailures.isEmpty(); }
