@@ -4,15 +4,19 @@ import Tarvo
 
 // Text whose words of at least `minimumWordLength` characters get soft hyphens at the locale's
 // hyphenation points, so a long word can break across lines with a hyphen. Set `sourceText`;
-// `text` is what is shown. Always plain text.
+// `text` is what is shown. Always plain text. With `onlyWordsTooWide`, only a word wider than
+// the text's width gets them: the others wrap at the spaces, as in a plain wrapped text.
 Text {
     id: root
 
     property string sourceText
     property int minimumWordLength: 0
+    property bool onlyWordsTooWide: false
     property var locale: Qt.locale()
 
-    text: Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale)
+    text: root.onlyWordsTooWide
+          ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width, root.locale)
+          : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale)
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
 }

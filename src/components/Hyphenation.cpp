@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QQmlEngine>
@@ -61,6 +62,14 @@ QString patternFileFor(const QLocale &locale)
     return others.isEmpty() ? QString() : dir.filePath(others.constFirst());
 }
 
+// Patterns in ISO 8859-1, as the Western European languages' patterns come (German's among
+// them): one byte a letter, so they take the word in Latin-1 where UTF-8 patterns take UTF-8.
+bool isLatin1(const HyphenDict *dict)
+{
+    const QByteArray name = QByteArray(dict->cset).trimmed().toUpper().replace('-', "");
+    return name == "ISO88591" || name == "LATIN1";
+}
+
 std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
 {
     QMutexLocker lock(&mutex());
@@ -73,10 +82,10 @@ std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
     const QString file = patternFileFor(locale);
     if (!file.isEmpty()) {
         if (HyphenDict *loaded = hnj_hyphen_load(QFile::encodeName(file).constData());
-            loaded && loaded->utf8)
+            loaded && (loaded->utf8 || isLatin1(loaded)))
             dict.reset(loaded, DictionaryDeleter{});
         else if (loaded)
-            hnj_hyphen_free(loaded); // legacy 8-bit patterns: not worth a code-page table
+            hnj_hyphen_free(loaded); // other 8-bit code pages: not worth a table each
     }
     cache.insert(key, dict);
     return dict;
@@ -101,26 +110,46 @@ QList<qsizetype> breaksInRun(HyphenDict *dict, QStringView run)
         }
         i += width;
     }
-    const QByteArray utf8 = lowered.toUtf8();
-    QByteArray hyphens(utf8.size() + 5, '\0');
+    QByteArray encoded;
+    if (dict->utf8) {
+        encoded = lowered.toUtf8();
+    } else {
+        // A letter Latin-1 lacks has no pattern there: the run is not hyphenated.
+        for (const QChar c : std::as_const(lowered)) {
+            if (c.unicode() > 0xff)
+                return {};
+        }
+        encoded = lowered.toLatin1();
+    }
+    QByteArray hyphens(encoded.size() + 5, '\0');
     char **rep = nullptr;
     int *pos = nullptr;
     int *cut = nullptr;
-    const int failed = hnj_hyphen_hyphenate2(dict, utf8.constData(), int(utf8.size()),
-                                             hyphens.data(), nullptr, &rep, &pos, &cut);
+    // The distances from the word's ends and from a compound's parts that the patterns ask for
+    // (zero: the patterns' own); without them, compound patterns leave one-letter pieces.
+    const int failed = hnj_hyphen_hyphenate3(dict, encoded.constData(), int(encoded.size()),
+                                             hyphens.data(), nullptr, &rep, &pos, &cut, 0, 0, 0, 0);
     QList<qsizetype> breaks;
+    qsizetype lastPoint = -2; // code point index of the last break
     for (qsizetype cp = 0; !failed && cp + 1 < origin.size(); ++cp) {
         // A non-standard break (one that changes letters) cannot be a soft hyphen.
         const bool changesLetters = rep && rep[cp];
         if ((hyphens[cp] & 1) && !changesLetters) {
             const qsizetype at = origin[cp + 1];
-            if (at > 0 && at < run.size() && (breaks.isEmpty() || breaks.constLast() != at))
-                breaks.append(at);
+            if (at <= 0 || at >= run.size() || (!breaks.isEmpty() && breaks.constLast() == at))
+                continue;
+            // Compound patterns break at the parts and, a level down, inside them, each beside
+            // the other's break at times ("Schut-z-op-tio-nen"): a lone letter between two
+            // breaks goes with the part before it.
+            if (dict->nextlevel && cp == lastPoint + 1 && !breaks.isEmpty())
+                breaks.removeLast();
+            breaks.append(at);
+            lastPoint = cp;
         }
     }
     if (rep) {
         // libhyphen sizes these by the byte length of the word.
-        for (qsizetype i = 0; i < utf8.size(); ++i)
+        for (qsizetype i = 0; i < encoded.size(); ++i)
             std::free(rep[i]);
         std::free(rep);
     }
@@ -220,6 +249,21 @@ QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const
         while (graphemes.toNextBoundary() >= 0)
             ++characters;
         if (characters >= minimumWordLength)
+            piece = hyphenateWord(piece, locale);
+    }
+    return pieces.join(u' ');
+}
+
+QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qreal width,
+                                    const QLocale &locale)
+{
+    if (width <= 0 || !isAvailable(locale))
+        return text;
+    const QFontMetricsF metrics(font);
+    QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
+    for (QString &piece : pieces) {
+        // A pixel to spare: the text item may round its glyphs' advances differently.
+        if (!piece.isEmpty() && metrics.horizontalAdvance(piece) > width - 1)
             piece = hyphenateWord(piece, locale);
     }
     return pieces.join(u' ');

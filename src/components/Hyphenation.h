@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -30,6 +31,11 @@ public:
     // hyphens; every space of `text` comes back where it was.
     static QString hyphenate(const QString &text, int minimumWordLength, const QLocale &locale);
     static QString hyphenateWord(const QString &word, const QLocale &locale);
+    // Soft hyphens in the pieces alone that are wider in `font` than `width`, the words a line
+    // cannot hold: the others wrap at their spaces as they would without. Nothing while the
+    // width is not known (zero).
+    static QString hyphenateToFit(const QString &text, const QFont &font, qreal width,
+                                  const QLocale &locale);
     static bool isAvailable(const QLocale &locale);
 
     // Where the patterns live; tests point it elsewhere.
@@ -39,6 +45,12 @@ public:
                                    const QLocale &locale) const
     {
         return hyphenate(text, minimumWordLength, locale);
+    }
+
+    Q_INVOKABLE QString hyphenatedToFit(const QString &text, const QFont &font, qreal width,
+                                        const QLocale &locale) const
+    {
+        return hyphenateToFit(text, font, width, locale);
     }
 
 private:

@@ -63,6 +63,30 @@ private Q_SLOTS:
         QCOMPARE(shown(Hyphenation::hyphenate(text, minimumWordLength, english)), expected);
     }
 
+    // Patterns that come in Latin-1 (German's do) take the word in Latin-1, umlauts and sharp s
+    // included; a letter outside Latin-1 leaves its word alone.
+    void hyphenatesLatin1Patterns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("compound") << u"Schutzoptionen"_s << u"Schutz-op-tio-nen"_s;
+        QTest::newRow("umlaut") << u"R\u00fcckgabedatum"_s << u"R\u00fcck-ga-be-da-tum"_s;
+        QTest::newRow("sharp s") << u"Stra\u00dfenverkehr"_s << u"Stra-\u00dfen-ver-kehr"_s;
+        QTest::newRow("no lone letter between two breaks")
+            << u"Informationen"_s << u"In-for-ma-tio-nen"_s;
+        QTest::newRow("letter outside Latin-1")
+            << u"Informationen\u0107"_s << u"Informationen\u0107"_s;
+    }
+    void hyphenatesLatin1Patterns()
+    {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        if (!Hyphenation::isAvailable(german))
+            QSKIP("the German hyphenation patterns (hyphen-de) are not installed");
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(shown(Hyphenation::hyphenate(text, 0, german)), expected);
+    }
+
     void localeWithoutPatternsLeavesTextAlone_data()
     {
         QTest::addColumn<QLocale>("locale");
