@@ -26,6 +26,7 @@ qt_target_qml_sources(tarvo
         components/BottomSheetView.qml
         components/ButtonBase.qml
         components/DeferredObject.qml
+        components/EdgeScrollIndicator.qml
         components/FailureMessage.qml
         components/FocusRing.qml
         components/HyphenableText.qml

@@ -101,7 +101,7 @@ Page {
         contentWidth: width
         contentHeight: sections.implicitHeight + 2 * TarvoTheme.spacingL
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         MouseArea {
             id: contentTapArea

@@ -44,7 +44,7 @@ Page {
         contentWidth: width
         contentHeight: content.implicitHeight + 2 * TarvoTheme.spacingL
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator { active: scroller.visible }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: scroller.visible }
 
         ColumnLayout {
             id: content

@@ -25,7 +25,7 @@ Item {
         contentHeight: column.implicitHeight + panel.height + 2 * TarvoTheme.spacingL
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         ColumnLayout {
             id: column

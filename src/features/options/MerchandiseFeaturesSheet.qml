@@ -19,7 +19,7 @@ BottomSheetView {
         implicitHeight: contentHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         MerchandiseFeaturesSectionView {
             id: allFeatures

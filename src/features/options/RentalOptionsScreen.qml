@@ -139,7 +139,7 @@ Page {
         contentHeight: content.implicitHeight + 2 * TarvoTheme.spacingL
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         ColumnLayout {
             id: content

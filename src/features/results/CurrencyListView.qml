@@ -30,7 +30,7 @@ ListView {
     bottomMargin: TarvoTheme.spacingS
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
-    ScrollIndicator.vertical: ScrollIndicator {}
+    ScrollIndicator.vertical: EdgeScrollIndicator {}
 
     delegate: ButtonBase {
         id: row

@@ -32,7 +32,7 @@ Item {
         contentHeight: column.y + column.implicitHeight + 2 * TarvoTheme.spacingL + bar.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         ColumnLayout {
             id: column

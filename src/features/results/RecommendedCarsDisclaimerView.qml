@@ -17,7 +17,7 @@ Flickable {
     contentHeight: column.implicitHeight + 2 * TarvoTheme.spacingL
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    ScrollIndicator.vertical: ScrollIndicator { active: true }
+    ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
     ColumnLayout {
         id: column

@@ -87,7 +87,7 @@ Page {
         clip: true
         spacing: TarvoTheme.spacingS
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
         // Cards are made as they scroll into view, whatever the number of offers, and a card
         // that leaves the view takes the next offer instead of being made anew; but only while
         // the list stays: a card kept over the list's absence (while a search runs) would come

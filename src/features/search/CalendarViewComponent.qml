@@ -54,7 +54,7 @@ ListView {
     spacing: TarvoTheme.spacingS
     cacheBuffer: 600
     boundsBehavior: Flickable.StopAtBounds
-    ScrollIndicator.vertical: ScrollIndicator {}
+    ScrollIndicator.vertical: EdgeScrollIndicator {}
 
     delegate: Column {
         id: monthItem

@@ -74,7 +74,7 @@ ListView {
     keyNavigationEnabled: false
     Accessible.role: Accessible.Table
     Accessible.name: Localized.host("Select dates")
-    ScrollIndicator.vertical: ScrollIndicator {}
+    ScrollIndicator.vertical: EdgeScrollIndicator {}
 
     // The list opens at its first month, also with the focus given to it as its sheet opens;
     // it scrolls to the keyboard's day only once the keyboard is in use.

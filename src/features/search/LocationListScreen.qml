@@ -63,7 +63,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.viewModel.groupedLocations
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         // The group scrolled under the top edge keeps its title pinned there.
         readonly property int topRow: list.indexAt(list.width / 2, list.contentY + 1)

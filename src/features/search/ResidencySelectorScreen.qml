@@ -59,7 +59,7 @@ Item {
         clip: true
         model: countries
         keyNavigationEnabled: false
-        ScrollIndicator.vertical: ScrollIndicator {}
+        ScrollIndicator.vertical: EdgeScrollIndicator {}
         // Scrolling the list puts the keyboard away.
         onMovementStarted: {
             list.forceActiveFocus()

@@ -166,7 +166,7 @@ Page {
         // card too.
         contentHeight: Math.max(card.height + 2 * TarvoTheme.spacingL, scroller.height)
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator { active: true }
+        ScrollIndicator.vertical: EdgeScrollIndicator { active: true }
 
         // A tap that no control takes ends the editing and puts the keyboard away.
         TapHandler {
