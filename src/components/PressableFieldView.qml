@@ -44,11 +44,13 @@ ButtonBase {
             width: root.availableWidth - (icon.visible ? icon.width + contentRow.spacing : 0)
             spacing: 4
 
-            Text {
+            // A word too long for the caption's line ("Rückgabedatum" at a large text size)
+            // breaks with a hyphen.
+            HyphenableText {
                 id: caption
                 width: parent.width
-                text: root.label
-                textFormat: Text.PlainText
+                sourceText: root.label
+                onlyWordsTooWide: true
                 font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
                 color: TarvoTheme.text
                 wrapMode: Text.Wrap

@@ -23,6 +23,9 @@ ButtonBase {
         color: "white"
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        // A label longer than the button's line (a long language at a large text size) goes on
+        // to a second line, the button growing with it.
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
     }
     background: Rectangle {

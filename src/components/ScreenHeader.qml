@@ -46,7 +46,7 @@ Item {
             onClicked: root.backRequested()
         }
     }
-    Text {
+    HyphenableText {
         id: heading
         objectName: root.name + "Title"
         anchors.top: bar.bottom
@@ -55,12 +55,12 @@ Item {
         anchors.leftMargin: TarvoTheme.spacingL
         anchors.rightMargin: TarvoTheme.spacingL
         bottomPadding: TarvoTheme.spacingS
-        text: root.title
-        textFormat: Text.PlainText
+        // The traveller reads which screen this is at any text size: the title wraps, and a
+        // word too long for a line ("Schutzoptionen") breaks with a hyphen.
+        sourceText: root.title
+        onlyWordsTooWide: true
         // Set, so that mirroring turns it to the right.
         horizontalAlignment: Text.AlignLeft
-        // The traveller reads which screen this is at any text size: the title wraps.
-        wrapMode: Text.Wrap
         font: TarvoTheme.font(TarvoFont.LargeTitle, Font.Bold)
         color: TarvoTheme.text
         Accessible.role: Accessible.Heading

@@ -25,9 +25,15 @@ ColumnLayout {
         color: TarvoTheme.text
         Accessible.role: Accessible.Heading
     }
-    RowLayout {
+    GridLayout {
+        id: subtitleRow
+        // The button beside the subtitle while it takes no more than half the line; wider (at a
+        // large text size) it goes under the subtitle, so that neither has to break its words.
+        readonly property bool sideBySide: showMore.implicitWidth <= subtitleRow.width / 2
         Layout.fillWidth: true
-        spacing: TarvoTheme.spacingS
+        columns: subtitleRow.sideBySide ? 2 : 1
+        columnSpacing: TarvoTheme.spacingS
+        rowSpacing: TarvoTheme.spacingM
 
         Text {
             objectName: "extrasSubtitle"

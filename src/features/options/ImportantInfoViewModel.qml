@@ -43,6 +43,7 @@ Flickable {
             // A word too long for the line breaks with a hyphen.
             HyphenableText {
                 objectName: "importantInfoHeading"
+                onlyWordsTooWide: true
                 Layout.fillWidth: true
                 sourceText: Localized.tr("termsAndConditionsLinkTitle", "Important info")
                 // Set, so that a right-to-left layout mirrors it.

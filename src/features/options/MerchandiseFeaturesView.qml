@@ -45,14 +45,25 @@ ColumnLayout {
         merchandiseFeaturesToShow: 4
     }
 
-    RowLayout {
+    GridLayout {
+        id: links
+        // Side by side where both labels fit on one line; otherwise, as at a large text size
+        // in a long language, one under the other, so that neither breaks inside a word.
+        readonly property bool sideBySide: !showMoreLink.visible
+                                           || importantInfoLink.implicitWidth + showMoreLink.implicitWidth
+                                              + links.columnSpacing <= links.width
         Layout.fillWidth: true
+        // The whole line, stacked too: the links alone would hold it to the wider of them.
+        Layout.maximumWidth: Infinity
         visible: root.hasVehicle
-        spacing: TarvoTheme.spacingS
+        columns: links.sideBySide ? 3 : 1
+        columnSpacing: TarvoTheme.spacingS
+        rowSpacing: TarvoTheme.spacingM
 
         // Each as wide as its label on one line, or narrower, its label wrapping, where the
-        // two do not fit beside each other.
+        // line has not the room.
         FeatureLinkButton {
+            id: importantInfoLink
             objectName: "importantInfoLink"
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
@@ -61,8 +72,12 @@ ColumnLayout {
             symbolSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize
             onClicked: root.isPresentingImportantInfo = true
         }
-        Item { Layout.fillWidth: true }
+        Item {
+            Layout.fillWidth: true
+            visible: links.sideBySide
+        }
         FeatureLinkButton {
+            id: showMoreLink
             objectName: "showMoreButton"
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth

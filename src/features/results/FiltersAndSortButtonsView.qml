@@ -70,6 +70,10 @@ Item {
                 // A point of slack: text measured to the pixel must not elide.
                 Layout.maximumWidth: implicitWidth + 1
                 text: button.label
+                // Where the two buttons cannot stand side by side on one line (a long label at
+                // a large text size), a label goes on to a second line.
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
                 redacted: root.redacted

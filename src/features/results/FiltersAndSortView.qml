@@ -261,6 +261,7 @@ Item {
                 // A word too long for the column breaks with a hyphen.
                 HyphenableText {
                     objectName: "filteredCount"
+                    onlyWordsTooWide: true
                     Layout.fillWidth: true
                     Layout.maximumWidth: TarvoTheme.filteredCountWidth
                     horizontalAlignment: Text.AlignLeft

@@ -64,7 +64,9 @@ QtObject {
 
             BottomSheetView {
                 id: timeSheet
-                sheetHeight: 180
+                // Taller where the traveller's text size needs it for three rows of the wheel.
+                sheetHeight: Math.max(180, ((timeSheet.contentObject as TimePickerView)?.minimumHeight ?? 0)
+                                           + TarvoTheme.spacingL)
                 dragIndicator: true
                 onIsShowingChanged: sheets.panel.showPickerTime = timeSheet.isShowing
                 onDismissed: sheets.panel.isDropOffLocation = false

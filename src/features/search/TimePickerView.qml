@@ -43,9 +43,19 @@ Item {
     }
 
     readonly property real padding: TarvoTheme.spacingL
+    // A slot's row: 32 high, or as high as its time where the traveller's text size needs more.
+    readonly property real rowHeight: Math.max(32, Math.ceil(slotMetrics.height) + TarvoTheme.spacingXS)
+    // The height that shows three rows under the title: a sheet gives the picker no less.
+    readonly property real minimumHeight: 2 * root.padding + title.implicitHeight + column.spacing
+                                          + 3 * root.rowHeight
 
     implicitWidth: title.implicitWidth + 2 * root.padding
-    implicitHeight: 2 * root.padding + title.implicitHeight + column.spacing + 5 * 32
+    implicitHeight: 2 * root.padding + title.implicitHeight + column.spacing + 5 * root.rowHeight
+
+    FontMetrics {
+        id: slotMetrics
+        font: TarvoTheme.font(TarvoFont.Title3, Font.Normal)
+    }
 
     onSelectedTimeChanged: root._follow()
     Component.onCompleted: {
@@ -73,10 +83,12 @@ Item {
             objectName: "timeWheel"
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.width - 2 * root.padding
-            // At most 200 high; in a sheet that gives less, the wheel takes what is left under the
-            // title and shows fewer rows, each still tall enough to read and tap.
-            height: Math.max(0, Math.min(200, root.height - 2 * root.padding - title.height - column.spacing))
-            visibleItemCount: height >= 5 * 32 ? 5 : 3
+            // At most 200 high (five rows at the standard text size); in a sheet that gives less,
+            // the wheel takes what is left under the title and shows fewer rows, each still tall
+            // enough to read and tap.
+            height: Math.max(0, Math.min(Math.max(200, 5 * root.rowHeight),
+                                         root.height - 2 * root.padding - title.height - column.spacing))
+            visibleItemCount: height >= 5 * root.rowHeight ? 5 : 3
             wrap: false
             model: root.timeSlots
             activeFocusOnTab: true

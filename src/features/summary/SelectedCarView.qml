@@ -69,10 +69,15 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
             // A picture that cannot be loaded leaves why, whole, in the room beside the details.
+            // At a large text size the details take the room they need and the picture what is
+            // left of its 200 points.
             RemoteImageSlot {
                 id: carPicture
                 objectName: "selectedCarPicture"
                 Layout.alignment: Qt.AlignVCenter
+                Layout.fillWidth: !carPicture.failed
+                Layout.minimumWidth: carPicture.failed ? carPicture.noteWidth : 1
+                Layout.maximumWidth: carPicture.failed ? carPicture.noteWidth : 200
                 Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
                 Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
                                                           : carPicture.fittedHeight
