@@ -13,10 +13,12 @@
 #include "shell/TarvoFont.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tarvo;
@@ -62,6 +64,21 @@ struct Reading
     bool operator==(const Reading &) const = default;
 };
 const Reading kReadings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// A host whose StackView makes the view from a Component, and so destroys it when it takes it
+// away.
+const QByteArray kHostOwningTheView = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    initialItem: kit
+    property Component kit: Component {
+        TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+}
+)";
 
 // The sheets each screen opens, by the control that opens them, and an item of each sheet.
 struct Sheet
@@ -216,8 +233,44 @@ void collectTexts(const QQuickItem *root, QList<const QQuickItem *> &texts)
     }
 }
 
+// An opaque rectangle at `item` or below that hides all of `rect` (in the scene).
+bool hidesAll(const QQuickItem *item, const QRectF &rect)
+{
+    if (!item->isVisible() || item->opacity() < 1)
+        return false;
+    if (item->inherits("QQuickRectangle")
+        && item->property("color").value<QColor>().alpha() == 255) {
+        // Its rounded corners hide nothing.
+        const qreal radius = item->property("radius").toReal();
+        const QRectF shown = shownRect(item, test::sceneRectOf(item));
+        if (shown.adjusted(radius, 0, -radius, 0).contains(rect)
+            || shown.adjusted(0, radius, 0, -radius).contains(rect))
+            return true;
+    }
+    const auto children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&](const QQuickItem *child) { return hidesAll(child, rect); });
+}
+
+// Whether something drawn over `text` hides all of `rect` of it: a bar that lies over a list,
+// with the list's rows scrolled under it.
+bool hiddenUnder(const QQuickItem *text, const QRectF &rect)
+{
+    for (const QQuickItem *at = text; at->parentItem(); at = at->parentItem()) {
+        const auto siblings = at->parentItem()->childItems();
+        const qsizetype own = siblings.indexOf(at);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            const QQuickItem *sibling = siblings.at(i);
+            const bool above = sibling->z() > at->z() || (sibling->z() == at->z() && i > own);
+            if (sibling != at && above && hidesAll(sibling, rect))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Every two texts on show at `root` or below, in one screen or sheet, whose letters lie over
-// each other.
+// each other where neither is hidden under what is drawn over it.
 QStringList textsOverEachOther(const QQuickItem *root)
 {
     QList<const QQuickItem *> texts;
@@ -232,7 +285,8 @@ QStringList textsOverEachOther(const QQuickItem *root)
                 continue;
             const QRectF both = a & lettersOf(texts.at(j));
             // Lines set one under the other may share a pixel of their leading.
-            if (both.width() > 1 && both.height() > 1)
+            if (both.width() > 1 && both.height() > 1 && !hiddenUnder(texts.at(i), both)
+                && !hiddenUnder(texts.at(j), both))
                 found.append(u"\"%1\" over \"%2\" by %3 x %4"_s
                                  .arg(texts.at(i)->property("text").toString(),
                                       texts.at(j)->property("text").toString())
@@ -637,6 +691,11 @@ private Q_SLOTS:
                     }
                     QVERIFY(labels > 0);
                 }
+                // And beside each other, as stacked only where they cannot share the line.
+                const QRectF info = test::sceneRectOf(journey->item(u"importantInfoLink"_s));
+                const QRectF more = test::sceneRectOf(journey->item(u"showMoreButton"_s));
+                QVERIFY2(info.top() < more.bottom() && more.top() < info.bottom(),
+                         qPrintable(u"links at %1 and %2"_s.arg(info.top()).arg(more.top())));
             }
         }
         if (screen == u"options") {
@@ -741,17 +800,31 @@ private Q_SLOTS:
                 return;
         }
         {
-            // A booking that failed while no view was on screen is told by the next one.
-            BookingLedger &ledger = CheckoutService::shared().ledger();
-            const quint64 attempt = ledger.begin(u"car"_s);
-            ledger.fail(attempt, BookingLedger::Verdict::Refused, KitText([] {
-                            return Localized::text(
-                                "checkoutPageBookingFailedMessage",
-                                "We could not make your booking. Please try again.");
-                        }),
-                        false);
+            // A booking the service refused while no view was on screen is told by the next
+            // view: the host takes the view away while the answer is on its way, then shows a
+            // new one.
+            test::searchFromTheNextWeek(today);
             Journey journey;
-            QVERIFY(journey.open());
+            journey.stack = journey.harness.create(kHostOwningTheView);
+            QVERIFY(journey.stack && journey.harness.showAndSettle());
+            QVERIFY(test::findTheView(journey));
+            QVERIFY(test::toCheckout(journey));
+            journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
+            journey.standin.server.holdAnswers();
+            QVERIFY(journey.harness.tap(u"bookButton"_s));
+            QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+            journey.standin.server.holdAnswers(false);
+            const QPointer<QQuickItem> oldView = journey.navigator;
+            test::hostDoes(journey, u"clear()"_s);
+            QTRY_VERIFY(!oldView);
+            journey.navigator = nullptr;
+            journey.environment = nullptr;
+            journey.standin.server.releaseAnswers();
+            QTRY_VERIFY_WITH_TIMEOUT(!CheckoutService::shared().ledger().isBookingUnderWay(),
+                                     20'000);
+            QVERIFY(CheckoutService::shared().ledger().hasOwedFailure());
+            test::hostDoes(journey, u"push(kit)"_s);
+            QVERIFY(test::findTheView(journey));
             QVERIFY(journey.waitForItem(u"bookingFailureMessage"_s));
             QVERIFY(journey.harness.waitUntilStill());
             journey.harness.screenshot(u"largetext_booking_failure_%1"_s.arg(suffix));
