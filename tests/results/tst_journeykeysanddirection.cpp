@@ -12,11 +12,13 @@
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
 #include "shell/Localized.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -358,6 +360,76 @@ private Q_SLOTS:
         QQuickItem *next = options.size() > 2 ? item(options.at(2)->objectName()) : follower;
         QVERIFY2(m_harness->window().activeFocusItem() == next,
                  qPrintable(u"focus on "_s + focusedName()));
+    }
+
+    // Ticked by key near the bottom of the filters, a supplier stays in sight with its ring
+    // above the bar, which grows with the count and "Reset filters" as the tick comes.
+    void aTickByKeyStaysAboveTheGrowingBar_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        // Which supplier: the last (1), whose row ends the sheet, or the one before it (2).
+        QTest::addColumn<int>("fromEnd");
+        QTest::newRow("last, text at 1") << 1.0 << 1;
+        QTest::newRow("last, text at 2") << 2.0 << 1;
+        QTest::newRow("last but one, text at 1") << 1.0 << 2;
+        QTest::newRow("last but one, text at 2") << 2.0 << 2;
+    }
+    void aTickByKeyStaysAboveTheGrowingBar()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, fromEnd);
+        TarvoFont::instance()->setTextScale(scale);
+        const auto unscaled = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(showResults(journey));
+        ResultsViewModel *results = journey.environment->results();
+        QVERIFY(tabTo(u"filterButton"_s));
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        // Down the sheet from its first control to the last supplier.
+        QStringList suppliers;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName().startsWith(u"option_vendorName_"_s) && child->isEnabled())
+                    suppliers.append(child->objectName());
+                collect(child);
+            }
+        };
+        collect(item(u"filtersSheet"_s));
+        QVERIFY(suppliers.size() >= fromEnd);
+        QQuickItem *last = tabTo(suppliers.at(suppliers.size() - fromEnd));
+        QVERIFY2(last, qPrintable(m_passed.join(u'\n')));
+        QQuickItem *scroller = item(u"filtersScroller"_s);
+        QQuickItem *bar = item(u"filtersBar"_s);
+        QVERIFY(scroller && bar);
+        const qreal barBefore = bar->height();
+        // The whole ring, in the view and clear of the bar.
+        const auto inSight = [&]() -> QString {
+            const QRectF ring = test::sceneRectOf(last).adjusted(-3, -3, 3, 3);
+            QRectF seen = test::sceneRectOf(scroller);
+            seen.setBottom(test::sceneRectOf(bar).top());
+            if (seen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
+                return {};
+            return u"ring %1..%2, seen %3..%4"_s.arg(ring.top())
+                .arg(ring.bottom())
+                .arg(seen.top())
+                .arg(seen.bottom());
+        };
+        QTRY_COMPARE(inSight(), QString());
+        key(Qt::Key_Space);
+        QTRY_VERIFY(last->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(results->filteredResultsCount() > 0, 5000);
+        settle();
+        QVERIFY2(bar->height() > barBefore,
+                 qPrintable(u"%1 -> %2"_s.arg(barBefore).arg(bar->height())));
+        QCOMPARE(m_harness->window().activeFocusItem(), last);
+        QVERIFY(last->property("visualFocus").toBool());
+        QCOMPARE(inSight(), QString());
+        m_harness->screenshot(u"filters_tick_by_key_%1_from_end_at_%2"_s.arg(fromEnd).arg(scale));
     }
 
     // The sort options answer the arrows as a group of radio buttons does: Up and Down, and
