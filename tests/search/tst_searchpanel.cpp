@@ -660,11 +660,19 @@ DateCalendarView {
     // Walking the places found by keyboard, down to the last and up to the first: each place
     // with the focus shows whole with its ring, in the list and clear of the group title pinned
     // over the list's top edge.
+    void locationWalkKeepsThePlaceInSight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("and") << u"and"_s;
+        // A list many screens long.
+        QTest::newRow("air") << u"air"_s;
+    }
     void locationWalkKeepsThePlaceInSight()
     {
+        QFETCH(QString, text);
         PanelFixture panel;
         QVERIFY(panel.open());
-        QQuickItem *input = panel.searchPlaces(u"and"_s);
+        QQuickItem *input = panel.searchPlaces(text);
         QVERIFY(input);
         QQuickItem *list = panel.item(u"locationList"_s);
         auto *pinned = list->findChild<QQuickItem *>(u"pinnedTitle"_s);
@@ -708,19 +716,21 @@ DateCalendarView {
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (steps == 8) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_down"_s);
+                panel.harness.screenshot(u"search_location_walk_down_"_s + text);
             }
             last = focusedName();
             panel.key(Qt::Key_Down);
         }
         QVERIFY2(steps >= 6, qPrintable(QString::number(steps)));
+        panel.settle();
+        panel.harness.screenshot(u"search_location_walk_last_"_s + text);
         for (int up = 0; focusedName() != first; ++up) {
             panel.key(Qt::Key_Up);
             const QString missed = notInSight(steps + up);
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (up == 3) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_up"_s);
+                panel.harness.screenshot(u"search_location_walk_up_"_s + text);
             }
         }
         panel.key(Qt::Key_Up);
