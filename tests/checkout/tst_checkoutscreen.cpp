@@ -1,4 +1,5 @@
 #include "BookingStandin.h"
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
@@ -429,6 +430,51 @@ private Q_SLOTS:
         QVERIFY2(deepest > content->height(), qPrintable(QString::number(deepest)));
         QVERIFY(lowest > deepest - content->height());
         journey.harness.screenshot(u"checkout_tab_focus"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
+    // The fields show the focus ring when the keys bring the focus (Tab, Return from the field
+    // before), round the row and inside the box of the rows; a tap into a field shows none.
+    void textFieldsRingByKey_data() { fillValidateConsentAndBookOnce_data(); }
+    void textFieldsRingByKey()
+    {
+        QFETCH(bool, rightToLeft);
+        CheckoutJourney journey(rightToLeft);
+        QVERIFY(journey.screen);
+        const auto ringed = [&journey](QQuickItem *row) {
+            auto *input = row->property("input").value<QQuickItem *>();
+            auto *ring = row->findChild<QQuickItem *>(u"focusRing"_s);
+            return journey.focused() == input && row->property("visualFocus").toBool() && ring
+                   && ring->isVisible() && test::focusRingCut(row).isEmpty();
+        };
+        const auto bare = [&journey](QQuickItem *row) {
+            auto *ring = row->findChild<QQuickItem *>(u"focusRing"_s);
+            return !row->property("visualFocus").toBool() && ring && !ring->isVisible();
+        };
+        QQuickItem *first = journey.field(DriverDetailsField::FirstName);
+        QQuickItem *last = journey.field(DriverDetailsField::LastName);
+        QQuickItem *email = journey.field(DriverDetailsField::Email);
+        journey.tapField(DriverDetailsField::FirstName);
+        QTRY_VERIFY(first->property("focused").toBool());
+        QVERIFY(bare(first));
+        journey.key(Qt::Key_Return);
+        QTRY_VERIFY(ringed(last));
+        QVERIFY(bare(first));
+        journey.key(Qt::Key_Tab);
+        QTRY_VERIFY(ringed(email));
+        QVERIFY(bare(last));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_field_ring_by_key"_s
+                                   + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+        QQuickItem *loyalty = journey.item(u"partnerLoyaltyField"_s);
+        QVERIFY(loyalty);
+        for (int i = 0; i < 10 && !loyalty->hasActiveFocus(); ++i)
+            journey.key(Qt::Key_Tab);
+        QVERIFY(ringed(loyalty));
+        // A tap into a field, after the keys: no ring.
+        journey.tapField(DriverDetailsField::FirstName);
+        QTRY_VERIFY(first->property("focused").toBool());
+        QVERIFY(bare(first));
+        QVERIFY(bare(loyalty));
     }
 
     void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }
