@@ -18,7 +18,8 @@ import Tarvo
 // built anew on each showing and on a new `sheetID`, so the state held inside it starts over.
 // The sheet covers the kit's screen only (see SheetArea): a host's toolbar or tab bar around
 // the kit is neither dimmed nor blocked. Open, it takes the keyboard focus, so that Tab walks
-// its content (a control of the content declared with `focus: true` has it at once). Closed,
+// its content (a control of the content declared with `focus: true` has it at once; opened by
+// key, the content's first control has it when no other does, with its ring). Closed,
 // it gives the focus back to the control that opened it, with its ring when the sheet was
 // closed by key; when that control cannot take the focus (a tap on text, or it has gone), the
 // screen keeps the focus itself, and with it its scroll position. A screen pushed over the
@@ -126,9 +127,10 @@ Popup {
             root.forceActiveFocus()
         }
         root.open()
-        // Opened by key, the control of the content that takes the focus shows it.
+        // Opened by key, the control of the content that takes the focus shows it, and with
+        // none that does, the first control takes it.
         if (byKeyboard)
-            SheetArea.showFocus(frame)
+            SheetArea.showFocusOrFirst(frame)
     }
 
     x: 0

@@ -11,9 +11,24 @@ FocusScope {
     property string label
     readonly property alias input: input
 
+    // Whether the focus ring shows: while the keys brought the focus here (Tab, or Return on
+    // the control that opened the entry), not after a tap.
+    readonly property bool visualFocus: root.activeFocus && root._byKeyboard
+    property bool _byKeyboard: false
+
     implicitWidth: row.implicitWidth
     activeFocusOnTab: true
     implicitHeight: row.implicitHeight
+
+    onActiveFocusChanged: {
+        if (root.activeFocus)
+            root._byKeyboard = SheetArea.byKeyboard(root)
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: root.visualFocus
+    }
 
     Row {
         id: row

@@ -4,8 +4,10 @@ import Tarvo
 
 // Keeps the control with the keyboard focus in sight: when the focus moves (Tab, Return to the
 // next field, a field focused from code) to a control of `flickable` that lies outside its
-// visible area, the view scrolls just enough to show the whole control, with a margin. Place
-// it anywhere in the screen, beside the Flickable.
+// visible area, the view scrolls just enough to show the whole control, with a margin. It stays
+// in sight as the view, what lies over its bottom edge or the content around it change size (a
+// choice that adds a line to a bar over the view), unless the traveller has scrolled away from
+// it meanwhile. Place it anywhere in the screen, beside the Flickable.
 Item {
     id: root
 
@@ -51,7 +53,27 @@ Item {
         const highest = Math.max(lowest, view.originY + view.contentHeight + view.bottomMargin
                                  - view.height)
         view.contentY = Math.min(Math.max(y, lowest), highest)
+        root._shown = item
+        root._shownAt = view.contentY
     }
+
+    // The item last shown and where the view stood then.
+    property Item _shown: null
+    property real _shownAt: 0
+
+    // Shows the item with the focus again after a change of size, now and once the frame's
+    // layouts are done, if it is still the one last shown and the view has stayed there.
+    function _follow() {
+        const item = root.Window.activeFocusItem
+        const view = root.flickable
+        if (!item || item !== root._shown || !view || view.moving || view.contentY !== root._shownAt)
+            return
+        root.reveal(item)
+        root._again = item
+        root._againAt = view.contentY
+    }
+
+    onBottomInsetChanged: root._follow()
 
     visible: false
 
@@ -67,6 +89,15 @@ Item {
             root.reveal(root.Window.activeFocusItem)
             root._again = root.Window.activeFocusItem
             root._againAt = root.flickable ? root.flickable.contentY : 0
+        }
+    }
+    Connections {
+        target: root.flickable
+        function onHeightChanged() {
+            root._follow()
+        }
+        function onContentHeightChanged() {
+            root._follow()
         }
     }
     Connections {

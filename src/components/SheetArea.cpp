@@ -174,6 +174,25 @@ void SheetArea::showFocus(QQuickItem *within)
         control->setProperty("focusReason", int(Qt::TabFocusReason));
 }
 
+void SheetArea::showFocusOrFirst(QQuickItem *within)
+{
+    QQuickItem *focused = focusItem(within);
+    if (!focused || !within)
+        return;
+    // Left to a control of the host, the focus stays there.
+    if (!contains(within, focused) && !contains(focused, within))
+        return;
+    for (QQuickItem *p = focused; p && p != within && contains(within, p); p = p->parentItem()) {
+        if (p->activeFocusOnTab()) {
+            showFocus(within);
+            return;
+        }
+    }
+    QQuickItem *first = within->nextItemInFocusChain(true);
+    if (first && first != within && contains(within, first) && first->activeFocusOnTab())
+        giveFocus(first, true);
+}
+
 void SheetArea::rest(QQuickItem *screen)
 {
     if (!screen)

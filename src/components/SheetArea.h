@@ -48,6 +48,10 @@ public:
     // Marks the control that has the focus inside `within` as reached by keyboard, so that it
     // shows its ring; nothing when the focus is elsewhere.
     Q_INVOKABLE static void showFocus(QQuickItem *within);
+    // As showFocus(); and when no control inside `within` holds the focus (it rests on `within`
+    // or an item around it), the first control that Tab reaches there takes it, with its ring.
+    // For a sheet opened by key: the keys act at once, where the traveller sees them act.
+    Q_INVOKABLE static void showFocusOrFirst(QQuickItem *within);
     // Leaves the keyboard focus on `screen` itself, with no control inside it holding it: the
     // next key reaches no field, and no view scrolls to one.
     Q_INVOKABLE static void rest(QQuickItem *screen);

@@ -21,6 +21,12 @@ FocusScope {
 
     readonly property bool focused: input.activeFocus
     readonly property bool active: root.focused || root.text.length > 0
+    // Whether the focus ring shows: while the keys brought the focus here (Tab, Return from the
+    // field before), not after a tap.
+    readonly property bool visualFocus: root.activeFocus && root._byKeyboard
+    // The ring lies inside the row, its corners in step with the box around the rows.
+    property real focusRadius: 24
+    property real focusOffset: -4
 
     // The row and the places of its texts grow with the text size, so that the risen label
     // stays above the typed text and the error line below it.
@@ -40,6 +46,7 @@ FocusScope {
     // 0 inactive, 1 active; animated only when the focus changes, at once when text alone does.
     property real _progress: 0
     property bool _lastFocused: false
+    property bool _byKeyboard: false
 
     function _settle() {
         const byFocus = root.focused !== root._lastFocused
@@ -61,6 +68,10 @@ FocusScope {
         root._progress = root.active ? 1 : 0
     }
     onActiveChanged: root._settle()
+    onActiveFocusChanged: {
+        if (root.activeFocus)
+            root._byKeyboard = SheetArea.byKeyboard(root)
+    }
     onFocusedChanged: {
         root.editingChanged(root.focused)
         Qt.callLater(() => { root._lastFocused = root.focused }) // qmllint disable type
@@ -72,6 +83,13 @@ FocusScope {
         property: "_progress"
         duration: root.focusAnimationMs
         easing.type: Easing.Linear
+    }
+
+    FocusRing {
+        objectName: "focusRing"
+        shown: root.visualFocus
+        controlRadius: root.focusRadius
+        offset: root.focusOffset
     }
 
     // A tap anywhere on the row, side padding included, starts editing.

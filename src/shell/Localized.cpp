@@ -29,10 +29,7 @@ Localized *Localized::instance()
         auto *l = new Localized;
         QQmlEngine::setObjectOwnership(l, QQmlEngine::CppOwnership);
         KitTexts::setLookupObserver([] { instance()->follow(); });
-        // Qt tells the application alone of a translator installed or removed.
-        if (QCoreApplication *app = QCoreApplication::instance();
-            app && app->thread() == l->thread())
-            app->installEventFilter(l);
+        l->watchTranslators();
         return l;
     }();
     return localized;
@@ -47,6 +44,8 @@ Localized *Localized::create(QQmlEngine *engine, QJSEngine *)
 void Localized::followIn(QQmlEngine *engine)
 {
     Localized *localized = instance();
+    // A host that set the kit's language before it made its application is heard from here.
+    localized->watchTranslators();
     localized->m_engines.removeAll(nullptr);
     if (!localized->m_engines.contains(engine))
         localized->m_engines.append(engine);
@@ -70,14 +69,28 @@ void Localized::setLocale(const QLocale &locale)
 void Localized::changeLanguage()
 {
     // Queued: the texts on screen are made again once the binding that noticed is done, and a
-    // change from another thread reaches the screens on theirs.
+    // change from another thread reaches the screens on theirs. Several at once (a host that
+    // installs its translators one by one) make the texts again once.
+    if (m_changePending.exchange(true))
+        return;
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_changePending = false;
             ++m_revision;
             Q_EMIT revisionChanged();
         },
         Qt::QueuedConnection);
+}
+
+void Localized::watchTranslators()
+{
+    // Qt tells the application alone of a translator installed or removed.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app == m_watchedApplication || app->thread() != thread())
+        return;
+    app->installEventFilter(this);
+    m_watchedApplication = app;
 }
 
 bool Localized::eventFilter(QObject *watched, QEvent *event)

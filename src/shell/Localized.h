@@ -2,6 +2,7 @@
 
 #include "resources/KitTexts.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
 #include <optional>
 
 class QAbstractItemModel;
@@ -97,8 +99,13 @@ private:
     // `revision` on when the default locale has changed since the last text.
     void follow() const;
     void changeLanguage();
+    // Hears the application's translators come and go, once there is an application to hear.
+    void watchTranslators();
 
     QList<QPointer<QQmlEngine>> m_engines;
+    QPointer<QCoreApplication> m_watchedApplication;
+    // A change of language is on its way to the screens: more before it arrives join it.
+    std::atomic_bool m_changePending = false;
     int m_revision = 0;
     mutable std::optional<QLocale> m_seenDefault;
 };

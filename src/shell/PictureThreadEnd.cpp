@@ -90,14 +90,17 @@ void endPictureThreads(QObject *engine)
         // Without its helper (a Qt that makes the thread otherwise) the thread still ends first;
         // what Qt then leaves of it stays, as the sanitized build's leak check would report.
         QObject *helper = helpers().take(thread);
-        if (helper && thread->isRunning()) {
-            // From here on the helper's deletion no longer ends the thread: quit() alone does.
+        // From here on the helper's deletion no longer ends the thread: quit() alone does.
+        if (helper)
             QObject::disconnect(helper, nullptr, thread, nullptr);
+        if (helper && thread->isRunning()) {
             // What the thread was asked before, as to let go of the pictures of items deleted
             // with the engine, it does first: quit() leaves the events still waiting untaken.
-            // Nothing it is asked here ends it, so this post has no thread to outrun.
-            QMetaObject::invokeMethod(
-                helper, [] {}, Qt::BlockingQueuedConnection);
+            // Nothing it is asked here ends it, so this post has no thread to outrun. Without
+            // the application (a host that deletes its engine after it) it can do none of it.
+            if (QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    helper, [] {}, Qt::BlockingQueuedConnection);
         }
         thread->quit();
         thread->wait();

@@ -1,4 +1,5 @@
 #include "BookingStandin.h"
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
@@ -96,12 +97,15 @@ struct CheckoutJourney
     {
         return field(which)->property("errorMessage").toString();
     }
+    // Whether the Book button books: enabled, and not dimmed as it is while a booking it holds
+    // the focus for is on its way.
     bool bookEnabled()
     {
         QQuickItem *book = item(u"bookButton"_s);
         if (!book)
             qWarning("no visible Book button");
-        return book && book->isEnabled();
+        return book && book->isEnabled()
+               && book->property("background").value<QQuickItem *>()->opacity() == 1.0;
     }
 
     void tapField(DriverDetailsField which) { typing.tapField(which); }
@@ -429,6 +433,103 @@ private Q_SLOTS:
         QVERIFY2(deepest > content->height(), qPrintable(QString::number(deepest)));
         QVERIFY(lowest > deepest - content->height());
         journey.harness.screenshot(u"checkout_tab_focus"_s + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+    }
+
+    // The fields show the focus ring when the keys bring the focus (Tab, Return from the field
+    // before), round the row and inside the box of the rows; a tap into a field shows none.
+    void textFieldsRingByKey_data() { fillValidateConsentAndBookOnce_data(); }
+    void textFieldsRingByKey()
+    {
+        QFETCH(bool, rightToLeft);
+        CheckoutJourney journey(rightToLeft);
+        QVERIFY(journey.screen);
+        const auto ringed = [&journey](QQuickItem *row) {
+            auto *input = row->property("input").value<QQuickItem *>();
+            auto *ring = row->findChild<QQuickItem *>(u"focusRing"_s);
+            return journey.focused() == input && row->property("visualFocus").toBool() && ring
+                   && ring->isVisible() && test::focusRingCut(row).isEmpty();
+        };
+        const auto bare = [&journey](QQuickItem *row) {
+            auto *ring = row->findChild<QQuickItem *>(u"focusRing"_s);
+            return !row->property("visualFocus").toBool() && ring && !ring->isVisible();
+        };
+        QQuickItem *first = journey.field(DriverDetailsField::FirstName);
+        QQuickItem *last = journey.field(DriverDetailsField::LastName);
+        QQuickItem *email = journey.field(DriverDetailsField::Email);
+        journey.tapField(DriverDetailsField::FirstName);
+        QTRY_VERIFY(first->property("focused").toBool());
+        QVERIFY(bare(first));
+        journey.key(Qt::Key_Return);
+        QTRY_VERIFY(ringed(last));
+        QVERIFY(bare(first));
+        journey.key(Qt::Key_Tab);
+        QTRY_VERIFY(ringed(email));
+        QVERIFY(bare(last));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_field_ring_by_key"_s
+                                   + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+        QQuickItem *loyalty = journey.item(u"partnerLoyaltyField"_s);
+        QVERIFY(loyalty);
+        for (int i = 0; i < 10 && !loyalty->hasActiveFocus(); ++i)
+            journey.key(Qt::Key_Tab);
+        QVERIFY(ringed(loyalty));
+        // A tap into a field, after the keys: no ring.
+        journey.tapField(DriverDetailsField::FirstName);
+        QTRY_VERIFY(first->property("focused").toBool());
+        QVERIFY(bare(first));
+        QVERIFY(bare(loyalty));
+    }
+
+    // Booked by Return, the book button keeps the focus and its ring while the booking is on
+    // its way, inert: Return there books no second time. When the hold has lapsed the focus goes
+    // to "Hold again and book", and from there back to the book button while the car is held
+    // and booked again.
+    void theFocusStaysOnAControlWhileBooking()
+    {
+        CheckoutJourney journey;
+        QVERIFY(journey.screen);
+        journey.fillDriver();
+        journey.consent();
+        QTRY_VERIFY_WITH_TIMEOUT(journey.bookEnabled(), 20'000);
+        QQuickItem *book = journey.item(u"bookButton"_s);
+        for (int i = 0; i < 40 && journey.focused() != book; ++i)
+            journey.key(Qt::Key_Tab);
+        QCOMPARE(journey.focused(), book);
+        const auto ringed = [&journey](QQuickItem *control) {
+            auto *ring = control->findChild<QQuickItem *>(u"focusRing"_s);
+            return journey.focused() == control && control->property("visualFocus").toBool() && ring
+                   && ring->isVisible();
+        };
+        QVERIFY(ringed(book));
+
+        journey.booking.standin.server.setDelay(400ms);
+        journey.booking.standin.server.setNextStatus(409, "{\"message\":\"hold gone\"}");
+        journey.key(Qt::Key_Return);
+        QVERIFY(journey.checkout.isLoading());
+        QVERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
+        QVERIFY(!journey.bookEnabled());
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_booking_by_key"_s);
+        journey.key(Qt::Key_Return);
+        journey.key(Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(journey.checkout.bookingState(),
+                                  CheckoutViewModel::BookingState::HoldLapsed, 20'000);
+        QCOMPARE(journey.reservations().size(), 1);
+        QVERIFY(journey.checkout.canHoldAgain());
+        QQuickItem *holdAgain = journey.item(u"holdAgainButton"_s);
+        QVERIFY(holdAgain);
+        QTRY_VERIFY2(ringed(holdAgain),
+                     qPrintable(QDebug::toString(journey.focused())
+                                + QString::number(holdAgain->property("visualFocus").toBool())));
+
+        QSignalSpy booked(&journey.checkout, &CheckoutViewModel::reservationMade);
+        journey.key(Qt::Key_Return);
+        QTRY_COMPARE(journey.checkout.bookingState(), CheckoutViewModel::BookingState::Booking);
+        book = journey.item(u"bookButton"_s);
+        QVERIFY(book);
+        QTRY_VERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
+        QVERIFY(booked.wait(20'000));
+        QCOMPARE(journey.reservations().size(), 2);
     }
 
     void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }

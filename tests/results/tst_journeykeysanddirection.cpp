@@ -1,3 +1,4 @@
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -11,11 +12,13 @@
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
 #include "shell/Localized.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -359,6 +362,76 @@ private Q_SLOTS:
                  qPrintable(u"focus on "_s + focusedName()));
     }
 
+    // Ticked by key near the bottom of the filters, a supplier stays in sight with its ring
+    // above the bar, which grows with the count and "Reset filters" as the tick comes.
+    void aTickByKeyStaysAboveTheGrowingBar_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        // Which supplier: the last (1), whose row ends the sheet, or the one before it (2).
+        QTest::addColumn<int>("fromEnd");
+        QTest::newRow("last, text at 1") << 1.0 << 1;
+        QTest::newRow("last, text at 2") << 2.0 << 1;
+        QTest::newRow("last but one, text at 1") << 1.0 << 2;
+        QTest::newRow("last but one, text at 2") << 2.0 << 2;
+    }
+    void aTickByKeyStaysAboveTheGrowingBar()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(int, fromEnd);
+        TarvoFont::instance()->setTextScale(scale);
+        const auto unscaled = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(showResults(journey));
+        ResultsViewModel *results = journey.environment->results();
+        QVERIFY(tabTo(u"filterButton"_s));
+        key(Qt::Key_Return);
+        QVERIFY(waitForItem(u"filtersSheet"_s));
+        settle();
+        // Down the sheet from its first control to the last supplier.
+        QStringList suppliers;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            for (QQuickItem *child : at->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName().startsWith(u"option_vendorName_"_s) && child->isEnabled())
+                    suppliers.append(child->objectName());
+                collect(child);
+            }
+        };
+        collect(item(u"filtersSheet"_s));
+        QVERIFY(suppliers.size() >= fromEnd);
+        QQuickItem *last = tabTo(suppliers.at(suppliers.size() - fromEnd));
+        QVERIFY2(last, qPrintable(m_passed.join(u'\n')));
+        QQuickItem *scroller = item(u"filtersScroller"_s);
+        QQuickItem *bar = item(u"filtersBar"_s);
+        QVERIFY(scroller && bar);
+        const qreal barBefore = bar->height();
+        // The whole ring, in the view and clear of the bar.
+        const auto inSight = [&]() -> QString {
+            const QRectF ring = test::sceneRectOf(last).adjusted(-3, -3, 3, 3);
+            QRectF seen = test::sceneRectOf(scroller);
+            seen.setBottom(test::sceneRectOf(bar).top());
+            if (seen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ring))
+                return {};
+            return u"ring %1..%2, seen %3..%4"_s.arg(ring.top())
+                .arg(ring.bottom())
+                .arg(seen.top())
+                .arg(seen.bottom());
+        };
+        QTRY_COMPARE(inSight(), QString());
+        key(Qt::Key_Space);
+        QTRY_VERIFY(last->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(results->filteredResultsCount() > 0, 5000);
+        settle();
+        QVERIFY2(bar->height() > barBefore,
+                 qPrintable(u"%1 -> %2"_s.arg(barBefore).arg(bar->height())));
+        QCOMPARE(m_harness->window().activeFocusItem(), last);
+        QVERIFY(last->property("visualFocus").toBool());
+        QCOMPARE(inSight(), QString());
+        m_harness->screenshot(u"filters_tick_by_key_%1_from_end_at_%2"_s.arg(fromEnd).arg(scale));
+    }
+
     // The sort options answer the arrows as a group of radio buttons does: Up and Down, and
     // Left and Right as the lines read, move the choice and the focus to the option before or
     // after, and stop at the ends.
@@ -458,7 +531,76 @@ private Q_SLOTS:
         QVERIFY(!search->property("visualFocus").toBool());
     }
 
-    // In the currency list, Up and Down move the focus from currency to currency with its ring.
+    // A sheet of the results opened with Return shows where the keys act: the focus is on the
+    // row of the currency the prices are in, or on the sheet's first control, with its ring,
+    // and the keys act there at once.
+    void aSheetOpenedByKeyShowsItsFocus_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("currency") << u"currencyButton"_s << u"currencyList"_s << u"currency_"_s;
+        QTest::newRow("filters") << u"filterButton"_s << u"filtersSheet"_s
+                                 << u"filtersCloseButton"_s;
+        QTest::newRow("recommended cars")
+            << u"recommendedCarsBox"_s << u"disclaimerSheet"_s << u"disclaimerCloseButton"_s;
+        QTest::newRow("important info")
+            << u"importantInfoButton"_s << u"importantInfoSheet"_s << u"importantInfoCloseButton"_s;
+    }
+    void aSheetOpenedByKeyShowsItsFocus()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, sheet);
+        QFETCH(QString, focus);
+        Journey journey;
+        QVERIFY(start(journey));
+        QVERIFY(showResults(journey));
+        ResultsViewModel *results = journey.environment->results();
+        QQuickItem *button = tabTo(opener);
+        QVERIFY2(button, qPrintable(m_passed.join(u'\n')));
+        key(Qt::Key_Return);
+        QQuickItem *opened = waitForItem(sheet);
+        QVERIFY(opened);
+        settle();
+        const auto ringed = [&](QQuickItem *control) {
+            QQuickItem *ring =
+                control ? test::QuickHarness::findItem(control, u"focusRing"_s) : nullptr;
+            return control && control->property("visualFocus").toBool() && ring && ring->isVisible()
+                   && test::focusRingCut(control).isEmpty();
+        };
+        QQuickItem *focused = m_harness->window().activeFocusItem();
+        QVERIFY2(focused && focused->objectName().startsWith(focus),
+                 qPrintable(u"focus on "_s + focusedName()));
+        QVERIFY(test::QuickHarness::findAll(opened, focused->objectName()).contains(focused));
+        QVERIFY2(ringed(focused), qPrintable(test::focusRingCut(focused)));
+        m_harness->screenshot(u"results_sheet_by_key_"_s
+                              + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        if (sheet != u"currencyList"_s) {
+            key(Qt::Key_Escape);
+            QTRY_VERIFY(!item(sheet));
+            QTRY_COMPARE(m_harness->window().activeFocusItem(), button);
+            return;
+        }
+        // The currency the prices are in, and the arrows and Return act on the list at once.
+        const QString shown = item(u"headerControls"_s)->property("currencyLabel").toString();
+        QCOMPARE(focused->property("label").toString(), shown);
+        const int row = focused->property("index").toInt();
+        const int count = opened->property("count").toInt();
+        QVERIFY(count >= 2);
+        const Qt::Key step = row + 1 < count ? Qt::Key_Down : Qt::Key_Up;
+        key(step);
+        QQuickItem *next = m_harness->window().activeFocusItem();
+        QVERIFY2(next && next != focused && next->objectName().startsWith(focus),
+                 qPrintable(u"focus on "_s + focusedName()));
+        QVERIFY(ringed(next));
+        const QString code = next->property("code").toString();
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item(sheet));
+        QTRY_COMPARE(results->selectedCurrency().value_or(Currency()).code, code);
+    }
+
+    // In the currency list, Up and Down move the focus from currency to currency with its ring,
+    // from the first key on.
     void currencyListAnswersTheArrows()
     {
         Journey journey;
@@ -481,8 +623,10 @@ private Q_SLOTS:
             return at && m_harness->window().activeFocusItem() == at
                    && at->property("visualFocus").toBool() && ring && ring->isVisible();
         };
-        row(0)->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(ringed(0));
+        // Tapped open, the list shows the first currency, the one the prices are in, with the
+        // focus for the arrows but no ring.
+        QCOMPARE(m_harness->window().activeFocusItem(), row(0));
+        QVERIFY(!row(0)->property("visualFocus").toBool());
         key(Qt::Key_Down);
         QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
         settle();

@@ -379,8 +379,9 @@ private Q_SLOTS:
         model.setConfig(&config);
         model.setResults(&results);
         QCOMPARE(model.rowCount(), 0);
-        // Nothing known: no label at all, rather than brackets around nothing.
+        // Nothing known: no label at all, rather than brackets around nothing, and no row.
         QCOMPARE(model.shownLabel(), QString());
+        QCOMPARE(model.shownRow(), -1);
         // Half a currency shows the half that is there.
         QCOMPARE(CurrencyListModel::label({u"EUR"_s, QString()}), u"EUR"_s);
         QCOMPARE(CurrencyListModel::label({QString(), u"Euro"_s}), u"Euro"_s);
@@ -397,6 +398,7 @@ private Q_SLOTS:
         results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QVERIFY(shown.count() > 0);
         QCOMPARE(model.shownLabel(), u"Euro (EUR)"_s);
+        QCOMPARE(model.shownRow(), 1);
         // A picked currency names the prices once an answer in it is shown; until then (or
         // when its search failed) the cards still show the answer's.
         results.updateCurrency({u"GBP"_s, u"British Pound"_s});
@@ -405,6 +407,8 @@ private Q_SLOTS:
         inPounds.selection.currencyCode = u"GBP"_s;
         results.setAvailResponse(inPounds);
         QCOMPARE(model.shownLabel(), u"British Pound (GBP)"_s);
+        // A currency the configuration does not list has no row.
+        QCOMPARE(model.shownRow(), -1);
         // A later search in another currency (the panel's own) is named by its answer.
         results.setAvailResponse(test::answerWith(test::sampleOffers()));
         QCOMPARE(model.shownLabel(), u"Euro (EUR)"_s);

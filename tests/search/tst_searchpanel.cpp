@@ -10,6 +10,7 @@
 #include "features/search/SearchViewModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "shell/ConfigViewModel.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tarvo;
@@ -447,6 +449,60 @@ DateCalendarView {
         QVERIFY(!input->hasActiveFocus());
     }
 
+    // The driver-age box unticked with Return: the age field takes the focus with its ring, in
+    // sight, and the digits typed there show as they change the age. Ticked again by key, the
+    // focus is back on the box. A tap on the box leaves the field without a ring.
+    void driverAgeByKeys_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("text at 1") << 1.0;
+        QTest::newRow("text at 2") << 2.0;
+    }
+    void driverAgeByKeys()
+    {
+        QFETCH(qreal, scale);
+        TarvoFont::instance()->setTextScale(scale);
+        const auto unscaled = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        PanelFixture panel;
+        QVERIFY(panel.open());
+        QQuickItem *toggle = panel.tabTo(u"driverAgeToggle"_s);
+        QVERIFY(toggle);
+        panel.key(Qt::Key_Return);
+        QQuickItem *age = panel.item(u"driverAgeInput"_s);
+        QVERIFY(age);
+        auto *input = age->property("input").value<QQuickItem *>();
+        QTRY_COMPARE(panel.focused(), input);
+        QVERIFY(age->property("visualFocus").toBool());
+        QVERIFY(age->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+        panel.settle();
+        QCOMPARE(tarvo::test::focusRingCut(age), QString());
+        QQuickItem *scroller = panel.item(u"searchPanelScroller"_s);
+        const QRectF seen =
+            scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY(seen.contains(age->mapRectToScene(QRectF(0, 0, age->width(), age->height()))));
+        QTest::keySequence(panel.window(), QKeySequence::SelectAll);
+        panel.type(u"42"_s);
+        QTRY_COMPARE(panel.search()->driverAge(), 42);
+        QCOMPARE(age->property("inputValue").toString(), u"42"_s);
+        panel.settle();
+        panel.harness.screenshot(u"search_driver_age_by_key_"_s + QString::number(scale));
+
+        // Back to the box by key, and ticked again: the field goes, the box keeps the focus.
+        panel.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(panel.focused(), toggle);
+        QVERIFY(!age->property("visualFocus").toBool());
+        panel.key(Qt::Key_Space);
+        QTRY_VERIFY(!age->isVisible());
+        QCOMPARE(panel.focused(), toggle);
+        QVERIFY(toggle->property("visualFocus").toBool());
+
+        // By pointer: the field takes the focus without a ring.
+        QVERIFY(panel.tap(u"driverAgeToggle"_s));
+        QTRY_COMPARE(panel.focused(), input);
+        QVERIFY(!age->property("visualFocus").toBool());
+        QVERIFY(!age->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+    }
+
     // The date sheet opened again by key, after each way of closing it by key: the calendar
     // has the focus each time, so Space picks a day there rather than pressing the field
     // behind the sheet.
@@ -660,11 +716,19 @@ DateCalendarView {
     // Walking the places found by keyboard, down to the last and up to the first: each place
     // with the focus shows whole with its ring, in the list and clear of the group title pinned
     // over the list's top edge.
+    void locationWalkKeepsThePlaceInSight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("and") << u"and"_s;
+        // A list many screens long.
+        QTest::newRow("air") << u"air"_s;
+    }
     void locationWalkKeepsThePlaceInSight()
     {
+        QFETCH(QString, text);
         PanelFixture panel;
         QVERIFY(panel.open());
-        QQuickItem *input = panel.searchPlaces(u"and"_s);
+        QQuickItem *input = panel.searchPlaces(text);
         QVERIFY(input);
         QQuickItem *list = panel.item(u"locationList"_s);
         auto *pinned = list->findChild<QQuickItem *>(u"pinnedTitle"_s);
@@ -708,19 +772,21 @@ DateCalendarView {
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (steps == 8) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_down"_s);
+                panel.harness.screenshot(u"search_location_walk_down_"_s + text);
             }
             last = focusedName();
             panel.key(Qt::Key_Down);
         }
         QVERIFY2(steps >= 6, qPrintable(QString::number(steps)));
+        panel.settle();
+        panel.harness.screenshot(u"search_location_walk_last_"_s + text);
         for (int up = 0; focusedName() != first; ++up) {
             panel.key(Qt::Key_Up);
             const QString missed = notInSight(steps + up);
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (up == 3) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_up"_s);
+                panel.harness.screenshot(u"search_location_walk_up_"_s + text);
             }
         }
         panel.key(Qt::Key_Up);

@@ -31,6 +31,8 @@ Page {
     property alias isPresentingTermsModal: documentSheet.isShowing
     // The document the terms sheet shows, while it shows one.
     property privacyTerms selectedTermsToShow
+    // Set while takeBookFocus() moves the focus, which calls it again.
+    property bool _passingBookFocus: false
 
     // The back button: the navigator takes this screen off the stack.
     signal backRequested
@@ -46,13 +48,34 @@ Page {
         contentTapArea.forceActiveFocus()
     }
 
-    // `item` has come in the book button's place: the focus that button lost while the booking
-    // was on its way comes to it, not to the top of the screen.
-    function takeBookFocus(item) {
-        const focused = SheetArea.focusItem(item)
-        if (item.visible && bookButton.focus
-                && (!focused || SheetArea.contains(focused, bookButton)))
-            SheetArea.giveFocus(item, SheetArea.byKeyboard(item))
+    // One of the actions at the end of the column (the book button, "Hold again and book", the
+    // hint that offers none) has come, gone or turned off as the booking moved on: the focus
+    // that the one gone held comes to the one in its place, not to the top of the screen; with
+    // its ring when the keys brought it there. Called as each of their bindings follows the
+    // state, one by one: it acts once the one gone has lost the focus or is hidden, and the
+    // other shows.
+    function takeBookFocus() {
+        if (root._passingBookFocus)
+            return
+        let gone = null
+        let heir = null
+        for (const action of [bookButton, holdAgainButton, nextStep]) {
+            if (action.focus && !action.visible)
+                gone = action
+            else if (action.visible)
+                heir = action
+        }
+        const focused = SheetArea.focusItem(column)
+        // A hidden item keeps the focus it had; one turned off drops it to the column.
+        if (!gone || !heir || (focused && focused !== gone && !SheetArea.contains(focused, heir)))
+            return
+        root._passingBookFocus = true
+        // The book button takes it also while the booking it stands for is on its way.
+        bookButton._takingFocus = heir === bookButton
+        if (heir.enabled)
+            SheetArea.giveFocus(heir, SheetArea.byKeyboard(heir))
+        bookButton._takingFocus = false
+        root._passingBookFocus = false
     }
 
     background: Rectangle { color: TarvoTheme.background }
@@ -219,7 +242,7 @@ Page {
                     visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
                              && !root.checkout.canHoldAgain
                     activeFocusOnTab: true
-                    onVisibleChanged: root.takeBookFocus(nextStep)
+                    onVisibleChanged: root.takeBookFocus()
                     onActiveFocusChanged: {
                         if (nextStep.activeFocus)
                             nextStep._byKeyboard = SheetArea.byKeyboard(nextStep)
@@ -245,7 +268,7 @@ Page {
                     objectName: "holdAgainButton"
                     Layout.fillWidth: true
                     visible: root.checkout.canHoldAgain
-                    onVisibleChanged: root.takeBookFocus(holdAgainButton)
+                    onVisibleChanged: root.takeBookFocus()
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
                     onClicked: root.checkout.holdAgainAndBook()
                 }
@@ -259,13 +282,38 @@ Page {
                           ? Localized.tr("checkoutPageBookAgainButtonLabel", "Book again")
                           : Localized.tr("checkoutPageGoToConfirmationButtonPostpay",
                                          "Book and pay later")
-                    enabled: root.checkout.canBook
-                    opacity: enabled ? 1 : 0.4
+                    // While the booking is on its way a button that holds the column's focus
+                    // stays, inert, where the keys left it: turned off, it would drop the focus
+                    // to the column. (Its focus within the column, which turning off keeps, not
+                    // the active focus, which turning off takes away.)
+                    property bool _takingFocus: false
+                    enabled: {
+                        // Read first: a binding depends only on what it has read.
+                        const holdsFocus = bookButton.focus || bookButton._takingFocus
+                        return root.checkout.canBook || (root.checkout.isLoading && holdsFocus)
+                    }
                     // The question is heard with its answer, where the focus is.
                     Accessible.description: root.checkout.bookingState
                                             === CheckoutViewModel.AskingToBookAgain
                                             ? root.checkout.bookingMessage : ""
-                    onClicked: root.checkout.book()
+                    onVisibleChanged: root.takeBookFocus()
+                    onEnabledChanged: root.takeBookFocus()
+                    onClicked: {
+                        if (root.checkout.canBook)
+                            root.checkout.book()
+                    }
+
+                    // Dimmed while it cannot book; its focus ring, drawn over it, is not.
+                    Binding {
+                        target: bookButton.background
+                        property: "opacity"
+                        value: root.checkout.canBook ? 1 : 0.4
+                    }
+                    Binding {
+                        target: bookButton.contentItem
+                        property: "opacity"
+                        value: root.checkout.canBook ? 1 : 0.4
+                    }
                 }
             }
         }

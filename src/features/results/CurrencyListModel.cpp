@@ -116,6 +116,18 @@ Currency CurrencyListModel::shownCurrency() const
     return {};
 }
 
+int CurrencyListModel::shownRow() const
+{
+    const Currency shown = shownCurrency();
+    if (shown.code.isEmpty())
+        return -1;
+    for (qsizetype row = 0; row < m_currencies.size(); ++row) {
+        if (m_currencies.at(row).code == shown.code)
+            return int(row);
+    }
+    return -1;
+}
+
 QString CurrencyListModel::label(const Currency &currency)
 {
     // Brackets around nothing tell the traveller nothing: a missing half is left out.

@@ -23,6 +23,8 @@ class CurrencyListModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(tarvo::Currency shownCurrency READ shownCurrency NOTIFY shownCurrencyChanged)
     Q_PROPERTY(QString shownLabel READ shownLabel NOTIFY shownCurrencyChanged)
+    // The row of the shown currency, -1 when it is none of the list's.
+    Q_PROPERTY(int shownRow READ shownRow NOTIFY shownCurrencyChanged)
 
 public:
     enum Roles { CurrencyRole = Qt::UserRole + 1, CodeRole, NameRole, LabelRole };
@@ -40,6 +42,7 @@ public:
 
     Currency shownCurrency() const;
     QString shownLabel() const { return label(shownCurrency()); }
+    int shownRow() const;
 
     // "Euro (EUR)", through the host's table; the name or the code alone when the other is
     // empty, and empty when both are.

@@ -9,10 +9,17 @@ import Tarvo
 ListView {
     id: root
 
+    // The row of the currency the prices are shown in (-1 for none): the list opens on it,
+    // and it holds the focus as the sheet opens, so that the arrows and Return act at once.
+    property int shownRow: -1
     property bool _picked: false
 
     signal picked(currency currency)
     signal dismissRequested
+
+    function _showCurrentRow() {
+        root.positionViewAtIndex(root.currentIndex, ListView.Contain)
+    }
 
     // Up and Down go from currency to currency with the focus ring, as Tab does.
     function stepFocus(from, by) {
@@ -30,7 +37,12 @@ ListView {
     bottomMargin: TarvoTheme.spacingS
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
+    focus: true
+    currentIndex: Math.max(0, root.shownRow)
+    highlightFollowsCurrentItem: false
     ScrollIndicator.vertical: EdgeScrollIndicator {}
+    // Once the sheet has given the list its height.
+    Component.onCompleted: Qt.callLater(root._showCurrentRow) // qmllint disable type
 
     delegate: ButtonBase {
         id: row

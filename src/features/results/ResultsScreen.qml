@@ -282,6 +282,7 @@ Page {
         content: CurrencyListView {
             objectName: "currencyList"
             model: currencies
+            shownRow: currencies.shownRow
             onPicked: (currency) => root.results.changeCurrency(currency)
             onDismissRequested: root.isPresentingCurrency = false
         }

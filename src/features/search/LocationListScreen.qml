@@ -60,6 +60,8 @@ Item {
         anchors.right: parent.right
         leftMargin: TarvoTheme.spacingL
         rightMargin: TarvoTheme.spacingL
+        // Room below the last place for its focus ring, as the rows have above them.
+        bottomMargin: TarvoTheme.spacingL
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.viewModel.groupedLocations
@@ -79,7 +81,8 @@ Item {
                 y = bottom - list.height
             if (top < y + pinnedTitle.height)
                 y = top - pinnedTitle.height
-            const highest = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+            const highest = Math.max(list.originY, list.originY + list.contentHeight
+                                     + list.bottomMargin - list.height)
             list.contentY = Math.min(Math.max(y, list.originY), highest)
         }
 

@@ -62,7 +62,9 @@ Page {
         root.setDriverAgeText("30")
         if (checked) {
             root.searchViewModel.driverAge = 30
-            root.hideKeyboard()
+            // The typing in the age field ends; a box ticked by key keeps the focus.
+            if (ageInput.activeFocus)
+                root.hideKeyboard()
         } else {
             Qt.callLater(() => ageInput.input.forceActiveFocus())
         }
