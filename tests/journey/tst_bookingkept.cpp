@@ -338,6 +338,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
                                   CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
         journey.clearFaults();
+        QTRY_VERIFY(journey.item(u"bookButton"_s)->isEnabled());
+        QVERIFY(journey.harness.waitUntilStill());
         // Its own attempt went unanswered: a tap asks here too.
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
