@@ -242,6 +242,21 @@ struct Journey
     JourneyEnvironment *environment = nullptr;
 };
 
+// A host whose StackView makes the view from a Component, and so owns it and destroys it when it
+// takes it away.
+inline const QByteArray kHostOwningTheView = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+StackView {
+    initialItem: kit
+    property Component kit: Component {
+        TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+}
+)";
+
 // The journey of the TarvoView now in the journey's window: its navigator and view models.
 inline bool findTheView(Journey &journey)
 {

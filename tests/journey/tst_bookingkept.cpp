@@ -26,22 +26,6 @@ using test::toCheckout;
 
 namespace {
 
-// The host's own StackView: its first page is the kit, made from a Component and so owned and
-// destroyed by the stack.
-const QByteArray hostWithKitComponent = R"(
-import QtQuick
-import QtQuick.Controls
-import Tarvo
-
-StackView {
-    id: stack
-    initialItem: kit
-    property Component kit: Component {
-        TarvoView { ptid: "fault-table"; fontName: "Lato" }
-    }
-}
-)";
-
 const QString kBookAgainQuestion =
     u"Your earlier attempt may have booked this car already. Book it again only if no "
     "confirmation has reached your email."_s;
@@ -51,7 +35,7 @@ const QString kUnderWay = u"Another booking is on its way. Please wait for its o
 
 bool openInHost(Journey &journey)
 {
-    journey.stack = journey.harness.create(hostWithKitComponent);
+    journey.stack = journey.harness.create(test::kHostOwningTheView);
     return journey.stack && journey.harness.showAndSettle() && findTheView(journey);
 }
 

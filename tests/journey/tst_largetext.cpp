@@ -65,21 +65,6 @@ struct Reading
 };
 const Reading kReadings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
-// A host whose StackView makes the view from a Component, and so destroys it when it takes it
-// away.
-const QByteArray kHostOwningTheView = R"(
-import QtQuick
-import QtQuick.Controls
-import Tarvo
-
-StackView {
-    initialItem: kit
-    property Component kit: Component {
-        TarvoView { ptid: "fault-table"; fontName: "Lato" }
-    }
-}
-)";
-
 // The sheets each screen opens, by the control that opens them, and an item of each sheet.
 struct Sheet
 {
@@ -805,7 +790,7 @@ private Q_SLOTS:
             // new one.
             test::searchFromTheNextWeek(today);
             Journey journey;
-            journey.stack = journey.harness.create(kHostOwningTheView);
+            journey.stack = journey.harness.create(test::kHostOwningTheView);
             QVERIFY(journey.stack && journey.harness.showAndSettle());
             QVERIFY(test::findTheView(journey));
             QVERIFY(test::toCheckout(journey));

@@ -22,20 +22,6 @@ using test::toCheckout;
 
 namespace {
 
-// One view in the host's StackView, made from a Component and so owned by the stack.
-const QByteArray hostWithOneView = R"(
-import QtQuick
-import QtQuick.Controls
-import Tarvo
-
-StackView {
-    initialItem: kit
-    property Component kit: Component {
-        TarvoView { ptid: "fault-table"; fontName: "Lato" }
-    }
-}
-)";
-
 // Two panes of one window, each the host's StackView with a view of its own. The journey's
 // driver finds the left pane's items first.
 const QByteArray hostWithTwoPanes = R"(
@@ -88,11 +74,11 @@ bool openBoth(Journey &journey, Other &other, bool panes)
         other.stack = row->findChild<QObject *>(u"rightStack"_s);
         return journey.stack && other.stack && findTheView(journey);
     }
-    journey.stack = journey.harness.create(hostWithOneView);
+    journey.stack = journey.harness.create(test::kHostOwningTheView);
     if (!journey.stack || !journey.harness.showAndSettle() || !findTheView(journey))
         return false;
     other.window = std::make_unique<Journey>(&journey.standin);
-    other.stack = other.window->harness.create(hostWithOneView);
+    other.stack = other.window->harness.create(test::kHostOwningTheView);
     other.window->stack = other.stack;
     return other.stack && other.window->harness.showAndSettle() && findTheView(*other.window);
 }
