@@ -109,11 +109,10 @@ Item {
             RemoteImageSlot {
                 id: carPicture
                 objectName: "carPicture"
-                Layout.preferredWidth: carPicture.failed
-                                       ? carPicture.noteWidth
-                                       : Math.max(1, Math.min(200, featureRow.width
-                                                                   - featureChips.implicitWidth
-                                                                   - 2 * featureRow.spacing))
+                Layout.fillWidth: !carPicture.failed
+                Layout.minimumWidth: carPicture.failed ? carPicture.noteWidth : 1
+                Layout.maximumWidth: carPicture.failed ? carPicture.noteWidth : 200
+                Layout.preferredWidth: carPicture.failed ? carPicture.noteWidth : 200
                 Layout.preferredHeight: carPicture.failed ? carPicture.noteHeight
                                                           : carPicture.fittedHeight
                 waitingHeight: 120

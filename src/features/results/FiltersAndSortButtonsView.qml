@@ -71,9 +71,9 @@ Item {
                 Layout.maximumWidth: implicitWidth + 1
                 text: button.label
                 // Where the two buttons cannot stand side by side on one line (a long label at
-                // a large text size), a label goes on to a second line.
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
+                // a large text size), a label goes on to a second line; where they can, it is
+                // laid out as one line.
+                wrapMode: implicitWidth > width ? Text.Wrap : Text.NoWrap
                 elide: Text.ElideRight
                 font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
                 redacted: root.redacted
