@@ -4,6 +4,7 @@
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "TestEnvironment.h"
 
 #include "features/checkout/CheckoutViewModel.h"
@@ -437,10 +438,22 @@ private Q_SLOTS:
 
     // The fields show the focus ring when the keys bring the focus (Tab, Return from the field
     // before), round the row and inside the box of the rows; a tap into a field shows none.
-    void textFieldsRingByKey_data() { fillValidateConsentAndBookOnce_data(); }
+    void textFieldsRingByKey_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("left to right") << false << 1.0 << false;
+        QTest::newRow("right to left") << true << 1.0 << false;
+        // The rows twice as tall, the German captions longer.
+        QTest::newRow("text at 2, German, right to left") << true << 2.0 << true;
+    }
     void textFieldsRingByKey()
     {
         QFETCH(bool, rightToLeft);
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        const test::Reading reading(scale, german, rightToLeft);
         CheckoutJourney journey(rightToLeft);
         QVERIFY(journey.screen);
         const auto ringed = [&journey](QQuickItem *row) {
@@ -466,13 +479,14 @@ private Q_SLOTS:
         QTRY_VERIFY(ringed(email));
         QVERIFY(bare(last));
         QVERIFY(journey.harness.waitUntilStill());
-        journey.harness.screenshot(u"checkout_field_ring_by_key"_s
-                                   + (rightToLeft ? u"_rtl"_s : u"_ltr"_s));
+        journey.harness.screenshot(u"checkout_field_ring_by_key"_s + reading.suffix());
         QQuickItem *loyalty = journey.item(u"partnerLoyaltyField"_s);
         QVERIFY(loyalty);
         for (int i = 0; i < 10 && !loyalty->hasActiveFocus(); ++i)
             journey.key(Qt::Key_Tab);
         QVERIFY(ringed(loyalty));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_loyalty_ring_by_key"_s + reading.suffix());
         // A tap into a field, after the keys: no ring.
         journey.tapField(DriverDetailsField::FirstName);
         QTRY_VERIFY(first->property("focused").toBool());
@@ -484,9 +498,22 @@ private Q_SLOTS:
     // its way, inert: Return there books no second time. When the hold has lapsed the focus goes
     // to "Hold again and book", and from there back to the book button while the car is held
     // and booked again.
+    void theFocusStaysOnAControlWhileBooking_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("text at 1") << 1.0 << false << false;
+        // The buttons' labels wrap, and "Hold again and book" comes as a taller button.
+        QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
+    }
     void theFocusStaysOnAControlWhileBooking()
     {
-        CheckoutJourney journey;
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        const test::Reading reading(scale, german, rightToLeft);
+        CheckoutJourney journey(rightToLeft);
         QVERIFY(journey.screen);
         journey.fillDriver();
         journey.consent();
@@ -498,7 +525,7 @@ private Q_SLOTS:
         const auto ringed = [&journey](QQuickItem *control) {
             auto *ring = control->findChild<QQuickItem *>(u"focusRing"_s);
             return journey.focused() == control && control->property("visualFocus").toBool() && ring
-                   && ring->isVisible();
+                   && ring->isVisible() && test::focusRingCut(control).isEmpty();
         };
         QVERIFY(ringed(book));
 
@@ -509,7 +536,7 @@ private Q_SLOTS:
         QVERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
         QVERIFY(!journey.bookEnabled());
         QVERIFY(journey.harness.waitUntilStill());
-        journey.harness.screenshot(u"checkout_booking_by_key"_s);
+        journey.harness.screenshot(u"checkout_booking_by_key"_s + reading.suffix());
         journey.key(Qt::Key_Return);
         journey.key(Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(journey.checkout.bookingState(),
@@ -520,7 +547,10 @@ private Q_SLOTS:
         QVERIFY(holdAgain);
         QTRY_VERIFY2(ringed(holdAgain),
                      qPrintable(QDebug::toString(journey.focused())
-                                + QString::number(holdAgain->property("visualFocus").toBool())));
+                                + QString::number(holdAgain->property("visualFocus").toBool())
+                                + test::focusRingCut(holdAgain)));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_hold_again_by_key"_s + reading.suffix());
 
         QSignalSpy booked(&journey.checkout, &CheckoutViewModel::reservationMade);
         journey.key(Qt::Key_Return);

@@ -2,6 +2,7 @@
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "ResultsTestData.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
@@ -12,13 +13,11 @@
 #include "shell/ConfigViewModel.h"
 #include "shell/JourneyEnvironment.h"
 #include "shell/Localized.h"
-#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -367,19 +366,25 @@ private Q_SLOTS:
     void aTickByKeyStaysAboveTheGrowingBar_data()
     {
         QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
         // Which supplier: the last (1), whose row ends the sheet, or the one before it (2).
         QTest::addColumn<int>("fromEnd");
-        QTest::newRow("last, text at 1") << 1.0 << 1;
-        QTest::newRow("last, text at 2") << 2.0 << 1;
-        QTest::newRow("last but one, text at 1") << 1.0 << 2;
-        QTest::newRow("last but one, text at 2") << 2.0 << 2;
+        QTest::newRow("last, text at 1") << 1.0 << false << false << 1;
+        QTest::newRow("last, text at 2") << 2.0 << false << false << 1;
+        QTest::newRow("last but one, text at 1") << 1.0 << false << false << 2;
+        QTest::newRow("last but one, text at 2") << 2.0 << false << false << 2;
+        // The longer German words make the bar taller still; the ring is mirrored.
+        QTest::newRow("last, text at 2, German, right to left") << 2.0 << true << true << 1;
+        QTest::newRow("last but one, text at 2, German, right to left") << 2.0 << true << true << 2;
     }
     void aTickByKeyStaysAboveTheGrowingBar()
     {
         QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
         QFETCH(int, fromEnd);
-        TarvoFont::instance()->setTextScale(scale);
-        const auto unscaled = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        const test::Reading reading(scale, german, rightToLeft);
         Journey journey;
         QVERIFY(start(journey));
         QVERIFY(showResults(journey));
@@ -429,7 +434,8 @@ private Q_SLOTS:
         QCOMPARE(m_harness->window().activeFocusItem(), last);
         QVERIFY(last->property("visualFocus").toBool());
         QCOMPARE(inSight(), QString());
-        m_harness->screenshot(u"filters_tick_by_key_%1_from_end_at_%2"_s.arg(fromEnd).arg(scale));
+        QCOMPARE(test::focusRingCut(last), QString());
+        m_harness->screenshot(u"filters_tick_by_key_%1_from_end"_s.arg(fromEnd) + reading.suffix());
     }
 
     // The sort options answer the arrows as a group of radio buttons does: Up and Down, and
@@ -539,19 +545,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("currency") << u"currencyButton"_s << u"currencyList"_s << u"currency_"_s;
-        QTest::newRow("filters") << u"filterButton"_s << u"filtersSheet"_s
-                                 << u"filtersCloseButton"_s;
-        QTest::newRow("recommended cars")
-            << u"recommendedCarsBox"_s << u"disclaimerSheet"_s << u"disclaimerCloseButton"_s;
-        QTest::newRow("important info")
-            << u"importantInfoButton"_s << u"importantInfoSheet"_s << u"importantInfoCloseButton"_s;
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+        const struct
+        {
+            const char *name;
+            QString opener;
+            QString sheet;
+            QString focus;
+        } sheets[] = {
+            {"currency", u"currencyButton"_s, u"currencyList"_s, u"currency_"_s},
+            {"filters", u"filterButton"_s, u"filtersSheet"_s, u"filtersCloseButton"_s},
+            {"recommended cars", u"recommendedCarsBox"_s, u"disclaimerSheet"_s,
+             u"disclaimerCloseButton"_s},
+            {"important info", u"importantInfoButton"_s, u"importantInfoSheet"_s,
+             u"importantInfoCloseButton"_s},
+        };
+        for (const auto &[name, opener, sheet, focus] : sheets) {
+            QTest::newRow(name) << opener << sheet << focus << 1.0 << false << false;
+            QTest::addRow("%s, text at 2, German, right to left", name)
+                << opener << sheet << focus << 2.0 << true << true;
+        }
     }
     void aSheetOpenedByKeyShowsItsFocus()
     {
         QFETCH(QString, opener);
         QFETCH(QString, sheet);
         QFETCH(QString, focus);
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        const test::Reading reading(scale, german, rightToLeft);
         Journey journey;
         QVERIFY(start(journey));
         QVERIFY(showResults(journey));
@@ -573,8 +598,7 @@ private Q_SLOTS:
                  qPrintable(u"focus on "_s + focusedName()));
         QVERIFY(test::QuickHarness::findAll(opened, focused->objectName()).contains(focused));
         QVERIFY2(ringed(focused), qPrintable(test::focusRingCut(focused)));
-        m_harness->screenshot(u"results_sheet_by_key_"_s
-                              + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        m_harness->screenshot(u"results_sheet_by_key_"_s + sheet + reading.suffix());
         if (sheet != u"currencyList"_s) {
             key(Qt::Key_Escape);
             QTRY_VERIFY(!item(sheet));

@@ -2,6 +2,7 @@
 #include "ButtonChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 
@@ -10,7 +11,6 @@
 #include "features/search/SearchViewModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "shell/ConfigViewModel.h"
-#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QJsonDocument>
@@ -18,7 +18,6 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace tarvo;
@@ -455,14 +454,18 @@ DateCalendarView {
     void driverAgeByKeys_data()
     {
         QTest::addColumn<qreal>("scale");
-        QTest::newRow("text at 1") << 1.0;
-        QTest::newRow("text at 2") << 2.0;
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("text at 1") << 1.0 << false << false;
+        QTest::newRow("text at 2") << 2.0 << false << false;
+        QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
     }
     void driverAgeByKeys()
     {
         QFETCH(qreal, scale);
-        TarvoFont::instance()->setTextScale(scale);
-        const auto unscaled = qScopeGuard([] { TarvoFont::instance()->setTextScale(1.0); });
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        const tarvo::test::Reading reading(scale, german, rightToLeft);
         PanelFixture panel;
         QVERIFY(panel.open());
         QQuickItem *toggle = panel.tabTo(u"driverAgeToggle"_s);
@@ -485,7 +488,7 @@ DateCalendarView {
         QTRY_COMPARE(panel.search()->driverAge(), 42);
         QCOMPARE(age->property("inputValue").toString(), u"42"_s);
         panel.settle();
-        panel.harness.screenshot(u"search_driver_age_by_key_"_s + QString::number(scale));
+        panel.harness.screenshot(u"search_driver_age_by_key"_s + reading.suffix());
 
         // Back to the box by key, and ticked again: the field goes, the box keeps the focus.
         panel.key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -719,13 +722,23 @@ DateCalendarView {
     void locationWalkKeepsThePlaceInSight_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("and") << u"and"_s;
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("and") << u"and"_s << 1.0 << false << false;
         // A list many screens long.
-        QTest::newRow("air") << u"air"_s;
+        QTest::newRow("air") << u"air"_s << 1.0 << false << false;
+        // Its rows and titles twice as tall, the rings mirrored.
+        QTest::newRow("air, text at 2, German, right to left") << u"air"_s << 2.0 << true << true;
     }
     void locationWalkKeepsThePlaceInSight()
     {
         QFETCH(QString, text);
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        const tarvo::test::Reading reading(scale, german, rightToLeft);
+        const QString suffix = text + reading.suffix();
         PanelFixture panel;
         QVERIFY(panel.open());
         QQuickItem *input = panel.searchPlaces(text);
@@ -772,21 +785,21 @@ DateCalendarView {
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (steps == 8) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_down_"_s + text);
+                panel.harness.screenshot(u"search_location_walk_down_"_s + suffix);
             }
             last = focusedName();
             panel.key(Qt::Key_Down);
         }
         QVERIFY2(steps >= 6, qPrintable(QString::number(steps)));
         panel.settle();
-        panel.harness.screenshot(u"search_location_walk_last_"_s + text);
+        panel.harness.screenshot(u"search_location_walk_last_"_s + suffix);
         for (int up = 0; focusedName() != first; ++up) {
             panel.key(Qt::Key_Up);
             const QString missed = notInSight(steps + up);
             QVERIFY2(missed.isEmpty(), qPrintable(missed));
             if (up == 3) {
                 panel.settle();
-                panel.harness.screenshot(u"search_location_walk_up_"_s + text);
+                panel.harness.screenshot(u"search_location_walk_up_"_s + suffix);
             }
         }
         panel.key(Qt::Key_Up);
