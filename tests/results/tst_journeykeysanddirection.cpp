@@ -362,7 +362,8 @@ private Q_SLOTS:
     }
 
     // Ticked by key near the bottom of the filters, a supplier stays in sight with its ring
-    // above the bar, which grows with the count and "Reset filters" as the tick comes.
+    // above the bar, which grows with the count and "Reset filters" as the tick comes and keeps
+    // them and "Show results" whole in the window.
     void aTickByKeyStaysAboveTheGrowingBar_data()
     {
         QTest::addColumn<qreal>("scale");
@@ -435,6 +436,24 @@ private Q_SLOTS:
         QVERIFY(last->property("visualFocus").toBool());
         QCOMPARE(inSight(), QString());
         QCOMPARE(test::focusRingCut(last), QString());
+        // The bar holds the count, "Reset filters" and "Show results" whole in the window, none
+        // over another.
+        const QRectF window(QPointF(0, 0), QSizeF(m_harness->window().size()));
+        QList<QRectF> parts;
+        for (const QString &name :
+             {u"filteredCount"_s, u"resetFiltersButton"_s, u"showResultsButton"_s}) {
+            QQuickItem *part = item(name);
+            QVERIFY2(part, qPrintable(name));
+            const QRectF box = test::sceneRectOf(part);
+            QVERIFY2(window.contains(box),
+                     qPrintable(u"%1 at %2..%3 in a window %4 wide"_s.arg(name)
+                                    .arg(box.left())
+                                    .arg(box.right())
+                                    .arg(window.width())));
+            for (const QRectF &other : std::as_const(parts))
+                QVERIFY2(!other.intersects(box), qPrintable(name + u" over another"_s));
+            parts.append(box);
+        }
         m_harness->screenshot(u"filters_tick_by_key_%1_from_end"_s.arg(fromEnd) + reading.suffix());
     }
 

@@ -244,17 +244,26 @@ Item {
             color: TarvoTheme.background
         }
 
-        RowLayout {
+        GridLayout {
             id: barRow
+            // The count's column and "Show results" share the line while both fit on it; where
+            // they cannot (a long language at a large text size) the button goes under the
+            // count, as wide as the bar, rather than past the sheet's edge.
+            readonly property bool sideBySide: !root.results.hasActiveFilters
+                || Math.max(TarvoTheme.filteredCountWidth, resetButton.implicitWidth)
+                   + TarvoTheme.spacingS + showResultsButton.implicitWidth <= barRow.width
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: TarvoTheme.spacingL
-            spacing: 0
+            columns: barRow.sideBySide ? 3 : 1
+            columnSpacing: 0
+            rowSpacing: TarvoTheme.spacingM
 
             // The count wraps within a narrow column, leaving the room to the button.
             ColumnLayout {
                 Layout.alignment: Qt.AlignBottom
+                Layout.fillWidth: !barRow.sideBySide
                 visible: root.results.hasActiveFilters
                 spacing: TarvoTheme.spacingS
 
@@ -263,7 +272,8 @@ Item {
                     objectName: "filteredCount"
                     onlyWordsTooWide: true
                     Layout.fillWidth: true
-                    Layout.maximumWidth: TarvoTheme.filteredCountWidth
+                    Layout.maximumWidth: barRow.sideBySide ? TarvoTheme.filteredCountWidth
+                                                           : Infinity
                     horizontalAlignment: Text.AlignLeft
                     sourceText: Localized.totalFilteredResults(root.results.filteredResultsCount)
                     font: TarvoTheme.defaultFont()
@@ -290,13 +300,15 @@ Item {
             // Holds "Show results" at the trailing edge, with or without the count beside it,
             // and keeps the two a spacer's least distance apart.
             Item {
+                visible: barRow.sideBySide
                 Layout.fillWidth: true
                 Layout.minimumWidth: TarvoTheme.spacingS
             }
             PrimaryButton {
+                id: showResultsButton
                 objectName: "showResultsButton"
                 Layout.alignment: Qt.AlignBottom
-                fullWidth: false
+                fullWidth: !barRow.sideBySide
                 text: Localized.tr("resultsShowResultsButton", "Show results")
                 onClicked: root.showResults()
             }
