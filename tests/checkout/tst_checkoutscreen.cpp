@@ -437,7 +437,8 @@ private Q_SLOTS:
     }
 
     // The fields show the focus ring when the keys bring the focus (Tab, Return from the field
-    // before), round the row and inside the box of the rows; a tap into a field shows none.
+    // before), round the row and inside the box of the rows; a tap into a field shows none. The
+    // heading over them is read whole, at any text size.
     void textFieldsRingByKey_data()
     {
         QTest::addColumn<bool>("rightToLeft");
@@ -456,6 +457,16 @@ private Q_SLOTS:
         const test::Reading reading(scale, german, rightToLeft);
         CheckoutJourney journey(rightToLeft);
         QVERIFY(journey.screen);
+        // The heading over the fields is read whole, inside the window.
+        QQuickItem *heading = journey.item(u"driverDetailsTitle"_s);
+        QVERIFY(heading);
+        const QRectF headingBox = test::sceneRectOf(heading);
+        QVERIFY2(heading->property("contentWidth").toReal() <= heading->width() + 0.5
+                     && headingBox.left() >= 0
+                     && headingBox.right() <= journey.harness.window().width(),
+                 qPrintable(u"%1 wide in %2..%3"_s.arg(heading->property("contentWidth").toReal())
+                                .arg(headingBox.left())
+                                .arg(headingBox.right())));
         const auto ringed = [&journey](QQuickItem *row) {
             auto *input = row->property("input").value<QQuickItem *>();
             auto *ring = row->findChild<QQuickItem *>(u"focusRing"_s);

@@ -50,11 +50,13 @@ ColumnLayout {
 
     spacing: TarvoTheme.spacingS
 
-    Text {
+    // Read whole at any text size: it wraps, and a word too long for the line breaks with a
+    // hyphen.
+    HyphenableText {
         objectName: "driverDetailsTitle"
         Layout.fillWidth: true
-        text: Localized.tr("checkoutPageDriverDetailsTitle", "Driver details")
-        textFormat: Text.PlainText
+        sourceText: Localized.tr("checkoutPageDriverDetailsTitle", "Driver details")
+        onlyWordsTooWide: true
         horizontalAlignment: Text.AlignLeft
         font: TarvoTheme.font(TarvoFont.Title2, Font.DemiBold)
         color: TarvoTheme.text

@@ -15,10 +15,11 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
-        Text {
+        // As the driver's heading: read whole at any text size.
+        HyphenableText {
             Layout.fillWidth: true
-            text: Localized.tr("checkoutPageLoyaltyProgramTitle", "Loyalty program")
-            textFormat: Text.PlainText
+            sourceText: Localized.tr("checkoutPageLoyaltyProgramTitle", "Loyalty program")
+            onlyWordsTooWide: true
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Title2, Font.DemiBold)
             color: TarvoTheme.text
