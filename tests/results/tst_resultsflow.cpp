@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "Redaction.h"
 #include "ResultsTestData.h"
 #include "StandinFixture.h"
@@ -39,6 +40,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The results screen alone in a stack, mirrored right to left as the journey's screens are.
 const QByteArray screenInStack = R"(
 import QtQuick
 import QtQuick.Controls
@@ -50,6 +52,8 @@ StackView {
     initialItem: ResultsScreen {
         objectName: "resultsScreen"
         environment: stack.environment
+        LayoutMirroring.enabled: TarvoTheme.rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 }
 )";
@@ -536,8 +540,21 @@ private Q_SLOTS:
 
     // The content is inset 16 from the screen's edges and its items stand 20 apart, the three
     // placeholder cards too; the cars of an answer stand 8 apart, the first 20 under the box.
+    void screenMeasures_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("text at 1") << 1.0 << false << false;
+        // The placeholders of taller texts, mirrored.
+        QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
+    }
     void screenMeasures()
     {
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        const test::Reading reading(scale, german, rightToLeft);
         ScreenScene scene;
         test::StandinFixture &standin = scene.standin;
         ResultsViewModel &results = scene.results;
@@ -589,7 +606,7 @@ private Q_SLOTS:
         QVERIFY(redaction);
         QTRY_VERIFY(test::redacts(redaction, item(u"summaryDates"_s))
                     && test::redacts(redaction, item(u"recommendedCarsText"_s)));
-        harness.screenshot(u"results_loading_measures"_s);
+        harness.screenshot(u"results_loading_measures"_s + reading.suffix());
         standin.server.releaseAnswers();
         test::await(std::move(search));
 
@@ -600,7 +617,7 @@ private Q_SLOTS:
         QCOMPARE(box(u"carCard_1"_s).top() - box(u"carCard_0"_s).bottom(), 8.0);
         QCOMPARE(box(u"carCard_0"_s).left() - view.left(), 16.0);
         QCOMPARE(view.right() - box(u"carCard_0"_s).right(), 16.0);
-        harness.screenshot(u"results_cars_measures"_s);
+        harness.screenshot(u"results_cars_measures"_s + reading.suffix());
         m_harness = nullptr;
     }
 
