@@ -540,8 +540,10 @@ private Q_SLOTS:
         };
         QVERIFY(ringed(book));
 
-        journey.booking.standin.server.setDelay(400ms);
+        // The answer is held until the keys below have been pressed, however slowly the machine
+        // runs.
         journey.booking.standin.server.setNextStatus(409, "{\"message\":\"hold gone\"}");
+        journey.booking.standin.server.holdAnswers();
         journey.key(Qt::Key_Return);
         QVERIFY(journey.checkout.isLoading());
         QVERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
@@ -550,6 +552,8 @@ private Q_SLOTS:
         journey.harness.screenshot(u"checkout_booking_by_key"_s + reading.suffix());
         journey.key(Qt::Key_Return);
         journey.key(Qt::Key_Space);
+        QVERIFY(journey.checkout.isLoading());
+        journey.booking.standin.server.releaseAnswers();
         QTRY_COMPARE_WITH_TIMEOUT(journey.checkout.bookingState(),
                                   CheckoutViewModel::BookingState::HoldLapsed, 20'000);
         QCOMPARE(journey.reservations().size(), 1);
