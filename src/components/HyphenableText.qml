@@ -12,7 +12,8 @@ Text {
     property string sourceText
     property int minimumWordLength: 0
     property bool onlyWordsTooWide: false
-    property var locale: Qt.locale()
+    // The words break as the language the kit's texts are in has them break.
+    property var locale: Localized.language // qmllint disable type
 
     text: root.onlyWordsTooWide
           ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width, root.locale)

@@ -27,12 +27,15 @@ struct Table
     QTranslator translator;
     // The default locale when the table was last loaded; none before the first load.
     std::optional<QLocale> defaultAtLoad;
+    // The locale the table was last loaded for.
+    QLocale loaded;
 
     void load(const QLocale &locale)
     {
         // An empty translator answers nothing, so every text falls back to English.
         (void)translator.load(locale, u"tarvo"_s, u"_"_s, u":/Tarvo/i18n"_s);
         defaultAtLoad = QLocale();
+        loaded = locale;
     }
 
     void followDefault()
@@ -66,6 +69,14 @@ void KitTexts::setLocale(const QLocale &locale)
     Table &t = table();
     QMutexLocker lock(&t.mutex);
     t.load(locale);
+}
+
+QLocale KitTexts::language()
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    t.followDefault();
+    return t.loaded;
 }
 
 void KitTexts::setLookupObserver(LookupObserver observer)

@@ -21,6 +21,10 @@ public:
     // table for `locale` in its place, until the default locale changes.
     static void setLocale(const QLocale &locale);
 
+    // The language the kit's texts are in now: the locale given to setLocale, or the default
+    // locale once that has changed since.
+    static QLocale language();
+
     static QString text(const char *key, const char *englishDefault);
     // Fills "%@" (text) and "%lld" (integer) placeholders in order, in one pass: an argument
     // that itself holds a placeholder is inserted as it is.

@@ -33,6 +33,8 @@ class Localized : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The language the kit's texts are in, for what must follow them (the words' hyphenation).
+    Q_PROPERTY(QLocale language READ language NOTIFY revisionChanged)
 
 public:
     static Localized *instance();
@@ -83,6 +85,11 @@ public:
     Q_INVOKABLE QString host(const QString &text) const { return hostText(text); }
 
     int revision() const { return m_revision; }
+    QLocale language() const
+    {
+        follow();
+        return KitTexts::language();
+    }
 
 Q_SIGNALS:
     void revisionChanged();

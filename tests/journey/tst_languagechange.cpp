@@ -5,6 +5,7 @@
 
 #include "JourneyDriver.h"
 
+#include "components/Hyphenation.h"
 #include "features/search/DateCalendarModel.h"
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
@@ -309,6 +310,31 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(), inWordsOf(german));
         QVERIFY(shown() != inWordsOf(english));
         screenshot(journey, u"options_de"_s);
+    }
+
+    // The kit speaks German on a device set to English: its words break where German breaks
+    // them, and follow the kit back to English.
+    void wordsBreakInTheKitLanguage()
+    {
+        if (!Hyphenation::isAvailable(german))
+            QSKIP("the German hyphenation patterns (hyphen-de) are not installed");
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(journey.open());
+        Localized::setLocale(german);
+        QQuickItem *label =
+            test::QuickHarness::findItem(journey.item(u"differentLocationToggle"_s), u"label"_s);
+        QVERIFY(label);
+        QTRY_COMPARE(textOf(label, "sourceText"), u"Fahrzeug an einem anderen Ort zurückgeben"_s);
+        const QString german = textOf(label, "sourceText");
+        QVERIFY(Hyphenation::hyphenate(german, 0, ::german)
+                != Hyphenation::hyphenate(german, 0, english));
+        QTRY_COMPARE(textOf(label), Hyphenation::hyphenate(german, 0, ::german));
+
+        Localized::setLocale(english);
+        QTRY_COMPARE(textOf(label, "sourceText"), u"Drop-off car to a different location"_s);
+        QTRY_COMPARE(textOf(label),
+                     Hyphenation::hyphenate(textOf(label, "sourceText"), 0, english));
     }
 
     // The checkout says a booking failed, then the kit's language changes: the message says
