@@ -32,9 +32,10 @@ Rectangle {
     }
 
     implicitWidth: 350
-    // As high as the hint where it wraps at a large text size.
-    implicitHeight: Math.max(input.implicitHeight, backButton.iconSize,
-                             hint.visible ? hint.implicitHeight : 0) + 2 * root.contentPadding
+    // As high as the hint where it wraps at a large text size, also once it has gone, so that
+    // the first letter typed does not move what lies below the bar.
+    implicitHeight: Math.max(input.implicitHeight, backButton.iconSize, hint.implicitHeight)
+                    + 2 * root.contentPadding
     radius: 8
     color: Qt.rgba(TarvoTheme.systemGray.r, TarvoTheme.systemGray.g, TarvoTheme.systemGray.b, 0.1)
 
@@ -76,6 +77,9 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                // On the hint's first line, where the hint wraps.
+                anchors.verticalCenterOffset: -Math.max(0, hint.implicitHeight
+                                                           - input.implicitHeight) / 2
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text
                 horizontalAlignment: TextInput.AlignLeft

@@ -60,7 +60,8 @@ FocusScope {
     }
 
     implicitWidth: 300
-    implicitHeight: root.rowHeight
+    // An error message too long for one line wraps, and the row grows by its further lines.
+    implicitHeight: root.rowHeight + (errorRow.visible ? errorText.furtherLines : 0)
     activeFocusOnTab: true
 
     Component.onCompleted: {
@@ -100,7 +101,10 @@ FocusScope {
 
     Item {
         id: content
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: root.rowHeight
         anchors.leftMargin: root.sidePadding
         anchors.rightMargin: root.sidePadding
 
@@ -121,6 +125,7 @@ FocusScope {
                                 - (optionalMarker.visible ? optionalMarker.width + labelGroup.spacing
                                                           : 0))
                 fontSizeMode: Text.HorizontalFit
+                horizontalAlignment: Text.AlignLeft
                 minimumPixelSize: 8
                 text: root.placeholder
                 textFormat: Text.PlainText
@@ -164,26 +169,35 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: root.errorDrop
+            // Its first line stands where a one-line message does; further lines go below.
+            anchors.verticalCenterOffset: root.errorDrop + errorText.furtherLines / 2
             spacing: 8
             visible: root.errorMessage.length > 0 && !root.focused
 
             Icon {
-                anchors.verticalCenter: parent.verticalCenter
+                // Beside the first line.
+                y: 0
                 name: "info.circle"
                 size: 14 * root.textScale
                 color: TarvoTheme.error
                 mirrored: true
             }
             Text {
-                anchors.verticalCenter: parent.verticalCenter
+                id: errorText
+                objectName: "errorText"
+                // The height its lines after the first take.
+                readonly property real furtherLines: errorText.lineCount > 1
+                                                     ? errorText.implicitHeight
+                                                       * (errorText.lineCount - 1)
+                                                       / errorText.lineCount
+                                                     : 0
                 width: errorRow.width - 14 * root.textScale - errorRow.spacing
-                height: 14 * root.textScale
+                height: 14 * root.textScale + errorText.furtherLines
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 text: root.errorMessage
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 14)
                 color: Qt.rgba(TarvoTheme.error.r, TarvoTheme.error.g, TarvoTheme.error.b, 0.8)
             }

@@ -3,6 +3,7 @@
 // A traveller's journey through the whole kit against the stand-in, driven through the window:
 // the steps from the search panel to the checkout, and what each endpoint was asked and got.
 
+#include "Direction.h"
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -90,6 +91,21 @@ struct Journey
     bool waitForItem(const QString &name, int ms = 20'000)
     {
         return QTest::qWaitFor([&] { return item(name) != nullptr; }, ms);
+    }
+    // Scrolls the item `name` into view once the screen holds still, so that it is laid out where
+    // it stays; true when it then stands in the window, whole unless it is taller than it.
+    bool showWhole(const QString &name)
+    {
+        if (!waitForItem(name) || !harness.waitUntilStill())
+            return false;
+        QuickHarness::scrollIntoView(item(name));
+        if (!harness.waitUntilStill())
+            return false;
+        const QRectF at = sceneRectOf(item(name));
+        const QRectF window(0, 0, harness.window().width(), harness.window().height());
+        if (at.height() > window.height())
+            return at.top() < window.bottom() && at.bottom() > window.top();
+        return window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at);
     }
     QQuickItem *top() const { return stack->property("currentItem").value<QQuickItem *>(); }
     int depth() const { return stack->property("depth").toInt(); }

@@ -83,6 +83,7 @@ const Sheet kSheets[] = {
     {u"rental", u"importantInfoLink", u"importantInfoSheet"},
     {u"rental", u"showMoreButton", u"featuresSheet"},
     {u"options", u"bundleInfoButton", u"selectedProtectionSheet"},
+    {u"options", u"showMoreExtrasButton", u"extrasSheet"},
     {u"checkout", u"payOnArrivalRow", u"payLaterSheet"},
     {u"checkout", u"bundleInfoButton", u"protectionSheet"},
     {u"confirmation", u"importantInfoLink", u"importantInfoSheet"},
@@ -408,9 +409,36 @@ QStringList elidedTexts(const QQuickItem *root)
     return found;
 }
 
+// Every text on show at `root` or below that, read right to left, keeps its lines at the left
+// of its box (wrapped, or narrower than the box): its alignment follows its own (Latin) letters,
+// not the mirrored layout. A text aligned to the trailing edge on purpose is mirrored with the
+// layout and is not listed.
+QStringList alignedAgainstTheReading(const QQuickItem *root)
+{
+    QStringList found;
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+        return found;
+    const auto children = root->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        if (isText(child) && !child->property("text").toString().isEmpty()
+            && child->property("horizontalAlignment").toInt() == Qt::AlignLeft
+            && child->property("effectiveHorizontalAlignment").toInt() == Qt::AlignLeft
+            && (child->property("lineCount").toInt() > 1
+                || child->property("contentWidth").toReal() < child->width() - 2))
+            found.append(u"%1 \"%2\" %3 wide in %4"_s
+                             .arg(child->objectName(), child->property("text").toString())
+                             .arg(child->property("contentWidth").toReal())
+                             .arg(child->width()));
+        found.append(alignedAgainstTheReading(child));
+    }
+    return found;
+}
+
 // Everything the window shows at `root` or below fits: the window's width, each text its
 // bounds and each frame what it frames, no text over another, no word broken without a hyphen,
-// no text cut short.
+// no text cut short; and right to left, the texts stand at the right.
 void verifyFits(const QQuickItem *root, qreal width)
 {
     const QStringList past = pastTheEdge(root, width);
@@ -425,6 +453,8 @@ void verifyFits(const QQuickItem *root, qreal width)
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
     const QStringList elided = elidedTexts(root);
     QVERIFY2(elided.isEmpty(), qPrintable(elided.join(u";\n"_s)));
+    const QStringList against = alignedAgainstTheReading(root);
+    QVERIFY2(against.isEmpty(), qPrintable(against.join(u";\n"_s)));
 }
 
 // A symbol drawn at `points` scaled by the text size, give or take the rounding.
@@ -563,6 +593,44 @@ class TestLargeText : public QObject
         QVERIFY(journey.harness.waitUntilStill());
     }
 
+    // The driver fields, each left with what it cannot take, say why in full beneath it; then
+    // emptied again.
+    static void verifyDriverErrors(Journey &journey, const QString &suffix)
+    {
+        const DriverDetailsField fields[] = {
+            DriverDetailsField::FirstName, DriverDetailsField::LastName, DriverDetailsField::Email,
+            DriverDetailsField::PhoneNo};
+        for (const DriverDetailsField field : fields) {
+            journey.typing.tapField(field);
+            journey.typing.type(u"1@"_s);
+            journey.typing.tapBeside();
+        }
+        QVERIFY(journey.harness.waitUntilStill());
+        int told = 0;
+        for (const DriverDetailsField field : fields) {
+            QQuickItem *error =
+                test::QuickHarness::findItem(journey.typing.field(field), u"errorText"_s);
+            QVERIFY(error);
+            if (error->isVisible() && !error->property("text").toString().isEmpty())
+                ++told;
+        }
+        QVERIFY2(told >= 2, qPrintable(QString::number(told)));
+        QQuickWindow &window = journey.harness.window();
+        test::QuickHarness::scrollIntoView(journey.item(u"driverForm"_s));
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"largetext_checkout_errors_%1"_s.arg(suffix));
+        verifyFits(window.contentItem(), window.width());
+        if (QTest::currentTestFailed())
+            return;
+        for (const DriverDetailsField field : fields) {
+            journey.typing.tapField(field);
+            QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&window, Qt::Key_Backspace);
+        }
+        journey.typing.tapBeside();
+        QVERIFY(journey.harness.waitUntilStill());
+    }
+
     // Each sheet `screen` opens, opened by a tap and closed with Escape, fits.
     static void verifySheets(Journey &journey, const QString &screen, const QString &suffix)
     {
@@ -578,6 +646,16 @@ class TestLargeText : public QObject
             journey.harness.screenshot(u"largetext_sheet_%1_%2"_s.arg(name, suffix));
             verifyFits(window.contentItem(), window.width());
             QVERIFY2(!QTest::currentTestFailed(), qPrintable(name));
+            // The first letter typed over a hint on two lines moves nothing below the bar.
+            if (name == u"residencySearchBar"_s) {
+                QQuickItem *bar = journey.item(name);
+                const qreal height = bar->height();
+                QTest::keyClick(&window, Qt::Key_I);
+                QTRY_COMPARE(bar->property("text").toString(), u"i"_s);
+                QVERIFY(journey.harness.waitUntilStill());
+                QCOMPARE(bar->height(), height);
+                QTest::keyClick(&window, Qt::Key_Backspace);
+            }
             QTest::keyClick(&window, Qt::Key_Escape);
             QTRY_VERIFY2(!journey.item(name), qPrintable(name));
             QVERIFY(journey.harness.waitUntilStill());
@@ -593,7 +671,12 @@ private Q_SLOTS:
     }
     // A layout that never settles, or a binding that feeds itself, leaves a screen laid out by
     // whichever pass ran last.
-    void init() { QTest::failOnWarning(QRegularExpression(u"(Polish|Binding) loop detected"_s)); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(
+            u"(Polish|Binding|anchor) loop detected|polish\\(\\) loop|recursive rearrange"_s,
+            QRegularExpression::CaseInsensitiveOption));
+    }
     void cleanupTestCase()
     {
         readAt(1.0, Reading{});
@@ -707,6 +790,11 @@ private Q_SLOTS:
             QVERIFY(box);
             QVERIFY(test::sceneRectOf(box).contains(
                 test::sceneRectOf(test::QuickHarness::findSymbol(box, u"checkmark"_s))));
+            if (scale == 2.0) {
+                verifyDriverErrors(*journey, suffix);
+                if (QTest::currentTestFailed())
+                    return;
+            }
             // Filled in, each field's label stands above what was typed in it.
             QVERIFY(journey->fillDriverAndConsent());
             test::QuickHarness::scrollIntoView(journey->item(u"driverForm"_s));
@@ -749,8 +837,7 @@ private Q_SLOTS:
                                       CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
             journey.clearFaults();
             QTRY_VERIFY(journey.item(u"bookButton"_s)->isEnabled());
-            test::QuickHarness::scrollIntoView(journey.item(u"bookingMessage"_s));
-            QVERIFY(journey.harness.waitUntilStill());
+            QVERIFY(journey.showWhole(u"bookingMessage"_s));
             journey.harness.screenshot(u"largetext_checkout_unknown_%1"_s.arg(suffix));
             verifyFits(window.contentItem(), window.width());
             if (QTest::currentTestFailed())
@@ -761,8 +848,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(journey.checkout()->bookingState(),
                                       CheckoutViewModel::BookingState::HoldLapsed, 20'000);
             QVERIFY(journey.waitForItem(u"bookingNextStep"_s));
-            test::QuickHarness::scrollIntoView(journey.item(u"bookingNextStep"_s));
-            QVERIFY(journey.harness.waitUntilStill());
+            QVERIFY(journey.showWhole(u"bookingNextStep"_s));
             journey.harness.screenshot(u"largetext_checkout_hint_%1"_s.arg(suffix));
             verifyFits(window.contentItem(), window.width());
             if (QTest::currentTestFailed())
@@ -777,8 +863,7 @@ private Q_SLOTS:
             journey.standin.server.forgetPreReservations();
             QVERIFY(journey.harness.tap(u"bookButton"_s));
             QVERIFY(journey.waitForItem(u"holdAgainButton"_s));
-            test::QuickHarness::scrollIntoView(journey.item(u"holdAgainButton"_s));
-            QVERIFY(journey.harness.waitUntilStill());
+            QVERIFY(journey.showWhole(u"holdAgainButton"_s));
             journey.harness.screenshot(u"largetext_checkout_hold_again_%1"_s.arg(suffix));
             verifyFits(window.contentItem(), window.width());
             if (QTest::currentTestFailed())

@@ -74,6 +74,7 @@ Item {
                 // a large text size), a label goes on to a second line; where they can, it is
                 // laid out as one line.
                 wrapMode: implicitWidth > width ? Text.Wrap : Text.NoWrap
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
                 redacted: root.redacted

@@ -31,6 +31,7 @@ Column {
         width: Math.min(Math.ceil(dateTimeLine.advanceWidth) + 1, root.maximumWidth)
         text: root.dateTime
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
         color: TarvoTheme.secondaryText
@@ -48,6 +49,7 @@ Column {
         width: Math.min(Math.ceil(nameLine.advanceWidth) + 1, root.maximumWidth)
         text: root.name
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
         color: TarvoTheme.text
@@ -65,6 +67,7 @@ Column {
         width: Math.min(Math.ceil(phoneLine.advanceWidth) + 1, root.maximumWidth)
         text: root.phone
         textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         font: TarvoTheme.defaultFont()
         color: TarvoTheme.secondaryText
