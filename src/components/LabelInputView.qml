@@ -30,6 +30,17 @@ FocusScope {
         shown: root.visualFocus
     }
 
+    // A tap into the field the keys reached ends its ring, as a tap into a field of the
+    // toolkit's does. It only watches: the taps still reach the input beneath.
+    Item {
+        anchors.fill: parent
+        z: 2
+
+        PointHandler {
+            onActiveChanged: if (active) root._byKeyboard = false
+        }
+    }
+
     Row {
         id: row
         width: root.width

@@ -86,6 +86,9 @@ Rectangle {
                 clip: true
                 selectByMouse: true
                 activeFocusOnTab: true
+                // The field is where the focus goes as the sheet holding the bar takes it, not
+                // first to the back button and only later here.
+                focus: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: root.placeholder
                 onTextChanged: {

@@ -498,7 +498,14 @@ private Q_SLOTS:
         QVERIFY(ringed(loyalty));
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_loyalty_ring_by_key"_s + reading.suffix());
-        // A tap into a field, after the keys: no ring.
+        // A tap into the field the keys reached: the focus stays, its ring goes.
+        QVERIFY(journey.harness.tap(u"partnerLoyaltyField"_s));
+        QCOMPARE(journey.focused(), loyalty->property("input").value<QQuickItem *>());
+        QTRY_VERIFY(bare(loyalty));
+        QTest::keyClick(&journey.harness.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        journey.key(Qt::Key_Tab);
+        QTRY_VERIFY(ringed(loyalty));
+        // A tap into another field, after the keys: no ring.
         journey.tapField(DriverDetailsField::FirstName);
         QTRY_VERIFY(first->property("focused").toBool());
         QVERIFY(bare(first));

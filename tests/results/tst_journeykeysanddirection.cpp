@@ -672,6 +672,12 @@ private Q_SLOTS:
         QVERIFY(!row(0)->property("visualFocus").toBool());
         key(Qt::Key_Down);
         QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
+        // The prices come in another currency meanwhile: the focus stays where the keys put it.
+        const int count = list->property("count").toInt();
+        list->setProperty("shownRow", count - 1);
+        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
+        list->setProperty("shownRow", 0);
+        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
         settle();
         m_harness->screenshot(u"results_currency_arrows"_s);
         key(Qt::Key_Up);

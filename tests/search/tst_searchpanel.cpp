@@ -489,6 +489,11 @@ DateCalendarView {
         QCOMPARE(age->property("inputValue").toString(), u"42"_s);
         panel.settle();
         panel.harness.screenshot(u"search_driver_age_by_key"_s + reading.suffix());
+        // A tap into the field the keys reached: the focus stays, its ring goes.
+        QTest::mouseClick(panel.window(), Qt::LeftButton, {},
+                          tarvo::test::QuickHarness::centreOf(input));
+        QCOMPARE(panel.focused(), input);
+        QTRY_VERIFY(!age->property("visualFocus").toBool());
 
         // Back to the box by key, and ticked again: the field goes, the box keeps the focus.
         panel.key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -695,11 +700,22 @@ DateCalendarView {
         QQuickItem *row = panel.tabTo(u"residencyRow"_s);
         QVERIFY(row);
         QVERIFY(row->property("visualFocus").toBool());
+        // Opened by key, the sheet puts the focus straight into its search field: nothing on
+        // the way takes it (and is announced) first.
+        QStringList focusPath;
+        QQuickWindow &window = panel.harness.window();
+        const QMetaObject::Connection heard =
+            connect(&window, &QQuickWindow::activeFocusItemChanged, this, [&] {
+                QQuickItem *focused = window.activeFocusItem();
+                focusPath.append(focused ? focused->objectName() : QString());
+            });
         panel.key(Qt::Key_Return);
         QQuickItem *bar = panel.item(u"residencySearchBar"_s);
         QVERIFY(bar);
         auto *input = bar->property("input").value<QQuickItem *>();
         QTRY_COMPARE(panel.focused(), input);
+        disconnect(heard);
+        QVERIFY2(!focusPath.contains(u"backButton"_s), qPrintable(focusPath.join(u", "_s)));
         panel.settle();
         if (byBackButton) {
             panel.key(Qt::Key_Backtab, Qt::ShiftModifier);

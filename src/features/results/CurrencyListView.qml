@@ -28,6 +28,9 @@ ListView {
             return
         root.positionViewAtIndex(to, ListView.Contain)
         root.itemAtIndex(to).forceActiveFocus(Qt.TabFocusReason)
+        // The row reached is the list's own from now on: the shown currency, changed by a
+        // search that ends meanwhile, no longer takes the focus back to its row.
+        root.currentIndex = to
     }
 
     implicitWidth: 390
