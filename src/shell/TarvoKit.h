@@ -20,8 +20,10 @@ void initialize();
 // reports a layout of the kit's that it stopped arranging (a "polish loop"), the kit has its
 // own layouts arranged again; the host's layouts and their reports it leaves as they are (see
 // LayoutRepair.h). The texts on the engine's screens follow a change of language: of the
-// default locale, seen at the kit's next text, or of the kit's own (see Localized); the names
-// of days and months, and the calendar's first day of the week, follow the default locale.
+// default locale, seen at the kit's next text, or of the kit's own (see Localized), and the
+// host's own texts in the kit follow the translators the host installs or removes; words
+// break as the kit's language breaks them. The names of days and months, and the calendar's
+// first day of the week, follow the default locale.
 // When the engine goes, the thread on which Qt Quick loaded its pictures is ended first, which
 // keeps the engine's destructor clear of a crash of Qt 6.4's (see PictureThreadEnd.h); for that
 // the kit notes the objects the application moves to other threads, and moves none.
