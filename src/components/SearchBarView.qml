@@ -102,6 +102,10 @@ Rectangle {
                 objectName: "searchHint"
                 anchors.left: parent.left
                 anchors.right: parent.right
+                // Laid out as narrow as the field is once the clear button stands beside it,
+                // so that the bar's height, which counts the hint's, stays as the first letter
+                // comes.
+                anchors.rightMargin: clearButton.visible ? 0 : clearButton.width + row.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0
                 text: root.placeholder

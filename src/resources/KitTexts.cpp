@@ -27,7 +27,8 @@ struct Table
     QTranslator translator;
     // The default locale when the table was last loaded; none before the first load.
     std::optional<QLocale> defaultAtLoad;
-    // The locale the table was last loaded for.
+    // The language the texts are in: the locale the table was last loaded for, or English
+    // where the kit has no table for it.
     QLocale loaded;
 
     void load(const QLocale &locale)
@@ -35,7 +36,7 @@ struct Table
         // An empty translator answers nothing, so every text falls back to English.
         (void)translator.load(locale, u"tarvo"_s, u"_"_s, u":/Tarvo/i18n"_s);
         defaultAtLoad = QLocale();
-        loaded = locale;
+        loaded = translator.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
     }
 
     void followDefault()

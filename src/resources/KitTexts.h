@@ -22,7 +22,7 @@ public:
     static void setLocale(const QLocale &locale);
 
     // The language the kit's texts are in now: the locale given to setLocale, or the default
-    // locale once that has changed since.
+    // locale once that has changed since; English where the kit has no table for either.
     static QLocale language();
 
     static QString text(const char *key, const char *englishDefault);

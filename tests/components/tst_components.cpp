@@ -10,6 +10,7 @@
 #include "features/search/DateCalendarModel.h"
 #include "network/NetworkManager.h"
 #include "shell/Localized.h"
+#include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -338,6 +340,45 @@ private Q_SLOTS:
         tap(harness, child(bar, u"backButton"_s));
         QCOMPARE(back.count(), 1);
         QCOMPARE(bar->property("text").toString(), u" "_s);
+    }
+
+    // However the hint wraps, at any text size and width, the first letter typed over it and
+    // the clear button that comes with it leave the bar's height as it was.
+    void searchBarKeepsItsHeightAsTheHintGoes_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("hint");
+        for (const qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+            for (const QString &hint : {u"Search"_s, u"Search for a country"_s})
+                QTest::addRow("%s at %.1f", qPrintable(hint), scale) << scale << hint;
+        }
+    }
+    void searchBarKeepsItsHeightAsTheHintGoes()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QString, hint);
+        tarvo::TarvoFont::instance()->setTextScale(scale);
+        const auto unscaled = qScopeGuard([] { tarvo::TarvoFont::instance()->setTextScale(1.0); });
+        QuickHarness harness;
+        auto *bar = harness.create<QQuickItem>(qml("SearchBarView { width: 280 }"));
+        QVERIFY(bar);
+        bar->setProperty("placeholder", hint);
+        QVERIFY(harness.showAndSettle());
+        QStringList changed;
+        for (int width = 280; width <= 370; width += 2) {
+            bar->setWidth(width);
+            bar->setProperty("text", QString());
+            QVERIFY(QQuickTest::qWaitForPolish(&harness.window()));
+            // The harness sizes the bar to its window: the height the bar asks for is the one
+            // its owner gives it.
+            const qreal empty = bar->implicitHeight();
+            bar->setProperty("text", u"i"_s);
+            QVERIFY(QQuickTest::qWaitForPolish(&harness.window()));
+            if (bar->implicitHeight() != empty)
+                changed.append(
+                    u"%1 wide: %2 -> %3"_s.arg(width).arg(empty).arg(bar->implicitHeight()));
+        }
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u"; "_s)));
     }
 
     void searchBarDefaultPlaceholder()

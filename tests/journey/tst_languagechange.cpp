@@ -326,10 +326,10 @@ private Q_SLOTS:
             test::QuickHarness::findItem(journey.item(u"differentLocationToggle"_s), u"label"_s);
         QVERIFY(label);
         QTRY_COMPARE(textOf(label, "sourceText"), u"Fahrzeug an einem anderen Ort zurückgeben"_s);
-        const QString german = textOf(label, "sourceText");
-        QVERIFY(Hyphenation::hyphenate(german, 0, ::german)
-                != Hyphenation::hyphenate(german, 0, english));
-        QTRY_COMPARE(textOf(label), Hyphenation::hyphenate(german, 0, ::german));
+        const QString sentence = textOf(label, "sourceText");
+        QVERIFY(Hyphenation::hyphenate(sentence, 0, german)
+                != Hyphenation::hyphenate(sentence, 0, english));
+        QTRY_COMPARE(textOf(label), Hyphenation::hyphenate(sentence, 0, german));
 
         Localized::setLocale(english);
         QTRY_COMPARE(textOf(label, "sourceText"), u"Drop-off car to a different location"_s);

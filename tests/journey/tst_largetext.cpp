@@ -614,7 +614,7 @@ class TestLargeText : public QObject
             if (error->isVisible() && !error->property("text").toString().isEmpty())
                 ++told;
         }
-        QVERIFY2(told >= 2, qPrintable(QString::number(told)));
+        QCOMPARE(told, int(std::size(fields)));
         QQuickWindow &window = journey.harness.window();
         test::QuickHarness::scrollIntoView(journey.item(u"driverForm"_s));
         QVERIFY(journey.harness.waitUntilStill());

@@ -670,11 +670,16 @@ private Q_SLOTS:
         // focus for the arrows but no ring.
         QCOMPARE(m_harness->window().activeFocusItem(), row(0));
         QVERIFY(!row(0)->property("visualFocus").toBool());
-        key(Qt::Key_Down);
-        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
-        // The prices come in another currency meanwhile: the focus stays where the keys put it.
+        // The prices come in another currency meanwhile: the focus stays where the keys put
+        // it, by Tab or by the arrows.
         const int count = list->property("count").toInt();
+        key(Qt::Key_Tab);
+        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
         list->setProperty("shownRow", count - 1);
+        QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
+        key(Qt::Key_Up);
+        QVERIFY2(ringed(0), qPrintable(u"focus on "_s + focusedName()));
+        key(Qt::Key_Down);
         QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));
         list->setProperty("shownRow", 0);
         QVERIFY2(ringed(1), qPrintable(u"focus on "_s + focusedName()));

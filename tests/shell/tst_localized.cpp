@@ -90,13 +90,15 @@ private Q_SLOTS:
         const QLocale before;
         const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         const Localized &l = *Localized::instance();
+        // With the language they are in, by which the kit's words break.
         const auto texts = [&l] {
             return QStringList{Localized::text("searchBarSearchButton", "Search"),
                                l.tr(u"searchBarSearchButton"_s, u"Search"_s),
-                               l.vehicleSpecLabelDoorCount(4)};
+                               l.vehicleSpecLabelDoorCount(4),
+                               QLocale::languageToCode(l.language().language())};
         };
-        const QStringList german{u"Suchen"_s, u"Suchen"_s, u"4 Türen"_s};
-        const QStringList english{u"Search"_s, u"Search"_s, u"4 doors"_s};
+        const QStringList german{u"Suchen"_s, u"Suchen"_s, u"4 Türen"_s, u"de"_s};
+        const QStringList english{u"Search"_s, u"Search"_s, u"4 doors"_s, u"en"_s};
 
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(texts(), german);

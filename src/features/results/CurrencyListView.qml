@@ -28,9 +28,6 @@ ListView {
             return
         root.positionViewAtIndex(to, ListView.Contain)
         root.itemAtIndex(to).forceActiveFocus(Qt.TabFocusReason)
-        // The row reached is the list's own from now on: the shown currency, changed by a
-        // search that ends meanwhile, no longer takes the focus back to its row.
-        root.currentIndex = to
     }
 
     implicitWidth: 390
@@ -66,6 +63,9 @@ ListView {
         focusRadius: 0
         Accessible.role: Accessible.ListItem
         Accessible.name: row.label
+        // The row the keys reached is the list's current one from then on: the shown
+        // currency, changed by a search that ends meanwhile, no longer takes the focus back.
+        onActiveFocusChanged: if (row.activeFocus) row.ListView.view.currentIndex = row.index
         Keys.onUpPressed: root.stepFocus(row.index, -1)
         Keys.onDownPressed: root.stepFocus(row.index, 1)
         background: Rectangle {
