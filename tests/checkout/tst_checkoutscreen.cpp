@@ -441,21 +441,16 @@ private Q_SLOTS:
     // heading over them is read whole, at any text size.
     void textFieldsRingByKey_data()
     {
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::newRow("left to right") << false << 1.0 << false;
-        QTest::newRow("right to left") << true << 1.0 << false;
+        test::Reading::addColumns();
+        QTest::newRow("left to right") << 1.0 << false << false;
+        QTest::newRow("right to left") << 1.0 << false << true;
         // The rows twice as tall, the German captions longer.
-        QTest::newRow("text at 2, German, right to left") << true << 2.0 << true;
+        QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
     }
     void textFieldsRingByKey()
     {
-        QFETCH(bool, rightToLeft);
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        const test::Reading reading(scale, german, rightToLeft);
-        CheckoutJourney journey(rightToLeft);
+        const auto reading = test::Reading::ofThisRow();
+        CheckoutJourney journey(reading.rightToLeft());
         QVERIFY(journey.screen);
         // The heading over the fields is read whole, inside the window.
         QQuickItem *heading = journey.item(u"driverDetailsTitle"_s);
@@ -518,20 +513,15 @@ private Q_SLOTS:
     // and booked again.
     void theFocusStaysOnAControlWhileBooking_data()
     {
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        test::Reading::addColumns();
         QTest::newRow("text at 1") << 1.0 << false << false;
         // The buttons' labels wrap, and "Hold again and book" comes as a taller button.
         QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
     }
     void theFocusStaysOnAControlWhileBooking()
     {
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
-        const test::Reading reading(scale, german, rightToLeft);
-        CheckoutJourney journey(rightToLeft);
+        const auto reading = test::Reading::ofThisRow();
+        CheckoutJourney journey(reading.rightToLeft());
         QVERIFY(journey.screen);
         journey.fillDriver();
         journey.consent();

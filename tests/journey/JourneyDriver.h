@@ -23,6 +23,7 @@
 #include "shell/JourneyEnvironment.h"
 #include "shell/UserDefaultsService.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -286,6 +287,13 @@ inline bool findTheView(Journey &journey)
         20'000);
 }
 
+// The journey's window made a host's that owns the kit's view, showing it.
+inline bool openInHost(Journey &journey)
+{
+    journey.stack = journey.harness.create(kHostOwningTheView);
+    return journey.stack && journey.harness.showAndSettle() && findTheView(journey);
+}
+
 // From the search panel to the checkout of the first car, ready to book.
 inline bool toCheckout(Journey &journey)
 {
@@ -322,6 +330,32 @@ inline void hostDoes(const Journey &journey, const QString &code)
     QQmlExpression expression(&context, journey.stack, code);
     expression.evaluate();
     QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+}
+
+// On a checkout in a host that owns the view (openInHost): the host takes the view away while
+// the booking is on its way, the service refuses it meanwhile, and the host shows a new view,
+// to which the failure is owed. False when a step fails.
+inline bool refusedWhileNoViewIsShown(Journey &journey)
+{
+    journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
+    journey.standin.server.holdAnswers();
+    if (!journey.harness.tap(u"bookButton"_s)
+        || !QTest::qWaitFor([&] { return journey.arrived(u"/makeRes"_s) == 1; }))
+        return false;
+    journey.standin.server.holdAnswers(false);
+    const QPointer<QQuickItem> oldView = journey.navigator;
+    hostDoes(journey, u"clear()"_s);
+    if (QTest::currentTestFailed() || !QTest::qWaitFor([&] { return oldView.isNull(); }))
+        return false;
+    journey.navigator = nullptr;
+    journey.environment = nullptr;
+    journey.standin.server.releaseAnswers();
+    BookingLedger &ledger = CheckoutService::shared().ledger();
+    if (!QTest::qWaitFor([&] { return !ledger.isBookingUnderWay(); }, 20'000)
+        || !ledger.hasOwedFailure())
+        return false;
+    hostDoes(journey, u"push(kit)"_s);
+    return !QTest::currentTestFailed() && findTheView(journey);
 }
 
 // Any message QML prints about a file of the kit's (a TypeError, a binding gone wrong), and a

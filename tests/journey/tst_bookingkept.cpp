@@ -22,6 +22,8 @@ using test::hostDoes;
 using test::Journey;
 using test::kOutcomeUnknown;
 using test::kQmlMessage;
+using test::openInHost;
+using test::refusedWhileNoViewIsShown;
 using test::toCheckout;
 
 namespace {
@@ -32,12 +34,6 @@ const QString kBookAgainQuestion =
 
 const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
                           "you book again."_s;
-
-bool openInHost(Journey &journey)
-{
-    journey.stack = journey.harness.create(test::kHostOwningTheView);
-    return journey.stack && journey.harness.showAndSettle() && findTheView(journey);
-}
 
 } // namespace
 
@@ -153,22 +149,7 @@ private Q_SLOTS:
         Journey journey;
         QVERIFY(openInHost(journey));
         QVERIFY(toCheckout(journey));
-        journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
-        journey.standin.server.holdAnswers();
-        QVERIFY(journey.harness.tap(u"bookButton"_s));
-        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
-        journey.standin.server.holdAnswers(false);
-        const QPointer<QQuickItem> oldJourney = journey.navigator;
-        hostDoes(journey, u"clear()"_s);
-        QTRY_VERIFY(!oldJourney);
-        journey.navigator = nullptr;
-        journey.environment = nullptr;
-        journey.standin.server.releaseAnswers();
-        QTRY_VERIFY_WITH_TIMEOUT(!ledger.isBookingUnderWay(), 20'000);
-        QVERIFY(ledger.hasOwedFailure());
-
-        hostDoes(journey, u"push(kit)"_s);
-        QVERIFY(findTheView(journey));
+        QVERIFY(refusedWhileNoViewIsShown(journey));
         QVERIFY(journey.harness.waitFor(u"bookingFailureMessage"_s));
         QVERIFY(journey.harness.waitUntilStill());
         hostDoes(journey, u"push(Qt.createQmlObject('import QtQuick; Item {}', get(0)))"_s);

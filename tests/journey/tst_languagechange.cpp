@@ -57,6 +57,13 @@ class TestLanguageChange : public QObject
 {
     Q_OBJECT
 
+    // The search panel with the pick-up date's calendar open on its first month.
+    static bool openCalendar(Journey &journey)
+    {
+        return journey.open() && journey.harness.tap(u"pickupDateField"_s)
+               && journey.waitForItem(u"dateCalendar"_s) && journey.waitForItem(u"monthTitle"_s);
+    }
+
     // The screens of each function in the build folder, for a look.
     void screenshot(Journey &journey, const QString &name)
     {
@@ -137,10 +144,7 @@ private Q_SLOTS:
     {
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
-        QVERIFY(journey.open());
-        QVERIFY(journey.harness.tap(u"pickupDateField"_s));
-        QVERIFY(journey.waitForItem(u"dateCalendar"_s));
-        QVERIFY(journey.waitForItem(u"monthTitle"_s));
+        QVERIFY(openCalendar(journey));
         QTRY_COMPARE(textOf(journey.item(u"monthTitle"_s)), u"December 2026"_s);
         QQuickItem *weekdays = journey.item(u"weekdayNames"_s);
         QVERIFY(weekdays);
@@ -185,10 +189,7 @@ private Q_SLOTS:
         QFETCH(QLocale, spoken);
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
-        QVERIFY(journey.open());
-        QVERIFY(journey.harness.tap(u"pickupDateField"_s));
-        QVERIFY(journey.waitForItem(u"dateCalendar"_s));
-        QVERIFY(journey.waitForItem(u"monthTitle"_s));
+        QVERIFY(openCalendar(journey));
         QQuickItem *list = journey.item(u"dateCalendar"_s);
 
         // Whether every month shown speaks `locale` alone: its title, the names of the days

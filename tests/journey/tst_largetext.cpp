@@ -875,26 +875,9 @@ private Q_SLOTS:
             // new one.
             test::searchFromTheNextWeek(today);
             Journey journey;
-            journey.stack = journey.harness.create(test::kHostOwningTheView);
-            QVERIFY(journey.stack && journey.harness.showAndSettle());
-            QVERIFY(test::findTheView(journey));
+            QVERIFY(test::openInHost(journey));
             QVERIFY(test::toCheckout(journey));
-            journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
-            journey.standin.server.holdAnswers();
-            QVERIFY(journey.harness.tap(u"bookButton"_s));
-            QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
-            journey.standin.server.holdAnswers(false);
-            const QPointer<QQuickItem> oldView = journey.navigator;
-            test::hostDoes(journey, u"clear()"_s);
-            QTRY_VERIFY(!oldView);
-            journey.navigator = nullptr;
-            journey.environment = nullptr;
-            journey.standin.server.releaseAnswers();
-            QTRY_VERIFY_WITH_TIMEOUT(!CheckoutService::shared().ledger().isBookingUnderWay(),
-                                     20'000);
-            QVERIFY(CheckoutService::shared().ledger().hasOwedFailure());
-            test::hostDoes(journey, u"push(kit)"_s);
-            QVERIFY(test::findTheView(journey));
+            QVERIFY(test::refusedWhileNoViewIsShown(journey));
             QVERIFY(journey.waitForItem(u"bookingFailureMessage"_s));
             QVERIFY(journey.harness.waitUntilStill());
             journey.harness.screenshot(u"largetext_booking_failure_%1"_s.arg(suffix));

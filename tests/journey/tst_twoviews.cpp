@@ -18,6 +18,7 @@ using test::findTheView;
 using test::hostDoes;
 using test::Journey;
 using test::kQmlMessage;
+using test::openInHost;
 using test::toCheckout;
 
 namespace {
@@ -74,8 +75,7 @@ bool openBoth(Journey &journey, Other &other, bool panes)
         other.stack = row->findChild<QObject *>(u"rightStack"_s);
         return journey.stack && other.stack && findTheView(journey);
     }
-    journey.stack = journey.harness.create(test::kHostOwningTheView);
-    if (!journey.stack || !journey.harness.showAndSettle() || !findTheView(journey))
+    if (!openInHost(journey))
         return false;
     other.window = std::make_unique<Journey>(&journey.standin);
     other.stack = other.window->harness.create(test::kHostOwningTheView);

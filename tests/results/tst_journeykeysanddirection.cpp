@@ -366,9 +366,7 @@ private Q_SLOTS:
     // them and "Show results" whole in the window.
     void aTickByKeyStaysAboveTheGrowingBar_data()
     {
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        test::Reading::addColumns();
         // Which supplier: the last (1), whose row ends the sheet, or the one before it (2).
         QTest::addColumn<int>("fromEnd");
         QTest::newRow("last, text at 1") << 1.0 << false << false << 1;
@@ -381,11 +379,8 @@ private Q_SLOTS:
     }
     void aTickByKeyStaysAboveTheGrowingBar()
     {
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
         QFETCH(int, fromEnd);
-        const test::Reading reading(scale, german, rightToLeft);
+        const auto reading = test::Reading::ofThisRow();
         Journey journey;
         QVERIFY(start(journey));
         QVERIFY(showResults(journey));
@@ -564,9 +559,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("focus");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        test::Reading::addColumns();
         const struct
         {
             const char *name;
@@ -592,10 +585,7 @@ private Q_SLOTS:
         QFETCH(QString, opener);
         QFETCH(QString, sheet);
         QFETCH(QString, focus);
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
-        const test::Reading reading(scale, german, rightToLeft);
+        const auto reading = test::Reading::ofThisRow();
         Journey journey;
         QVERIFY(start(journey));
         QVERIFY(showResults(journey));

@@ -542,19 +542,14 @@ private Q_SLOTS:
     // placeholder cards too; the cars of an answer stand 8 apart, the first 20 under the box.
     void screenMeasures_data()
     {
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        test::Reading::addColumns();
         QTest::newRow("text at 1") << 1.0 << false << false;
         // The placeholders of taller texts, mirrored.
         QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
     }
     void screenMeasures()
     {
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
-        const test::Reading reading(scale, german, rightToLeft);
+        const auto reading = test::Reading::ofThisRow();
         ScreenScene scene;
         test::StandinFixture &standin = scene.standin;
         ResultsViewModel &results = scene.results;

@@ -453,19 +453,14 @@ DateCalendarView {
     // focus is back on the box. A tap on the box leaves the field without a ring.
     void driverAgeByKeys_data()
     {
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        tarvo::test::Reading::addColumns();
         QTest::newRow("text at 1") << 1.0 << false << false;
         QTest::newRow("text at 2") << 2.0 << false << false;
         QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
     }
     void driverAgeByKeys()
     {
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
-        const tarvo::test::Reading reading(scale, german, rightToLeft);
+        const auto reading = tarvo::test::Reading::ofThisRow();
         PanelFixture panel;
         QVERIFY(panel.open());
         QQuickItem *toggle = panel.tabTo(u"driverAgeToggle"_s);
@@ -738,9 +733,7 @@ DateCalendarView {
     void locationWalkKeepsThePlaceInSight_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qreal>("scale");
-        QTest::addColumn<bool>("german");
-        QTest::addColumn<bool>("rightToLeft");
+        tarvo::test::Reading::addColumns();
         QTest::newRow("and") << u"and"_s << 1.0 << false << false;
         // A list many screens long.
         QTest::newRow("air") << u"air"_s << 1.0 << false << false;
@@ -750,10 +743,7 @@ DateCalendarView {
     void locationWalkKeepsThePlaceInSight()
     {
         QFETCH(QString, text);
-        QFETCH(qreal, scale);
-        QFETCH(bool, german);
-        QFETCH(bool, rightToLeft);
-        const tarvo::test::Reading reading(scale, german, rightToLeft);
+        const auto reading = tarvo::test::Reading::ofThisRow();
         const QString suffix = text + reading.suffix();
         PanelFixture panel;
         QVERIFY(panel.open());

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QTest>
 
 namespace tarvo::test {
 
@@ -36,6 +37,25 @@ public:
     }
     Reading(const Reading &) = delete;
     Reading &operator=(const Reading &) = delete;
+
+    // The columns a test table says how its rows are read in: "scale", "german" and
+    // "rightToLeft", in that order.
+    static void addColumns()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("rightToLeft");
+    }
+    // The reading of the test row running now, from those columns.
+    static Reading ofThisRow()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(bool, german);
+        QFETCH(bool, rightToLeft);
+        return Reading(scale, german, rightToLeft);
+    }
+
+    bool rightToLeft() const { return m_rightToLeft; }
 
     // For a screenshot's name, which says how it is read: "_at_2_de_rtl".
     QString suffix() const
