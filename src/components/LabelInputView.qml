@@ -11,34 +11,16 @@ FocusScope {
     property string label
     readonly property alias input: input
 
-    // Whether the focus ring shows: while the keys brought the focus here (Tab, or Return on
-    // the control that opened the entry), not after a tap.
-    readonly property bool visualFocus: root.activeFocus && root._byKeyboard
-    property bool _byKeyboard: false
+    // Whether the focus ring shows: while the keys brought the focus here, not after a tap.
+    readonly property bool visualFocus: ring.shown
 
     implicitWidth: row.implicitWidth
     activeFocusOnTab: true
     implicitHeight: row.implicitHeight
 
-    onActiveFocusChanged: {
-        if (root.activeFocus)
-            root._byKeyboard = SheetArea.byKeyboard(root)
-    }
-
-    FocusRing {
-        objectName: "focusRing"
-        shown: root.visualFocus
-    }
-
-    // A tap into the field the keys reached ends its ring, as a tap into a field of the
-    // toolkit's does. It only watches: the taps still reach the input beneath.
-    Item {
-        anchors.fill: parent
-        z: 2
-
-        PointHandler {
-            onActiveChanged: if (active) root._byKeyboard = false
-        }
+    KeyFocusRing {
+        id: ring
+        control: root
     }
 
     Row {

@@ -23,7 +23,7 @@ FocusScope {
     readonly property bool active: root.focused || root.text.length > 0
     // Whether the focus ring shows: while the keys brought the focus here (Tab, Return from the
     // field before), not after a tap.
-    readonly property bool visualFocus: root.activeFocus && root._byKeyboard
+    readonly property bool visualFocus: ring.shown
     // The ring lies inside the row, its corners in step with the box around the rows.
     property real focusRadius: 24
     property real focusOffset: -4
@@ -46,7 +46,6 @@ FocusScope {
     // 0 inactive, 1 active; animated only when the focus changes, at once when text alone does.
     property real _progress: 0
     property bool _lastFocused: false
-    property bool _byKeyboard: false
 
     function _settle() {
         const byFocus = root.focused !== root._lastFocused
@@ -69,10 +68,6 @@ FocusScope {
         root._progress = root.active ? 1 : 0
     }
     onActiveChanged: root._settle()
-    onActiveFocusChanged: {
-        if (root.activeFocus)
-            root._byKeyboard = SheetArea.byKeyboard(root)
-    }
     onFocusedChanged: {
         root.editingChanged(root.focused)
         Qt.callLater(() => { root._lastFocused = root.focused }) // qmllint disable type
@@ -86,9 +81,9 @@ FocusScope {
         easing.type: Easing.Linear
     }
 
-    FocusRing {
-        objectName: "focusRing"
-        shown: root.visualFocus
+    KeyFocusRing {
+        id: ring
+        control: root
         controlRadius: root.focusRadius
         offset: root.focusOffset
     }
@@ -97,17 +92,6 @@ FocusScope {
     MouseArea {
         anchors.fill: parent
         onClicked: input.forceActiveFocus()
-    }
-
-    // A tap into the field the keys reached ends its ring, as a tap into a field of the
-    // toolkit's does. It only watches: the taps still reach the input beneath.
-    Item {
-        anchors.fill: parent
-        z: 2
-
-        PointHandler {
-            onActiveChanged: if (active) root._byKeyboard = false
-        }
     }
 
     Item {

@@ -28,6 +28,7 @@ qt_target_qml_sources(tarvo
         components/DeferredObject.qml
         components/EdgeScrollIndicator.qml
         components/FailureMessage.qml
+        components/KeyFocusRing.qml
         components/FocusRing.qml
         components/HyphenableText.qml
         components/Icon.qml

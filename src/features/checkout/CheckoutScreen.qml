@@ -236,17 +236,12 @@ Page {
                     id: nextStep
                     objectName: "bookingNextStep"
                     // The ring shows when the keys brought the focus, as on a control.
-                    property bool _byKeyboard: false
-                    readonly property bool visualFocus: nextStep.activeFocus && nextStep._byKeyboard
+                    readonly property bool visualFocus: nextStepRing.shown
                     Layout.fillWidth: true
                     visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
                              && !root.checkout.canHoldAgain
                     activeFocusOnTab: true
                     onVisibleChanged: root.takeBookFocus()
-                    onActiveFocusChanged: {
-                        if (nextStep.activeFocus)
-                            nextStep._byKeyboard = SheetArea.byKeyboard(nextStep)
-                    }
                     text: Localized.tr("checkoutPageHoldLapsedAfterUnknownHint",
                                        "No confirmation? Go back to the protection options and "
                                        + "choose \"Continue to checkout\" to hold the car again.")
@@ -258,8 +253,9 @@ Page {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
 
-                    FocusRing {
-                        shown: nextStep.visualFocus
+                    KeyFocusRing {
+                        id: nextStepRing
+                        control: nextStep
                         offset: TarvoTheme.spacingS
                     }
                 }
