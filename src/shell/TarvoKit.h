@@ -24,9 +24,11 @@ void initialize();
 // host's own texts in the kit follow the translators the host installs or removes; words
 // break as the kit's language breaks them. The names of days and months, and the calendar's
 // first day of the week, follow the default locale.
-// When the engine goes, the thread on which Qt Quick loaded its pictures is ended first, which
-// keeps the engine's destructor clear of a crash of Qt 6.4's (see PictureThreadEnd.h); for that
-// the kit notes the objects the application moves to other threads, and moves none.
+// The thread on which Qt Quick loads the engine's pictures is kept clear of a crash of Qt 6.4's
+// as the engine goes (see PictureThreadEnd.h): for that the kit notes the objects the
+// application moves to other threads, moves one of Qt Quick's own, made for that thread, to a
+// thread of the kit's, and moves none of the host's. Deleting the engine drops the pictures not
+// started yet and waits for the one being loaded, as Qt Quick does.
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for

@@ -7,16 +7,23 @@
 #include "shell/TarvoKit.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using namespace tarvo;
 
@@ -38,6 +45,32 @@ QByteArray pngAnswer(const QByteArray &body)
     return "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
+
+// A host's own pictures, each of which takes a while on the engine's picture thread.
+class SlowPictures : public QQuickImageProvider
+{
+public:
+    SlowPictures(std::chrono::milliseconds each, std::atomic<int> &started)
+        : QQuickImageProvider(Image, ForceAsynchronousImageLoading)
+        , each(each)
+        , started(started)
+    {
+    }
+
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        ++started;
+        std::this_thread::sleep_for(each);
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        *size = image.size();
+        return image;
+    }
+
+private:
+    const std::chrono::milliseconds each;
+    std::atomic<int> &started;
+};
 
 } // namespace
 
@@ -102,16 +135,16 @@ private Q_SLOTS:
     }
 
     // Qt Quick loads an engine's pictures on a thread of the engine's, which Qt 6.4 ends from the
-    // engine's destructor in a way that can crash the process (see PictureThreadEnd.h). By the
-    // time the engine deletes its children the thread has ended, whatever started it; and what
-    // Qt leaves of it goes with it (the sanitized build checks that nothing is left over).
-    void pictureThreadEndsBeforeItsEngineGoes_data()
+    // engine's destructor in a way that can crash the process (see PictureThreadEnd.h). The
+    // thread ends with its engine, whatever started it; and what Qt leaves of it goes with it
+    // (the sanitized build checks that nothing is left over).
+    void pictureThreadEndsWithItsEngine_data()
     {
         QTest::addColumn<bool>("fromTheNetwork");
         QTest::newRow("a picture from the network") << true;
         QTest::newRow("a picture on disk, loaded asynchronously") << false;
     }
-    void pictureThreadEndsBeforeItsEngineGoes()
+    void pictureThreadEndsWithItsEngine()
     {
         QFETCH(bool, fromTheNetwork);
         test::RawHttpPeer peer(pngAnswer(png()));
@@ -145,13 +178,41 @@ private Q_SLOTS:
         }
         QVERIFY2(thread, "Qt Quick no longer loads pictures on a thread of the engine's");
         QVERIFY(thread->isRunning());
-        bool endedFirst = false;
-        // Connected after the kit's own: sees the engine as the kit leaves it to its destructor.
-        connect(engine.get(), &QObject::destroyed, this,
-                [&] { endedFirst = thread && thread->isFinished(); });
+        bool finished = false;
+        connect(
+            thread, &QThread::finished, this, [&] { finished = true; }, Qt::DirectConnection);
         engine.reset();
-        QVERIFY(endedFirst);
+        QVERIFY(finished);
         QVERIFY(!thread);
+    }
+
+    // Pictures queued on an engine's picture thread and not started yet are dropped when the
+    // engine goes, as Qt Quick drops them: deleting the engine waits for the picture being loaded
+    // only. The items outlive their engine here, as a view's delegates deleted later do, so
+    // their pictures are still queued when it goes.
+    void queuedPicturesAreDroppedWithTheirEngine()
+    {
+        constexpr auto each = 500ms;
+        std::atomic<int> started = 0;
+        auto engine = std::make_unique<QQmlEngine>();
+        TarvoKit::registerWith(*engine);
+        engine->addImageProvider(u"slow"_s, new SlowPictures(each, started));
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nItem { Repeater { model: 3; Image { cache: false; "
+                          "source: \"image://slow/\" + index } } }",
+                          QUrl());
+        std::unique_ptr<QObject> pictures(component.create());
+        QVERIFY2(pictures, qPrintable(component.errorString()));
+        QTRY_VERIFY(started > 0);
+
+        const int startedBefore = started;
+        QElapsedTimer timer;
+        timer.start();
+        engine.reset();
+        // The picture being loaded, or the next one should it just have begun; never the rest.
+        QCOMPARE_LE(started, startedBefore + 1);
+        QCOMPARE_LT(timer.elapsed(), (2 * each).count());
+        pictures.reset();
     }
 };
 
