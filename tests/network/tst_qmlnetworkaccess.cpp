@@ -1,6 +1,7 @@
 // Pictures that the QML views load go through the access manager handed to the kit, with the
 // kit's redirect policy and size cap.
 
+#include "PictureThread.h"
 #include "StandinFixture.h"
 #include "network/NetworkManager.h"
 #include "network/QmlNetworkAccess.h"
@@ -170,12 +171,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20'000);
         image.reset();
 
-        QPointer<QThread> thread;
-        const auto threads = engine->findChildren<QThread *>(Qt::FindDirectChildrenOnly);
-        for (QThread *t : threads) {
-            if (t->inherits("QQuickPixmapReader"))
-                thread = t;
-        }
+        QPointer<QThread> thread = test::pictureThread(*engine);
         QVERIFY2(thread, "Qt Quick no longer loads pictures on a thread of the engine's");
         QVERIFY(thread->isRunning());
         bool finished = false;

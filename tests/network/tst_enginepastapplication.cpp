@@ -1,0 +1,70 @@
+// A host that deletes its QML engine after its application object: the thread on which Qt Quick
+// loaded the engine's pictures still ends with the engine, and nothing of it is left over (the
+// sanitized build checks). The application goes first, so this test makes its own.
+
+#include "PictureThread.h"
+#include "shell/TarvoKit.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tarvo;
+
+namespace {
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"car.png"_s);
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    if (!folder.isValid() || !picture.save(file))
+        return fail("no picture on disk to load");
+
+    auto engine = std::make_unique<QQmlEngine>();
+    TarvoKit::registerWith(*engine);
+    QQmlComponent component(engine.get());
+    component.setData("import QtQuick\nImage { asynchronous: true; cache: false; source: \""
+                          + QUrl::fromLocalFile(file).toEncoded() + "\" }",
+                      QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    if (!image)
+        return fail(qPrintable(component.errorString()));
+    // 1: Image.Ready.
+    const QDeadlineTimer deadline(20'000);
+    while (image->property("status").toInt() != 1 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (image->property("status").toInt() != 1)
+        return fail("the picture did not load");
+    image.reset();
+
+    QPointer<QThread> thread = test::pictureThread(*engine);
+    if (!thread)
+        return fail("Qt Quick no longer loads pictures on a thread of the engine's");
+
+    application.reset();
+    engine.reset();
+    if (thread)
+        return fail("the picture thread outlived its engine");
+    std::puts("PASS: the picture thread ended with an engine deleted after the application");
+    return 0;
+}
