@@ -267,6 +267,7 @@ import QtQuick.Controls
 import Tarvo
 
 StackView {
+    id: stack
     initialItem: kit
     property Component kit: Component {
         TarvoView { ptid: "fault-table"; fontName: "Lato" }
@@ -332,13 +333,22 @@ inline void hostDoes(const Journey &journey, const QString &code)
     QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
 }
 
+// How a booking fails while no view is shown: the service refuses it, or its answer never comes
+// after the service has acted on it.
+enum class Failure { refused, answerLost };
+
 // On a checkout in a host that owns the view (openInHost): the host takes the view away while
-// the booking is on its way, the service refuses it meanwhile, and the host shows a new view,
-// to which the failure is owed. False when a step fails.
-inline bool refusedWhileNoViewIsShown(Journey &journey)
+// the booking is on its way, the booking fails meanwhile, and the host shows a new view with
+// `showNext`, to which the failure is owed. False when a step fails.
+inline bool refusedWhileNoViewIsShown(Journey &journey, Failure failure = Failure::refused,
+                                      const QString &showNext = u"push(kit)"_s)
 {
-    journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
-    journey.standin.server.holdAnswers();
+    if (failure == Failure::refused) {
+        journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
+        journey.standin.server.holdAnswers();
+    } else {
+        journey.setFault(u"/makeRes"_s, standin::Fault{standin::FaultMode::noAnswer});
+    }
     if (!journey.harness.tap(u"bookButton"_s)
         || !QTest::qWaitFor([&] { return journey.arrived(u"/makeRes"_s) == 1; }))
         return false;
