@@ -60,11 +60,12 @@ inline QQuickItem *textInputIn(QQuickItem *root)
 struct Journey
 {
     // With `shared`, the journey of a second view in a window of its own, served by the stand-in
-    // of the first.
-    explicit Journey(StandinFixture *shared = nullptr, QSize size = {390, 844})
+    // of the first; `shell` says how the host shows its QML.
+    explicit Journey(StandinFixture *shared = nullptr, QSize size = {390, 844},
+                     Shell shell = Shell::quickWindow)
         : ownStandin(shared ? nullptr : std::make_unique<StandinFixture>())
         , standin(shared ? *shared : *ownStandin)
-        , harness(size)
+        , harness(size, shell)
     {
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
         UserDefaultsService::shared().setPtid(u"fault-table"_s);
@@ -364,7 +365,8 @@ inline bool refusedWhileNoViewIsShown(Journey &journey, Failure failure = Failur
     if (!QTest::qWaitFor([&] { return !ledger.isBookingUnderWay(); }, 20'000)
         || !ledger.hasOwedFailure())
         return false;
-    hostDoes(journey, u"push(kit)"_s);
+    journey.clearFaults();
+    hostDoes(journey, showNext);
     return !QTest::currentTestFailed() && findTheView(journey);
 }
 
