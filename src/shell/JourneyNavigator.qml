@@ -36,12 +36,13 @@ Item {
     LayoutMirroring.enabled: TarvoTheme.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    // The traveller sees this journey: its stack is shown in a shown window, with one of the
-    // journey's own pages on top. Of two journeys seen at once, only one puts a booking's
-    // confirmation on screen (see BookingLedger::owedConfirmationFor).
-    readonly property bool isSeen: root.stack !== null && root.stack.visible
-                                   && root.stack.Window.window !== null
-                                   && root.stack.Window.window.visible
+    // The traveller sees this journey: its stack is shown in a window that reaches the screen
+    // (a visible window, a QQuickWidget in a shown widget window, or a window the host renders;
+    // see WindowSight), with one of the journey's own pages on top. Of two journeys seen at
+    // once, only one puts a booking's confirmation on screen (see
+    // BookingLedger::owedConfirmationFor); one that is never seen would leave it owed, and the
+    // checkout's Back off, for ever.
+    readonly property bool isSeen: root.stack !== null && root.stack.visible && sight.seen
                                    && root.isKitPage(root.stack.currentItem)
 
     onIsOnScreenChanged: root.tellOwedFailure()
@@ -52,6 +53,11 @@ Item {
         root.askLater()
     }
     Component.onDestruction: BookingLedger.setJourneyShown(root, false)
+
+    WindowSight {
+        id: sight
+        window: root.stack ? root.stack.Window.window : null
+    }
 
     // The screens after the search panel: read after the panel's first frame, or at the latest
     // on the first push.

@@ -14,7 +14,12 @@ Control {
 
     // The traveller sees the journey when the view is in a window, visible and, inside a
     // stack, on top. A view that is only constructed is not on screen and fetches nothing.
-    readonly property bool isOnScreen: viewItem.Window.window !== null && viewItem.visible
+    // The window asked is this content's own, not the view's: a view the host makes inside its
+    // stack (createObject, then push) is in the window while it builds this content, which
+    // only then joins it, and a sheet opened before would find no window to open in. Whether
+    // the window itself is shown is not asked here: a QQuickWidget's window never is, and a
+    // window the host renders itself need not be (see WindowSight).
+    readonly property bool isOnScreen: root.Window.window !== null && viewItem.visible
         && (viewItem.StackView.view === null || viewItem.StackView.status === StackView.Active)
 
     font: TarvoTheme.defaultFont()

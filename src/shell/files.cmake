@@ -18,6 +18,7 @@ target_sources(tarvo PRIVATE
     shell/TarvoVersion.cpp shell/TarvoVersion.h
     shell/TarvoView.cpp shell/TarvoView.h
     shell/UserDefaultsService.cpp shell/UserDefaultsService.h
+    shell/WindowSight.cpp shell/WindowSight.h
 )
 
 qt_target_qml_sources(tarvo

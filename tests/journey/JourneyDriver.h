@@ -60,11 +60,12 @@ inline QQuickItem *textInputIn(QQuickItem *root)
 struct Journey
 {
     // With `shared`, the journey of a second view in a window of its own, served by the stand-in
-    // of the first.
-    explicit Journey(StandinFixture *shared = nullptr, QSize size = {390, 844})
+    // of the first; `shell` says how the host shows its QML.
+    explicit Journey(StandinFixture *shared = nullptr, QSize size = {390, 844},
+                     Shell shell = Shell::quickWindow)
         : ownStandin(shared ? nullptr : std::make_unique<StandinFixture>())
         , standin(shared ? *shared : *ownStandin)
-        , harness(size)
+        , harness(size, shell)
     {
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
         UserDefaultsService::shared().setPtid(u"fault-table"_s);
@@ -267,6 +268,7 @@ import QtQuick.Controls
 import Tarvo
 
 StackView {
+    id: stack
     initialItem: kit
     property Component kit: Component {
         TarvoView { ptid: "fault-table"; fontName: "Lato" }
@@ -332,13 +334,22 @@ inline void hostDoes(const Journey &journey, const QString &code)
     QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
 }
 
+// How a booking fails while no view is shown: the service refuses it, or its answer never comes
+// after the service has acted on it.
+enum class Failure { refused, answerLost };
+
 // On a checkout in a host that owns the view (openInHost): the host takes the view away while
-// the booking is on its way, the service refuses it meanwhile, and the host shows a new view,
-// to which the failure is owed. False when a step fails.
-inline bool refusedWhileNoViewIsShown(Journey &journey)
+// the booking is on its way, the booking fails meanwhile, and the host shows a new view with
+// `showNext`, to which the failure is owed. False when a step fails.
+inline bool refusedWhileNoViewIsShown(Journey &journey, Failure failure = Failure::refused,
+                                      const QString &showNext = u"push(kit)"_s)
 {
-    journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
-    journey.standin.server.holdAnswers();
+    if (failure == Failure::refused) {
+        journey.standin.server.setNextStatus(500, "{\"name\":\"Error\",\"message\":\"no\"}");
+        journey.standin.server.holdAnswers();
+    } else {
+        journey.setFault(u"/makeRes"_s, standin::Fault{standin::FaultMode::noAnswer});
+    }
     if (!journey.harness.tap(u"bookButton"_s)
         || !QTest::qWaitFor([&] { return journey.arrived(u"/makeRes"_s) == 1; }))
         return false;
@@ -354,7 +365,8 @@ inline bool refusedWhileNoViewIsShown(Journey &journey)
     if (!QTest::qWaitFor([&] { return !ledger.isBookingUnderWay(); }, 20'000)
         || !ledger.hasOwedFailure())
         return false;
-    hostDoes(journey, u"push(kit)"_s);
+    journey.clearFaults();
+    hostDoes(journey, showNext);
     return !QTest::currentTestFailed() && findTheView(journey);
 }
 

@@ -171,6 +171,49 @@ private Q_SLOTS:
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
     }
 
+    // The host makes the next view itself and pushes it: the failure owed is told in that
+    // view's own window once it is on screen, and stays owed until the traveller closes it.
+    void aViewTheHostMakesTellsTheFailure_data()
+    {
+        QTest::addColumn<test::Failure>("failure");
+        QTest::addColumn<QString>("showNext");
+        QTest::addColumn<QString>("told");
+        const QString refused = u"We could not make your booking. Please try again."_s;
+        QTest::newRow("made in the stack, refused")
+            << test::Failure::refused << u"push(kit.createObject(stack))"_s << refused;
+        QTest::newRow("made in the stack, answer lost")
+            << test::Failure::answerLost << u"push(kit.createObject(stack))"_s << kOutcomeUnknown;
+        QTest::newRow("made without a parent, refused")
+            << test::Failure::refused << u"push(kit.createObject(null))"_s << refused;
+    }
+
+    void aViewTheHostMakesTellsTheFailure()
+    {
+        QFETCH(test::Failure, failure);
+        QFETCH(QString, showNext);
+        QFETCH(QString, told);
+        QTest::failOnWarning(kQmlMessage);
+        QTest::failOnWarning(QRegularExpression(u"cannot find any window"_s));
+        BookingLedger &ledger = CheckoutService::shared().ledger();
+        Journey journey;
+        QVERIFY(openInHost(journey));
+        QVERIFY(toCheckout(journey));
+        QVERIFY(refusedWhileNoViewIsShown(journey, failure, showNext));
+        QVERIFY(journey.settled(1));
+        QQuickItem *message = journey.harness.waitFor(u"bookingFailureMessage"_s);
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), told);
+        QVERIFY(ledger.hasOwedFailure());
+        QVERIFY(journey.harness.waitUntilStill());
+        static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s);
+        journey.harness.screenshot(u"booking_kept_host_made_view_"_s + row);
+        QVERIFY(journey.harness.tap(u"bookingFailureCloseButton"_s));
+        QTRY_VERIFY(!ledger.hasOwedFailure());
+        QTRY_VERIFY(!journey.item(u"bookingFailureMessage"_s));
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+    }
+
     // The host takes the checkout off while its booking is on its way, and the service refuses
     // the booking: "Protection options", left on top, says so, and then nothing is owed.
     void aFailureIsToldOnTheScreenLeftOnTop()

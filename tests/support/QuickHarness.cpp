@@ -10,16 +10,98 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickRenderTarget>
+#include <QQuickWidget>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QtQuickTest/quicktest.h>
+
+#include <utility>
 
 namespace tarvo::test {
 
-QuickHarness::QuickHarness(QSize size)
-    : m_window(std::make_unique<QQuickWindow>())
+// A host that renders a Qt Quick window itself into an image, whenever the scene asks, and
+// names its own window, if any, as the one it shows the image in.
+class QuickHarness::HostRenderer : public QQuickRenderControl
+{
+public:
+    HostRenderer(QSize size, bool namesItsWindow)
+        : m_image(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        if (namesItsWindow) {
+            m_shownIn = std::make_unique<QWindow>();
+            m_shownIn->resize(size);
+        }
+        const auto later = [this] {
+            if (!std::exchange(m_pending, true))
+                QTimer::singleShot(0, this, [this] { render(); });
+        };
+        connect(this, &QQuickRenderControl::renderRequested, this, later);
+        connect(this, &QQuickRenderControl::sceneChanged, this, later);
+    }
+    ~HostRenderer() override
+    {
+        if (window())
+            window()->setRenderTarget({});
+    }
+
+    void attach(QQuickWindow *window)
+    {
+        window->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&m_image));
+    }
+    QWindow *shownIn() const { return m_shownIn.get(); }
+    void nameWindow() { m_named = true; }
+    QImage render()
+    {
+        m_pending = false;
+        polishItems();
+        beginFrame();
+        sync();
+        QQuickRenderControl::render();
+        endFrame();
+        return m_image;
+    }
+
+    QWindow *renderWindow(QPoint *offset) override
+    {
+        if (offset)
+            *offset = {};
+        return m_named ? m_shownIn.get() : nullptr;
+    }
+
+private:
+    QImage m_image;
+    std::unique_ptr<QWindow> m_shownIn;
+    bool m_pending = false;
+    bool m_named = false;
+};
+
+QuickHarness::QuickHarness(QSize size, Shell shell)
 {
     TarvoKit::registerWith(m_engine);
-    m_window->resize(size);
+    if (shell == Shell::hostRendered || shell == Shell::hostRenderedIntoWindow) {
+        auto renderer =
+            std::make_unique<HostRenderer>(size, shell == Shell::hostRenderedIntoWindow);
+        m_ownWindow = std::make_unique<QQuickWindow>(renderer.get());
+        m_renderer = std::move(renderer);
+        m_window = m_ownWindow.get();
+        m_window->resize(size);
+        m_renderer->attach(m_window);
+    } else if (shell == Shell::quickWidget) {
+        m_widgetWindow = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(m_widgetWindow.get());
+        layout->setContentsMargins({});
+        m_quickWidget = new QQuickWidget(&m_engine, m_widgetWindow.get());
+        layout->addWidget(m_quickWidget);
+        m_widgetWindow->resize(size);
+        m_window = m_quickWidget->quickWindow();
+    } else {
+        m_ownWindow = std::make_unique<QQuickWindow>();
+        m_window = m_ownWindow.get();
+        m_window->resize(size);
+    }
     m_window->setColor(Qt::white);
 }
 
@@ -31,8 +113,8 @@ QuickHarness::~QuickHarness()
     // frees a picture's texture only in a frame after the cache has let the picture go. Let
     // them go and render that frame while the window exists: once it has gone, nothing would.
     m_window->releaseResources();
-    if (m_window->isExposed())
-        m_window->grabWindow();
+    if (m_window->isExposed() || m_quickWidget || m_renderer)
+        grab();
 }
 
 QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properties)
@@ -51,16 +133,54 @@ QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properti
     m_created.append(object);
     if (auto *item = qobject_cast<QQuickItem *>(object)) {
         item->setParentItem(m_window->contentItem());
-        item->setSize(m_window->size());
+        item->setSize(m_widgetWindow ? m_widgetWindow->size() : m_window->size());
     }
     return object;
 }
 
+bool QuickHarness::showInHostWindow()
+{
+    QWindow *shownIn = m_renderer ? m_renderer->shownIn() : nullptr;
+    if (!shownIn)
+        return false;
+    m_renderer->nameWindow();
+    shownIn->show();
+    const bool exposed = QTest::qWaitForWindowExposed(shownIn);
+    m_renderer->render();
+    return exposed;
+}
+
+QWindow *QuickHarness::hostWindow() const
+{
+    if (m_widgetWindow)
+        return m_widgetWindow->windowHandle();
+    return m_renderer ? m_renderer->shownIn() : nullptr;
+}
+
 bool QuickHarness::showAndSettle()
 {
+    if (m_renderer) {
+        // The host hands the keyboard focus on and renders the first frame.
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(m_window, &focusIn);
+        m_renderer->render();
+        return QQuickTest::qWaitForPolish(m_window);
+    }
+    if (m_widgetWindow) {
+        m_widgetWindow->show();
+        m_quickWidget->setFocus();
+        return QTest::qWaitForWindowExposed(m_widgetWindow.get())
+               && QQuickTest::qWaitForPolish(m_window);
+    }
     m_window->show();
-    return QTest::qWaitForWindowExposed(m_window.get())
-           && QQuickTest::qWaitForPolish(m_window.get());
+    return QTest::qWaitForWindowExposed(m_window) && QQuickTest::qWaitForPolish(m_window);
+}
+
+QImage QuickHarness::grab()
+{
+    if (m_renderer)
+        return m_renderer->render();
+    return m_quickWidget ? m_quickWidget->grabFramebuffer() : m_window->grabWindow();
 }
 
 bool QuickHarness::waitUntilStill(int timeout)
@@ -69,13 +189,13 @@ bool QuickHarness::waitUntilStill(int timeout)
     // Animations advance on timers that fall due before the next look (several frames later),
     // so an unchanged picture over three looks means nothing moves, not that nothing ran.
     QDeadlineTimer deadline(timeout);
-    QImage before = m_window->grabWindow();
+    QImage before = grab();
     int unchanged = 0;
     while (unchanged < 2) {
         if (deadline.hasExpired())
             return false;
         letTimePass(50ms);
-        QImage now = m_window->grabWindow();
+        QImage now = grab();
         unchanged = now == before ? unchanged + 1 : 0;
         before = std::move(now);
     }
@@ -86,7 +206,7 @@ QString QuickHarness::screenshot(const QString &name)
 {
     QDir().mkpath(QStringLiteral(TARVO_SCREENSHOT_DIR));
     const QString path = QStringLiteral(TARVO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    m_window->grabWindow().save(path);
+    grab().save(path);
     return path;
 }
 
@@ -174,9 +294,15 @@ bool QuickHarness::tap(const QString &objectName)
     if (!target)
         return false;
     scrollIntoView(target);
+    // Through the widget in a QQuickWidget, which hands the taps on to its scene.
     const QPoint at = centreOf(target);
-    QTest::mouseMove(m_window.get(), at);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
+    if (m_quickWidget) {
+        QTest::mouseMove(m_quickWidget, at);
+        QTest::mouseClick(m_quickWidget, Qt::LeftButton, {}, at);
+        return true;
+    }
+    QTest::mouseMove(m_window, at);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSize>
@@ -9,17 +10,43 @@
 
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+class QQuickWidget;
+class QWidget;
+class QWindow;
+QT_END_NAMESPACE
+
 namespace tarvo::test {
+
+// Where the harness shows the QML: in a Qt Quick window of its own; in a QQuickWidget that
+// fills a widget window, as a Qt Widgets application shows the kit (the test then runs a
+// QApplication: it links Qt6::Widgets); or in a Qt Quick window that is never shown, which the
+// host renders itself through a QQuickRenderControl into an image, handing it the traveller's
+// input, and names a window of its own as the one it shows the image in (once it shows it
+// there: see showInHostWindow()), or names none.
+enum class Shell { quickWindow, quickWidget, hostRenderedIntoWindow, hostRendered };
 
 // A phone-sized offscreen window with a QML engine that imports the kit, for GUI tests.
 class QuickHarness
 {
 public:
-    explicit QuickHarness(QSize size = {390, 844});
+    explicit QuickHarness(QSize size = {390, 844}, Shell shell = Shell::quickWindow);
     ~QuickHarness();
 
     QQmlEngine &engine() { return m_engine; }
+    // The Qt Quick window that holds the scene: in a QQuickWidget, its offscreen window.
     QQuickWindow &window() { return *m_window; }
+    // The QQuickWidget and the widget window around it; null in a Qt Quick window of its own.
+    QQuickWidget *quickWidget() const { return m_quickWidget; }
+    QWidget *widgetWindow() const { return m_widgetWindow.get(); }
+    // The window the host shows the kit in, where it is not the Qt Quick window itself: the
+    // widget window, or the render window a rendering host names; null otherwise.
+    QWindow *hostWindow() const;
+    // With Shell::hostRenderedIntoWindow: the host shows the kit in its window from now on, and
+    // names it as the render window. Qt 6.4 lets the scene of a window that a host renders take
+    // the keyboard focus only while no window has it or one that Qt renders into itself (a
+    // QQuickWidget's) has it: keys typed from then on reach no field.
+    bool showInHostWindow();
 
     // Creates the QML document `qml` with `properties` set before completion and puts it in
     // the window, filling it. Fails the test (returns null) when the document has errors.
@@ -38,6 +65,8 @@ public:
     // still moves after `timeout` ms.
     bool waitUntilStill(int timeout = 10000);
 
+    // What the traveller sees of the scene now.
+    QImage grab();
     // Saves the window as <build>/screenshots/<name>.png and returns the path.
     QString screenshot(const QString &name);
 
@@ -63,8 +92,16 @@ public:
     bool tap(const QString &objectName);
 
 private:
+    class HostRenderer;
+
     QQmlEngine m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickWindow> m_ownWindow;
+    // Gone before the window it renders.
+    std::unique_ptr<HostRenderer> m_renderer;
+    // Gone before the engine that its QQuickWidget shows.
+    std::unique_ptr<QWidget> m_widgetWindow;
+    QQuickWidget *m_quickWidget = nullptr;
+    QQuickWindow *m_window = nullptr;
     QList<QObject *> m_created;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvo {
+
+// Whether what a Qt Quick window draws reaches the traveller's eyes, in each way a host may
+// show the kit:
+// - in a window of its own: while that window is visible;
+// - in a QQuickWidget: its QQuickWindow is an offscreen one that Qt 6.4 never shows, and the
+//   widget's top-level window, which Qt names as the one it is rendered into
+//   (QQuickRenderControl::renderWindowFor), is the one that tells;
+// - in a window the host renders itself through a QQuickRenderControl: the render window the
+//   host names, if it names one. Naming none, the host draws the kit into a target of its own
+//   (a texture of its scene, an image it streams) whose fate the kit cannot follow, so what
+//   the host renders counts as seen: held unseen, a confirmation owed would never come and the
+//   checkout's Back would stay off for ever. A window that is neither shown nor given a render
+//   target by its host is drawn nowhere.
+class WindowSight : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(bool seen READ isSeen NOTIFY seenChanged)
+
+public:
+    explicit WindowSight(QObject *parent = nullptr);
+
+    QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
+    bool isSeen() const { return m_seen; }
+
+    // Whether `window` is seen now, as above.
+    static bool isSeen(QQuickWindow *window);
+
+Q_SIGNALS:
+    void windowChanged();
+    void seenChanged();
+
+private:
+    void update();
+
+    QPointer<QQuickWindow> m_window;
+    QPointer<QWindow> m_renderWindow;
+    QMetaObject::Connection m_windowShown;
+    QMetaObject::Connection m_renderWindowShown;
+    QMetaObject::Connection m_frames;
+    bool m_seen = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,89 @@
+// The journey in each way the README lets a host show the kit besides a window of its own: a
+// QQuickWidget in a Qt Widgets window, and a window the host renders itself, naming the window
+// it shows it in or naming none. A booking made there brings up its confirmation on top, and
+// while the host's window is hidden the confirmation waits for it to be shown again.
+
+#include "JourneyDriver.h"
+
+#include "models/availability/SearchCriteria.h"
+#include "models/booking/CheckoutService.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
+
+using namespace tarvo;
+using namespace Qt::StringLiterals;
+using test::Journey;
+using test::kQmlMessage;
+using test::Shell;
+
+class TestHostShapes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { test::searchFromTheNextWeek(QDate(2027, 6, 7)); }
+    void cleanup() { test::forgetOwedBookings(); }
+    void cleanupTestCase() { SearchCriteria::setClock({}); }
+
+    void theConfirmationComesOnTop_data()
+    {
+        QTest::addColumn<Shell>("shell");
+        QTest::addColumn<bool>("hideWhileBooking");
+        QTest::newRow("a QQuickWidget") << Shell::quickWidget << false;
+        QTest::newRow("a QQuickWidget, its window hidden while booking")
+            << Shell::quickWidget << true;
+        QTest::newRow("rendered by the host into its window")
+            << Shell::hostRenderedIntoWindow << false;
+        QTest::newRow("rendered by the host into its window, hidden while booking")
+            << Shell::hostRenderedIntoWindow << true;
+        QTest::newRow("rendered by the host, no window named") << Shell::hostRendered << false;
+    }
+
+    void theConfirmationComesOnTop()
+    {
+        QFETCH(Shell, shell);
+        QFETCH(bool, hideWhileBooking);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey(nullptr, {390, 844}, shell);
+        QVERIFY(test::openInHost(journey));
+        // Never shown by itself: only the host's window brings the kit on screen.
+        QVERIFY(!journey.harness.window().isVisible());
+        QVERIFY(test::toCheckout(journey));
+        if (shell == Shell::hostRenderedIntoWindow)
+            QVERIFY(journey.harness.showInHostWindow());
+        journey.standin.server.holdAnswers();
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        QWindow *hostWindow = journey.harness.hostWindow();
+        if (hideWhileBooking) {
+            QVERIFY(hostWindow);
+            hostWindow->hide();
+        }
+        journey.standin.server.releaseAnswers();
+        BookingLedger &ledger = CheckoutService::shared().ledger();
+        QTRY_VERIFY_WITH_TIMEOUT(!ledger.isBookingUnderWay(), 20'000);
+        if (hideWhileBooking) {
+            // Out of sight, it stays owed, and is shown once the window is back.
+            QTest::qWait(500);
+            QCOMPARE(journey.depth(), 5);
+            QVERIFY(ledger.owedConfirmation());
+            hostWindow->show();
+            QVERIFY(QTest::qWaitForWindowExposed(hostWindow));
+        }
+        QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
+        QVERIFY(journey.settled(6));
+        QCOMPARE(journey.top()->objectName(), u"confirmationScreen"_s);
+        QVERIFY(!ledger.owedConfirmation());
+        QVERIFY(journey.harness.waitUntilStill());
+        static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s);
+        journey.harness.screenshot(u"host_shapes_confirmation_"_s + row);
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+};
+
+QTEST_MAIN(TestHostShapes)
+#include "tst_hostshapes.moc"
