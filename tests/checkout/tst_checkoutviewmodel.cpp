@@ -89,6 +89,17 @@ struct Checkout
         return vm;
     }
 
+    // Book, or hold again and book, on a car that may be booked already: asked first, the
+    // traveller answers a moment later.
+    static void answerKnowingly(CheckoutViewModel &vm, bool holdAgain = false)
+    {
+        const State asking = holdAgain ? State::AskingToHoldAgain : State::AskingToBookAgain;
+        holdAgain ? vm.holdAgainAndBook() : vm.book();
+        QCOMPARE(vm.bookingState(), asking);
+        QTest::qWait(1100);
+        holdAgain ? vm.holdAgainAndBook() : vm.book();
+    }
+
     QList<standin::RecordedRequest> reservations() const
     {
         return booking.requestsTo(u"/makeRes"_s);
@@ -715,13 +726,7 @@ private Q_SLOTS:
         QVERIFY(again->bookingMessage().startsWith(u"We could not tell whether your booking"_s));
         // A gateway's failure and a refusal of the next tries leave it in doubt. Each try is
         // the traveller's answer to the question whether to book again.
-        const auto bookAgainKnowingly = [](CheckoutViewModel &vm) {
-            vm.book();
-            QCOMPARE(vm.bookingState(), State::AskingToBookAgain);
-            QTest::qWait(1100);
-            vm.book();
-        };
-        const auto bookAgain = [&] { bookAgainKnowingly(*again); };
+        const auto bookAgain = [&] { Checkout::answerKnowingly(*again); };
         checkout.booking.standin.server.setNextStatus(504, "<html>Gateway Time-out</html>");
         bookAgain();
         QVERIFY(Checkout::waitForState(*again, State::Booking));
@@ -741,12 +746,89 @@ private Q_SLOTS:
 
         const auto confirmed = checkout.another(u"car A"_s);
         QCOMPARE(confirmed->bookingState(), State::OutcomeUnknown);
-        bookAgainKnowingly(*confirmed);
+        Checkout::answerKnowingly(*confirmed);
         QVERIFY(Checkout::waitForState(*confirmed, State::Booked));
         QVERIFY(!again->mayBeBooked());
         QCOMPARE(checkout.service.ledger().owedConfirmation()->confirmationId(),
                  confirmed->confirmationId());
         QCOMPARE(checkout.reservations().size(), 5);
+    }
+
+    // A checkout that told its traveller the car may be booked asks before Book, or "Hold again
+    // and book" once its hold lapsed, until that traveller answers, though another checkout's
+    // confirmation settles the doubt meanwhile: then it says beside the question that the car
+    // is booked, and as what. A new hold keeps the question; the answer books once.
+    void aQuestionAskedStandsOnceAnotherCheckoutBooks_data()
+    {
+        QTest::addColumn<bool>("holdLapsed");
+        QTest::newRow("book") << false;
+        QTest::newRow("hold again and book") << true;
+    }
+
+    void aQuestionAskedStandsOnceAnotherCheckoutBooks()
+    {
+        QFETCH(bool, holdLapsed);
+        Checkout checkout;
+        standin::StandinServer &server = checkout.booking.standin.server;
+        auto first = checkout.another(u"car A"_s);
+        server.setFault(u"/makeRes"_s, standin::FaultMode::resetAfterActing);
+        first->book();
+        QVERIFY(Checkout::waitForState(*first, State::OutcomeUnknown));
+        server.clearFaults();
+        if (holdLapsed) {
+            server.forgetPreReservations();
+            Checkout::answerKnowingly(*first);
+            QVERIFY(Checkout::waitForState(*first, State::HoldLapsed));
+            QVERIFY(!first->canHoldAgain());
+        }
+        QCOMPARE(first->knownBookedMessage(), QString());
+
+        const auto second = checkout.another(u"car A"_s);
+        Checkout::answerKnowingly(*second);
+        QVERIFY(Checkout::waitForState(*second, State::Booked));
+        QVERIFY(!first->mayBeBooked());
+        const qsizetype held = checkout.booking.requestsTo(u"/preRes"_s).size();
+        const qsizetype sent = checkout.reservations().size();
+        const QString known =
+            u"This car has been booked: booking ID %1."_s.arg(second->confirmationId());
+        QCOMPARE(first->knownBookedMessage(), known);
+        QCOMPARE(first->bookingState(), holdLapsed ? State::HoldLapsed : State::OutcomeUnknown);
+        {
+            // In the language of the moment it is read.
+            const QLocale before;
+            const auto restore = qScopeGuard([&before] { Localized::setLocale(before); });
+            Localized::setLocale(QLocale(QLocale::German, QLocale::Germany));
+            QCOMPARE(
+                first->knownBookedMessage(),
+                u"Dieses Auto wurde gebucht: Buchungsnummer %1."_s.arg(second->confirmationId()));
+        }
+
+        // One call, and one on its heels, ask and send nothing.
+        const auto act = [&] { holdLapsed ? first->holdAgainAndBook() : first->book(); };
+        if (holdLapsed)
+            QVERIFY(first->canHoldAgain());
+        act();
+        QCOMPARE(first->bookingState(),
+                 holdLapsed ? State::AskingToHoldAgain : State::AskingToBookAgain);
+        QVERIFY(first->bookingMessage().startsWith(u"Your earlier attempt may have booked"_s));
+        QCOMPARE(first->knownBookedMessage(), known);
+        CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
+        act();
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
+        QTest::qWait(200);
+        QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
+        QCOMPARE(checkout.reservations().size(), sent);
+
+        if (!holdLapsed) {
+            // Held again (the other checkout's hold took this one's place), it still asks.
+            checkout.preReserve(*first);
+            QCOMPARE(first->bookingState(), State::OutcomeUnknown);
+            QCOMPARE(first->knownBookedMessage(), known);
+        }
+        Checkout::answerKnowingly(*first, holdLapsed);
+        QVERIFY(Checkout::waitForState(*first, State::Booked));
+        QCOMPARE(checkout.reservations().size(), sent + 1);
+        QCOMPARE(first->knownBookedMessage(), QString());
     }
 
     // The booking is the kit's once it has gone out: its checkout may go while it is on its

@@ -220,6 +220,11 @@ struct Journey
         return harness.tap(u"continueToCheckoutButton"_s) && settled(5)
                && waitForItem(u"driverForm"_s) && harness.waitUntilStill();
     }
+    // Back from the checkout to the protection options and on again: a new hold of the car.
+    bool backAndHoldAgain()
+    {
+        return harness.tap(u"checkoutBackButton"_s) && settled(4) && continueToCheckout();
+    }
     bool fillDriverAndConsent()
     {
         typing.fillDriver();
@@ -240,6 +245,18 @@ struct Journey
             return false;
         QTest::qWait(1100);
         return harness.tap(u"bookButton"_s);
+    }
+
+    // Two taps of `button` on top of each other, as a double tap: however long a busy machine
+    // takes between them, they count as on the heels of a question the first one puts.
+    void doubleTap(QQuickItem *button)
+    {
+        CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
+        const QPoint centre = QuickHarness::centreOf(button);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
+        QTest::qWait(300);
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
     }
 
     ConfigViewModel *config() const { return environment->config(); }

@@ -313,15 +313,8 @@ private Q_SLOTS:
         QCOMPARE(message->property("text").toString(), kBookAgainQuestion);
         QCOMPARE(book->property("text").toString(), u"Book again"_s);
         QVERIFY(book->isEnabled());
-        // However long a busy machine takes between them, the two taps count as on top of the
-        // question.
-        CheckoutViewModel::setBookAgainPause(std::chrono::hours(1));
-        const QPoint centre = test::QuickHarness::centreOf(book);
-        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
-        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {}, centre);
-        QTest::qWait(300);
+        journey.doubleTap(book);
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
-        CheckoutViewModel::setBookAgainPause(std::nullopt);
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"booking_kept_doubt_asked_"_s + row);
         QTest::qWait(1000);

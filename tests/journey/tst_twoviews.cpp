@@ -8,15 +8,18 @@
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
+using standin::Fault;
 using standin::FaultMode;
 using test::findTheView;
 using test::hostDoes;
 using test::Journey;
+using test::kOutcomeUnknown;
 using test::kQmlMessage;
 using test::openInHost;
 using test::toCheckout;
@@ -53,6 +56,9 @@ Row {
 const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
                           "you book again."_s;
 const QString kRefused = u"We could not make your booking. Please try again."_s;
+const QString kHoldLapsedAfterUnknown =
+    u"This car is no longer held for you. Your earlier attempt may have booked it: check your "
+    "email for a confirmation before you hold it again."_s;
 
 // Where the second view lives: another window, or the right pane of the first one's window.
 struct Other
@@ -124,7 +130,11 @@ class TestTwoViews : public QObject
 
 private Q_SLOTS:
     void init() { test::searchFromTheNextWeek(QDate(2027, 2, 1)); }
-    void cleanup() { test::forgetOwedBookings(); }
+    void cleanup()
+    {
+        test::forgetOwedBookings();
+        CheckoutViewModel::setBookAgainPause(std::nullopt);
+    }
     void cleanupTestCase() { SearchCriteria::setClock({}); }
 
     // The view that booked shows the confirmation, the other view stays where it was; the host
@@ -227,6 +237,116 @@ private Q_SLOTS:
         QCOMPARE(confirmationsOn(journey.stack), 0);
         QVERIFY(!CheckoutService::shared().ledger().owedConfirmation());
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+
+    // The first view's booking of a car goes out and its answer is lost; the second view then
+    // books the same car knowingly and shows its confirmation. The first checkout told its
+    // traveller the car may be booked: it keeps asking before Book, or "Hold again and book"
+    // once its hold lapsed, and says beside the question that the car is booked, with the
+    // second view's booking ID. Only its own traveller's later, deliberate answer books.
+    void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks_data()
+    {
+        QTest::addColumn<bool>("holdLapsed");
+        QTest::newRow("book") << false;
+        QTest::newRow("hold again and book") << true;
+    }
+
+    void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks()
+    {
+        QFETCH(bool, holdLapsed);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        Other other;
+        QVERIFY(openBoth(journey, other, false));
+        Journey &second = *other.window;
+        QVERIFY(toCheckoutInFront(second));
+        // The first holds the car last: the service books the latest hold.
+        QVERIFY(toCheckoutInFront(journey));
+        CheckoutViewModel *checkout = journey.checkout();
+        QCOMPARE(second.checkout()->car(), checkout->car());
+        journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                  CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
+        journey.clearFaults();
+        QTRY_VERIFY(journey.item(u"bookButton"_s)->isEnabled());
+        QVERIFY(journey.harness.waitUntilStill());
+        QString told = kOutcomeUnknown;
+        if (holdLapsed) {
+            journey.standin.server.forgetPreReservations();
+            QVERIFY(journey.bookAgainKnowingly());
+            QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
+                                      CheckoutViewModel::BookingState::HoldLapsed, 20'000);
+            QVERIFY(!journey.item(u"holdAgainButton"_s));
+            told = kHoldLapsedAfterUnknown;
+        }
+        const int sent = journey.arrived(u"/makeRes"_s);
+
+        // The second holds the car again and books it, knowingly.
+        QVERIFY(bringToFront(second));
+        QVERIFY(second.backAndHoldAgain());
+        if (!second.checkout()->canBook())
+            QVERIFY(second.fillDriverAndConsent());
+        QVERIFY(second.bookAgainKnowingly());
+        QVERIFY(second.harness.waitFor(u"confirmationHeader"_s));
+        QVERIFY(second.settled(6));
+        const QString id = second.checkout()->confirmationId();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(journey.arrived(u"/makeRes"_s), sent + 1);
+
+        // The first still says what it told, and now that the car is booked, and as what.
+        QVERIFY(bringToFront(journey));
+        QCOMPARE(journey.depth(), 5);
+        const QString known = u"This car has been booked: booking ID %1."_s.arg(id);
+        QQuickItem *message = journey.item(u"bookingMessage"_s);
+        QTRY_COMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+        QVERIFY(journey.item(u"knownBookedMessage"_s)->isVisible());
+        QCOMPARE(message->property("text").toString(), told);
+        const QString action = holdLapsed ? u"holdAgainButton"_s : u"bookButton"_s;
+        QVERIFY(journey.showWhole(action));
+        QQuickItem *button = journey.item(action);
+        QVERIFY(button->isEnabled());
+        journey.harness.screenshot(u"two_views_known_booked_"_s
+                                   + (holdLapsed ? u"hold_again"_s : u"book"_s));
+
+        // One tap asks, and two on its heels are no answer.
+        const int held = journey.arrived(u"/preRes"_s);
+        QVERIFY(journey.harness.tap(action));
+        QTRY_COMPARE(checkout->bookingState(),
+                     holdLapsed ? CheckoutViewModel::BookingState::AskingToHoldAgain
+                                : CheckoutViewModel::BookingState::AskingToBookAgain);
+        QCOMPARE(message->property("text").toString(),
+                 u"Your earlier attempt may have booked this car already. Book it again only if "
+                 "no confirmation has reached your email."_s);
+        QCOMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+        // Heard where the focus is, with the question.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face);
+        QVERIFY(face->text(QAccessible::Description).contains(known));
+        journey.doubleTap(button);
+        QCOMPARE(journey.asked(u"/makeRes"_s), sent + 1);
+        QCOMPARE(journey.arrived(u"/preRes"_s), held);
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"two_views_known_booked_asked_"_s
+                                   + (holdLapsed ? u"hold_again"_s : u"book"_s));
+
+        if (!holdLapsed) {
+            // The second's hold took this one's place: back, and on to a new hold, which still
+            // asks.
+            QVERIFY(journey.backAndHoldAgain());
+            QCOMPARE(journey.checkout(), checkout);
+            QTRY_COMPARE(journey.item(u"bookingMessage"_s)->property("text").toString(),
+                         kOutcomeUnknown);
+            QCOMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+            QVERIFY(journey.harness.tap(u"bookButton"_s));
+            QTRY_COMPARE(checkout->bookingState(),
+                         CheckoutViewModel::BookingState::AskingToBookAgain);
+        }
+        QTest::qWait(1100);
+        QVERIFY(journey.harness.tap(action));
+        QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
+        QVERIFY(journey.settled(6));
+        QCOMPARE(journey.arrived(u"/makeRes"_s), sent + 2);
     }
 
     // A checkout that waits for another view's booking of another car is not told that car's

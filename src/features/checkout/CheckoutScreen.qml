@@ -31,6 +31,15 @@ Page {
     property alias isPresentingTermsModal: documentSheet.isShowing
     // The document the terms sheet shows, while it shows one.
     property privacyTerms selectedTermsToShow
+    // The question whether to book again, heard with its answer where the focus is: with what
+    // is known of the car beside it.
+    readonly property string question: {
+        if (root.checkout === null)
+            return ""
+        const known = root.checkout.knownBookedMessage
+        return known.length > 0 ? root.checkout.bookingMessage + " " + known
+                                : root.checkout.bookingMessage
+    }
     // Set while takeBookFocus() moves the focus, which calls it again.
     property bool _passingBookFocus: false
 
@@ -230,6 +239,20 @@ Page {
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
+                // Beside the question whether to book again: the car is booked, and as what.
+                Text {
+                    objectName: "knownBookedMessage"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: root.checkout.knownBookedMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+                    color: TarvoTheme.text
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
                 // The car may be booked and no action is offered here: the way on is back. Tab
                 // stops here, so that the keys and a screen reader find the way.
                 Text {
@@ -266,6 +289,9 @@ Page {
                     visible: root.checkout.canHoldAgain
                     onVisibleChanged: root.takeBookFocus()
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
+                    Accessible.description: root.checkout.bookingState
+                                            === CheckoutViewModel.AskingToHoldAgain
+                                            ? root.question : ""
                     onClicked: root.checkout.holdAgainAndBook()
                 }
                 PrimaryButton {
@@ -273,6 +299,7 @@ Page {
                     objectName: "bookButton"
                     Layout.fillWidth: true
                     visible: root.checkout.bookingState !== CheckoutViewModel.HoldLapsed
+                             && root.checkout.bookingState !== CheckoutViewModel.AskingToHoldAgain
                     // Asked whether to book a car that may be booked already, it is the answer.
                     text: root.checkout.bookingState === CheckoutViewModel.AskingToBookAgain
                           ? Localized.tr("checkoutPageBookAgainButtonLabel", "Book again")
@@ -291,7 +318,7 @@ Page {
                     // The question is heard with its answer, where the focus is.
                     Accessible.description: root.checkout.bookingState
                                             === CheckoutViewModel.AskingToBookAgain
-                                            ? root.checkout.bookingMessage : ""
+                                            ? root.question : ""
                     onVisibleChanged: root.takeBookFocus()
                     onEnabledChanged: root.takeBookFocus()
                     onClicked: {

@@ -138,6 +138,19 @@ KitText bookAgainQuestion()
     });
 }
 
+// That the car the checkout asks about has been booked, with the booking's ID where its answer
+// named one.
+KitText carBookedMessage(const QString &confirmationId)
+{
+    return KitText([confirmationId] {
+        if (confirmationId.isEmpty())
+            return Localized::text("checkoutPageCarBookedMessage", "This car has been booked.");
+        return Localized::format(Localized::text("checkoutPageCarBookedWithIdMessage",
+                                                 "This car has been booked: booking ID %@."),
+                                 {confirmationId});
+    });
+}
+
 // How long after the question a tap is taken for a decision rather than the rest of the tap,
 // the double tap or the held key that asked it.
 constexpr std::chrono::milliseconds kBookAgainPause{1000};
@@ -190,6 +203,12 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(this, &CheckoutViewModel::bookingStateChanged, this, announceCanBook);
     connect(this, &CheckoutViewModel::bookingStateChanged, this,
             &CheckoutViewModel::confirmationOwedChanged);
+    connect(this, &CheckoutViewModel::bookingStateChanged, this,
+            &CheckoutViewModel::canHoldAgainChanged);
+    connect(this, &CheckoutViewModel::mayBeBookedChanged, this,
+            &CheckoutViewModel::canHoldAgainChanged);
+    connect(this, &CheckoutViewModel::bookingStateChanged, this,
+            &CheckoutViewModel::knownBookedChanged);
     connect(this, &CheckoutViewModel::bookingShownChanged, this,
             &CheckoutViewModel::confirmationOwedChanged);
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
@@ -311,7 +330,8 @@ bool CheckoutViewModel::canBook() const
     // Once booked, this pre-reservation is never booked again; once its hold lapsed, only
     // holding the car again can book it.
     return isDriverFormValid() && areTermsAccepted() && m_bookingState != BookingState::Booking
-           && m_bookingState != BookingState::Booked && m_bookingState != BookingState::HoldLapsed;
+           && m_bookingState != BookingState::Booked && m_bookingState != BookingState::HoldLapsed
+           && m_bookingState != BookingState::AskingToHoldAgain;
 }
 
 QString CheckoutViewModel::fieldText(DriverDetailsField field) const
@@ -402,8 +422,8 @@ QCoro::Task<> CheckoutViewModel::preReservation(QString referenceAvail,
     m_vendorTerms = VendorTermsAndConditions{answer.privacyPolicyOptIn, answer.privacyTerms};
     Q_EMIT vendorTermsAndConditionsChanged();
     // A new pre-reservation is a new booking to make; one of a car that an earlier try may have
-    // booked keeps saying so until a confirmation settles it, as booking it is booking the same
-    // car again.
+    // booked keeps saying so until a confirmation settles it or the traveller told so answers,
+    // as booking it is booking the same car again.
     if (m_bookingState != BookingState::Idle && m_bookingState != BookingState::Booking)
         setBookingState(BookingState::Idle);
     refreshDoubt();
@@ -445,6 +465,16 @@ QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,
 
 void CheckoutViewModel::setBookingState(BookingState state, KitText message)
 {
+    // Told that the car may be booked, the traveller is asked until answering; a booking made
+    // here answers it too.
+    const bool saysMayBeBooked = state == BookingState::OutcomeUnknown
+                                 || state == BookingState::AskingToBookAgain
+                                 || state == BookingState::AskingToHoldAgain
+                                 || (state == BookingState::HoldLapsed && mayBeBooked());
+    if (saysMayBeBooked)
+        m_unanswered = carKey();
+    else if (state == BookingState::Booked)
+        m_unanswered.clear();
     if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
         return;
     m_bookingState = state;
@@ -603,16 +633,20 @@ void CheckoutViewModel::book()
         return;
     // Booking a car that may be booked already could book it twice: the traveller decides that
     // knowingly, in a step of its own.
-    if (mayBeBooked()) {
-        if (m_bookingState != BookingState::AskingToBookAgain) {
-            setBookingState(BookingState::AskingToBookAgain, bookAgainQuestion());
-            m_askedToBookAgain.start();
-            return;
-        }
-        if (std::chrono::milliseconds(m_askedToBookAgain.elapsed()) < bookAgainPause)
-            return;
-    }
+    if (asksFirst() && !answered(BookingState::AskingToBookAgain))
+        return;
+    m_unanswered.clear();
     bookDroppingError();
+}
+
+bool CheckoutViewModel::answered(BookingState asking)
+{
+    if (m_bookingState != asking) {
+        setBookingState(asking, bookAgainQuestion());
+        m_askedToBookAgain.start();
+        return false;
+    }
+    return std::chrono::milliseconds(m_askedToBookAgain.elapsed()) >= bookAgainPause;
 }
 
 QCoro::Task<> CheckoutViewModel::bookDroppingError()
@@ -628,24 +662,43 @@ bool CheckoutViewModel::canHoldAgain() const
 {
     // After a try that may have booked, the refusal may mean just that: holding the car again
     // would book it twice.
-    return m_bookingState == BookingState::HoldLapsed && !mayBeBooked() && m_hold > 0;
+    return (m_bookingState == BookingState::HoldLapsed
+            || m_bookingState == BookingState::AskingToHoldAgain)
+           && !mayBeBooked() && m_hold > 0;
 }
 
 void CheckoutViewModel::holdAgainAndBook()
 {
     if (!canHoldAgain())
         return;
+    // Told that the car may be booked, the traveller holds it again as knowingly as it books.
+    if (asksFirst() && !answered(BookingState::AskingToHoldAgain))
+        return;
     // The hold that took this one's place may be the booking on its way.
     if (m_service.isReservationInFlight()) {
         setBookingState(BookingState::Waiting, bookingUnderWayMessage());
         return;
     }
+    m_unanswered.clear();
     holdAgainDroppingError();
 }
 
 bool CheckoutViewModel::mayBeBooked() const
 {
     return m_ledger.mayHaveBooked(carKey());
+}
+
+bool CheckoutViewModel::asksFirst() const
+{
+    return mayBeBooked() || (!m_unanswered.isEmpty() && m_unanswered == carKey());
+}
+
+QString CheckoutViewModel::knownBookedMessage() const
+{
+    if (m_unanswered.isEmpty() || m_unanswered != carKey())
+        return QString();
+    const std::optional<QString> id = m_ledger.bookedAs(carKey());
+    return id ? carBookedMessage(*id).toString() : QString();
 }
 
 void CheckoutViewModel::setCar(const QString &car)
@@ -665,12 +718,11 @@ QString CheckoutViewModel::carKey() const
 void CheckoutViewModel::refreshDoubt()
 {
     Q_EMIT mayBeBookedChanged();
-    // Settled since the traveller was asked: there is nothing left to decide.
-    if (m_bookingState == BookingState::AskingToBookAgain && !mayBeBooked())
-        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+    Q_EMIT knownBookedChanged();
     // Nothing to say before the car is held, and nothing over an outcome of this checkout's
-    // own that is on screen: a booking made, one on its way, or a hold that lapsed.
-    if (m_hold == 0 || !mayBeBooked())
+    // own that is on screen: a booking made, one on its way, or a hold that lapsed. A question
+    // asked stays asked, though another view's confirmation settles the doubt meanwhile.
+    if (m_hold == 0 || !asksFirst())
         return;
     switch (m_bookingState) {
     case BookingState::Idle:
@@ -711,6 +763,8 @@ void CheckoutViewModel::setIsShown(bool shown)
         outcomeSeen();
     else if (m_bookingState == BookingState::AskingToBookAgain)
         setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+    else if (m_bookingState == BookingState::AskingToHoldAgain)
+        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(true));
     Q_EMIT isShownChanged();
 }
 
@@ -751,7 +805,7 @@ QCoro::Task<> CheckoutViewModel::holdAgainDroppingError()
     // another checkout may be under way: then the book button takes it from here.
     // A car that came into doubt meanwhile is not booked without asking.
     if (!isDriverFormValid() || !areTermsAccepted() || m_service.isReservationInFlight()
-        || mayBeBooked()) {
+        || asksFirst()) {
         setBookingState(BookingState::Idle);
         refreshDoubt();
         co_return;

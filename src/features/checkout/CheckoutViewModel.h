@@ -73,7 +73,7 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(
         tarvo::ReservationResponse reservation READ reservationValue NOTIFY reservationChanged)
     Q_PROPERTY(QString confirmationId READ confirmationId NOTIFY reservationChanged)
-    Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY bookingStateChanged)
+    Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY canHoldAgainChanged)
     // The confirmation of the booking made has been put on screen; a new pre-reservation clears
     // it.
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
@@ -82,6 +82,9 @@ class CheckoutViewModel : public QObject
     // A reservation of this car went out with no answer, and no confirmation of it has come
     // since: the car may be booked already.
     Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY mayBeBookedChanged)
+    // Said beside the question whether to book again, while this checkout asks it of a car a
+    // confirmation has come for: that the car is booked, and the booking's ID. Empty otherwise.
+    Q_PROPERTY(QString knownBookedMessage READ knownBookedMessage NOTIFY knownBookedChanged)
     // The car this checkout books, for the same place and dates whichever search found it (see
     // CheckoutDisplay::carKey). Without one the checkout is a car of its own.
     Q_PROPERTY(QString car READ car WRITE setCar NOTIFY carChanged)
@@ -100,6 +103,7 @@ public:
         HoldLapsed,        // the service no longer holds the car; holdAgainAndBook() goes on
         Waiting,           // another booking is on its way; nothing was sent
         AskingToBookAgain, // the car may be booked already: the next book() sends, nothing yet
+        AskingToHoldAgain, // the same, once the hold lapsed: the next holdAgainAndBook() holds
     };
     Q_ENUM(BookingState)
 
@@ -185,16 +189,18 @@ public:
     // took the booking but its answer was unreadable); otherwise rethrows.
     QCoro::Task<> makeReservation();
     // The book button: does nothing unless booking is possible; the outcome shows in the state.
-    // While the car may be booked already, the first call only asks (AskingToBookAgain) and a
-    // later one sends; one that follows the question too closely to have been decided on after
-    // reading it (the second tap of a double tap, a held key) does nothing.
+    // While the car may be booked already, or this checkout said so and its traveller has not
+    // answered since (whatever another view's confirmation settled meanwhile), the first call
+    // only asks (AskingToBookAgain) and a later one sends; one that follows the question too
+    // closely to have been decided on after reading it (the second tap of a double tap, a held
+    // key) does nothing.
     Q_INVOKABLE void book();
     // Tests only: the pause after the question within which book() does nothing (1 s unless
     // told; nullopt restores it).
     static void setBookAgainPause(std::optional<std::chrono::milliseconds> pause);
     // Once the hold has lapsed: holds the same offer with the same choices and total again, as
     // the last pre-reservation asked, and books it when the driver and consent still stand.
-    // Does nothing unless canHoldAgain.
+    // Does nothing unless canHoldAgain. Asks first as book() does (AskingToHoldAgain).
     Q_INVOKABLE void holdAgainAndBook();
     bool canHoldAgain() const;
     bool bookingShown() const { return m_bookingShown; }
@@ -204,6 +210,7 @@ public:
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
     bool mayBeBooked() const;
+    QString knownBookedMessage() const;
     QString car() const { return m_car; }
     void setCar(const QString &car);
     bool isShown() const { return m_isShown; }
@@ -230,6 +237,8 @@ Q_SIGNALS:
     void bookingShownChanged();
     void confirmationOwedChanged();
     void mayBeBookedChanged();
+    void knownBookedChanged();
+    void canHoldAgainChanged();
     void carChanged();
     void isShownChanged();
     void journeyChanged();
@@ -249,6 +258,13 @@ private:
     QString carKey() const;
     // Says, while nothing settles the booking here, that the car may be booked already.
     void refreshDoubt();
+    // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
+    // this checkout said so and its traveller has not answered.
+    bool asksFirst() const;
+    // The first call of an action that asks first puts the question (`asking`) and returns
+    // false; a later one returns true, the traveller's answer; one on the question's heels
+    // neither asks nor answers.
+    bool answered(BookingState asking);
     QCoro::Task<> bookDroppingError();
     QCoro::Task<> holdAgainDroppingError();
     QCoro::Task<> preReserveDroppingError(QString referenceAvail, std::optional<QString> reference,
@@ -285,6 +301,10 @@ private:
     QPointer<BookingConfirmation> m_confirmation;
     // Since when the traveller has been asked whether to book a car that may be booked already.
     QElapsedTimer m_askedToBookAgain;
+    // The car this checkout told its traveller may be booked already, until the traveller
+    // answers by booking it again: what it told stands though another view's confirmation
+    // settles the ledger's doubt meanwhile.
+    QString m_unanswered;
 };
 
 } // namespace tarvo

@@ -149,8 +149,10 @@ BookingConfirmation *BookingLedger::confirm(quint64 attempt,
     confirmation->m_journey = made.journey;
     m_confirmations.append(confirmation);
     m_owedConfirmations.append(confirmation);
-    if (m_doubts.remove(car))
-        Q_EMIT doubtsChanged();
+    m_doubts.remove(car);
+    if (!car.isEmpty())
+        m_booked.insert(car, confirmation->m_confirmationId);
+    Q_EMIT doubtsChanged();
     Q_EMIT owedChanged();
     end(attempt);
     return confirmation;

@@ -126,6 +126,13 @@ public:
     // Whether an attempt to book `car` went out without an answer, and no confirmation of the
     // car has come since.
     bool mayHaveBooked(const QString &car) const { return m_doubts.contains(car); }
+    // The booking ID of the latest confirmation of `car`, empty when its answer named none;
+    // nullopt while no confirmation of the car has come.
+    std::optional<QString> bookedAs(const QString &car) const
+    {
+        const auto found = m_booked.constFind(car);
+        return found == m_booked.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
 
     BookingConfirmation *owedConfirmation() const;
     bool isOwed(BookingConfirmation *confirmation) const
@@ -162,7 +169,7 @@ public:
 Q_SIGNALS:
     void bookingUnderWayChanged();
     void owedChanged();
-    // A car came into doubt or out of it.
+    // A car came into doubt or out of it, or a confirmation of it came.
     void doubtsChanged();
     // Attempt `attempt`, which booked `car`, ended by a booking or a failure.
     void attemptEnded(quint64 attempt, const QString &car);
@@ -191,6 +198,8 @@ private:
     };
     QList<ShownJourney> m_shownJourneys;
     QSet<QString> m_doubts;
+    // The cars confirmed booked, with the booking ID of each one's latest confirmation.
+    QHash<QString, QString> m_booked;
     QList<BookingConfirmation *> m_owedConfirmations;
     // Every confirmation it made that has not been released.
     QList<BookingConfirmation *> m_confirmations;

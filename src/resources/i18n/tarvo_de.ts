@@ -84,6 +84,16 @@
         <translation>Eine andere Buchung ist bereits unterwegs. Bitte warten Sie ihr Ergebnis ab, bevor Sie erneut buchen.</translation>
     </message>
     <message>
+        <source>checkoutPageCarBookedMessage</source>
+        <extracomment>This car has been booked.</extracomment>
+        <translation>Dieses Auto wurde gebucht.</translation>
+    </message>
+    <message>
+        <source>checkoutPageCarBookedWithIdMessage</source>
+        <extracomment>This car has been booked: booking ID %@.</extracomment>
+        <translation>Dieses Auto wurde gebucht: Buchungsnummer %@.</translation>
+    </message>
+    <message>
         <source>checkoutPageDriverDetailsAddressCityLabel</source>
         <extracomment>City</extracomment>
         <translation>Ort</translation>
