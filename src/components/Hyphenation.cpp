@@ -257,8 +257,10 @@ QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const
 QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qreal width,
                                     const QLocale &locale)
 {
-    if (width <= 0 || !isAvailable(locale))
+    if (width <= 0)
         return text;
+    // The patterns are read only once a word needs them (hyphenateWord), not for a text whose
+    // words all fit: most texts never need them.
     const QFontMetricsF metrics(font);
     QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
     for (QString &piece : pieces) {
