@@ -1,5 +1,7 @@
 #include "components/Hyphenation.h"
 
+#include "QuickHarness.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QScopeGuard>
@@ -32,6 +34,32 @@ private Q_SLOTS:
     {
         if (!Hyphenation::isAvailable(english))
             QSKIP("the English hyphenation patterns (hyphen-en-us) are not installed");
+    }
+
+    // The first frame waits for no patterns: a text that asks for them before its window has
+    // drawn shows as it is, and once the window has drawn they are read on a worker and the
+    // text laid out again with its hyphens. First of the tests: no window has drawn before.
+    void patternsAreReadAfterTheFirstFrame()
+    {
+        QTemporaryDir patterns;
+        QVERIFY(QFile::copy(u"/usr/share/hyphen/hyph_en_US.dic"_s,
+                            patterns.filePath(u"hyph_en_US.dic"_s)));
+        Hyphenation::setPatternDirectory(patterns.path());
+        const auto restore =
+            qScopeGuard([] { Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s); });
+
+        tarvo::test::QuickHarness harness({200, 200});
+        QObject *text = harness.create("import Tarvo\n"
+                                       "HyphenableText { sourceText: 'internationalization'; "
+                                       "locale: Qt.locale('en_US') }");
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), u"internationalization"_s);
+        QVERIFY(Hyphenation::instance()->isReading());
+
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(text->property("text").toString(),
+                     Hyphenation::hyphenate(u"internationalization"_s, 0, english));
+        QVERIFY(!Hyphenation::instance()->isReading());
     }
 
     void hyphenates_data()
