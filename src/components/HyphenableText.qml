@@ -15,9 +15,15 @@ Text {
     // The words break as the language the kit's texts are in has them break.
     property var locale: Localized.language // qmllint disable type
 
-    text: root.onlyWordsTooWide
-          ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width, root.locale)
-          : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale)
+    text: {
+        // Worked out again once the patterns it waited for have been read.
+        const patterns = Hyphenation.revision
+        return root.onlyWordsTooWide
+               ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width,
+                                             root.locale, root.Window.window)
+               : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale,
+                                        root.Window.window)
+    }
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
 }

@@ -6,12 +6,16 @@
 #include <QHash>
 #include <QMutex>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 
 #include <hyphen.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -70,16 +74,30 @@ bool isLatin1(const HyphenDict *dict)
     return name == "ISO88591" || name == "LATIN1";
 }
 
-std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
+// The patterns of `locale` if they have been read; nothing otherwise.
+std::optional<std::shared_ptr<HyphenDict>> readDictionaryOf(const QLocale &locale)
 {
     QMutexLocker lock(&mutex());
-    auto &cache = dictionaries();
-    const QString key = locale.name();
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
+    const auto &cache = dictionaries();
+    const auto it = cache.constFind(locale.name());
+    if (it == cache.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// Reads the patterns of `locale` once. The lock is not held while reading, so that a thread
+// that only looks for read patterns never waits for a read under way elsewhere; of two threads
+// that read the same patterns at once, the first to finish keeps its copy.
+std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
+{
+    if (auto read = readDictionaryOf(locale))
+        return *read;
+    QString file;
+    {
+        QMutexLocker lock(&mutex());
+        file = patternFileFor(locale);
+    }
     std::shared_ptr<HyphenDict> dict;
-    const QString file = patternFileFor(locale);
     if (!file.isEmpty()) {
         if (HyphenDict *loaded = hnj_hyphen_load(QFile::encodeName(file).constData());
             loaded && (loaded->utf8 || isLatin1(loaded)))
@@ -87,8 +105,12 @@ std::shared_ptr<HyphenDict> dictionaryFor(const QLocale &locale)
         else if (loaded)
             hnj_hyphen_free(loaded); // other 8-bit code pages: not worth a table each
     }
-    cache.insert(key, dict);
-    return dict;
+    QMutexLocker lock(&mutex());
+    auto &cache = dictionaries();
+    auto it = cache.find(locale.name());
+    if (it == cache.end())
+        it = cache.insert(locale.name(), std::move(dict));
+    return *it;
 }
 
 // Break positions (UTF-16 indexes into `run`, strictly inside it) of one run of letters.
@@ -257,16 +279,107 @@ QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const
 QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qreal width,
                                     const QLocale &locale)
 {
-    if (width <= 0 || !isAvailable(locale))
-        return text;
+    // The patterns are read only once a word needs them (hyphenateWord), not for a text whose
+    // words all fit: most texts never need them. A pixel to spare: the text item may round its
+    // glyphs' advances differently. A text that holds its line is measured once.
     const QFontMetricsF metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
+        return text;
     QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
     for (QString &piece : pieces) {
-        // A pixel to spare: the text item may round its glyphs' advances differently.
         if (!piece.isEmpty() && metrics.horizontalAdvance(piece) > width - 1)
             piece = hyphenateWord(piece, locale);
     }
     return pieces.join(u' ');
+}
+
+bool Hyphenation::needsPatternsToFit(const QString &text, const QFont &font, qreal width)
+{
+    // As hyphenateToFit measures.
+    const QFontMetricsF metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
+        return false;
+    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    return std::any_of(pieces.cbegin(), pieces.cend(), [&](const QString &piece) {
+        return metrics.horizontalAdvance(piece) > width - 1;
+    });
+}
+
+QString Hyphenation::hyphenated(const QString &text, int minimumWordLength, const QLocale &locale,
+                                QQuickWindow *window)
+{
+    if (!readDictionaryOf(locale)) {
+        askFor(locale, window);
+        return text;
+    }
+    return hyphenate(text, minimumWordLength, locale);
+}
+
+QString Hyphenation::hyphenatedToFit(const QString &text, const QFont &font, qreal width,
+                                     const QLocale &locale, QQuickWindow *window)
+{
+    if (width <= 0)
+        return text;
+    if (!readDictionaryOf(locale)) {
+        // Until a window has drawn no patterns are read, whatever its words measure: they are
+        // measured then, at the width they were laid out to.
+        if (!m_mayRead || needsPatternsToFit(text, font, width))
+            askFor(locale, window);
+        return text;
+    }
+    return hyphenateToFit(text, font, width, locale);
+}
+
+void Hyphenation::askFor(const QLocale &locale, QQuickWindow *window)
+{
+    const QString name = locale.name();
+    if (m_reading.contains(name))
+        return;
+    if (m_mayRead) {
+        read(locale);
+        return;
+    }
+    m_asked.insert(name, locale);
+    // Reading waits for a window of the kit's to draw: the first frame does not wait for the
+    // patterns, which at the standard size it seldom needs. Asked after a frame was rendered,
+    // not swapped, which a window that its host renders itself never reports.
+    if (window && !m_windows.contains(window)) {
+        m_windows.append(window);
+        connect(window, &QQuickWindow::afterRendering, this, &Hyphenation::allowReading,
+                Qt::QueuedConnection);
+    }
+}
+
+void Hyphenation::allowReading()
+{
+    if (m_mayRead)
+        return;
+    m_mayRead = true;
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_windows)) {
+        if (window)
+            disconnect(window, nullptr, this, nullptr);
+    }
+    m_windows.clear();
+    const QHash<QString, QLocale> asked = std::exchange(m_asked, {});
+    for (const QLocale &locale : asked)
+        read(locale);
+}
+
+void Hyphenation::read(const QLocale &locale)
+{
+    m_reading.insert(locale.name());
+    QThreadPool::globalInstance()->start([locale] {
+        dictionaryFor(locale);
+        QMetaObject::invokeMethod(
+            instance(),
+            [name = locale.name()] {
+                Hyphenation *self = instance();
+                self->m_reading.remove(name);
+                ++self->m_revision;
+                Q_EMIT self->revisionChanged();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace tarvo

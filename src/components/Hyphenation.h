@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,12 +19,15 @@ namespace tarvo {
 // Soft hyphens (U+00AD) at the hyphenation points of a locale, so that long words can break
 // across lines. The points come from the system's hyphenation patterns (libhyphen); a locale
 // without patterns leaves the text as it is. QML reaches it as the singleton Hyphenation, which
-// HyphenableText uses.
+// HyphenableText uses: there the patterns are read on a worker, and not before a window of the
+// kit's has drawn a frame; until then a text is shown as it is.
 class Hyphenation : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Grows each time a language's patterns have been read: the texts are worked out again.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     static constexpr QChar softHyphen = QChar(0x00AD);
@@ -41,20 +49,35 @@ public:
     // Where the patterns live; tests point it elsewhere.
     static void setPatternDirectory(const QString &path);
 
+    // As hyphenate and hyphenateToFit, for a text shown in `window`, once the locale's patterns
+    // have been read; the text as it is before, and the reading is asked for.
     Q_INVOKABLE QString hyphenated(const QString &text, int minimumWordLength,
-                                   const QLocale &locale) const
-    {
-        return hyphenate(text, minimumWordLength, locale);
-    }
-
+                                   const QLocale &locale, QQuickWindow *window);
     Q_INVOKABLE QString hyphenatedToFit(const QString &text, const QFont &font, qreal width,
-                                        const QLocale &locale) const
-    {
-        return hyphenateToFit(text, font, width, locale);
-    }
+                                        const QLocale &locale, QQuickWindow *window);
+
+    int revision() const { return m_revision; }
+    // Whether patterns a text asked for are still to be read: its layout will change.
+    bool isReading() const { return !m_asked.isEmpty() || !m_reading.isEmpty(); }
+
+Q_SIGNALS:
+    void revisionChanged();
 
 private:
     Hyphenation() = default;
+
+    // Whether a word of `text` is wider in `font` than `width`.
+    static bool needsPatternsToFit(const QString &text, const QFont &font, qreal width);
+    void askFor(const QLocale &locale, QQuickWindow *window);
+    void allowReading();
+    void read(const QLocale &locale);
+
+    int m_revision = 0;
+    bool m_mayRead = false;
+    // Asked for before a window drew, by locale name; being read on a worker.
+    QHash<QString, QLocale> m_asked;
+    QSet<QString> m_reading;
+    QList<QPointer<QQuickWindow>> m_windows;
 };
 
 } // namespace tarvo

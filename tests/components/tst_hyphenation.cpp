@@ -1,5 +1,11 @@
 #include "components/Hyphenation.h"
 
+#include "QuickHarness.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBoundaryFinder>
 
@@ -28,6 +34,32 @@ private Q_SLOTS:
     {
         if (!Hyphenation::isAvailable(english))
             QSKIP("the English hyphenation patterns (hyphen-en-us) are not installed");
+    }
+
+    // The first frame waits for no patterns: a text that asks for them before its window has
+    // drawn shows as it is, and once the window has drawn they are read on a worker and the
+    // text laid out again with its hyphens. First of the tests: no window has drawn before.
+    void patternsAreReadAfterTheFirstFrame()
+    {
+        QTemporaryDir patterns;
+        QVERIFY(QFile::copy(u"/usr/share/hyphen/hyph_en_US.dic"_s,
+                            patterns.filePath(u"hyph_en_US.dic"_s)));
+        Hyphenation::setPatternDirectory(patterns.path());
+        const auto restore =
+            qScopeGuard([] { Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s); });
+
+        tarvo::test::QuickHarness harness({200, 200});
+        QObject *text = harness.create("import Tarvo\n"
+                                       "HyphenableText { sourceText: 'internationalization'; "
+                                       "locale: Qt.locale('en_US') }");
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), u"internationalization"_s);
+        QVERIFY(Hyphenation::instance()->isReading());
+
+        QVERIFY(harness.showAndSettle());
+        QTRY_COMPARE(text->property("text").toString(),
+                     Hyphenation::hyphenate(u"internationalization"_s, 0, english));
+        QVERIFY(!Hyphenation::instance()->isReading());
     }
 
     void hyphenates_data()
@@ -132,6 +164,47 @@ private Q_SLOTS:
         }
     }
 
+    // A text that hyphenates only the words too wide reads the patterns once a word is wider
+    // than its line; a screen whose words all fit reads none. Where they were read shows
+    // once their file is gone: the locale has patterns then only if they were read before.
+    void patternsReadOnlyOnceATextNeedsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lineHolds"); // the line is as wide as this text
+        QTest::addColumn<bool>("hyphenated");
+
+        QTest::newRow("a text that fits its line")
+            << u"Drop-off car to a different location"_s
+            << u"Drop-off car to a different location mm"_s << false;
+        QTest::newRow("a text that wraps at its spaces")
+            << u"Drop-off car to a different location"_s << u"Drop-off car"_s << false;
+        QTest::newRow("the width not known yet") << u"internationalization"_s << QString() << false;
+        QTest::newRow("a word wider than its line")
+            << u"internationalization"_s << u"international"_s << true;
+    }
+    void patternsReadOnlyOnceATextNeedsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lineHolds);
+        QFETCH(bool, hyphenated);
+
+        QTemporaryDir patterns;
+        const QString file = patterns.filePath(u"hyph_en_US.dic"_s);
+        QVERIFY(QFile::copy(u"/usr/share/hyphen/hyph_en_US.dic"_s, file));
+        Hyphenation::setPatternDirectory(patterns.path());
+        const auto restore =
+            qScopeGuard([] { Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s); });
+        const QFont font;
+        const qreal width = QFontMetricsF(font).horizontalAdvance(lineHolds);
+        const QString result = Hyphenation::hyphenateToFit(text, font, width, english);
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(Hyphenation::isAvailable(english), hyphenated);
+
+        // What the text shows is what it showed when the patterns were read at once.
+        Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s);
+        QCOMPARE(result, hyphenated ? Hyphenation::hyphenate(text, 0, english) : text);
+    }
+
     void combiningMarkStaysWithItsLetter()
     {
         // "internationalization" with a mark on every vowel still breaks, but never before a mark.
@@ -142,5 +215,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHyphenation)
+// The widths of the texts are measured in a font.
+QTEST_MAIN(TestHyphenation)
 #include "tst_hyphenation.moc"

@@ -2,6 +2,7 @@
 
 #include "Await.h"
 
+#include "components/Hyphenation.h"
 #include "shell/TarvoKit.h"
 
 #include <QCoreApplication>
@@ -196,7 +197,9 @@ bool QuickHarness::waitUntilStill(int timeout)
             return false;
         letTimePass(50ms);
         QImage now = grab();
-        unchanged = now == before ? unchanged + 1 : 0;
+        // Patterns read on a worker lay the texts that wait for them out again.
+        const bool still = now == before && !tarvo::Hyphenation::instance()->isReading();
+        unchanged = still ? unchanged + 1 : 0;
         before = std::move(now);
     }
     return true;
