@@ -20,9 +20,13 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -59,8 +63,9 @@ Vehicle offer(const test::BookingStandin &booking, int index)
 // against the stand-in, and the checkout screen pushed by the navigator.
 struct CheckoutJourney
 {
-    explicit CheckoutJourney(bool rightToLeft = false)
+    explicit CheckoutJourney(bool rightToLeft = false, QSize size = {390, 844})
         : direction(rightToLeft)
+        , harness(size)
     {
         UserDefaultsService::shared().setTarvoSessionId(booking.session);
         UserDefaultsService::shared().setPtid(booking.ptid);
@@ -176,6 +181,29 @@ struct CheckoutJourney
     QObject *root = nullptr;
     QQuickItem *screen = nullptr;
 };
+
+// Every place where the sentence of the text edit `text` breaks a word between two lines
+// without a hyphen: a line that ends between two letters.
+QStringList wordsBrokenIn(QQuickItem *text)
+{
+    QStringList found;
+    const QTextDocument *document =
+        text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = block.position() + line.textStart() + line.textLength();
+            const QChar last = document->characterAt(end - 1);
+            const QChar next = document->characterAt(end);
+            if (last.isLetterOrNumber() && next.isLetterOrNumber())
+                found.append(u"%1 breaks \"%2 / %3\""_s.arg(
+                    text->objectName(), block.text().left(end - block.position()).section(u' ', -1),
+                    block.text().mid(end - block.position()).section(u' ', 0, 0)));
+        }
+    }
+    return found;
+}
 
 // What assistive technology reads from an item: its name and role.
 std::pair<QString, QAccessible::Role> announced(QQuickItem *item)
@@ -905,6 +933,85 @@ private Q_SLOTS:
         QVERIFY(linked.isEmpty());
         tapBeside(sentence, plain);
         QCOMPARE(journey.checkout.driver().phoneNo, u"871234"_s);
+    }
+
+    void consentAtEveryWidth_data()
+    {
+        test::Reading::addColumns();
+        QTest::addColumn<int>("width");
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            for (const bool german : {false, true}) {
+                for (const bool rightToLeft : {false, true}) {
+                    for (const int width : {320, 360, 390})
+                        QTest::addRow("at %.1f, %s, %s, %d wide", scale,
+                                      german ? "German" : "English",
+                                      rightToLeft ? "right to left" : "left to right", width)
+                            << scale << german << rightToLeft << width;
+                }
+            }
+        }
+    }
+    // The consent at each text size, language, direction and phone width. Scrolled in steps down
+    // to the end of the checkout, a sentence looks the same wherever it lies, so no line is drawn
+    // over its words but the underline under each link's own; and a word too long for a line
+    // breaks with a hyphen.
+    void consentAtEveryWidth()
+    {
+        QFETCH(int, width);
+        const test::Reading reading = test::Reading::ofThisRow();
+        CheckoutJourney journey(reading.rightToLeft(), QSize(width, 844));
+        QVERIFY(journey.screen);
+        QQuickItem *content = journey.item(u"checkoutContent"_s);
+        QVERIFY(content);
+        QList<QQuickItem *> sentences;
+        for (const QString &name : {u"termsText"_s, u"privacyText"_s}) {
+            if (QQuickItem *sentence = journey.item(name))
+                sentences.append(sentence);
+        }
+        QVERIFY(!sentences.isEmpty());
+        const QString suffix = reading.suffix() + u"_"_s + QString::number(width);
+
+        test::QuickHarness::scrollIntoView(sentences.constFirst());
+        journey.harness.screenshot(u"checkout_consent"_s + suffix);
+        for (QQuickItem *sentence : std::as_const(sentences)) {
+            const QStringList broken = wordsBrokenIn(sentence);
+            QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; "_s)));
+        }
+
+        // Every step over the last screenful, coarser above, until the sentences are gone.
+        const QRect viewport = test::sceneRectOf(content).toAlignedRect();
+        const qreal lowest = content->property("contentHeight").toReal() - content->height();
+        QImage before;
+        qreal previous = lowest;
+        for (qreal y = lowest; y >= 0; y -= y > lowest - viewport.height() ? 6 : 24) {
+            content->setProperty("contentY", y);
+            const QImage shot = journey.harness.window().grabWindow();
+            bool inView = false;
+            for (QQuickItem *sentence : std::as_const(sentences)) {
+                const QRect at = test::sceneRectOf(sentence).toAlignedRect();
+                inView = inView || at.intersects(viewport);
+                if (before.isNull())
+                    continue;
+                // The part of the sentence in view at both places, each where it lay then.
+                const int shift = qRound(y - previous);
+                const QRect both = at & viewport & viewport.translated(0, -shift);
+                if (both.isEmpty())
+                    continue;
+                if (shot.copy(both) != before.copy(both.translated(0, shift))) {
+                    const QString path =
+                        journey.harness.screenshot(u"checkout_consent_differs"_s + suffix);
+                    before.save(QString(path).replace(u".png"_s, u"_before.png"_s));
+                    QFAIL(qPrintable(u"%1 drawn otherwise scrolled to %2 than to %3"_s.arg(
+                        sentence->objectName(), QString::number(y), QString::number(previous))));
+                }
+            }
+            if (!inView)
+                break;
+            if (before.isNull())
+                journey.harness.screenshot(u"checkout_consent_end"_s + suffix);
+            before = shot;
+            previous = y;
+        }
     }
 };
 

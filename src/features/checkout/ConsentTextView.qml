@@ -7,7 +7,8 @@ import Tarvo
 // checkout and is never opened outside the kit. Each link is a control of its own over its
 // words: Tab stops at it, the arrow keys move between the links of the sentence, Return, Enter
 // and Space open it as a tap does, it is announced by its words, and its focus ring goes round
-// its words on every line they take.
+// its words on every line they take. A word too long for a line breaks with a hyphen where the
+// kit's language allows, as in the kit's other texts.
 TextEdit {
     id: root
 
@@ -20,10 +21,51 @@ TextEdit {
     readonly property var links: root._linksOf(root.sentence)
     // The link controls, in reading order.
     readonly property alias linkCount: linkControls.count
+    // The sentence as read aloud with soft hyphens in the words a line cannot hold, in the
+    // language the kit's texts are in. The document holds these characters.
+    readonly property string _shown: Hyphenation.hyphenatedToFit(
+        root.plainSentence, root.font, root.width - root.leftPadding - root.rightPadding,
+        Localized.language) // qmllint disable type
 
     function _unescaped(text) {
         return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
             .replace(/&#39;/g, "'").replace(/&amp;/g, "&")
+    }
+
+    function _escaped(text) {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+            .replace(/"/g, "&quot;")
+    }
+
+    // `sentence` with the soft hyphens of `shown` in its runs of text; its markup as it is.
+    function _withSoftHyphens(sentence, shown) {
+        let read = 0
+        return sentence.split(/(<[^>]*>)/).map((part, index) => {
+            if (index % 2 === 1)
+                return part
+            const words = root._unescaped(part)
+            let hyphenated = ""
+            for (let i = 0; i < words.length; ++i) {
+                while (shown[read] === "\u00ad" && words[i] !== "\u00ad") {
+                    hyphenated += "\u00ad"
+                    ++read
+                }
+                hyphenated += words[i]
+                ++read
+            }
+            return root._escaped(hyphenated)
+        }).join("")
+    }
+
+    // Where the character at `position` of the sentence read aloud lies in the document, past
+    // the soft hyphens before it.
+    function _inDocument(position) {
+        let at = 0
+        for (let read = 0; read < position && at < root._shown.length; ++at) {
+            if (root._shown[at] !== "\u00ad" || root.plainSentence[read] === "\u00ad")
+                ++read
+        }
+        return at
     }
 
     function _linksOf(sentence) {
@@ -71,10 +113,15 @@ TextEdit {
     }
 
     // Rich text for the edit's document: spaces kept as they are, so the characters of the
-    // document are those of the sentence read aloud, and the links in the tint.
+    // document are those of the sentence read aloud and its soft hyphens, and the links in the
+    // tint. The links' underlines are drawn below, not by the document: the software renderer
+    // draws a decorated run's line a second time, offset by the item's place in the window, over
+    // the words of other lines.
     text: "<div style=\"white-space: pre-wrap; line-height: 120%\">"
-          + root.sentence.replace(/(<a href="[^"]*">)([^<]*)(<\/a>)/g,
-                                  "$1<font color=\"" + TarvoTheme.tint + "\">$2</font>$3")
+          + root._withSoftHyphens(root.sentence, root._shown).replace(
+              /(<a href="[^"]*">)([^<]*)(<\/a>)/g,
+              "$1<span style=\"text-decoration: none\"><font color=\"" + TarvoTheme.tint
+              + "\">$2</font></span>$3")
           + "</div>"
     textFormat: TextEdit.RichText
     readOnly: true
@@ -93,6 +140,11 @@ TextEdit {
         function contains(point: point): bool {
             return root.linkAt(point.x, point.y).length > 0
         }
+    }
+
+    FontMetrics {
+        id: metrics
+        font: root.font
     }
 
     // A pointing hand over the links; taps still reach the text.
@@ -116,7 +168,8 @@ TextEdit {
             readonly property var fragments: {
                 root.width; root.contentWidth; root.contentHeight
                 root.effectiveHorizontalAlignment; root.text; root.font
-                return root._fragmentsOf(link.modelData.start, link.modelData.end)
+                return root._fragmentsOf(root._inDocument(link.modelData.start),
+                                         root._inDocument(link.modelData.end))
             }
             readonly property real _left: Math.min(...link.fragments.map(box => box.left))
             readonly property real _right: Math.max(...link.fragments.map(box => box.right))
@@ -175,6 +228,24 @@ TextEdit {
                 else
                     return
                 event.accepted = true
+            }
+
+            // The underline, under the link's words on each line they take.
+            Repeater {
+                model: link.fragments
+
+                delegate: Rectangle {
+                    id: underline
+
+                    required property var modelData
+
+                    objectName: "linkUnderline"
+                    x: underline.modelData.left - link.x
+                    y: underline.modelData.y - link.y + metrics.ascent + metrics.underlinePosition
+                    width: underline.modelData.right - underline.modelData.left
+                    height: Math.max(1, metrics.lineWidth)
+                    color: TarvoTheme.tint
+                }
             }
 
             Repeater {
