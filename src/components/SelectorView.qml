@@ -12,6 +12,9 @@ ButtonBase {
     implicitWidth: contentRow.implicitWidth
     implicitHeight: contentRow.implicitHeight
     padding: 0
+    // Its words reach the row's edges: the ring stands further out than round a symbol, so it
+    // clears them as the other rings clear theirs.
+    focusOffset: TarvoTheme.spacingS
     Accessible.name: root.label
     Accessible.description: root.value
 

@@ -59,8 +59,10 @@ FocusScope {
     }
 
     implicitWidth: 300
-    // An error message too long for one line wraps, and the row grows by its further lines.
-    implicitHeight: root.rowHeight + (errorRow.visible ? errorText.furtherLines : 0)
+    // A label or an error message too long for one line wraps, and the row grows by its further
+    // lines.
+    implicitHeight: root.rowHeight + label.furtherLines
+                    + (errorRow.visible ? errorText.furtherLines : 0)
     activeFocusOnTab: true
 
     Component.onCompleted: {
@@ -99,38 +101,49 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: root.rowHeight
+        height: root.rowHeight + label.furtherLines
         anchors.leftMargin: root.sidePadding
         anchors.rightMargin: root.sidePadding
 
-        Row {
+        // Further lines of the label go below its first, risen or not, and push the input and
+        // the error line down with them.
+        Item {
             id: labelGroup
             objectName: "labelGroup"
             anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: root.labelRise * root._progress
-            spacing: 2
+            height: label.height
 
-            Text {
+            // A label too long for the row wraps at the traveller's text size, and a word too
+            // long for the line breaks with a hyphen.
+            HyphenableText {
                 id: label
                 objectName: "label"
-                anchors.verticalCenter: parent.verticalCenter
-                // A label too long for the row at a large text size is set smaller to fit.
-                width: Math.min(label.implicitWidth, content.width
-                                - (optionalMarker.visible ? optionalMarker.width + labelGroup.spacing
-                                                          : 0))
-                fontSizeMode: Text.HorizontalFit
+                // The height its lines after the first take.
+                readonly property real furtherLines: label.lineCount > 1
+                                                     ? label.implicitHeight * (label.lineCount - 1)
+                                                       / label.lineCount
+                                                     : 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: optionalMarker.visible
+                                     ? optionalMarker.width + TarvoTheme.spacingS : 0
+                sourceText: root.placeholder
+                onlyWordsTooWide: true
                 horizontalAlignment: Text.AlignLeft
-                minimumPixelSize: 8
-                text: root.placeholder
-                textFormat: Text.PlainText
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16 - 2 * root._progress)
                 color: root.text.length > 0 ? Qt.rgba(0, 0, 0, 0.3) : TarvoTheme.text
             }
+            // After the label's words, beside its first line, as far from them as the other
+            // marks stand from their texts.
             Text {
                 id: optionalMarker
                 objectName: "optionalMarker"
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.leftMargin: label.contentWidth + TarvoTheme.spacingS
+                y: (label.implicitHeight / Math.max(1, label.lineCount) - optionalMarker.height) / 2
                 visible: root.optional
                 text: Localized.tr("checkoutPageOptionalLabel", "(optional)")
                 textFormat: Text.PlainText
@@ -144,7 +157,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: root.inputDrop
+            anchors.verticalCenterOffset: root.inputDrop + label.furtherLines / 2
             focus: true
             opacity: root._progress
             font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
@@ -165,7 +178,8 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             // Its first line stands where a one-line message does; further lines go below.
-            anchors.verticalCenterOffset: root.errorDrop + errorText.furtherLines / 2
+            anchors.verticalCenterOffset: root.errorDrop + (label.furtherLines
+                                                            + errorText.furtherLines) / 2
             spacing: 8
             visible: root.errorMessage.length > 0 && !root.focused
 

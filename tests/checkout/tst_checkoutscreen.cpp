@@ -18,6 +18,7 @@
 #include "shell/UserDefaultsService.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -533,6 +534,77 @@ private Q_SLOTS:
         QTRY_VERIFY(first->property("focused").toBool());
         QVERIFY(bare(first));
         QVERIFY(bare(loyalty));
+    }
+
+    // Every field label of the driver and the loyalty programme keeps the traveller's text size:
+    // one too long for its row ("Treueprogramm des Vermieters") wraps, within the row, and the
+    // row grows so its first line stays clear of the top border and its last clear of what is
+    // typed. "(optional)" stands as far beside "Flight number" as the other marks from their
+    // texts, on the side the label reads to.
+    void fieldLabelsWrapAtTheTextSize_data() { test::Reading::addRowsAtEachWidth(); }
+    void fieldLabelsWrapAtTheTextSize()
+    {
+        QFETCH(int, width);
+        QFETCH(qreal, scale);
+        const auto reading = test::Reading::ofThisRow();
+        CheckoutJourney journey(reading.rightToLeft(), QSize(width, 844));
+        QVERIFY(journey.screen);
+        QList<QQuickItem *> fields = test::QuickHarness::findAll(journey.screen, u"label"_s);
+        fields.removeIf([](QQuickItem *label) {
+            return !label->parentItem() || label->parentItem()->objectName() != u"labelGroup"_s;
+        });
+        QVERIFY(fields.size() >= 8);
+        QQuickItem *supplier = journey.item(u"supplierLoyaltyField"_s);
+        QVERIFY(supplier);
+        // Filled, each label has risen above what was typed.
+        journey.fillDriver();
+        QVERIFY(journey.harness.tap(u"supplierLoyaltyField"_s));
+        journey.type(u"X1"_s);
+        journey.tapBeside();
+        test::QuickHarness::scrollIntoView(supplier);
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_loyalty_labels"_s + reading.suffix()
+                                   + u"_%1"_s.arg(width));
+        for (QQuickItem *label : std::as_const(fields)) {
+            QQuickItem *field = label->parentItem()->parentItem()->parentItem();
+            const QString text = label->property("text").toString();
+            const QFont font = label->property("font").value<QFont>();
+            const int lines = label->property("lineCount").toInt();
+            // Drawn at its font's size, not set smaller to fit.
+            const qreal lineHeight = label->property("contentHeight").toReal() / qMax(1, lines);
+            QVERIFY2(qAbs(lineHeight - QFontMetricsF(font).height()) < 1,
+                     qPrintable(u"\"%1\" in lines of %2 at %3 px"_s.arg(text)
+                                    .arg(lineHeight)
+                                    .arg(font.pixelSize())));
+            const bool risen = !field->property("text").toString().isEmpty();
+            QCOMPARE(font.pixelSize(), qRound((risen ? 14 : 16) * scale));
+            const QRectF letters = test::lettersOf(label);
+            const QRectF row = test::sceneRectOf(field);
+            auto *input = field->property("input").value<QQuickItem *>();
+            const QRectF typed = test::lettersOf(input);
+            QVERIFY2(label->property("contentWidth").toReal() <= label->width() + 0.5
+                         && row.contains(letters) && letters.top() >= row.top() + 4 * scale
+                         && (!risen || letters.bottom() <= typed.top()),
+                     qPrintable(u"\"%1\" at %2..%3 in a row at %4..%5, typed at %6"_s.arg(text)
+                                    .arg(letters.top())
+                                    .arg(letters.bottom())
+                                    .arg(row.top())
+                                    .arg(row.bottom())
+                                    .arg(typed.top())));
+        }
+        QQuickItem *flight = journey.field(DriverDetailsField::FlightDetail);
+        QQuickItem *marker = test::QuickHarness::findItem(flight, u"optionalMarker"_s);
+        QQuickItem *flightLabel = test::QuickHarness::findItem(flight, u"label"_s);
+        QVERIFY(marker && flightLabel);
+        test::QuickHarness::scrollIntoView(flight);
+        QVERIFY(journey.harness.waitUntilStill());
+        journey.harness.screenshot(u"checkout_flight_label"_s + reading.suffix()
+                                   + u"_%1"_s.arg(width));
+        const QRectF mark = test::lettersOf(marker);
+        const QRectF label = test::lettersOf(flightLabel);
+        const qreal gap =
+            reading.rightToLeft() ? label.left() - mark.right() : mark.left() - label.right();
+        QVERIFY2(qAbs(gap - 8) < 0.5, qPrintable(u"(optional) %1 from its label"_s.arg(gap)));
     }
 
     // Booked by Return, the book button keeps the focus and its ring while the booking is on

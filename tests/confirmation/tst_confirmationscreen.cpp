@@ -3,6 +3,7 @@
 #include "Direction.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "TestEnvironment.h"
 
 #include "components/PriceFormatter.h"
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -147,7 +149,8 @@ QJsonObject changed(QJsonObject answer, const QJsonObject &changes)
 // The confirmation of `booked` alone on screen.
 struct OnScreen
 {
-    explicit OnScreen(Booking &booked)
+    explicit OnScreen(Booking &booked, int width = 390)
+        : harness(QSize(width, 844))
     {
         environment.setCheckout(&booked.checkout);
         host = harness.create<QQuickItem>(
@@ -188,6 +191,31 @@ QObject *showingSheet(QQuickItem *root)
         if (object->inherits("QQuickPopup") && object->property("isShowing").toBool())
             return object;
     return nullptr;
+}
+
+// Where a wrapped text breaks inside a word without a hyphen ("Vandersteen / hoven"), laid out
+// as the text item lays it out: a line may end at a space or at a soft hyphen, which shows as one.
+QStringList wordsBrokenIn(const QQuickItem *text)
+{
+    const QString shown = text->property("text").toString();
+    QTextLayout layout(shown, text->property("font").value<QFont>());
+    QTextOption option;
+    option.setWrapMode(text->property("wrapMode").toInt() == 3
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList found;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(text->width());
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end < shown.size() && shown.at(end - 1).isLetterOrNumber()
+            && shown.at(end).isLetterOrNumber())
+            found.append(shown.left(end).section(u' ', -1) + u" / "_s
+                         + shown.mid(end).section(u' ', 0, 0));
+    }
+    layout.endLayout();
+    return found;
 }
 
 void scrollTo(QQuickItem *screen, double fraction)
@@ -425,6 +453,46 @@ private Q_SLOTS:
         QVERIFY(qAbs(header.alphaF() - 0.15) < 0.01);
         QCOMPARE(QuickHarness::findItem(host, u"payOnArrivalBox"_s) != nullptr, payOnArrival);
         QCOMPARE(QuickHarness::findAll(host, u"extraRow"_s).size(), extraRows);
+    }
+
+    // A long name breaks between its words, and a word too long for the line with a hyphen,
+    // within the window; the e-mail address breaks anywhere, with no hyphen added to it.
+    void driverNameBreaksBetweenWords_data() { test::Reading::addRowsAtEachWidth(); }
+    void driverNameBreaksBetweenWords()
+    {
+        QFETCH(int, width);
+        const auto reading = test::Reading::ofThisRow();
+        const QString email = u"annemarie.vandersteenhoven@example.ie"_s;
+        QJsonObject driver = m_answer[u"drivers"_s][0].toObject();
+        driver.insert(u"firstName"_s, u"Anne Marie"_s);
+        driver.insert(u"lastName"_s, u"Vandersteenhovenkamp"_s);
+        driver.insert(u"email"_s, email);
+        const QJsonObject answer =
+            changed(m_answer, {{u"drivers"_s, QJsonArray{driver}}, {u"email"_s, email}});
+        Booking booked;
+        booked.book(test::bytesOf(answer));
+        OnScreen on(booked, width);
+        QVERIFY(on.show());
+        QQuickItem *name = QuickHarness::findItem(on.host, u"driverNameText"_s);
+        QQuickItem *address = QuickHarness::findItem(on.host, u"driverEmailText"_s);
+        QVERIFY(name && address);
+        QuickHarness::scrollIntoView(address);
+        QVERIFY(on.harness.waitUntilStill());
+        on.harness.screenshot(u"confirmation_driver_name"_s + reading.suffix()
+                              + u"_%1"_s.arg(width));
+        QCOMPARE(name->property("text").toString().remove(QChar(0x00AD)),
+                 u"Anne Marie Vandersteenhovenkamp"_s);
+        QCOMPARE(address->property("text").toString(), email);
+        for (QQuickItem *text : {name, address}) {
+            const QRectF letters = test::lettersOf(text);
+            QVERIFY2(letters.left() >= 0 && letters.right() <= width
+                         && text->property("contentWidth").toReal() <= text->width() + 0.5,
+                     qPrintable(u"%1 at %2..%3"_s.arg(text->objectName())
+                                    .arg(letters.left())
+                                    .arg(letters.right())));
+        }
+        const QStringList broken = wordsBrokenIn(name);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u", "_s)));
     }
 
     // The map opens on the pick-up of the booked car's own record; without its coordinates it

@@ -12,6 +12,7 @@
 #include "shell/Localized.h"
 #include "shell/TarvoFont.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
@@ -409,6 +410,29 @@ QStringList elidedTexts(const QQuickItem *root)
     return found;
 }
 
+// Every text on show at `root` or below set smaller than its font to fit its bounds (a label at
+// 23 px among the others at 32): the traveller's text size undone.
+QStringList shrunkTexts(const QQuickItem *root)
+{
+    QStringList found;
+    const auto children = root->childItems();
+    for (const QQuickItem *child : children) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        const QFont font = child->property("font").value<QFont>();
+        const qreal lineHeight = child->property("contentHeight").toReal()
+                                 / qMax(1, child->property("lineCount").toInt());
+        if (child->inherits("QQuickText") && child->property("fontSizeMode").toInt() != 0
+            && lineHeight < QFontMetricsF(font).height() - 1)
+            found.append(u"%1 \"%2\" in lines of %3 at %4 px"_s
+                             .arg(child->objectName(), child->property("text").toString())
+                             .arg(lineHeight)
+                             .arg(font.pixelSize()));
+        found.append(shrunkTexts(child));
+    }
+    return found;
+}
+
 // Every text on show at `root` or below that, read right to left, keeps its lines at the left
 // of its box (wrapped, or narrower than the box): its alignment follows its own (Latin) letters,
 // not the mirrored layout. A text aligned to the trailing edge on purpose is mirrored with the
@@ -438,7 +462,7 @@ QStringList alignedAgainstTheReading(const QQuickItem *root)
 
 // Everything the window shows at `root` or below fits: the window's width, each text its
 // bounds and each frame what it frames, no text over another, no word broken without a hyphen,
-// no text cut short; and right to left, the texts stand at the right.
+// no text cut short or set smaller; and right to left, the texts stand at the right.
 void verifyFits(const QQuickItem *root, qreal width)
 {
     const QStringList past = pastTheEdge(root, width);
@@ -453,6 +477,8 @@ void verifyFits(const QQuickItem *root, qreal width)
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
     const QStringList elided = elidedTexts(root);
     QVERIFY2(elided.isEmpty(), qPrintable(elided.join(u";\n"_s)));
+    const QStringList shrunk = shrunkTexts(root);
+    QVERIFY2(shrunk.isEmpty(), qPrintable(shrunk.join(u";\n"_s)));
     const QStringList against = alignedAgainstTheReading(root);
     QVERIFY2(against.isEmpty(), qPrintable(against.join(u";\n"_s)));
 }

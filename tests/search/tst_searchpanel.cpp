@@ -40,7 +40,8 @@ struct PanelFixture
     QObject *stack = nullptr;
     JourneyEnvironment *environment = nullptr;
 
-    PanelFixture()
+    explicit PanelFixture(int width = 390)
+        : harness(QSize(width, 844))
     {
         UserDefaultsService::shared().setPtid(u"search-panel-tests"_s);
         standin.routeEngine(harness.engine());
@@ -504,6 +505,32 @@ DateCalendarView {
         QTRY_COMPARE(panel.focused(), input);
         QVERIFY(!age->property("visualFocus").toBool());
         QVERIFY(!age->findChild<QQuickItem *>(u"focusRing"_s)->isVisible());
+    }
+
+    // Reached by Tab, "I live in" and its country show the ring clear of their words, above,
+    // below and before them, as the other rows' rings stand clear of theirs, not on them.
+    void residencyRingClearsItsWords_data() { tarvo::test::Reading::addRowsAtEachWidth(); }
+    void residencyRingClearsItsWords()
+    {
+        QFETCH(int, width);
+        const auto reading = tarvo::test::Reading::ofThisRow();
+        PanelFixture panel(width);
+        QVERIFY(panel.open());
+        QQuickItem *residency = panel.tabTo(u"residencyRow"_s);
+        QVERIFY(residency);
+        QTRY_VERIFY(!residency->property("value").toString().isEmpty());
+        QVERIFY(residency->property("visualFocus").toBool());
+        tarvo::test::QuickHarness::scrollIntoView(residency);
+        panel.settle();
+        panel.harness.screenshot(u"search_residency_ring"_s + reading.suffix()
+                                 + u"_%1"_s.arg(width));
+        QCOMPARE(tarvo::test::focusRingCut(residency), QString());
+        const QMarginsF room = tarvo::test::focusRingRoom(residency);
+        const qreal before = reading.rightToLeft() ? room.right() : room.left();
+        QVERIFY2(
+            std::min({room.top(), room.bottom(), before}) >= 4,
+            qPrintable(
+                u"%1 above, %2 below, %3 before"_s.arg(room.top()).arg(room.bottom()).arg(before)));
     }
 
     // The date sheet opened again by key, after each way of closing it by key: the calendar

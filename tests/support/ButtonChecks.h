@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Direction.h"
+
 #include <QAccessible>
+#include <QMarginsF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+
+#include <functional>
 
 namespace tarvo::test {
 
@@ -67,6 +72,35 @@ inline QString focusRingCut(QQuickItem *button)
         && !QRectF(QPointF(0, 0), QSizeF(button->window()->size())).contains(drawn))
         return QStringLiteral("cut by the window's edge");
     return {};
+}
+
+// The room the focus ring of `control` leaves its letters, side by side: from the ring's inner
+// edge to the letters of the texts within it (each text's lines at its alignment). Negative
+// where a text reaches under the ring.
+inline QMarginsF focusRingRoom(QQuickItem *control)
+{
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : control->childItems())
+        ring = child->objectName() == QStringLiteral("focusRing") ? child : ring;
+    QRectF letters;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible() || child->opacity() < 0.01)
+                continue;
+            if ((child->inherits("QQuickText") || child->inherits("QQuickTextInput"))
+                && !child->property("text").toString().isEmpty())
+                letters |= lettersOf(child);
+            collect(child);
+        }
+    };
+    collect(control);
+    if (!ring || letters.isEmpty())
+        return {};
+    const qreal border = ring->property("border").value<QObject *>()->property("width").toReal();
+    const QRectF inner = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()))
+                             .adjusted(border, border, -border, -border);
+    return {letters.left() - inner.left(), letters.top() - inner.top(),
+            inner.right() - letters.right(), inner.bottom() - letters.bottom()};
 }
 
 } // namespace tarvo::test

@@ -31,6 +31,22 @@ inline QRectF sceneRectOf(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Where the letters of a text or an input lie, in the scene: its lines at its alignment.
+inline QRectF lettersOf(const QQuickItem *text)
+{
+    const qreal width = text->property("contentWidth").toReal();
+    const qreal height = text->property("contentHeight").toReal();
+    const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const qreal x = horizontal & Qt::AlignRight     ? text->width() - width
+                    : horizontal & Qt::AlignHCenter ? (text->width() - width) / 2
+                                                    : 0;
+    const qreal y = vertical & Qt::AlignBottom    ? text->height() - height
+                    : vertical & Qt::AlignVCenter ? (text->height() - height) / 2
+                                                  : 0;
+    return text->mapRectToScene(QRectF(x, y, width, height));
+}
+
 // Whether `item` is drawn flipped left for right (a scale of -1 across among its transforms).
 inline bool drawsFlipped(QQuickItem *item)
 {

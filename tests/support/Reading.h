@@ -46,6 +46,24 @@ public:
         QTest::addColumn<bool>("german");
         QTest::addColumn<bool>("rightToLeft");
     }
+    // A "width" column before those, and a row for each phone width (320, 360 and 390), text
+    // size (1, 1.5 and 2), language and direction.
+    static void addRowsAtEachWidth()
+    {
+        QTest::addColumn<int>("width");
+        addColumns();
+        for (const int width : {320, 360, 390}) {
+            for (const qreal scale : {1.0, 1.5, 2.0}) {
+                for (const bool german : {false, true}) {
+                    for (const bool rightToLeft : {false, true})
+                        QTest::addRow("%d wide, text at %.1f%s%s", width, scale,
+                                      german ? ", German" : "",
+                                      rightToLeft ? ", right to left" : "")
+                            << width << scale << german << rightToLeft;
+                }
+            }
+        }
+    }
     // The reading of the test row running now, from those columns.
     static Reading ofThisRow()
     {

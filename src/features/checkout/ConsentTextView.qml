@@ -23,9 +23,13 @@ TextEdit {
     readonly property alias linkCount: linkControls.count
     // The sentence as read aloud with soft hyphens in the words a line cannot hold, in the
     // language the kit's texts are in. The document holds these characters.
-    readonly property string _shown: Hyphenation.hyphenatedToFit(
-        root.plainSentence, root.font, root.width - root.leftPadding - root.rightPadding,
-        Localized.language) // qmllint disable type
+    // Worked out again once the patterns it waited for have been read.
+    readonly property string _shown: {
+        const patterns = Hyphenation.revision
+        return Hyphenation.hyphenatedToFit(
+            root.plainSentence, root.font, root.width - root.leftPadding - root.rightPadding,
+            Localized.language, root.Window.window) // qmllint disable type
+    }
 
     function _unescaped(text) {
         return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")

@@ -10,11 +10,10 @@ ColumnLayout {
 
     required property reservationResponse reservation
 
+    // A label over its value, the value being the item declared inside.
     component LabelledValue: ColumnLayout {
         id: row
         required property string label
-        required property string value
-        property string valueName
 
         Layout.fillWidth: true
         spacing: TarvoTheme.spacingXS
@@ -25,16 +24,6 @@ ColumnLayout {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
-            color: TarvoTheme.text
-        }
-        Text {
-            objectName: row.valueName
-            Layout.fillWidth: true
-            text: row.value
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignLeft
-            wrapMode: Text.WrapAnywhere
-            font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
         }
     }
@@ -59,14 +48,34 @@ ColumnLayout {
     }
     LabelledValue {
         label: Localized.tr("driverDetailsLabelName", "Name")
-        value: ConfirmationDisplay.driverName(root.reservation)
-        valueName: "driverNameText"
+
+        // A name breaks between its words, and a word too long for the line with a hyphen.
+        HyphenableText {
+            objectName: "driverNameText"
+            Layout.fillWidth: true
+            sourceText: ConfirmationDisplay.driverName(root.reservation)
+            onlyWordsTooWide: true
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+        }
     }
     Divider {}
     LabelledValue {
         label: Localized.host("Email")
-        value: root.reservation.email
-        valueName: "driverEmailText"
+
+        // An address has no words to break between, nor syllables: it breaks anywhere, with no
+        // hyphen that would read as part of it.
+        Text {
+            objectName: "driverEmailText"
+            Layout.fillWidth: true
+            text: root.reservation.email
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
+            wrapMode: Text.WrapAnywhere
+            font: TarvoTheme.defaultFont()
+            color: TarvoTheme.text
+        }
     }
     Divider {}
 }
