@@ -17,6 +17,9 @@ AbstractButton {
     // An item beside the control that reads as one with it (a check box's sentence): a view
     // that scrolls the focused control into sight shows that item too (see ScrollToFocus).
     property Item shownWith: null
+    // A stepper's "+" or "-": a key held on it acts again with each repeat, up to the stepper's
+    // limit. Every other button acts once per press of a key, however long it is held.
+    property bool repeatsWhileHeld: false
 
     // What Space does on release: flip a checkable button, then report the click.
     function _activate() {
@@ -34,16 +37,40 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.name: root.text
 
-    // Like Space, a key held down presses once: its repeats are no further presses.
-    Keys.onReturnPressed: event => {
+    // A key held down presses once: none of its repeats is a further press, whether they come
+    // marked as repeats or as plain release-and-press pairs, nor does a key held from before
+    // press a button the focus comes to (see KeyHold). Return and Enter act as they go down,
+    // Space as it comes up. A stepper steps with each repeat of a key that went down on it, as
+    // the control steps with each of Space's plain pairs.
+    Keys.onPressed: event => {
+        const key = event.key
+        if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
+            return
+        const held = KeyHold.pressIsHeld(root, key, event.isAutoRepeat)
+        const repeats = held && root.repeatsWhileHeld && KeyHold.wentDownOn(root, key)
+        if (key === Qt.Key_Space) {
+            // The control presses the button on a new press of Space, and clicks it on release.
+            event.accepted = held && (event.isAutoRepeat || !repeats)
+            if (repeats && event.isAutoRepeat)
+                root._activate()
+            return
+        }
         event.accepted = true
-        if (!event.isAutoRepeat)
+        if (!held || repeats)
             root._activate()
     }
-    Keys.onEnterPressed: event => {
-        event.accepted = true
-        if (!event.isAutoRepeat)
-            root._activate()
+    Keys.onReleased: event => {
+        const key = event.key
+        if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
+            return
+        KeyHold.released(key, event.isAutoRepeat)
+        // Space clicks as it comes up only after a press this button took; a repeat's release
+        // leaves the button down.
+        event.accepted = key === Qt.Key_Space && (event.isAutoRepeat || !root.pressed)
+    }
+    onActiveFocusChanged: {
+        if (!root.activeFocus)
+            KeyHold.focusLeft(root)
     }
 
     FocusRing {

@@ -4,6 +4,7 @@ target_sources(tarvo PRIVATE
     components/Corners.h
     components/DocumentAddress.cpp components/DocumentAddress.h
     components/Hyphenation.cpp components/Hyphenation.h
+    components/KeyHold.cpp components/KeyHold.h
     components/MapProjection.cpp components/MapProjection.h
     components/PdfDocumentLoader.cpp components/PdfDocumentLoader.h
     components/PdfPageItem.cpp components/PdfPageItem.h

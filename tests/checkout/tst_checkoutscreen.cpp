@@ -636,6 +636,15 @@ private Q_SLOTS:
                    && ring->isVisible() && test::focusRingCut(control).isEmpty();
         };
         QVERIFY(ringed(book));
+        // What a screen reader says of the button: its label, and while it stays on, inert,
+        // under the booking, that the booking is on its way.
+        const auto described = [](QQuickItem *control) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+            return face ? face->text(QAccessible::Description) : u"(not accessible)"_s;
+        };
+        const QString onItsWay =
+            reading.german() ? u"Ihre Buchung ist unterwegs."_s : u"Your booking is on its way."_s;
+        QCOMPARE(described(book), QString());
 
         // The answer is held until the keys below have been pressed, however slowly the machine
         // runs.
@@ -645,6 +654,10 @@ private Q_SLOTS:
         QVERIFY(journey.checkout.isLoading());
         QVERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
         QVERIFY(!journey.bookEnabled());
+        QVERIFY(book->isEnabled());
+        QCOMPARE(described(book), onItsWay);
+        QCOMPARE(QAccessible::queryAccessibleInterface(book)->text(QAccessible::Name),
+                 book->property("text").toString());
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_booking_by_key"_s + reading.suffix());
         journey.key(Qt::Key_Return);
@@ -670,8 +683,10 @@ private Q_SLOTS:
         book = journey.item(u"bookButton"_s);
         QVERIFY(book);
         QTRY_VERIFY2(ringed(book), qPrintable(QDebug::toString(journey.focused())));
+        QCOMPARE(described(book), onItsWay);
         QVERIFY(booked.wait(20'000));
         QCOMPARE(journey.reservations().size(), 2);
+        QCOMPARE(described(book), QString());
     }
 
     void sheetsAndDocuments_data() { fillValidateConsentAndBookOnce_data(); }

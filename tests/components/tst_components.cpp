@@ -1,5 +1,6 @@
 #include "Direction.h"
 #include "FixtureNetwork.h"
+#include "HeldKey.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
 #include "TestEnvironment.h"
@@ -1774,6 +1775,48 @@ private Q_SLOTS:
         if (checkable)
             QCOMPARE(stop->property("checked").toBool(), !wasChecked);
         QCOMPARE(harness.window().activeFocusItem(), stop);
+    }
+
+    // A key held on a button presses it once, however its repeats arrive, also when the button
+    // hands the focus on as it acts: the button that then has the focus is not pressed by the
+    // key held from before. Lifted and pressed again, the key presses again.
+    void aHeldKeyPressesOnce_data()
+    {
+        test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space});
+    }
+    void aHeldKeyPressesOnce()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(test::KeyRepeats, form);
+        QuickHarness harness;
+        auto *root = harness.create<QQuickItem>(qml(R"qml(
+            Column {
+                property int firstClicks: 0
+                property int nextClicks: 0
+                PrimaryButton {
+                    objectName: "first"; text: "Continue"; width: 300
+                    onClicked: { parent.firstClicks++; next.forceActiveFocus(Qt.TabFocusReason) }
+                }
+                PrimaryButton {
+                    id: next
+                    objectName: "next"; text: "Book"; width: 300
+                    onClicked: parent.nextClicks++
+                }
+            })qml"));
+        QVERIFY(root);
+        QVERIFY(harness.showAndSettle());
+        QQuickWindow &window = harness.window();
+        child(root, u"first"_s)->forceActiveFocus(Qt::TabFocusReason);
+
+        test::holdKey(&window, key, form, 5);
+        QCOMPARE(root->property("firstClicks").toInt(), 1);
+        QCOMPARE(root->property("nextClicks").toInt(), 0);
+        QTest::qWait(100);
+        test::holdKey(&window, key, form, 5);
+        QCOMPARE(root->property("firstClicks").toInt(), 1);
+        QCOMPARE(root->property("nextClicks").toInt(), 1);
+        QCOMPARE(window.activeFocusItem(), child(root, u"next"_s));
+        QVERIFY(!child(root, u"next"_s)->property("down").toBool());
     }
 
     // Each knob of the price slider takes the keyboard; the arrows move it a whole price, and

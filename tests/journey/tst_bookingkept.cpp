@@ -3,6 +3,7 @@
 // booking, its confirmation or its failure told, and every later checkout of a car that may be
 // booked says so. The host pushes the kit as a Component, so its StackView owns the view.
 
+#include "HeldKey.h"
 #include "JourneyDriver.h"
 
 #include "models/availability/SearchCriteria.h"
@@ -10,6 +11,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -34,6 +36,26 @@ const QString kBookAgainQuestion =
 
 const QString kUnderWay = u"Another booking is on its way. Please wait for its outcome before "
                           "you book again."_s;
+
+// From the search panel to a booking whose answer never came: the car may be booked, and the
+// book button is on again.
+bool bookUnanswered(Journey &journey)
+{
+    if (!openInHost(journey) || !toCheckout(journey))
+        return false;
+    journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+    if (!journey.harness.tap(u"bookButton"_s)
+        || !QTest::qWaitFor(
+            [&] {
+                return journey.checkout()->bookingState()
+                       == CheckoutViewModel::BookingState::OutcomeUnknown;
+            },
+            20'000))
+        return false;
+    journey.clearFaults();
+    return QTest::qWaitFor([&] { return journey.item(u"bookButton"_s)->isEnabled(); })
+           && journey.harness.waitUntilStill();
+}
 
 } // namespace
 
@@ -331,16 +353,8 @@ private Q_SLOTS:
     {
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
-        QVERIFY(openInHost(journey));
-        QVERIFY(toCheckout(journey));
+        QVERIFY(bookUnanswered(journey));
         CheckoutViewModel *checkout = journey.checkout();
-        journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
-        QVERIFY(journey.harness.tap(u"bookButton"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
-                                  CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
-        journey.clearFaults();
-        QTRY_VERIFY(journey.item(u"bookButton"_s)->isEnabled());
-        QVERIFY(journey.harness.waitUntilStill());
         // Its own attempt went unanswered: a tap asks here too.
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
@@ -359,6 +373,43 @@ private Q_SLOTS:
         QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
         QTest::qWait(300);
         QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+    }
+
+    // A key held on the book button of a car that may be booked asks whether to book it again,
+    // and never answers, however its repeats arrive and however long it is held; the focus
+    // stays on the answer. Lifted and pressed anew once the question has been read, it books
+    // the car once.
+    void aHeldKeyNeverAnswersTheQuestion_data()
+    {
+        test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Space});
+        QTest::addRow("Enter, marked pairs") << Qt::Key_Enter << test::KeyRepeats::MarkedPairs;
+    }
+    void aHeldKeyNeverAnswersTheQuestion()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(test::KeyRepeats, form);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        QVERIFY(bookUnanswered(journey));
+        CheckoutViewModel *checkout = journey.checkout();
+        QQuickItem *book = journey.item(u"bookButton"_s);
+        book->forceActiveFocus(Qt::TabFocusReason);
+        QQuickWindow &window = journey.harness.window();
+
+        // Held for a second and a half, well past the moment from which the question takes an
+        // answer.
+        test::holdKey(&window, key, form, 30, 50);
+        QCOMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::AskingToBookAgain);
+        QCOMPARE(window.activeFocusItem(), book);
+        QCOMPARE(book->property("text").toString(), u"Book again"_s);
+        QTest::qWait(1100);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+
+        QTest::keyClick(&window, key);
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!checkout->isLoading(), 20'000);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 2);
     }
 
     // The host pops the confirmation, while it slides in or once it is on screen: it is not

@@ -2,6 +2,7 @@
 #include "ButtonChecks.h"
 #include "Direction.h"
 #include "FixtureNetwork.h"
+#include "HeldKey.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
 #include "TestEnvironment.h"
@@ -480,6 +481,43 @@ private Q_SLOTS:
         }
         QTest::keyClick(&window, Qt::Key_Backtab);
         QCOMPARE(focused(), before);
+    }
+
+    // A key held on a stepper button steps once as it goes down and once with each repeat, up
+    // to the stepper's limit; there the focus goes to the other button, which the key held
+    // from before does not step.
+    void aHeldKeyStepsToTheLimit_data()
+    {
+        test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space});
+    }
+    void aHeldKeyStepsToTheLimit()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(test::KeyRepeats, form);
+        test::IsolatedSettings settings;
+        test::QuickHarness harness;
+        QObject *host = harness.create(stepperDocument);
+        QVERIFY(host);
+        host->setProperty("maximum", 9);
+        QVERIFY(harness.showAndSettle());
+        QQuickWindow &window = harness.window();
+        QQuickItem *root = window.contentItem();
+        QQuickItem *minus = test::QuickHarness::findItem(root, u"extraDecrease"_s);
+        QQuickItem *plus = test::QuickHarness::findItem(root, u"extraIncrease"_s);
+        QVERIFY(minus && plus);
+        plus->forceActiveFocus(Qt::TabFocusReason);
+
+        test::holdKey(&window, key, form, 5);
+        QCOMPARE(host->property("quantity").toInt(), 6);
+        QCOMPARE(window.activeFocusItem(), plus);
+        QTest::qWait(100);
+        test::holdKey(&window, key, form, 5);
+        QCOMPARE(host->property("quantity").toInt(), 9);
+        QTRY_COMPARE(window.activeFocusItem(), minus);
+        QVERIFY(!minus->property("down").toBool());
+        QTest::qWait(100);
+        test::holdKey(&window, key, form, 2);
+        QCOMPARE(host->property("quantity").toInt(), 6);
     }
 
     void mileagePlansAreAChoiceFromTwoOn_data()

@@ -74,6 +74,7 @@ public:
     }
 
     bool rightToLeft() const { return m_rightToLeft; }
+    bool german() const { return m_german; }
 
     // For a screenshot's name, which says how it is read: "_at_2_de_rtl".
     QString suffix() const

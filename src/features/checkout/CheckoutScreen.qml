@@ -315,10 +315,16 @@ Page {
                         const holdsFocus = bookButton.focus || bookButton._takingFocus
                         return root.checkout.canBook || (root.checkout.isLoading && holdsFocus)
                     }
-                    // The question is heard with its answer, where the focus is.
-                    Accessible.description: root.checkout.bookingState
-                                            === CheckoutViewModel.AskingToBookAgain
-                                            ? root.question : ""
+                    // The question is heard with its answer, where the focus is; and kept on
+                    // while the booking runs, enabled but inert, the button says it is on its
+                    // way rather than read as one to press.
+                    Accessible.description: {
+                        if (root.checkout.isLoading)
+                            return Localized.tr("checkoutPageBookingInProgressLabel",
+                                                "Your booking is on its way.")
+                        return root.checkout.bookingState === CheckoutViewModel.AskingToBookAgain
+                               ? root.question : ""
+                    }
                     onVisibleChanged: root.takeBookFocus()
                     onEnabledChanged: root.takeBookFocus()
                     onClicked: {

@@ -160,6 +160,8 @@ Rectangle {
         implicitHeight: Math.max(36, step.iconSize + 6)
         focusPolicy: Qt.StrongFocus
         focusRadius: TarvoTheme.radiusS
+        // A key held on it steps on, to the limit.
+        repeatsWhileHeld: true
         text: step.accessibleName
         iconName: step.symbol
         iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 30).pixelSize

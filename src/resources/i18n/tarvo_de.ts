@@ -64,6 +64,11 @@
         <translation>Ihre Buchung konnte nicht durchgeführt werden. Bitte versuchen Sie es erneut.</translation>
     </message>
     <message>
+        <source>checkoutPageBookingInProgressLabel</source>
+        <extracomment>Your booking is on its way.</extracomment>
+        <translation>Ihre Buchung ist unterwegs.</translation>
+    </message>
+    <message>
         <source>checkoutPageBookingMadeMessage</source>
         <extracomment>Your booking has been made, but its details could not be shown. Your confirmation email has them.</extracomment>
         <translation>Ihre Buchung ist erfolgt, die Details können aber nicht angezeigt werden. Sie finden sie in Ihrer Bestätigungs-E-Mail.</translation>
