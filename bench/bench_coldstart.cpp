@@ -4,6 +4,9 @@
 // from the start of the process to the line it prints once its window has drawn its first
 // frame. That line also gives the processor time the process used until then, over all its
 // threads: on a loaded machine the wall time waits for other work, the processor time does not.
+// Where valgrind is installed, the demo and the StackView window are also run once each under
+// callgrind, and the instructions each ran to its first frame are counted: a measure that no
+// load on the machine sways.
 // Usage: bench_coldstart [ROUNDS]
 
 #include "StandinServer.h"
@@ -13,6 +16,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,12 +42,9 @@ struct Start
     double processorMs = 0;
 };
 
-// Milliseconds from starting `program` to its "first frame" line, and the processor time it
-// reports there; nothing when it fails.
-std::optional<Start> timeToFirstFrame(const QString &program, const QStringList &arguments)
+// A fresh installation each time: no settings or caches from the run before.
+QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
 {
-    // A fresh installation each time: no settings or caches from the run before.
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"QT_QUICK_BACKEND"_s, u"software"_s);
@@ -51,9 +52,41 @@ std::optional<Start> timeToFirstFrame(const QString &program, const QStringList 
     environment.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
     environment.insert(u"XDG_CACHE_HOME"_s, home.path() + u"/cache"_s);
     environment.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
+    return environment;
+}
 
+// The instructions `program` ran, over all its threads, from its start to its first frame (it
+// quits there), counted by callgrind; nothing when it fails.
+std::optional<double> instructionsToFirstFrame(const QString &valgrind, const QString &program,
+                                               const QStringList &arguments)
+{
+    QTemporaryDir home;
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(freshEnvironment(home));
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(valgrind,
+                  QStringList{u"--tool=callgrind"_s, u"--callgrind-out-file=/dev/null"_s, program}
+                      + arguments);
+    if (!process.waitForFinished(600'000)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    static const QRegularExpression collected(u"Collected : ([0-9]+)"_s);
+    const QRegularExpressionMatch match =
+        collected.match(QString::fromLocal8Bit(process.readAllStandardError()));
+    if (process.exitCode() != 0 || !match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
+// Milliseconds from starting `program` to its "first frame" line, and the processor time it
+// reports there; nothing when it fails.
+std::optional<Start> timeToFirstFrame(const QString &program, const QStringList &arguments)
+{
+    QTemporaryDir home;
+    QProcess process;
+    process.setProcessEnvironment(freshEnvironment(home));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     QEventLoop loop;
@@ -167,6 +200,23 @@ int main(int argc, char **argv)
     std::printf("  demo / window with a StackView: %.2f, processor time %.2f\n",
                 median(demoHost.wallMs) / median(stackWindow.wallMs),
                 median(demoHost.processorMs) / median(stackWindow.processorMs));
+
+    // Counted, not timed: the same on a busy machine as on an idle one.
+    const QString valgrind = QStandardPaths::findExecutable(u"valgrind"_s);
+    if (valgrind.isEmpty()) {
+        std::printf("  instructions to the first frame: not counted (valgrind is not installed)\n");
+    } else {
+        const auto stack =
+            instructionsToFirstFrame(valgrind, stackWindow.path, stackWindow.arguments);
+        const auto demoRun = instructionsToFirstFrame(valgrind, demoHost.path, demoHost.arguments);
+        if (!stack || !demoRun) {
+            std::fprintf(stderr, "callgrind did not count a start to its first frame\n");
+            return 1;
+        }
+        std::printf("  instructions to the first frame (callgrind): demo %.1f M, window with a "
+                    "StackView %.1f M, demo / window with a StackView: %.2f\n",
+                    *demoRun / 1e6, *stack / 1e6, *demoRun / *stack);
+    }
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
                 static_cast<long long>(standin.requests().size()));
