@@ -17,8 +17,7 @@ enum class KeyRepeats {
 
 // Holds `key` down on `window`: its press, and after the keyboard's delay `repeats` repeats
 // `intervalMs` apart, and its release `intervalMs` after the last.
-inline void holdKey(QWindow *window, Qt::Key key, KeyRepeats form, int repeats,
-                    int intervalMs = 30)
+inline void holdKey(QWindow *window, Qt::Key key, KeyRepeats form, int repeats, int intervalMs = 30)
 {
     constexpr int delayMs = 250;
     const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
