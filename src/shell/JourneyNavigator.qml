@@ -192,8 +192,9 @@ Item {
     }
 
     // Each rental-options screen gets a checkout of its own, except while the one before, of
-    // the same car, still has its booking on its way or may have booked the car: the traveller
-    // goes on with it, the driver as typed. What a checkout's booking left behind is the
+    // the same car, still has its booking on its way or asks before it books (the car may be
+    // booked, or it said so and has no answer yet): the traveller goes on with it, the driver as
+    // typed. What a checkout's booking left behind is the
     // ledger's: a new checkout of the same car says it may be booked all the same.
     function showOptions(rentalScreen) {
         if (!root.canPushFrom(rentalScreen))
@@ -201,7 +202,7 @@ Item {
         const car = CheckoutDisplay.carKey(root.environment.results, root.environment.selection)
         const current = root.ownCheckout
         const keep = current !== null && current.car === car
-                     && (current.isLoading || current.mayBeBooked)
+                     && (current.isLoading || current.asksFirst())
         if (!keep) {
             root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root})
             root.environment.checkout = root.ownCheckout
@@ -225,7 +226,7 @@ Item {
         const checkout = root.ownCheckout
         // A screen being built may be the next to read it.
         if (!checkout || root.checkoutReaders > 0 || incubator.incubating || checkout.isLoading
-                || checkout.mayBeBooked)
+                || checkout.asksFirst())
             return
         root.ownCheckout = null
         root.environment.checkout = null

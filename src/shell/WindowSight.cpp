@@ -41,10 +41,15 @@ void WindowSight::update()
     QWindow *renderWindow = window ? QQuickRenderControl::renderWindowFor(window) : nullptr;
     if (renderWindow != m_renderWindow) {
         disconnect(std::exchange(m_renderWindowShown, {}));
+        disconnect(std::exchange(m_renderWindowGone, {}));
         m_renderWindow = renderWindow;
-        if (renderWindow)
+        if (renderWindow) {
             m_renderWindowShown =
                 connect(renderWindow, &QWindow::visibleChanged, this, &WindowSight::update);
+            // Looked at again once it has gone, not while it is being torn down.
+            m_renderWindowGone = connect(renderWindow, &QObject::destroyed, this,
+                                         &WindowSight::update, Qt::QueuedConnection);
+        }
     }
     // Neither a render window nor a render target says when it comes or goes: a window that is
     // not shown itself is looked at again at each of its frames, which only a host that renders

@@ -47,6 +47,7 @@ private:
     QPointer<QWindow> m_renderWindow;
     QMetaObject::Connection m_windowShown;
     QMetaObject::Connection m_renderWindowShown;
+    QMetaObject::Connection m_renderWindowGone;
     QMetaObject::Connection m_frames;
     bool m_seen = false;
 };

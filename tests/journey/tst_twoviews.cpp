@@ -9,6 +9,7 @@
 #include "models/booking/CheckoutService.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -247,13 +248,17 @@ private Q_SLOTS:
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks_data()
     {
         QTest::addColumn<bool>("holdLapsed");
-        QTest::newRow("book") << false;
-        QTest::newRow("hold again and book") << true;
+        // Back past the protection options, whose checkout goes with them unless kept.
+        QTest::addColumn<bool>("backToTheRental");
+        QTest::newRow("book") << false << false;
+        QTest::newRow("book, back to the rental and on") << false << true;
+        QTest::newRow("hold again and book") << true << false;
     }
 
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks()
     {
         QFETCH(bool, holdLapsed);
+        QFETCH(bool, backToTheRental);
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
         Other other;
@@ -262,7 +267,8 @@ private Q_SLOTS:
         QVERIFY(toCheckoutInFront(second));
         // The first holds the car last: the service books the latest hold.
         QVERIFY(toCheckoutInFront(journey));
-        CheckoutViewModel *checkout = journey.checkout();
+        // Held by a guard: going back may take it away, which the test then says.
+        const QPointer<CheckoutViewModel> checkout = journey.checkout();
         QCOMPARE(second.checkout()->car(), checkout->car());
         journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
         QVERIFY(journey.harness.tap(u"bookButton"_s));
@@ -333,8 +339,13 @@ private Q_SLOTS:
         if (!holdLapsed) {
             // The second's hold took this one's place: back, and on to a new hold, which still
             // asks.
-            QVERIFY(journey.backAndHoldAgain());
-            QCOMPARE(journey.checkout(), checkout);
+            if (backToTheRental)
+                QVERIFY(journey.popTo(3) && journey.continueToProtection()
+                        && journey.continueToCheckout());
+            else
+                QVERIFY(journey.backAndHoldAgain());
+            QVERIFY(checkout);
+            QCOMPARE(journey.checkout(), checkout.data());
             QTRY_COMPARE(journey.item(u"bookingMessage"_s)->property("text").toString(),
                          kOutcomeUnknown);
             QCOMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);

@@ -250,7 +250,8 @@ Page {
                     horizontalAlignment: Text.AlignLeft
                     font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
                     color: TarvoTheme.text
-                    Accessible.role: Accessible.StaticText
+                    // Comes while the traveller waits on this screen: announced as it comes.
+                    Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
                 // The car may be booked and no action is offered here: the way on is back. Tab

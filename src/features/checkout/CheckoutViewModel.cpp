@@ -674,12 +674,12 @@ void CheckoutViewModel::holdAgainAndBook()
     // Told that the car may be booked, the traveller holds it again as knowingly as it books.
     if (asksFirst() && !answered(BookingState::AskingToHoldAgain))
         return;
+    m_unanswered.clear();
     // The hold that took this one's place may be the booking on its way.
     if (m_service.isReservationInFlight()) {
         setBookingState(BookingState::Waiting, bookingUnderWayMessage());
         return;
     }
-    m_unanswered.clear();
     holdAgainDroppingError();
 }
 

@@ -210,6 +210,9 @@ public:
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
     bool mayBeBooked() const;
+    // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
+    // this checkout said so and its traveller has not answered.
+    Q_INVOKABLE bool asksFirst() const;
     QString knownBookedMessage() const;
     QString car() const { return m_car; }
     void setCar(const QString &car);
@@ -258,9 +261,6 @@ private:
     QString carKey() const;
     // Says, while nothing settles the booking here, that the car may be booked already.
     void refreshDoubt();
-    // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
-    // this checkout said so and its traveller has not answered.
-    bool asksFirst() const;
     // The first call of an action that asks first puts the question (`asking`) and returns
     // false; a later one returns true, the traveller's answer; one on the question's heels
     // neither asks nor answers.

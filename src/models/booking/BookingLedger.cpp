@@ -120,6 +120,10 @@ quint64 BookingLedger::begin(const QString &car, QObject *journey)
     const quint64 attempt = ++m_attempts;
     const bool wasUnderWay = isBookingUnderWay();
     m_underWay.insert(attempt, {car, journey});
+    // What settled the car before does not answer this attempt: were it to go without an
+    // answer, the earlier booking's ID would read as this one's.
+    if (m_booked.remove(car))
+        Q_EMIT doubtsChanged();
     if (!wasUnderWay)
         Q_EMIT bookingUnderWayChanged();
     return attempt;
