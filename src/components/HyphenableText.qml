@@ -15,15 +15,14 @@ Text {
     // The words break as the language the kit's texts are in has them break.
     property var locale: Localized.language // qmllint disable type
 
-    text: {
-        // Worked out again once the patterns it waited for have been read.
-        const patterns = Hyphenation.revision
-        return root.onlyWordsTooWide
-               ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width,
-                                             root.locale, root.Window.window)
-               : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale,
+    // Worked out again once the patterns it waited for have been read (the revision, never
+    // below zero, is read for that).
+    text: Hyphenation.revision < 0 ? root.sourceText
+          : root.onlyWordsTooWide
+          ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width, root.locale,
                                         root.Window.window)
-    }
+          : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale,
+                                   root.Window.window)
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
 }

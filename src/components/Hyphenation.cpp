@@ -1,5 +1,6 @@
 #include "Hyphenation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -29,23 +30,39 @@ struct DictionaryDeleter
 };
 using Dictionary = std::unique_ptr<HyphenDict, DictionaryDeleter>;
 
+// The state below is never destroyed: a read still under way as the process ends goes on
+// using it until the process is gone.
 QMutex &mutex()
 {
-    static QMutex m;
-    return m;
+    static auto *m = new QMutex;
+    return *m;
 }
 
 QString &patternDirectory()
 {
-    static QString dir = u"/usr/share/hyphen"_s;
-    return dir;
+    static auto *dir = new QString(u"/usr/share/hyphen"_s);
+    return *dir;
 }
 
 // Loaded dictionaries by locale name; null where the locale has none. Guarded by mutex().
 QHash<QString, std::shared_ptr<HyphenDict>> &dictionaries()
 {
-    static QHash<QString, std::shared_ptr<HyphenDict>> cache;
-    return cache;
+    static auto *cache = new QHash<QString, std::shared_ptr<HyphenDict>>;
+    return *cache;
+}
+
+// The kit's own reader of patterns, one language at a time. A language's patterns take
+// seconds to read (German's are a megabyte), which a thread of the host's global pool should
+// not be held for, and which quitting should not wait for: never destroyed, the reader ends
+// with the process.
+QThreadPool &patternReader()
+{
+    static QThreadPool *pool = [] {
+        auto *reader = new QThreadPool;
+        reader->setMaxThreadCount(1);
+        return reader;
+    }();
+    return *pool;
 }
 
 QString patternFileFor(const QLocale &locale)
@@ -347,7 +364,17 @@ void Hyphenation::askFor(const QLocale &locale, QQuickWindow *window)
         m_windows.append(window);
         connect(window, &QQuickWindow::afterRendering, this, &Hyphenation::allowReading,
                 Qt::QueuedConnection);
+        connect(window, &QObject::destroyed, this, &Hyphenation::forgetWindows,
+                Qt::QueuedConnection);
     }
+}
+
+void Hyphenation::forgetWindows()
+{
+    m_windows.removeAll(nullptr);
+    // Every window that asked went without drawing: none is left to wait for.
+    if (m_windows.isEmpty() && !m_asked.isEmpty())
+        allowReading();
 }
 
 void Hyphenation::allowReading()
@@ -367,8 +394,11 @@ void Hyphenation::allowReading()
 
 void Hyphenation::read(const QLocale &locale)
 {
+    // Nothing is shown any more that the patterns would lay out.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+        return;
     m_reading.insert(locale.name());
-    QThreadPool::globalInstance()->start([locale] {
+    patternReader().start([locale] {
         dictionaryFor(locale);
         QMetaObject::invokeMethod(
             instance(),

@@ -70,6 +70,7 @@ private:
     static bool needsPatternsToFit(const QString &text, const QFont &font, qreal width);
     void askFor(const QLocale &locale, QQuickWindow *window);
     void allowReading();
+    void forgetWindows();
     void read(const QLocale &locale);
 
     int m_revision = 0;

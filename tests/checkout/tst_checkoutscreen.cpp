@@ -1059,6 +1059,8 @@ private Q_SLOTS:
         const QString suffix = reading.suffix() + u"_"_s + QString::number(width);
 
         test::QuickHarness::scrollIntoView(sentences.constFirst());
+        // Laid out again once the language's patterns have been read.
+        QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_consent"_s + suffix);
         for (QQuickItem *sentence : std::as_const(sentences)) {
             const QStringList broken = wordsBrokenIn(sentence);

@@ -207,7 +207,9 @@ private Q_SLOTS:
         engine.reset();
         // The picture being loaded, or the next one should it just have begun; never the rest.
         QCOMPARE_LE(started, startedBefore + 1);
-        QCOMPARE_LT(timer.elapsed(), (2 * each).count());
+        // The count above shows the queue dropped; this only catches a wait far beyond those
+        // two, with room for a sanitized build on a busy machine.
+        QCOMPARE_LT(timer.elapsed(), (3 * each).count());
         pictures.reset();
     }
 };

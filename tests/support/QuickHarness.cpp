@@ -190,10 +190,14 @@ bool QuickHarness::waitUntilStill(int timeout)
     // Animations advance on timers that fall due before the next look (several frames later),
     // so an unchanged picture over three looks means nothing moves, not that nothing ran.
     QDeadlineTimer deadline(timeout);
+    // A language's patterns take seconds to read, more in a sanitized build: the time they take
+    // is not the screen's.
+    QDeadlineTimer patternsDeadline(timeout + 60'000);
     QImage before = grab();
     int unchanged = 0;
     while (unchanged < 2) {
-        if (deadline.hasExpired())
+        const bool reading = tarvo::Hyphenation::instance()->isReading();
+        if ((deadline.hasExpired() && !reading) || patternsDeadline.hasExpired())
             return false;
         letTimePass(50ms);
         QImage now = grab();

@@ -23,13 +23,12 @@ TextEdit {
     readonly property alias linkCount: linkControls.count
     // The sentence as read aloud with soft hyphens in the words a line cannot hold, in the
     // language the kit's texts are in. The document holds these characters.
-    // Worked out again once the patterns it waited for have been read.
-    readonly property string _shown: {
-        const patterns = Hyphenation.revision
-        return Hyphenation.hyphenatedToFit(
-            root.plainSentence, root.font, root.width - root.leftPadding - root.rightPadding,
-            Localized.language, root.Window.window) // qmllint disable type
-    }
+    // Worked out again once the patterns it waited for have been read (the revision, never
+    // below zero, is read for that).
+    readonly property string _shown: Hyphenation.revision < 0 ? root.plainSentence
+        : Hyphenation.hyphenatedToFit(root.plainSentence, root.font,
+                                      root.width - root.leftPadding - root.rightPadding,
+                                      Localized.language, root.Window.window) // qmllint disable type
 
     function _unescaped(text) {
         return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
