@@ -5,8 +5,9 @@
 // frame. That line also gives the processor time the process used until then, over all its
 // threads: on a loaded machine the wall time waits for other work, the processor time does not.
 // Where valgrind is installed, the demo and the StackView window are also run once each under
-// callgrind, and the instructions each ran to its first frame are counted: a measure that no
-// load on the machine sways.
+// callgrind, and the instructions each ran are counted: a measure that no load on the machine
+// sways. Both the run to the first frame and the whole run, which goes on to what the first
+// frame set going (the demo reads its later screens in the background) and to the teardown.
 // Usage: bench_coldstart [ROUNDS]
 
 #include "StandinServer.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -55,17 +57,26 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir &home)
     return environment;
 }
 
-// The instructions `program` ran, over all its threads, from its start to its first frame (it
-// quits there), counted by callgrind; nothing when it fails.
-std::optional<double> instructionsToFirstFrame(const QString &valgrind, const QString &program,
-                                               const QStringList &arguments)
+struct Instructions
+{
+    double toFirstFrame = 0;
+    double whole = 0;
+};
+
+// The instructions `program` ran, over all its threads, counted by callgrind: from its start
+// to its first frame, where it asks to quit, and in all; nothing when it fails.
+std::optional<Instructions> instructionsOf(const QString &valgrind, const QString &program,
+                                           const QStringList &arguments)
 {
     QTemporaryDir home;
+    const QString out = home.filePath(u"callgrind.out"_s);
     QProcess process;
     process.setProcessEnvironment(freshEnvironment(home));
     process.setStandardOutputFile(QProcess::nullDevice());
+    // The count so far is written apart as the program asks to quit: its first frame.
     process.start(valgrind,
-                  QStringList{u"--tool=callgrind"_s, u"--callgrind-out-file=/dev/null"_s, program}
+                  QStringList{u"--tool=callgrind"_s, u"--dump-before=QCoreApplication::quit()"_s,
+                              u"--callgrind-out-file="_s + out, program}
                       + arguments);
     if (!process.waitForFinished(600'000)) {
         process.kill();
@@ -73,11 +84,17 @@ std::optional<double> instructionsToFirstFrame(const QString &valgrind, const QS
         return std::nullopt;
     }
     static const QRegularExpression collected(u"Collected : ([0-9]+)"_s);
-    const QRegularExpressionMatch match =
+    const QRegularExpressionMatch whole =
         collected.match(QString::fromLocal8Bit(process.readAllStandardError()));
-    if (process.exitCode() != 0 || !match.hasMatch())
+    QFile firstPart(out + u".1"_s);
+    if (process.exitCode() != 0 || !whole.hasMatch() || !firstPart.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return match.captured(1).toDouble();
+    static const QRegularExpression totals(u"^totals: ([0-9]+)$"_s,
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch first = totals.match(QString::fromLatin1(firstPart.readAll()));
+    if (!first.hasMatch())
+        return std::nullopt;
+    return Instructions{first.captured(1).toDouble(), whole.captured(1).toDouble()};
 }
 
 // Milliseconds from starting `program` to its "first frame" line, and the processor time it
@@ -206,16 +223,19 @@ int main(int argc, char **argv)
     if (valgrind.isEmpty()) {
         std::printf("  instructions to the first frame: not counted (valgrind is not installed)\n");
     } else {
-        const auto stack =
-            instructionsToFirstFrame(valgrind, stackWindow.path, stackWindow.arguments);
-        const auto demoRun = instructionsToFirstFrame(valgrind, demoHost.path, demoHost.arguments);
+        const auto stack = instructionsOf(valgrind, stackWindow.path, stackWindow.arguments);
+        const auto demoRun = instructionsOf(valgrind, demoHost.path, demoHost.arguments);
         if (!stack || !demoRun) {
             std::fprintf(stderr, "callgrind did not count a start to its first frame\n");
             return 1;
         }
         std::printf("  instructions to the first frame (callgrind): demo %.1f M, window with a "
                     "StackView %.1f M, demo / window with a StackView: %.2f\n",
-                    *demoRun / 1e6, *stack / 1e6, *demoRun / *stack);
+                    demoRun->toFirstFrame / 1e6, stack->toFirstFrame / 1e6,
+                    demoRun->toFirstFrame / stack->toFirstFrame);
+        std::printf("  instructions of the whole run, quitting at the first frame: demo %.1f M, "
+                    "window with a StackView %.1f M, demo / window with a StackView: %.2f\n",
+                    demoRun->whole / 1e6, stack->whole / 1e6, demoRun->whole / stack->whole);
     }
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
