@@ -25,4 +25,6 @@ Text {
                                    root.Window.window)
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
+    // Heard without the soft hyphens, which a reader may spell out.
+    Accessible.name: root.sourceText
 }

@@ -61,8 +61,11 @@ FocusScope {
     implicitWidth: 300
     // A label or an error message too long for one line wraps, and the row grows by its further
     // lines.
-    implicitHeight: root.rowHeight + label.furtherLines
+    implicitHeight: root.rowHeight + root._labelLines
                     + (errorRow.visible ? errorText.furtherLines : 0)
+    // What the label's further lines take: as many as it has resting in the empty row, where it
+    // is largest, so that nothing below moves as it rises and shrinks.
+    readonly property real _labelLines: Math.max(restingLabel.furtherLines, label.furtherLines)
     activeFocusOnTab: true
 
     Component.onCompleted: {
@@ -101,7 +104,7 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: root.rowHeight + label.furtherLines
+        height: root.rowHeight + root._labelLines
         anchors.leftMargin: root.sidePadding
         anchors.rightMargin: root.sidePadding
 
@@ -121,6 +124,8 @@ FocusScope {
             HyphenableText {
                 id: label
                 objectName: "label"
+                // The width of its first line, which the mark follows.
+                property real firstLineWidth: 0
                 // The height its lines after the first take.
                 readonly property real furtherLines: label.lineCount > 1
                                                      ? label.implicitHeight * (label.lineCount - 1)
@@ -135,6 +140,25 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16 - 2 * root._progress)
                 color: root.text.length > 0 ? Qt.rgba(0, 0, 0, 0.3) : TarvoTheme.text
+                onLineLaidOut: line => {
+                    if (line.number === 0)
+                        label.firstLineWidth = line.implicitWidth
+                }
+            }
+            // The label as it rests in the empty row, never shown: its lines size the row.
+            HyphenableText {
+                id: restingLabel
+                readonly property real furtherLines: restingLabel.lineCount > 1
+                                                     ? restingLabel.implicitHeight
+                                                       * (restingLabel.lineCount - 1)
+                                                       / restingLabel.lineCount
+                                                     : 0
+                width: label.width
+                visible: false
+                sourceText: root.placeholder
+                onlyWordsTooWide: true
+                font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
+                Accessible.ignored: true
             }
             // After the label's words, beside its first line, as far from them as the other
             // marks stand from their texts.
@@ -142,7 +166,7 @@ FocusScope {
                 id: optionalMarker
                 objectName: "optionalMarker"
                 anchors.left: parent.left
-                anchors.leftMargin: label.contentWidth + TarvoTheme.spacingS
+                anchors.leftMargin: label.firstLineWidth + TarvoTheme.spacingS
                 y: (label.implicitHeight / Math.max(1, label.lineCount) - optionalMarker.height) / 2
                 visible: root.optional
                 text: Localized.tr("checkoutPageOptionalLabel", "(optional)")
@@ -157,7 +181,7 @@ FocusScope {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: root.inputDrop + label.furtherLines / 2
+            anchors.verticalCenterOffset: root.inputDrop + root._labelLines / 2
             focus: true
             opacity: root._progress
             font: TarvoTheme.font(TarvoFont.Body, Font.Normal, 16)
@@ -178,7 +202,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             // Its first line stands where a one-line message does; further lines go below.
-            anchors.verticalCenterOffset: root.errorDrop + (label.furtherLines
+            anchors.verticalCenterOffset: root.errorDrop + (root._labelLines
                                                             + errorText.furtherLines) / 2
             spacing: 8
             visible: root.errorMessage.length > 0 && !root.focused

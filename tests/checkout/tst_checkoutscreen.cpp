@@ -556,9 +556,17 @@ private Q_SLOTS:
         QVERIFY(fields.size() >= 8);
         QQuickItem *supplier = journey.item(u"supplierLoyaltyField"_s);
         QVERIFY(supplier);
-        // Filled, each label has risen above what was typed.
+        // Filled, each label has risen above what was typed. The empty row keeps its height as
+        // its label rises and shrinks, whatever its lines.
         journey.fillDriver();
+        test::QuickHarness::scrollIntoView(supplier);
+        QVERIFY(journey.harness.waitUntilStill());
+        const qreal resting = supplier->height();
         QVERIFY(journey.harness.tap(u"supplierLoyaltyField"_s));
+        for (int look = 0; look < 15; ++look) {
+            QCOMPARE(supplier->height(), resting);
+            QTest::qWait(20);
+        }
         journey.type(u"X1"_s);
         journey.tapBeside();
         test::QuickHarness::scrollIntoView(supplier);
@@ -600,10 +608,21 @@ private Q_SLOTS:
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_flight_label"_s + reading.suffix()
                                    + u"_%1"_s.arg(width));
+        // Beside the label's first line, laid out as the text item lays it out.
+        const QString shown = flightLabel->property("text").toString();
+        QTextLayout layout(shown, flightLabel->property("font").value<QFont>());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(flightLabel->width());
+        const qreal firstLine = first.naturalTextWidth();
+        layout.endLayout();
         const QRectF mark = test::lettersOf(marker);
-        const QRectF label = test::lettersOf(flightLabel);
-        const qreal gap =
-            reading.rightToLeft() ? label.left() - mark.right() : mark.left() - label.right();
+        const QRectF label = test::sceneRectOf(flightLabel);
+        const qreal gap = reading.rightToLeft() ? label.right() - firstLine - mark.right()
+                                                : mark.left() - label.left() - firstLine;
         QVERIFY2(qAbs(gap - 8) < 0.5, qPrintable(u"(optional) %1 from its label"_s.arg(gap)));
     }
 
