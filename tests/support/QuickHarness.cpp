@@ -1,6 +1,7 @@
 #include "QuickHarness.h"
 
 #include "Await.h"
+#include "WidgetShell.h"
 
 #include "components/Hyphenation.h"
 #include "shell/TarvoKit.h"
@@ -13,10 +14,8 @@
 #include <QQuickItem>
 #include <QQuickRenderControl>
 #include <QQuickRenderTarget>
-#include <QQuickWidget>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtQuickTest/quicktest.h>
 
 #include <utility>
@@ -91,13 +90,8 @@ QuickHarness::QuickHarness(QSize size, Shell shell)
         m_window->resize(size);
         m_renderer->attach(m_window);
     } else if (shell == Shell::quickWidget) {
-        m_widgetWindow = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(m_widgetWindow.get());
-        layout->setContentsMargins({});
-        m_quickWidget = new QQuickWidget(&m_engine, m_widgetWindow.get());
-        layout->addWidget(m_quickWidget);
-        m_widgetWindow->resize(size);
-        m_window = m_quickWidget->quickWindow();
+        m_widgetShell = std::make_unique<WidgetShell>(m_engine, size);
+        m_window = m_widgetShell->quickWindow();
     } else {
         m_ownWindow = std::make_unique<QQuickWindow>();
         m_window = m_ownWindow.get();
@@ -114,7 +108,7 @@ QuickHarness::~QuickHarness()
     // frees a picture's texture only in a frame after the cache has let the picture go. Let
     // them go and render that frame while the window exists: once it has gone, nothing would.
     m_window->releaseResources();
-    if (m_window->isExposed() || m_quickWidget || m_renderer)
+    if (m_window->isExposed() || m_widgetShell || m_renderer)
         grab();
 }
 
@@ -134,7 +128,7 @@ QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properti
     m_created.append(object);
     if (auto *item = qobject_cast<QQuickItem *>(object)) {
         item->setParentItem(m_window->contentItem());
-        item->setSize(m_widgetWindow ? m_widgetWindow->size() : m_window->size());
+        item->setSize(m_widgetShell ? m_widgetShell->size() : m_window->size());
     }
     return object;
 }
@@ -151,10 +145,20 @@ bool QuickHarness::showInHostWindow()
     return exposed;
 }
 
+QQuickWidget *QuickHarness::quickWidget() const
+{
+    return m_widgetShell ? m_widgetShell->quickWidget() : nullptr;
+}
+
+QWidget *QuickHarness::widgetWindow() const
+{
+    return m_widgetShell ? m_widgetShell->window() : nullptr;
+}
+
 QWindow *QuickHarness::hostWindow() const
 {
-    if (m_widgetWindow)
-        return m_widgetWindow->windowHandle();
+    if (m_widgetShell)
+        return m_widgetShell->windowHandle();
     return m_renderer ? m_renderer->shownIn() : nullptr;
 }
 
@@ -167,12 +171,8 @@ bool QuickHarness::showAndSettle()
         m_renderer->render();
         return QQuickTest::qWaitForPolish(m_window);
     }
-    if (m_widgetWindow) {
-        m_widgetWindow->show();
-        m_quickWidget->setFocus();
-        return QTest::qWaitForWindowExposed(m_widgetWindow.get())
-               && QQuickTest::qWaitForPolish(m_window);
-    }
+    if (m_widgetShell)
+        return m_widgetShell->show() && QQuickTest::qWaitForPolish(m_window);
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window) && QQuickTest::qWaitForPolish(m_window);
 }
@@ -181,7 +181,7 @@ QImage QuickHarness::grab()
 {
     if (m_renderer)
         return m_renderer->render();
-    return m_quickWidget ? m_quickWidget->grabFramebuffer() : m_window->grabWindow();
+    return m_widgetShell ? m_widgetShell->grab() : m_window->grabWindow();
 }
 
 bool QuickHarness::waitUntilStill(int timeout)
@@ -303,9 +303,8 @@ bool QuickHarness::tap(const QString &objectName)
     scrollIntoView(target);
     // Through the widget in a QQuickWidget, which hands the taps on to its scene.
     const QPoint at = centreOf(target);
-    if (m_quickWidget) {
-        QTest::mouseMove(m_quickWidget, at);
-        QTest::mouseClick(m_quickWidget, Qt::LeftButton, {}, at);
+    if (m_widgetShell) {
+        m_widgetShell->tap(at);
         return true;
     }
     QTest::mouseMove(m_window, at);

@@ -18,6 +18,8 @@ QT_END_NAMESPACE
 
 namespace tarvo::test {
 
+class WidgetShell;
+
 // Where the harness shows the QML: in a Qt Quick window of its own; in a QQuickWidget that
 // fills a widget window, as a Qt Widgets application shows the kit (the test then runs a
 // QApplication: it links Qt6::Widgets); or in a Qt Quick window that is never shown, which the
@@ -37,8 +39,8 @@ public:
     // The Qt Quick window that holds the scene: in a QQuickWidget, its offscreen window.
     QQuickWindow &window() { return *m_window; }
     // The QQuickWidget and the widget window around it; null in a Qt Quick window of its own.
-    QQuickWidget *quickWidget() const { return m_quickWidget; }
-    QWidget *widgetWindow() const { return m_widgetWindow.get(); }
+    QQuickWidget *quickWidget() const;
+    QWidget *widgetWindow() const;
     // The window the host shows the kit in, where it is not the Qt Quick window itself: the
     // widget window, or the render window a rendering host names; null otherwise.
     QWindow *hostWindow() const;
@@ -99,8 +101,7 @@ private:
     // Gone before the window it renders.
     std::unique_ptr<HostRenderer> m_renderer;
     // Gone before the engine that its QQuickWidget shows.
-    std::unique_ptr<QWidget> m_widgetWindow;
-    QQuickWidget *m_quickWidget = nullptr;
+    std::unique_ptr<WidgetShell> m_widgetShell;
     QQuickWindow *m_window = nullptr;
     QList<QObject *> m_created;
 };
