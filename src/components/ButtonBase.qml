@@ -63,7 +63,7 @@ AbstractButton {
         const key = event.key
         if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
             return
-        KeyHold.released(key, event.isAutoRepeat)
+        KeyHold.released(root, key, event.isAutoRepeat)
         // Space clicks as it comes up only after a press this button took; a repeat's release
         // leaves the button down.
         event.accepted = key === Qt.Key_Space && (event.isAutoRepeat || !root.pressed)

@@ -2,8 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQuickItem>
+
+#include <utility>
 
 namespace tarvo {
 
@@ -21,12 +24,21 @@ struct Hold
     qint64 downSince = -1;
     qint64 releasedAt = -1;
     QPointer<QQuickItem> downOn;
+    // The release's click, still to come as the button handles the release.
+    QMetaObject::Connection clickToCome;
 };
 
 QHash<int, Hold> &holds()
 {
     static QHash<int, Hold> byKey;
     return byKey;
+}
+
+// The key whose release's click is being handled.
+int &keyToStamp()
+{
+    static int key = 0;
+    return key;
 }
 
 qint64 now()
@@ -44,6 +56,7 @@ qint64 now()
 bool KeyHold::pressIsHeld(QQuickItem *button, int key, bool autoRepeat)
 {
     Hold &hold = holds()[key];
+    QObject::disconnect(std::exchange(hold.clickToCome, {}));
     const bool held = autoRepeat
                       || (hold.releasedAt >= 0 && now() - hold.releasedAt < kRepeatPairMs
                           && hold.releasedAt - hold.downSince >= kRepeatDelayMs);
@@ -60,10 +73,40 @@ bool KeyHold::wentDownOn(QQuickItem *button, int key)
     return button && found != holds().cend() && found->downOn == button;
 }
 
-void KeyHold::released(int key, bool autoRepeat)
+void KeyHold::released(QQuickItem *button, int key, bool autoRepeat)
 {
-    if (!autoRepeat)
-        holds()[key].releasedAt = now();
+    if (autoRepeat)
+        return;
+    Hold &hold = holds()[key];
+    hold.releasedAt = now();
+    // A release that clicks (Space's) is over once the click has been handled, however long
+    // that takes: a repeat's press follows the end of it, not its start. Connected after the
+    // button's own handlers, so it runs last.
+    QObject::disconnect(std::exchange(hold.clickToCome, {}));
+    const int clicked = button ? button->metaObject()->indexOfSignal("clicked()") : -1;
+    if (clicked < 0)
+        return;
+    KeyHold *watcher = clickWatcher();
+    keyToStamp() = key;
+    hold.clickToCome = QObject::connect(
+        button, button->metaObject()->method(clicked), watcher,
+        watcher->metaObject()->method(watcher->metaObject()->indexOfSlot("clickHandled()")),
+        Qt::SingleShotConnection);
+}
+
+KeyHold *KeyHold::clickWatcher()
+{
+    static auto *watcher = new KeyHold;
+    return watcher;
+}
+
+void KeyHold::clickHandled()
+{
+    const auto found = holds().find(keyToStamp());
+    if (found == holds().end())
+        return;
+    found->releasedAt = now();
+    found->clickToCome = {};
 }
 
 void KeyHold::focusLeft(QQuickItem *button)

@@ -28,10 +28,17 @@ public:
     Q_INVOKABLE static bool pressIsHeld(QQuickItem *button, int key, bool autoRepeat);
     // Whether the key now held went down on `button` and the button has kept the focus since.
     Q_INVOKABLE static bool wentDownOn(QQuickItem *button, int key);
-    // A release of `key`; one marked as a repeat keeps the key down.
-    Q_INVOKABLE static void released(int key, bool autoRepeat);
+    // A release of `key` on `button`; one marked as a repeat keeps the key down.
+    Q_INVOKABLE static void released(QQuickItem *button, int key, bool autoRepeat);
     // `button` lost the focus: a key that went down on it no longer acts there.
     Q_INVOKABLE static void focusLeft(QQuickItem *button);
+
+private Q_SLOTS:
+    // The click of a release has been handled, by every handler of the button's.
+    void clickHandled();
+
+private:
+    static KeyHold *clickWatcher();
 };
 
 } // namespace tarvo

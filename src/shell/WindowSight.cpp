@@ -36,7 +36,7 @@ void WindowSight::setWindow(QQuickWindow *window)
 
 void WindowSight::update()
 {
-    QQuickWindow *window = m_window;
+    QQuickWindow *window = this->window();
     // The window a QQuickWidget renders into changes as the widget moves to another top-level.
     QWindow *renderWindow = window ? QQuickRenderControl::renderWindowFor(window) : nullptr;
     if (renderWindow != m_renderWindow) {

@@ -29,7 +29,7 @@ class WindowSight : public QObject
 public:
     explicit WindowSight(QObject *parent = nullptr);
 
-    QQuickWindow *window() const { return m_window; }
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
     void setWindow(QQuickWindow *window);
     bool isSeen() const { return m_seen; }
 
@@ -43,7 +43,8 @@ Q_SIGNALS:
 private:
     void update();
 
-    QPointer<QQuickWindow> m_window;
+    // A QWindow: it says it is hidden from its destructor, when it is a QQuickWindow no more.
+    QPointer<QWindow> m_window;
     QPointer<QWindow> m_renderWindow;
     QMetaObject::Connection m_windowShown;
     QMetaObject::Connection m_renderWindowShown;

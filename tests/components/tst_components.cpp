@@ -1795,7 +1795,14 @@ private Q_SLOTS:
                 property int nextClicks: 0
                 PrimaryButton {
                     objectName: "first"; text: "Continue"; width: 300
-                    onClicked: { parent.firstClicks++; next.forceActiveFocus(Qt.TabFocusReason) }
+                    // A click that takes a while, as on a slow device: the held key's repeats
+                    // follow the end of it.
+                    onClicked: {
+                        const end = Date.now() + 60
+                        while (Date.now() < end) {}
+                        parent.firstClicks++
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 PrimaryButton {
                     id: next
