@@ -30,8 +30,8 @@ struct DictionaryDeleter
 };
 using Dictionary = std::unique_ptr<HyphenDict, DictionaryDeleter>;
 
-// The state below is never destroyed: a read still under way as the process ends goes on
-// using it until the process is gone.
+// The state below is never destroyed: the reader, which quitting waits for, may still use it as
+// the process ends.
 QMutex &mutex()
 {
     static auto *m = new QMutex;
@@ -51,18 +51,19 @@ QHash<QString, std::shared_ptr<HyphenDict>> &dictionaries()
     return *cache;
 }
 
-// The kit's own reader of patterns, one language at a time. A language's patterns take
-// seconds to read (German's are a megabyte), which a thread of the host's global pool should
-// not be held for, and which quitting should not wait for: never destroyed, the reader ends
-// with the process.
+// The kit's own reader of patterns, one language at a time: a language's patterns take seconds
+// to read (German's are a megabyte), which a thread of the host's global pool should not be
+// held for. Quitting waits for a read under way, as it waits for the global pool's work: a read
+// broken off would leave libhyphen's tables half made.
+struct PatternReader : QThreadPool
+{
+    PatternReader() { setMaxThreadCount(1); }
+};
+
 QThreadPool &patternReader()
 {
-    static QThreadPool *pool = [] {
-        auto *reader = new QThreadPool;
-        reader->setMaxThreadCount(1);
-        return reader;
-    }();
-    return *pool;
+    static PatternReader reader;
+    return reader;
 }
 
 QString patternFileFor(const QLocale &locale)

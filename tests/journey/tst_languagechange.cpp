@@ -102,14 +102,19 @@ private Q_SLOTS:
         QVERIFY(gearbox);
         const bool manual = textOf(gearbox) == u"Manual"_s;
         QCOMPARE(textOf(gearbox), manual ? u"Manual"_s : u"Automatic"_s);
-        QCOMPARE(textOf(journey.item(u"filterButton"_s), "label"), u"Filter & sort"_s);
+        // Held from here: the sheet, once open, may cover it, and a covered button is not drawn.
+        QQuickItem *filterButton = journey.item(u"filterButton"_s);
+        QCOMPARE(textOf(filterButton, "label"), u"Filter & sort"_s);
 
         QLocale::setDefault(german);
         QVERIFY(journey.harness.tap(u"filterButton"_s));
         QVERIFY(journey.waitForItem(u"filtersTitle"_s));
+        // Laid out with German's patterns once they are read: the sheet's height, and so what it
+        // covers, is final only then.
+        QVERIFY(journey.harness.waitUntilStill());
         QCOMPARE(textOf(journey.item(u"filtersTitle"_s)), u"Filtern & sortieren"_s);
         QCOMPARE(textOf(journey.item(u"group_transmissionType"_s)), u"Getriebe"_s);
-        QTRY_COMPARE(textOf(journey.item(u"filterButton"_s), "label"), u"Filtern & sortieren"_s);
+        QTRY_COMPARE(textOf(filterButton, "label"), u"Filtern & sortieren"_s);
         QTRY_COMPARE(textOf(gearbox), manual ? u"Schaltgetriebe"_s : u"Automatik"_s);
         screenshot(journey, u"filters_de"_s);
 
