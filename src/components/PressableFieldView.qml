@@ -13,6 +13,19 @@ ButtonBase {
     property string value
 
     readonly property string shownValue: root.value.length > 0 ? root.value : root.placeholder
+    // Where the caption and the value begin, past the symbol.
+    readonly property real textIndent: icon.width > 0 ? icon.width + contentRow.spacing : 0
+    // The least width at which the value breaks inside none of its words. A caption's word too
+    // long for its line breaks with a hyphen, so it does not count.
+    readonly property real leastWidth: root.textIndent + root.widestWord(root.shownValue)
+
+    // The width of the widest of `text`'s words in the value's font.
+    function widestWord(text: string): real {
+        // Its font read here, the width follows a change of text size.
+        if (valueMetrics.font.pixelSize <= 0)
+            return 0
+        return text.split(/\s+/).reduce((widest, word) => Math.max(widest, valueMetrics.advanceWidth(word)), 0)
+    }
 
     implicitWidth: 300
     implicitHeight: contentRow.implicitHeight
@@ -57,6 +70,7 @@ ButtonBase {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                id: valueText
                 objectName: "valueText"
                 width: parent.width
                 text: root.shownValue
@@ -67,5 +81,10 @@ ButtonBase {
                 horizontalAlignment: Text.AlignLeft
             }
         }
+    }
+
+    FontMetrics {
+        id: valueMetrics
+        font: valueText.font
     }
 }

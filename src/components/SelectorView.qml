@@ -2,15 +2,20 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvo
 
-// A compact one-line selector: a semibold caption, the current value and a down chevron.
+// A compact selector: a semibold caption, the current value and a down chevron, on one line
+// where they fit. Where they do not (a long language at a large text size on a narrow phone),
+// the value and its chevron go under the caption, each wrapping within the row rather than
+// running past its edge.
 ButtonBase {
     id: root
 
     property string label
     property string value
 
+    readonly property bool oneLine: contentRow.implicitWidth <= root.availableWidth
+
     implicitWidth: contentRow.implicitWidth
-    implicitHeight: contentRow.implicitHeight
+    implicitHeight: root.oneLine ? contentRow.implicitHeight : stacked.implicitHeight
     padding: 0
     // Its words reach the row's edges: the ring stands further out than round a symbol, so it
     // clears them as the other rings clear theirs.
@@ -20,43 +25,89 @@ ButtonBase {
 
     background: null
     // By id: what is declared inside the deferred contentItem cannot hold ids.
-    contentItem: contentRow
+    contentItem: content
 
-    Row {
-        id: contentRow
-        spacing: 6
-        opacity: root.pressed ? 0.4 : 1
+    component Caption: Text {
+        text: root.label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+        color: TarvoTheme.text
+    }
+
+    // The value and the chevron after it; with `wraps`, the value wraps to leave the chevron
+    // room within `lineWidth`.
+    component ValueAndChevron: Row {
+        id: valueRow
+
+        property bool wraps: false
+        property real lineWidth
+
+        spacing: 0
 
         Text {
+            id: valueText
             anchors.verticalCenter: parent.verticalCenter
-            text: root.label
+            width: valueRow.wraps
+                   ? Math.min(implicitWidth, valueRow.lineWidth - chevronGap.width - chevron.width)
+                   : implicitWidth
+            text: root.value
             textFormat: Text.PlainText
-            font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+            wrapMode: valueRow.wraps ? Text.Wrap : Text.NoWrap
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
             color: TarvoTheme.text
         }
-        Row {
+        Item {
+            id: chevronGap
+            width: 8
+            height: 1
+        }
+        Icon {
+            id: chevron
+            objectName: "chevron"
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 0
+            name: "chevron.down"
+            size: valueText.font.pixelSize + 2
+            color: TarvoTheme.text
+            mirrored: true
+        }
+    }
 
-            Text {
-                id: valueText
+    Item {
+        id: content
+        opacity: root.pressed ? 0.4 : 1
+
+        Row {
+            id: contentRow
+            anchors.fill: parent
+            visible: root.oneLine
+            spacing: 6
+
+            Caption {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.value
-                textFormat: Text.PlainText
-                font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-                color: TarvoTheme.text
             }
-            Item {
-                width: 8
-                height: 1
-            }
-            Icon {
-                objectName: "chevron"
+            ValueAndChevron {
                 anchors.verticalCenter: parent.verticalCenter
-                name: "chevron.down"
-                size: valueText.font.pixelSize + 2
-                color: TarvoTheme.text
-                mirrored: true
+            }
+        }
+
+        Column {
+            id: stacked
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: !root.oneLine
+            spacing: TarvoTheme.spacingXS
+
+            Caption {
+                anchors.left: parent.left
+                width: Math.min(implicitWidth, stacked.width)
+                wrapMode: Text.Wrap
+            }
+            ValueAndChevron {
+                anchors.left: parent.left
+                wraps: true
+                lineWidth: stacked.width
             }
         }
     }

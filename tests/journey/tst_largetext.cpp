@@ -4,6 +4,7 @@
 // word broken without a hyphen, and lays itself out once and for all.
 
 #include "Direction.h"
+#include "FitChecks.h"
 #include "JourneyDriver.h"
 
 #include "features/results/VehicleListModel.h"
@@ -90,25 +91,13 @@ const Sheet kSheets[] = {
     {u"confirmation", u"importantInfoLink", u"importantInfoSheet"},
 };
 
-// Whether `item` lies in a list that scrolls sideways, where what lies past the edge is reached
-// by scrolling.
-bool scrollsSideways(const QQuickItem *item)
-{
-    for (const QQuickItem *outer = item->parentItem(); outer; outer = outer->parentItem()) {
-        if (outer->inherits("QQuickFlickable")
-            && outer->property("contentWidth").toReal() > outer->width() + 0.5)
-            return true;
-    }
-    return false;
-}
-
 // Every item on show at `root` or below that reaches past the window's left or right edge.
 QStringList pastTheEdge(const QQuickItem *root, qreal width)
 {
     QStringList found;
     const auto children = root->childItems();
     for (const QQuickItem *child : children) {
-        if (!child->isVisible() || child->opacity() == 0 || scrollsSideways(child))
+        if (!child->isVisible() || child->opacity() == 0 || test::scrollsSideways(child))
             continue;
         const QRectF rect = test::sceneRectOf(child);
         const bool before = rect.left() < -0.5;
@@ -162,16 +151,6 @@ bool shows(const QQuickItem *item)
     return true;
 }
 
-// The part of `item` the window shows: its scene rectangle cut to what clipping holders leave.
-QRectF shownRect(const QQuickItem *item, QRectF rect)
-{
-    for (const QQuickItem *outer = item->parentItem(); outer; outer = outer->parentItem()) {
-        if (outer->clip())
-            rect &= test::sceneRectOf(outer);
-    }
-    return rect;
-}
-
 // Where the letters of a text or an input lie, in the scene: its content at its alignment.
 QRectF lettersOf(const QQuickItem *text)
 {
@@ -189,7 +168,7 @@ QRectF lettersOf(const QQuickItem *text)
         y = text->height() - height;
     else if (vertical & Qt::AlignVCenter)
         y = (text->height() - height) / 2;
-    return shownRect(text, text->mapRectToScene(QRectF(x, y, width, height)));
+    return test::shownRect(text, text->mapRectToScene(QRectF(x, y, width, height)));
 }
 
 bool isText(const QQuickItem *item)
@@ -229,7 +208,7 @@ bool hidesAll(const QQuickItem *item, const QRectF &rect)
         && item->property("color").value<QColor>().alpha() == 255) {
         // Its rounded corners hide nothing.
         const qreal radius = item->property("radius").toReal();
-        const QRectF shown = shownRect(item, test::sceneRectOf(item));
+        const QRectF shown = test::shownRect(item, test::sceneRectOf(item));
         if (shown.adjusted(radius, 0, -radius, 0).contains(rect)
             || shown.adjusted(0, radius, 0, -radius).contains(rect))
             return true;
@@ -279,116 +258,6 @@ QStringList textsOverEachOther(const QQuickItem *root)
                                       texts.at(j)->property("text").toString())
                                  .arg(both.width())
                                  .arg(both.height()));
-        }
-    }
-    return found;
-}
-
-// Every item on show below a frame (a rectangle drawn with a border: a card's outline, a
-// field's box) that reaches past its border. An outline that fills what holds it frames what
-// lies beside it there too.
-QStringList pastTheFrame(const QQuickItem *root)
-{
-    QStringList found;
-    const auto framed = [&](const QQuickItem *frame, const QQuickItem *content) {
-        const QRectF border = test::sceneRectOf(frame).adjusted(-0.5, -0.5, 0.5, 0.5);
-        const std::function<void(const QQuickItem *)> walk = [&](const QQuickItem *item) {
-            if (!item->isVisible() || item->opacity() < 0.01 || scrollsSideways(item))
-                return;
-            const QRectF rect = shownRect(item, test::sceneRectOf(item));
-            if (item->width() > 0 && item->height() > 0 && !rect.isEmpty()
-                && !border.contains(rect)) {
-                const QString text = item->property("text").toString();
-                found.append(u"%1 %2%3 at %4,%5..%6,%7 past %8's frame at %9..%10"_s
-                                 .arg(QString::fromLatin1(item->metaObject()->className()),
-                                      item->objectName(),
-                                      text.isEmpty() ? QString() : u" \""_s + text + u'"')
-                                 .arg(rect.left())
-                                 .arg(rect.top())
-                                 .arg(rect.right())
-                                 .arg(rect.bottom())
-                                 .arg(frame->parentItem()->objectName())
-                                 .arg(border.left() + 0.5)
-                                 .arg(border.right() - 0.5));
-                return;
-            }
-            const auto children = item->childItems();
-            for (const QQuickItem *child : children)
-                walk(child);
-        };
-        walk(content);
-    };
-    const std::function<void(const QQuickItem *)> visit = [&](const QQuickItem *item) {
-        const auto children = item->childItems();
-        for (const QQuickItem *child : children) {
-            if (!child->isVisible() || child->opacity() < 0.01)
-                continue;
-            const QObject *border = child->property("border").value<QObject *>();
-            const QColor color = border ? border->property("color").value<QColor>() : QColor();
-            if (child->inherits("QQuickRectangle") && border
-                && border->property("width").toReal() > 0 && color.alpha() > 0 && child->width() > 0
-                && child->height() > 0) {
-                const auto inside = child->childItems();
-                for (const QQuickItem *content : inside)
-                    framed(child, content);
-                if (child->position().isNull() && child->size() == item->size()) {
-                    for (const QQuickItem *beside : children) {
-                        if (beside != child)
-                            framed(child, beside);
-                    }
-                }
-            }
-            visit(child);
-        }
-    };
-    visit(root);
-    return found;
-}
-
-// Every text on show at `root` or below that wraps inside a word without a hyphen ("availab /
-// le"): laid out as the text item lays it out, each line but the last ends at a space, a hyphen
-// or a point where the word may be hyphenated.
-QStringList wordsBroken(const QQuickItem *root)
-{
-    QStringList found;
-    const auto children = root->childItems();
-    for (const QQuickItem *child : children) {
-        if (!child->isVisible() || child->opacity() < 0.01)
-            continue;
-        found.append(wordsBroken(child));
-        // Wrapped at words alone, a text breaks no word (one too wide for its line runs over it).
-        constexpr int wrapAnywhere = 3;
-        constexpr int wrap = 4;
-        const int wrapMode = child->property("wrapMode").toInt();
-        if (!child->inherits("QQuickText") || child->property("lineCount").toInt() < 2
-            || child->property("textFormat").toInt() == Qt::RichText
-            || (wrapMode != wrapAnywhere && wrapMode != wrap))
-            continue;
-        const QString text = child->property("text").toString();
-        if (text.contains(u'<'))
-            continue;
-        QTextLayout layout(text, child->property("font").value<QFont>());
-        QTextOption option;
-        option.setWrapMode(wrapMode == wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                            : QTextOption::WrapAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QList<int> ends;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(child->width());
-            ends.append(line.textStart() + line.textLength());
-        }
-        layout.endLayout();
-        ends.removeLast();
-        for (const int end : std::as_const(ends)) {
-            if (end <= 0 || end >= text.size())
-                continue;
-            const QChar before = text.at(end - 1);
-            const QChar after = text.at(end);
-            if (before.isLetterOrNumber() && after.isLetterOrNumber())
-                found.append(u"%1 \"%2\" breaks \"%3 / %4\""_s.arg(
-                    child->objectName(), text, text.left(end).section(u' ', -1),
-                    text.mid(end).section(u' ', 0, 0)));
         }
     }
     return found;
@@ -469,11 +338,11 @@ void verifyFits(const QQuickItem *root, qreal width)
     QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
     const QStringList overrun = overrunTexts(root);
     QVERIFY2(overrun.isEmpty(), qPrintable(overrun.join(u";\n"_s)));
-    const QStringList framed = pastTheFrame(root);
+    const QStringList framed = test::pastTheFrame(root);
     QVERIFY2(framed.isEmpty(), qPrintable(framed.join(u";\n"_s)));
     const QStringList over = textsOverEachOther(root);
     QVERIFY2(over.isEmpty(), qPrintable(over.join(u";\n"_s)));
-    const QStringList broken = wordsBroken(root);
+    const QStringList broken = test::wordsBroken(root);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
     const QStringList elided = elidedTexts(root);
     QVERIFY2(elided.isEmpty(), qPrintable(elided.join(u";\n"_s)));

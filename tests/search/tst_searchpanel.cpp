@@ -1,5 +1,6 @@
 #include "Await.h"
 #include "ButtonChecks.h"
+#include "FitChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Reading.h"
@@ -531,6 +532,34 @@ DateCalendarView {
             std::min({room.top(), room.bottom(), before}) >= 4,
             qPrintable(
                 u"%1 above, %2 below, %3 before"_s.arg(room.top()).arg(room.bottom()).arg(before)));
+    }
+
+    // However narrow the phone and large the text, the panel keeps what it shows inside its
+    // card and breaks no word without a hyphen: a date that cannot share its line with the
+    // time has the time under it, and "I live in" and the country wrap, the chevron with them.
+    void panelFitsItsCard_data() { tarvo::test::Reading::addRowsAtEachWidth(); }
+    void panelFitsItsCard()
+    {
+        QFETCH(int, width);
+        const auto reading = tarvo::test::Reading::ofThisRow();
+        PanelFixture panel(width);
+        QVERIFY(panel.open());
+        QQuickItem *residency = panel.item(u"residencyRow"_s);
+        QVERIFY(residency);
+        QTRY_VERIFY(!residency->property("value").toString().isEmpty());
+        panel.settle();
+        const QString name = u"search_panel_fit"_s + reading.suffix() + u"_%1"_s.arg(width);
+        panel.harness.screenshot(name);
+        tarvo::test::QuickHarness::scrollIntoView(residency);
+        panel.settle();
+        panel.harness.screenshot(name + u"_lower"_s);
+
+        QQuickItem *card = panel.item(u"searchCard"_s);
+        QVERIFY(card);
+        const QStringList past = tarvo::test::pastTheFrame(card->parentItem());
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
+        const QStringList broken = tarvo::test::wordsBroken(card);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
     }
 
     // The date sheet opened again by key, after each way of closing it by key: the calendar

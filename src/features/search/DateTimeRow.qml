@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Tarvo
 
 // A date field and, after an arrow, a time field: one leg of the rental.
-RowLayout {
+GridLayout {
     id: root
 
     property string dateLabel
@@ -14,31 +14,54 @@ RowLayout {
     property string arrowIcon
     property string namePrefix
 
+    // Whether the date keeps its value's words whole beside the arrow and the time. Where it
+    // cannot (a long language at a large text size on a narrow phone), the arrow and the time
+    // go under the date rather than the date breaking inside "14/12". The panel has both legs
+    // of the rental agree, so that they read alike.
+    readonly property bool fitsSideBySide: dateField.leastWidth + TarvoTheme.spacingL
+                                           + TarvoTheme.spacingXS + arrow.implicitWidth
+                                           + timeField.Layout.preferredWidth
+                                           + 2 * root.columnSpacing <= root.width
+    property bool sideBySide: root.fitsSideBySide
+
     signal dateTapped
     signal timeTapped
 
-    spacing: TarvoTheme.spacingS
+    // The whole line, stacked too: the fields alone would hold it to the date's least width.
+    Layout.maximumWidth: Infinity
+    columns: root.sideBySide ? 3 : 2
+    columnSpacing: TarvoTheme.spacingS
+    rowSpacing: TarvoTheme.spacingM
 
     PressableFieldView {
+        id: dateField
         objectName: root.namePrefix + "DateField"
         Layout.fillWidth: true
+        Layout.columnSpan: root.sideBySide ? 1 : 2
         iconName: "calendar"
         label: root.dateLabel
         value: root.dateValue
         onClicked: root.dateTapped()
     }
 
+    // Under the date, the arrow stands under its symbol and the time's words under its words.
     Icon {
-        Layout.leftMargin: TarvoTheme.spacingL + TarvoTheme.spacingXS
+        id: arrow
+        Layout.leftMargin: root.sideBySide ? TarvoTheme.spacingL + TarvoTheme.spacingXS : 0
+        Layout.preferredWidth: root.sideBySide ? -1 : dateField.textIndent - root.columnSpacing
         name: root.arrowIcon
         color: TarvoTheme.text
         mirrored: true
     }
 
     PressableFieldView {
+        id: timeField
         objectName: root.namePrefix + "TimeField"
         Layout.preferredWidth: Math.max(timeMetrics.advanceWidth, labelMetrics.advanceWidth)
                                + TarvoTheme.spacingS
+        // Under the date it takes the rest of the line, so that the arrow's column keeps to the
+        // width of the date's symbol and the time's words start under the date's.
+        Layout.fillWidth: !root.sideBySide
         label: Localized.tr("searchBarPickUpTimeLabel", "Time")
         value: root.timeValue
         onClicked: root.timeTapped()

@@ -177,6 +177,7 @@ Page {
 
         Rectangle {
             id: card
+            objectName: "searchCard"
             x: TarvoTheme.spacingL
             y: TarvoTheme.spacingL
             width: scroller.width - 2 * TarvoTheme.spacingL
@@ -226,7 +227,9 @@ Page {
                 }
                 Divider { visible: root.showDropOffField }
                 DateTimeRow {
+                    id: pickupRow
                     Layout.fillWidth: true
+                    sideBySide: pickupRow.fitsSideBySide && dropoffRow.fitsSideBySide
                     namePrefix: "pickup"
                     dateLabel: Localized.tr("searchBarPickUpDateLabel", "Pick-up date")
                     dateValue: root.searchViewModel.pickupDateText
@@ -237,7 +240,9 @@ Page {
                 }
                 Divider {}
                 DateTimeRow {
+                    id: dropoffRow
                     Layout.fillWidth: true
+                    sideBySide: pickupRow.fitsSideBySide && dropoffRow.fitsSideBySide
                     namePrefix: "dropoff"
                     dateLabel: Localized.tr("searchBarDropOffDateLabel", "Drop-off date")
                     dateValue: root.searchViewModel.dropoffDateText
