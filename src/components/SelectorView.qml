@@ -42,21 +42,34 @@ ButtonBase {
 
         property bool wraps: false
         property real lineWidth
+        // Each layout's chevron has a name of its own, so that only the one on show is found by
+        // the name "chevron".
+        property string chevronName
 
         spacing: 0
 
         Text {
             id: valueText
             anchors.verticalCenter: parent.verticalCenter
-            width: valueRow.wraps
-                   ? Math.min(implicitWidth, valueRow.lineWidth - chevronGap.width - chevron.width)
-                   : implicitWidth
+            // Wrapped, as wide as its widest line, so that the chevron follows its words.
+            width: valueRow.wraps ? Math.ceil(wrapped.contentWidth) : implicitWidth
             text: root.value
             textFormat: Text.PlainText
             wrapMode: valueRow.wraps ? Text.Wrap : Text.NoWrap
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
             color: TarvoTheme.text
+        }
+        // The value wrapped in all the room the chevron leaves, measured apart from the value
+        // itself, whose width follows it.
+        Text {
+            id: wrapped
+            visible: false
+            width: valueRow.lineWidth - chevronGap.width - chevron.width
+            text: valueRow.wraps ? root.value : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: valueText.font
         }
         Item {
             id: chevronGap
@@ -65,7 +78,7 @@ ButtonBase {
         }
         Icon {
             id: chevron
-            objectName: "chevron"
+            objectName: valueRow.chevronName
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.down"
             size: valueText.font.pixelSize + 2
@@ -89,6 +102,7 @@ ButtonBase {
             }
             ValueAndChevron {
                 anchors.verticalCenter: parent.verticalCenter
+                chevronName: root.oneLine ? "chevron" : ""
             }
         }
 
@@ -96,6 +110,7 @@ ButtonBase {
             id: stacked
             anchors.left: parent.left
             anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             visible: !root.oneLine
             spacing: TarvoTheme.spacingXS
 
@@ -108,6 +123,7 @@ ButtonBase {
                 anchors.left: parent.left
                 wraps: true
                 lineWidth: stacked.width
+                chevronName: root.oneLine ? "" : "chevron"
             }
         }
     }

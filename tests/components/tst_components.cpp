@@ -1,4 +1,5 @@
 #include "Direction.h"
+#include "FitChecks.h"
 #include "FixtureNetwork.h"
 #include "HeldKey.h"
 #include "QuickHarness.h"
@@ -456,6 +457,77 @@ private Q_SLOTS:
         auto *chevron = child(row, u"chevron"_s);
         QVERIFY(chevron->isVisible());
         QVERIFY(chevron->width() > 0);
+    }
+
+    // A selector narrower than its caption, value and chevron on one line puts the value under
+    // the caption, wrapping a long country name at its words, with the chevron after it inside
+    // the row, at the leading edge in either direction; one wide enough keeps them on a line.
+    void selectorTooNarrowWrapsUnderItsCaption_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<bool>("valueWraps");
+        const QString longName = u"Vereinigte Staaten von Amerika"_s;
+        QTest::newRow("wide enough") << u"Ireland"_s << 400 << false << true << false;
+        QTest::newRow("short value") << u"Ireland"_s << 256 << false << false << false;
+        QTest::newRow("short value, right to left")
+            << u"Ireland"_s << 256 << true << false << false;
+        QTest::newRow("long value") << longName << 256 << false << false << true;
+        QTest::newRow("long value, right to left") << longName << 256 << true << false << true;
+        QTest::newRow("no value") << QString() << 150 << false << false << false;
+    }
+    void selectorTooNarrowWrapsUnderItsCaption()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, oneLine);
+        QFETCH(bool, valueWraps);
+        tarvo::TarvoFont::instance()->setTextScale(2.0);
+        test::ApplicationDirection::set(rightToLeft);
+        const auto restore = qScopeGuard([] {
+            test::ApplicationDirection::set(false);
+            tarvo::TarvoFont::instance()->setTextScale(1.0);
+        });
+        // The row as wide as the window, as the panel's row is as wide as its card.
+        QuickHarness harness(QSize(width, 300));
+        auto *row = harness.create<QQuickItem>(qml(R"qml(
+            SelectorView {
+                LayoutMirroring.enabled: TarvoTheme.rightToLeft
+                LayoutMirroring.childrenInherit: true
+                label: "Ich wohne in"
+            })qml"),
+                                               {{u"value"_s, value}});
+        QVERIFY(row);
+        QVERIFY(harness.showAndSettle());
+        QCOMPARE(row->property("oneLine").toBool(), oneLine);
+
+        auto *chevron = child(row, u"chevron"_s);
+        QVERIFY(chevron->isVisible());
+        const QRectF rowRect = test::sceneRectOf(row);
+        const QRectF chevronRect = test::sceneRectOf(chevron);
+        QVERIFY2(rowRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(chevronRect),
+                 qPrintable(u"chevron at %1..%2, row at %3..%4"_s.arg(chevronRect.left())
+                                .arg(chevronRect.right())
+                                .arg(rowRect.left())
+                                .arg(rowRect.right())));
+        // Shown under the caption, the value starts the line at the row's leading edge.
+        QQuickItem *valueText = chevron->parentItem()->childItems().constFirst();
+        QCOMPARE(valueText->property("text").toString(), value);
+        QCOMPARE(valueText->property("lineCount").toInt() > 1, valueWraps);
+        const QStringList broken = test::wordsBroken(row);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; "_s)));
+        if (!oneLine) {
+            const QRectF line = test::sceneRectOf(chevron->parentItem());
+            QCOMPARE(rightToLeft ? line.right() : line.left(),
+                     rightToLeft ? rowRect.right() : rowRect.left());
+            QVERIFY(line.top() > rowRect.top());
+        }
+        harness.screenshot(
+            u"selector_"_s
+            + QString::fromLatin1(QTest::currentDataTag()).remove(u',').replace(u' ', u'_'));
     }
 
     // The box flips on every tap, then toggled() runs; isEnabled: false only greys the label.

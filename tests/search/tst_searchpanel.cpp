@@ -19,7 +19,9 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QSet>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
@@ -560,6 +562,43 @@ DateCalendarView {
         QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
         const QStringList broken = tarvo::test::wordsBroken(card);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
+    }
+
+    // At every window width, each pixel of it, the dates stay whole on their line ("14/12"
+    // never wraps), and the two legs of the rental both have their time beside the date or
+    // both under it. A width at which the date's words just fit is where the sums of fractional
+    // widths and the layout's whole pixels part ways.
+    void datesStayWholeAtEveryWidth_data()
+    {
+        tarvo::test::Reading::addColumns();
+        QTest::newRow("text at 2") << 2.0 << false << false;
+        QTest::newRow("text at 2, German") << 2.0 << true << false;
+        QTest::newRow("text at 2, German, right to left") << 2.0 << true << true;
+    }
+    void datesStayWholeAtEveryWidth()
+    {
+        const auto reading = tarvo::test::Reading::ofThisRow();
+        PanelFixture panel(320);
+        QVERIFY(panel.open());
+        QQuickItem *pickup = panel.item(u"pickupDateField"_s);
+        QQuickItem *dropoff = panel.item(u"dropoffDateField"_s);
+        QVERIFY(pickup && dropoff);
+        QSet<bool> ways;
+        for (int width = 320; width <= 420; ++width) {
+            panel.window()->resize(width, 844);
+            qobject_cast<QQuickItem *>(panel.stack)->setWidth(width);
+            QVERIFY(QQuickTest::qWaitForPolish(&panel.harness.window()));
+            const bool sideBySide = pickup->parentItem()->property("sideBySide").toBool();
+            QCOMPARE(dropoff->parentItem()->property("sideBySide").toBool(), sideBySide);
+            ways.insert(sideBySide);
+            for (QQuickItem *date : {pickup, dropoff}) {
+                QQuickItem *value = date->findChild<QQuickItem *>(u"valueText"_s);
+                QVERIFY2(value->property("lineCount").toInt() == 1,
+                         qPrintable(u"%1 wraps at %2 wide"_s.arg(date->objectName()).arg(width)));
+            }
+        }
+        // The table's rows reach the width at which the time comes up beside the date.
+        QCOMPARE(ways, (QSet<bool>{false, true}));
     }
 
     // The date sheet opened again by key, after each way of closing it by key: the calendar

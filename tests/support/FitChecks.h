@@ -60,7 +60,8 @@ inline QStringList pastTheFrame(const QQuickItem *root)
                         .arg(rect.top())
                         .arg(rect.right())
                         .arg(rect.bottom())
-                        .arg(frame->parentItem()->objectName())
+                        .arg(frame->objectName().isEmpty() ? frame->parentItem()->objectName()
+                                                           : frame->objectName())
                         .arg(border.left() + 0.5)
                         .arg(border.right() - 0.5));
                 return;

@@ -17,10 +17,12 @@ GridLayout {
     // Whether the date keeps its value's words whole beside the arrow and the time. Where it
     // cannot (a long language at a large text size on a narrow phone), the arrow and the time
     // go under the date rather than the date breaking inside "14/12". The panel has both legs
-    // of the rental agree, so that they read alike.
-    readonly property bool fitsSideBySide: dateField.leastWidth + TarvoTheme.spacingL
-                                           + TarvoTheme.spacingXS + arrow.implicitWidth
-                                           + timeField.Layout.preferredWidth
+    // of the rental agree, so that they read alike. Each width is rounded up, as the layout
+    // rounds the cells it gives them: fractional sums would keep the date beside the time a
+    // pixel short of its room.
+    readonly property bool fitsSideBySide: Math.ceil(dateField.leastWidth) + TarvoTheme.spacingL
+                                           + TarvoTheme.spacingXS + Math.ceil(arrow.implicitWidth)
+                                           + Math.ceil(timeField.Layout.preferredWidth)
                                            + 2 * root.columnSpacing <= root.width
     property bool sideBySide: root.fitsSideBySide
 
