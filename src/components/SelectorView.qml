@@ -48,28 +48,28 @@ ButtonBase {
 
         spacing: 0
 
-        Text {
-            id: valueText
+        // Wrapped, the value takes as much of the line as its widest line does, so that the
+        // chevron follows its words; the text itself is laid out in all the room the chevron
+        // leaves, so it breaks where that room has it break. It stands at the leading edge of
+        // its box, the right one when mirrored.
+        Item {
             anchors.verticalCenter: parent.verticalCenter
-            // Wrapped, as wide as its widest line, so that the chevron follows its words.
-            width: valueRow.wraps ? Math.ceil(wrapped.contentWidth) : implicitWidth
-            text: root.value
-            textFormat: Text.PlainText
-            wrapMode: valueRow.wraps ? Text.Wrap : Text.NoWrap
-            horizontalAlignment: Text.AlignLeft
-            font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-            color: TarvoTheme.text
-        }
-        // The value wrapped in all the room the chevron leaves, measured apart from the value
-        // itself, whose width follows it.
-        Text {
-            id: wrapped
-            visible: false
-            width: valueRow.lineWidth - chevronGap.width - chevron.width
-            text: valueRow.wraps ? root.value : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: valueText.font
+            width: valueRow.wraps ? Math.ceil(valueText.contentWidth) : valueText.implicitWidth
+            height: valueText.height
+
+            Text {
+                id: valueText
+                objectName: "valueText"
+                anchors.left: parent.left
+                width: valueRow.wraps ? valueRow.lineWidth - chevronGap.width - chevron.width
+                                      : implicitWidth
+                text: root.value
+                textFormat: Text.PlainText
+                wrapMode: valueRow.wraps ? Text.Wrap : Text.NoWrap
+                horizontalAlignment: Text.AlignLeft
+                font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
+                color: TarvoTheme.text
+            }
         }
         Item {
             id: chevronGap

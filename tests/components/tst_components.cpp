@@ -513,12 +513,19 @@ private Q_SLOTS:
                                 .arg(chevronRect.right())
                                 .arg(rowRect.left())
                                 .arg(rowRect.right())));
-        // Shown under the caption, the value starts the line at the row's leading edge.
-        QQuickItem *valueText = chevron->parentItem()->childItems().constFirst();
+        // The chevron follows the value's words, however they wrap, 8 px after them.
+        QQuickItem *valueText = child(chevron->parentItem(), u"valueText"_s);
         QCOMPARE(valueText->property("text").toString(), value);
         QCOMPARE(valueText->property("lineCount").toInt() > 1, valueWraps);
+        if (!value.isEmpty()) {
+            const QRectF letters = test::lettersOf(valueText);
+            const qreal gap = rightToLeft ? letters.left() - chevronRect.right()
+                                          : chevronRect.left() - letters.right();
+            QVERIFY2(std::abs(gap - 8) <= 1, qPrintable(u"%1 px between"_s.arg(gap)));
+        }
         const QStringList broken = test::wordsBroken(row);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; "_s)));
+        // Shown under the caption, the value starts the line at the row's leading edge.
         if (!oneLine) {
             const QRectF line = test::sceneRectOf(chevron->parentItem());
             QCOMPARE(rightToLeft ? line.right() : line.left(),

@@ -593,6 +593,7 @@ DateCalendarView {
             ways.insert(sideBySide);
             for (QQuickItem *date : {pickup, dropoff}) {
                 QQuickItem *value = date->findChild<QQuickItem *>(u"valueText"_s);
+                QVERIFY(value);
                 QVERIFY2(value->property("lineCount").toInt() == 1,
                          qPrintable(u"%1 wraps at %2 wide"_s.arg(date->objectName()).arg(width)));
             }
