@@ -13,7 +13,8 @@ ButtonBase {
     property string value
 
     readonly property string shownValue: root.value.length > 0 ? root.value : root.placeholder
-    // Where the caption and the value begin, past the symbol.
+    // Where the caption and the value begin, past the symbol. Its width rather than its
+    // visibility: the field hidden under another screen keeps its layout.
     readonly property real textIndent: icon.width > 0 ? icon.width + contentRow.spacing : 0
     // The least width at which the value breaks inside none of its words. A caption's word too
     // long for its line breaks with a hyphen, so it does not count.
@@ -54,7 +55,7 @@ ButtonBase {
         Column {
             id: texts
             anchors.verticalCenter: parent.verticalCenter
-            width: root.availableWidth - (icon.visible ? icon.width + contentRow.spacing : 0)
+            width: root.availableWidth - root.textIndent
             spacing: 4
 
             // A word too long for the caption's line ("Rückgabedatum" at a large text size)

@@ -66,6 +66,11 @@ FocusScope {
     // What the label's further lines take: as many as it has resting in the empty row, where it
     // is largest, so that nothing below moves as it rises and shrinks.
     readonly property real _labelLines: Math.max(restingLabel.furtherLines, label.furtherLines)
+
+    // The height the lines of `text` after its first take.
+    function _furtherLines(text: Text): real {
+        return text.lineCount > 1 ? text.implicitHeight * (text.lineCount - 1) / text.lineCount : 0
+    }
     activeFocusOnTab: true
 
     Component.onCompleted: {
@@ -126,11 +131,7 @@ FocusScope {
                 objectName: "label"
                 // The width of its first line, which the mark follows.
                 property real firstLineWidth: 0
-                // The height its lines after the first take.
-                readonly property real furtherLines: label.lineCount > 1
-                                                     ? label.implicitHeight * (label.lineCount - 1)
-                                                       / label.lineCount
-                                                     : 0
+                readonly property real furtherLines: root._furtherLines(label)
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.rightMargin: optionalMarker.visible
@@ -148,11 +149,7 @@ FocusScope {
             // The label as it rests in the empty row, never shown: its lines size the row.
             HyphenableText {
                 id: restingLabel
-                readonly property real furtherLines: restingLabel.lineCount > 1
-                                                     ? restingLabel.implicitHeight
-                                                       * (restingLabel.lineCount - 1)
-                                                       / restingLabel.lineCount
-                                                     : 0
+                readonly property real furtherLines: root._furtherLines(restingLabel)
                 width: label.width
                 visible: false
                 sourceText: root.placeholder
@@ -218,12 +215,7 @@ FocusScope {
             Text {
                 id: errorText
                 objectName: "errorText"
-                // The height its lines after the first take.
-                readonly property real furtherLines: errorText.lineCount > 1
-                                                     ? errorText.implicitHeight
-                                                       * (errorText.lineCount - 1)
-                                                       / errorText.lineCount
-                                                     : 0
+                readonly property real furtherLines: root._furtherLines(errorText)
                 width: errorRow.width - 14 * root.textScale - errorRow.spacing
                 height: 14 * root.textScale + errorText.furtherLines
                 horizontalAlignment: Text.AlignLeft
