@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <atomic>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -111,9 +112,11 @@ private:
         QString error;
         std::optional<UrlError> failure;
         try {
+            QNetworkRequest asked = m_request;
+            asked.setUrl(PictureAddresses::asServed(m_request.url()));
             std::optional<HttpAnswer> answer =
-                co_await transfer(NetworkManager::shared().accessManager(), m_request, method,
-                                  noBody, QmlNetworkAccessFactory::imageLimits);
+                co_await transfer(NetworkManager::shared().accessManager(), asked, method, noBody,
+                                  QmlNetworkAccessFactory::imageLimits);
             if (answer) {
                 status = answer->status;
                 body = std::move(answer->body);
@@ -293,6 +296,27 @@ void PictureLoadFailures::recordNoAnswer(const QUrl &address)
 void PictureLoadFailures::recordSuccess(const QUrl &address)
 {
     m_failures.remove(address);
+}
+
+PictureAddresses *PictureAddresses::create(QQmlEngine *, QJSEngine *)
+{
+    // Never the same for two engines of one process, however many come and go.
+    static std::atomic<quint64> engines = 0;
+    return new PictureAddresses(u"tarvo-engine-%1"_s.arg(++engines));
+}
+
+QUrl PictureAddresses::of(const QUrl &address) const
+{
+    if (address.isEmpty())
+        return address;
+    QUrl own = address;
+    own.setFragment(m_fragment);
+    return own;
+}
+
+QUrl PictureAddresses::asServed(const QUrl &address)
+{
+    return address.adjusted(QUrl::RemoveFragment);
 }
 
 QmlNetworkAccessFactory &QmlNetworkAccessFactory::shared()

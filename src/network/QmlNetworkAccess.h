@@ -85,4 +85,37 @@ private:
     QCache<QUrl, PictureFailure> m_failures{256};
 };
 
+// The address under which an engine's views load a picture, one engine's apart from every
+// other's. Qt Quick keeps one picture cache for the whole process and lets the views of every
+// engine share a picture still loading, while the load itself belongs to the engine that asked
+// first; Qt 6.4 then frees that load as its engine goes, and the other engine's views are left
+// pointing at what was freed. A fragment of the engine's own, which never leaves the process,
+// keeps each engine's loads to its own views: an engine's end frees nothing another's use, and
+// another's pictures still arrive. The cost: two engines that show one picture load and hold
+// it once each.
+class PictureAddresses : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // One for each engine, which owns it.
+    static PictureAddresses *create(QQmlEngine *, QJSEngine *);
+
+    // `address` as this engine's views load it; empty stays empty.
+    Q_INVOKABLE QUrl of(const QUrl &address) const;
+
+    // The address as the service knows it, to ask for and to keep in a cache.
+    static QUrl asServed(const QUrl &address);
+
+private:
+    explicit PictureAddresses(QString fragment)
+        : m_fragment(std::move(fragment))
+    {
+    }
+
+    QString m_fragment;
+};
+
 } // namespace tarvo

@@ -8,12 +8,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -57,14 +57,20 @@ int main(int argc, char **argv)
         return fail("the picture did not load");
     image.reset();
 
-    QPointer<QThread> thread = test::pictureThread(*engine);
+    QThread *thread = test::pictureThread(*engine);
     if (!thread)
         return fail("Qt Quick no longer loads pictures on a thread of the engine's");
+    if (!thread->isRunning())
+        return fail("the picture thread ended before its engine");
+    // Set on the picture thread itself as its run ends, which a thread destroyed while it runs
+    // never reaches.
+    std::atomic<bool> ended = false;
+    QObject::connect(thread, &QThread::finished, [&ended] { ended = true; });
 
     application.reset();
     engine.reset();
-    if (thread)
-        return fail("the picture thread outlived its engine");
+    if (!ended)
+        return fail("the picture thread was not ended before its engine went");
     std::puts("PASS: the picture thread ended with an engine deleted after the application");
     return 0;
 }

@@ -89,8 +89,9 @@ QuickHarness::QuickHarness(QSize size, Shell shell)
         m_window = m_ownWindow.get();
         m_window->resize(size);
         m_renderer->attach(m_window);
-    } else if (shell == Shell::quickWidget) {
-        m_widgetShell = std::make_unique<WidgetShell>(m_engine, size);
+    } else if (shell == Shell::quickWidget || shell == Shell::quickWidgetInTab) {
+        m_widgetShell =
+            std::make_unique<WidgetShell>(m_engine, size, shell == Shell::quickWidgetInTab);
         m_window = m_widgetShell->quickWindow();
     } else {
         m_ownWindow = std::make_unique<QQuickWindow>();

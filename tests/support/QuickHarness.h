@@ -25,8 +25,15 @@ class WidgetShell;
 // QApplication: it links Qt6::Widgets); or in a Qt Quick window that is never shown, which the
 // host renders itself through a QQuickRenderControl into an image, handing it the traveller's
 // input, and names a window of its own as the one it shows the image in (once it shows it
-// there: see showInHostWindow()), or names none.
-enum class Shell { quickWindow, quickWidget, hostRenderedIntoWindow, hostRendered };
+// there: see showInHostWindow()), or names none. A QQuickWidget may also be a tab of one tabbed
+// window that every harness made so shares.
+enum class Shell {
+    quickWindow,
+    quickWidget,
+    quickWidgetInTab,
+    hostRenderedIntoWindow,
+    hostRendered
+};
 
 // A phone-sized offscreen window with a QML engine that imports the kit, for GUI tests.
 class QuickHarness

@@ -1,14 +1,39 @@
 #include "WidgetShell.h"
 
+#include <QPointer>
 #include <QQuickWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace tarvo::test {
 
-WidgetShell::WidgetShell(QQmlEngine &engine, QSize size)
-    : m_window(std::make_unique<QWidget>())
+namespace {
+
+// The tabbed window the shells made `inTab` share, while one of them lives.
+QPointer<QTabWidget> &tabs()
 {
+    static QPointer<QTabWidget> window;
+    return window;
+}
+
+} // namespace
+
+WidgetShell::WidgetShell(QQmlEngine &engine, QSize size, bool inTab)
+    : m_size(size)
+{
+    if (inTab) {
+        if (!tabs()) {
+            tabs() = new QTabWidget;
+            tabs()->resize(size.width(), size.height() + tabs()->tabBar()->sizeHint().height());
+        }
+        m_quickWidget = new QQuickWidget(&engine, nullptr);
+        m_quickWidget->resize(size);
+        tabs()->addTab(m_quickWidget, QStringLiteral("Tarvo %1").arg(tabs()->count() + 1));
+        return;
+    }
+    m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins({});
     m_quickWidget = new QQuickWidget(&engine, m_window.get());
@@ -16,7 +41,21 @@ WidgetShell::WidgetShell(QQmlEngine &engine, QSize size)
     m_window->resize(size);
 }
 
-WidgetShell::~WidgetShell() = default;
+WidgetShell::~WidgetShell()
+{
+    if (m_window)
+        return;
+    // Closing the tab deletes its page, as a host's tabbed window does; the last one takes the
+    // window along.
+    delete m_quickWidget;
+    if (tabs() && tabs()->count() == 0)
+        delete tabs();
+}
+
+QWidget *WidgetShell::window() const
+{
+    return m_window ? m_window.get() : tabs().data();
+}
 
 QQuickWindow *WidgetShell::quickWindow() const
 {
@@ -25,19 +64,21 @@ QQuickWindow *WidgetShell::quickWindow() const
 
 QWindow *WidgetShell::windowHandle() const
 {
-    return m_window->windowHandle();
+    return window()->windowHandle();
 }
 
 QSize WidgetShell::size() const
 {
-    return m_window->size();
+    return m_window ? m_window->size() : m_size;
 }
 
 bool WidgetShell::show()
 {
-    m_window->show();
+    window()->show();
+    if (!m_window)
+        tabs()->setCurrentWidget(m_quickWidget);
     m_quickWidget->setFocus();
-    return QTest::qWaitForWindowExposed(m_window.get());
+    return QTest::qWaitForWindowExposed(window());
 }
 
 QImage WidgetShell::grab() const
@@ -47,6 +88,9 @@ QImage WidgetShell::grab() const
 
 void WidgetShell::tap(QPoint at) const
 {
+    // A traveller taps in the tab on show.
+    if (!m_window)
+        tabs()->setCurrentWidget(m_quickWidget);
     QTest::mouseMove(m_quickWidget, at);
     QTest::mouseClick(m_quickWidget, Qt::LeftButton, {}, at);
 }

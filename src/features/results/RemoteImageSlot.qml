@@ -40,7 +40,8 @@ Item {
     // Why the last load failed (a pictureFailure, whose text follows the language); null while
     // nothing failed.
     property var _failure: null
-    // What the image loads: the source, or nothing while the slot is redacted.
+    // What the image loads: the source under this engine's own address for it (see
+    // PictureAddresses), or nothing while the slot is redacted.
     property url _loading
     // Whether the slot, hidden, has left its screen; and the screen that stays while the slot is
     // hidden inside it, until that screen goes as well.
@@ -51,7 +52,7 @@ Item {
         root._failure = null
         // An image asks again only for a source other than the one it has.
         root._loading = ""
-        root._loading = root.redacted ? "" : root.source
+        root._loading = root.redacted ? "" : PictureAddresses.of(root.source)
     }
 
     Component.onCompleted: root._load()
