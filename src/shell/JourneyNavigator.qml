@@ -193,9 +193,9 @@ Item {
 
     // Each rental-options screen gets a checkout of its own, except while the one before, of
     // the same car, still has its booking on its way or asks before it books (the car may be
-    // booked, or it said so and has no answer yet): the traveller goes on with it, the driver as
-    // typed. What a checkout's booking left behind is the ledger's: a new checkout of the same
-    // car says it may be booked all the same.
+    // booked, or this journey's traveller was told so and has not answered): the traveller goes
+    // on with it, the driver as typed. What a checkout's booking left behind, and what it told
+    // the traveller, is the ledger's: a new checkout of the same car says and asks the same.
     function showOptions(rentalScreen) {
         if (!root.canPushFrom(rentalScreen))
             return

@@ -79,14 +79,29 @@ struct Checkout
         vm.setPrivacyConditionsChecked(vm.showsPrivacyConsent());
     }
 
-    // A checkout of `car` through the same service, held and filled in.
-    std::unique_ptr<CheckoutViewModel> another(const QString &car, int offer = 1)
+    // A checkout of `car` through the same service, held and filled in; shown by `journey`, or
+    // a view of its own without one.
+    std::unique_ptr<CheckoutViewModel> another(const QString &car, int offer = 1,
+                                               QObject *journey = nullptr)
     {
         auto vm = std::make_unique<CheckoutViewModel>(service);
+        vm->setJourney(journey);
         vm->setCar(car);
         preReserve(*vm, offer);
         fillAndConsent(*vm);
         return vm;
+    }
+
+    // A checkout of `car` whose booking went out and whose answer was lost once the service had
+    // booked: it has told its traveller that the car may be booked. Null if it did not.
+    std::unique_ptr<CheckoutViewModel> answerLost(const QString &car, QObject *journey = nullptr)
+    {
+        auto vm = another(car, 1, journey);
+        booking.standin.server.setFault(u"/makeRes"_s, standin::FaultMode::resetAfterActing);
+        vm->book();
+        const bool told = waitForState(*vm, State::OutcomeUnknown);
+        booking.standin.server.clearFaults();
+        return told ? std::move(vm) : nullptr;
     }
 
     // Book, or hold again and book, on a car that may be booked already: asked first, the
@@ -758,23 +773,25 @@ private Q_SLOTS:
     // and book" once its hold lapsed, until that traveller answers, though another checkout's
     // confirmation settles the doubt meanwhile: then it says beside the question that the car
     // is booked, and as what. A new hold keeps the question; the answer books once.
+    // An answer that meets a hold the other checkout's took the place of holds the car again
+    // without a second question, still saying that the car is booked.
     void aQuestionAskedStandsOnceAnotherCheckoutBooks_data()
     {
         QTest::addColumn<bool>("holdLapsed");
-        QTest::newRow("book") << false;
-        QTest::newRow("hold again and book") << true;
+        QTest::addColumn<bool>("newHold");
+        QTest::newRow("book") << false << true;
+        QTest::newRow("book, the answer meets a lapsed hold") << false << false;
+        QTest::newRow("hold again and book") << true << false;
     }
 
     void aQuestionAskedStandsOnceAnotherCheckoutBooks()
     {
         QFETCH(bool, holdLapsed);
+        QFETCH(bool, newHold);
         Checkout checkout;
         standin::StandinServer &server = checkout.booking.standin.server;
-        auto first = checkout.another(u"car A"_s);
-        server.setFault(u"/makeRes"_s, standin::FaultMode::resetAfterActing);
-        first->book();
-        QVERIFY(Checkout::waitForState(*first, State::OutcomeUnknown));
-        server.clearFaults();
+        auto first = checkout.answerLost(u"car A"_s);
+        QVERIFY(first);
         if (holdLapsed) {
             server.forgetPreReservations();
             Checkout::answerKnowingly(*first);
@@ -819,16 +836,110 @@ private Q_SLOTS:
         QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
         QCOMPARE(checkout.reservations().size(), sent);
 
-        if (!holdLapsed) {
+        if (newHold) {
             // Held again (the other checkout's hold took this one's place), it still asks.
             checkout.preReserve(*first);
             QCOMPARE(first->bookingState(), State::OutcomeUnknown);
             QCOMPARE(first->knownBookedMessage(), known);
         }
         Checkout::answerKnowingly(*first, holdLapsed);
+        if (!holdLapsed && !newHold) {
+            QVERIFY(Checkout::waitForState(*first, State::HoldLapsed));
+            QCOMPARE(checkout.reservations().size(), sent);
+            QVERIFY(first->canHoldAgain());
+            QVERIFY(!first->asksFirst());
+            QCOMPARE(first->knownBookedMessage(), known);
+            first->holdAgainAndBook();
+            QCOMPARE(first->bookingState(), State::Booking);
+            QCOMPARE(first->knownBookedMessage(), QString());
+        }
         QVERIFY(Checkout::waitForState(*first, State::Booked));
         QCOMPARE(checkout.reservations().size(), sent + 1);
         QCOMPARE(first->knownBookedMessage(), QString());
+    }
+
+    // What a checkout told its traveller stays with the car in the view that shows it, not with
+    // the checkout: the view's next checkout of the car asks until that traveller answers,
+    // though a confirmation settled the doubt meanwhile, and says that the car is booked, and as
+    // what. A checkout in a view whose traveller was told nothing neither asks nor says so.
+    void whatWasToldStaysInItsView_data()
+    {
+        QTest::addColumn<bool>("sameView");
+        QTest::newRow("the view told") << true;
+        QTest::newRow("a view told nothing") << false;
+    }
+
+    void whatWasToldStaysInItsView()
+    {
+        QFETCH(bool, sameView);
+        Checkout checkout;
+        QObject told;
+        QObject booking;
+        QObject untold;
+        QVERIFY(checkout.answerLost(u"car A"_s, &told));
+
+        const auto other = checkout.another(u"car A"_s, 1, &booking);
+        Checkout::answerKnowingly(*other);
+        QVERIFY(Checkout::waitForState(*other, State::Booked));
+        QVERIFY(!other->mayBeBooked());
+        const qsizetype sent = checkout.reservations().size();
+
+        const auto next = checkout.another(u"car A"_s, 1, sameView ? &told : &untold);
+        QCOMPARE(next->asksFirst(), sameView);
+        QCOMPARE(next->bookingState(), sameView ? State::OutcomeUnknown : State::Idle);
+        const auto knownAs = [](const CheckoutViewModel &booked) {
+            return u"This car has been booked: booking ID %1."_s.arg(booked.confirmationId());
+        };
+        QCOMPARE(next->knownBookedMessage(), sameView ? knownAs(*other) : QString());
+        if (sameView)
+            Checkout::answerKnowingly(*next);
+        else
+            next->book();
+        QVERIFY(Checkout::waitForState(*next, State::Booked));
+        QCOMPARE(checkout.reservations().size(), sent + 1);
+        // A booking made in the view told answers it: its next checkout of the car books
+        // without asking. One made in another view answers nothing there.
+        const auto after = checkout.another(u"car A"_s, 1, &told);
+        QCOMPARE(after->asksFirst(), !sameView);
+        QCOMPARE(after->knownBookedMessage(), sameView ? QString() : knownAs(*next));
+    }
+
+    // A checkout asks whether to hold the car again, and another checkout's attempt at the car
+    // goes without an answer meanwhile: holding it again is no longer offered, and the question
+    // gives way to what a lapsed hold in doubt says, whose way on is a new hold. It never stands
+    // asking with nothing to answer with.
+    void aQuestionToHoldAgainGivesWayToANewDoubt()
+    {
+        Checkout checkout;
+        standin::StandinServer &server = checkout.booking.standin.server;
+        auto first = checkout.answerLost(u"car A"_s);
+        QVERIFY(first);
+        server.forgetPreReservations();
+        Checkout::answerKnowingly(*first);
+        QVERIFY(Checkout::waitForState(*first, State::HoldLapsed));
+        const auto second = checkout.another(u"car A"_s);
+        Checkout::answerKnowingly(*second);
+        QVERIFY(Checkout::waitForState(*second, State::Booked));
+        first->holdAgainAndBook();
+        QCOMPARE(first->bookingState(), State::AskingToHoldAgain);
+        QVERIFY(first->canHoldAgain());
+
+        QVERIFY(checkout.answerLost(u"car A"_s));
+        QCOMPARE(first->bookingState(), State::HoldLapsed);
+        QVERIFY(!first->canHoldAgain());
+        QVERIFY(first->bookingMessage().contains(u"Your earlier attempt may have booked it"_s));
+        // The booking ID known before may no longer be the car's latest.
+        QCOMPARE(first->knownBookedMessage(), QString());
+        const qsizetype sent = checkout.reservations().size();
+        first->holdAgainAndBook();
+        QCOMPARE(first->bookingState(), State::HoldLapsed);
+
+        // The way on: a new hold, which asks; the answer books.
+        checkout.preReserve(*first);
+        QCOMPARE(first->bookingState(), State::OutcomeUnknown);
+        Checkout::answerKnowingly(*first);
+        QVERIFY(Checkout::waitForState(*first, State::Booked));
+        QCOMPARE(checkout.reservations().size(), sent + 1);
     }
 
     // The booking is the kit's once it has gone out: its checkout may go while it is on its

@@ -60,6 +60,22 @@ const QString kRefused = u"We could not make your booking. Please try again."_s;
 const QString kHoldLapsedAfterUnknown =
     u"This car is no longer held for you. Your earlier attempt may have booked it: check your "
     "email for a confirmation before you hold it again."_s;
+const QString kHoldLapsed = u"This car is no longer held for you. Hold it again to book it."_s;
+
+// How the traveller of a checkout that asks whether to book again goes on once another view
+// has booked the car.
+enum class Onwards {
+    // Back to the protection options, or to the rental, and on to the checkout: a new hold.
+    backToTheOptions,
+    backToTheRental,
+    // Back to the results, through another car's protection options, and back to the car's
+    // checkout, all before looking at the checkout again: a new checkout, and a new hold.
+    byAnotherCar,
+    // The answer given where the question is asked.
+    answerAtOnce,
+    // Before any answer, the other view tries the car again and loses the answer.
+    anotherAttemptLost,
+};
 
 // Where the second view lives: another window, or the right pane of the first one's window.
 struct Other
@@ -111,6 +127,27 @@ QString headerText(QQuickItem *screen)
     return id ? id->property("text").toString() : QString();
 }
 
+// From the results, the deal of the car at `index` in the list, once its costs have come.
+bool viewDealAt(Journey &journey, int index)
+{
+    const QList<QQuickItem *> deals =
+        test::QuickHarness::findAll(journey.harness.window().contentItem(), u"viewDealButton"_s);
+    if (deals.size() <= index)
+        return false;
+    test::QuickHarness::scrollIntoView(deals.at(index));
+    QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
+                      test::QuickHarness::centreOf(deals.at(index)));
+    return journey.settled(3)
+           && QTest::qWaitFor([&] { return journey.costs() && journey.costs()->hasCosts(); });
+}
+
+// The text of the item `name` on show; empty while none is.
+QString shownText(Journey &journey, const QString &name)
+{
+    QQuickItem *item = journey.item(name);
+    return item ? item->property("text").toString() : QString();
+}
+
 // Keys go to the window the traveller works in: the one in front.
 bool bringToFront(Journey &journey)
 {
@@ -124,6 +161,8 @@ bool toCheckoutInFront(Journey &journey)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Onwards)
 
 class TestTwoViews : public QObject
 {
@@ -244,21 +283,28 @@ private Q_SLOTS:
     // books the same car knowingly and shows its confirmation. The first checkout told its
     // traveller the car may be booked: it keeps asking before Book, or "Hold again and book"
     // once its hold lapsed, and says beside the question that the car is booked, with the
-    // second view's booking ID. Only its own traveller's later, deliberate answer books.
+    // second view's booking ID. Only its own traveller's later, deliberate answer books. What
+    // it told is the view's: a new checkout of the car in it, after a detour through another
+    // car, asks and says as much; and an answer that meets a lapsed hold still says it while it
+    // offers to hold the car again. Asked whether to hold the car again, it gives way to the
+    // way on once another attempt at the car goes without an answer.
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks_data()
     {
         QTest::addColumn<bool>("holdLapsed");
-        // Back past the protection options, whose checkout goes with them unless kept.
-        QTest::addColumn<bool>("backToTheRental");
-        QTest::newRow("book") << false << false;
-        QTest::newRow("book, back to the rental and on") << false << true;
-        QTest::newRow("hold again and book") << true << false;
+        QTest::addColumn<Onwards>("onwards");
+        QTest::newRow("book") << false << Onwards::backToTheOptions;
+        QTest::newRow("book, back to the rental and on") << false << Onwards::backToTheRental;
+        QTest::newRow("book, by way of another car") << false << Onwards::byAnotherCar;
+        QTest::newRow("book, the answer meets a lapsed hold") << false << Onwards::answerAtOnce;
+        QTest::newRow("hold again and book") << true << Onwards::answerAtOnce;
+        QTest::newRow("hold again, another attempt unanswered")
+            << true << Onwards::anotherAttemptLost;
     }
 
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks()
     {
         QFETCH(bool, holdLapsed);
-        QFETCH(bool, backToTheRental);
+        QFETCH(Onwards, onwards);
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
         Other other;
@@ -268,7 +314,7 @@ private Q_SLOTS:
         // The first holds the car last: the service books the latest hold.
         QVERIFY(toCheckoutInFront(journey));
         // Held by a guard: going back may take it away, which the test then says.
-        const QPointer<CheckoutViewModel> checkout = journey.checkout();
+        QPointer<CheckoutViewModel> checkout = journey.checkout();
         QCOMPARE(second.checkout()->car(), checkout->car());
         journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
         QVERIFY(journey.harness.tap(u"bookButton"_s));
@@ -300,20 +346,35 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
         QCOMPARE(journey.arrived(u"/makeRes"_s), sent + 1);
 
-        // The first still says what it told, and now that the car is booked, and as what.
         QVERIFY(bringToFront(journey));
+        if (onwards == Onwards::byAnotherCar) {
+            // The other car's protection options take the checkout with them: the car's
+            // checkout after the detour is a new one.
+            QVERIFY(journey.popTo(2) && viewDealAt(journey, 1) && journey.continueToProtection());
+            QVERIFY(journey.checkout() != checkout.data());
+            QVERIFY(journey.popTo(2) && viewDealAt(journey, 0) && journey.continueToProtection()
+                    && journey.continueToCheckout());
+            QTRY_VERIFY(!checkout);
+            checkout = journey.checkout();
+            QCOMPARE(checkout->car(), second.checkout()->car());
+            QVERIFY(journey.fillDriverAndConsent());
+        }
+
+        // The first still says what it told, and now that the car is booked, and as what.
         QCOMPARE(journey.depth(), 5);
         const QString known = u"This car has been booked: booking ID %1."_s.arg(id);
         QQuickItem *message = journey.item(u"bookingMessage"_s);
-        QTRY_COMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+        QTRY_COMPARE(shownText(journey, u"knownBookedMessage"_s), known);
         QVERIFY(journey.item(u"knownBookedMessage"_s)->isVisible());
         QCOMPARE(message->property("text").toString(), told);
         const QString action = holdLapsed ? u"holdAgainButton"_s : u"bookButton"_s;
         QVERIFY(journey.showWhole(action));
         QQuickItem *button = journey.item(action);
         QVERIFY(button->isEnabled());
-        journey.harness.screenshot(u"two_views_known_booked_"_s
-                                   + (holdLapsed ? u"hold_again"_s : u"book"_s));
+        const QString shot = holdLapsed                         ? u"hold_again"_s
+                             : onwards == Onwards::byAnotherCar ? u"book_after_another_car"_s
+                                                                : u"book"_s;
+        journey.harness.screenshot(u"two_views_known_booked_"_s + shot);
 
         // One tap asks, and two on its heels are no answer.
         const int held = journey.arrived(u"/preRes"_s);
@@ -324,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(message->property("text").toString(),
                  u"Your earlier attempt may have booked this car already. Book it again only if "
                  "no confirmation has reached your email."_s);
-        QCOMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+        QCOMPARE(shownText(journey, u"knownBookedMessage"_s), known);
         // Heard where the focus is, with the question.
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
         QVERIFY(face);
@@ -333,13 +394,35 @@ private Q_SLOTS:
         QCOMPARE(journey.asked(u"/makeRes"_s), sent + 1);
         QCOMPARE(journey.arrived(u"/preRes"_s), held);
         QVERIFY(journey.harness.waitUntilStill());
-        journey.harness.screenshot(u"two_views_known_booked_asked_"_s
-                                   + (holdLapsed ? u"hold_again"_s : u"book"_s));
+        journey.harness.screenshot(u"two_views_known_booked_asked_"_s + shot);
 
-        if (!holdLapsed) {
+        if (onwards == Onwards::anotherAttemptLost) {
+            // The second takes its confirmation off, holds the car again and books it, and
+            // the answer is lost.
+            QVERIFY(bringToFront(second));
+            hostDoes(second, u"pop()"_s);
+            QVERIFY(second.settled(5) && second.backAndHoldAgain());
+            journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+            QVERIFY(second.harness.tap(u"bookButton"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(second.checkout()->bookingState(),
+                                      CheckoutViewModel::BookingState::OutcomeUnknown, 20'000);
+            journey.clearFaults();
+            // Holding the car again is offered no more: the question gives way to what a
+            // lapsed hold in doubt says, and to its way on.
+            QVERIFY(bringToFront(journey));
+            QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::HoldLapsed);
+            QCOMPARE(message->property("text").toString(), kHoldLapsedAfterUnknown);
+            QVERIFY(!journey.item(u"holdAgainButton"_s));
+            QVERIFY(!journey.item(u"bookButton"_s));
+            QVERIFY(journey.showWhole(u"bookingNextStep"_s));
+            journey.harness.screenshot(u"two_views_hold_again_gives_way"_s);
+            QVERIFY(journey.backAndHoldAgain());
+            QTRY_COMPARE(shownText(journey, u"bookingMessage"_s), kOutcomeUnknown);
+            QVERIFY(journey.bookAgainKnowingly());
+        } else if (onwards == Onwards::backToTheOptions || onwards == Onwards::backToTheRental) {
             // The second's hold took this one's place: back, and on to a new hold, which still
             // asks.
-            if (backToTheRental)
+            if (onwards == Onwards::backToTheRental)
                 QVERIFY(journey.popTo(3) && journey.continueToProtection()
                         && journey.continueToCheckout());
             else
@@ -348,16 +431,31 @@ private Q_SLOTS:
             QCOMPARE(journey.checkout(), checkout.data());
             QTRY_COMPARE(journey.item(u"bookingMessage"_s)->property("text").toString(),
                          kOutcomeUnknown);
-            QCOMPARE(journey.item(u"knownBookedMessage"_s)->property("text").toString(), known);
+            QCOMPARE(shownText(journey, u"knownBookedMessage"_s), known);
             QVERIFY(journey.harness.tap(u"bookButton"_s));
             QTRY_COMPARE(checkout->bookingState(),
                          CheckoutViewModel::BookingState::AskingToBookAgain);
         }
-        QTest::qWait(1100);
-        QVERIFY(journey.harness.tap(action));
+        if (onwards != Onwards::anotherAttemptLost) {
+            QTest::qWait(1100);
+            QVERIFY(journey.harness.tap(action));
+        }
+        if (!holdLapsed && onwards == Onwards::answerAtOnce) {
+            // The second's hold took this one's place: nothing goes out, and holding the car
+            // again is offered, answered already, beside what is known of the car.
+            QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::HoldLapsed);
+            QCOMPARE(message->property("text").toString(), kHoldLapsed);
+            QCOMPARE(shownText(journey, u"knownBookedMessage"_s), known);
+            QVERIFY(journey.showWhole(u"holdAgainButton"_s));
+            QVERIFY(journey.item(u"holdAgainButton"_s)->isEnabled());
+            journey.harness.screenshot(u"two_views_known_booked_hold_lapsed"_s);
+            QCOMPARE(journey.asked(u"/makeRes"_s), sent + 1);
+            QVERIFY(journey.harness.tap(u"holdAgainButton"_s));
+        }
         QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
         QVERIFY(journey.settled(6));
-        QCOMPARE(journey.arrived(u"/makeRes"_s), sent + 2);
+        QCOMPARE(journey.arrived(u"/makeRes"_s),
+                 sent + (onwards == Onwards::anotherAttemptLost ? 3 : 2));
     }
 
     // A checkout that waits for another view's booking of another car is not told that car's
@@ -371,15 +469,7 @@ private Q_SLOTS:
         Journey &second = *other.window;
         // The second traveller takes the second car of the list.
         QVERIFY(bringToFront(second));
-        QVERIFY(second.pickDublinAirport() && second.searchCars());
-        const QList<QQuickItem *> deals =
-            test::QuickHarness::findAll(second.harness.window().contentItem(), u"viewDealButton"_s);
-        QVERIFY(deals.size() > 1);
-        test::QuickHarness::scrollIntoView(deals.at(1));
-        QTest::mouseClick(&second.harness.window(), Qt::LeftButton, {},
-                          test::QuickHarness::centreOf(deals.at(1)));
-        QVERIFY(second.settled(3));
-        QVERIFY(QTest::qWaitFor([&] { return second.costs() && second.costs()->hasCosts(); }));
+        QVERIFY(second.pickDublinAirport() && second.searchCars() && viewDealAt(second, 1));
         QVERIFY(second.continueToProtection() && second.continueToCheckout()
                 && second.fillDriverAndConsent());
         // The first holds its car last: the service books the latest hold.

@@ -239,7 +239,8 @@ Page {
                     Accessible.role: Accessible.AlertMessage
                     Accessible.name: text
                 }
-                // Beside the question whether to book again: the car is booked, and as what.
+                // Where the traveller was told the car may be booked, beside the question whether
+                // to book again and after the answer: the car is booked, and as what.
                 Text {
                     objectName: "knownBookedMessage"
                     Layout.fillWidth: true

@@ -465,16 +465,16 @@ QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,
 
 void CheckoutViewModel::setBookingState(BookingState state, KitText message)
 {
-    // Told that the car may be booked, the traveller is asked until answering; a booking made
-    // here answers it too.
+    // Told that the car may be booked, the traveller is asked until answering, in whichever
+    // checkout of the car the view shows next; a booking made here answers it too.
     const bool saysMayBeBooked = state == BookingState::OutcomeUnknown
                                  || state == BookingState::AskingToBookAgain
                                  || state == BookingState::AskingToHoldAgain
                                  || (state == BookingState::HoldLapsed && mayBeBooked());
     if (saysMayBeBooked)
-        m_unanswered = carKey();
+        m_ledger.tell(carKey(), view());
     else if (state == BookingState::Booked)
-        m_unanswered.clear();
+        m_ledger.settle(carKey(), view());
     if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
         return;
     m_bookingState = state;
@@ -635,7 +635,7 @@ void CheckoutViewModel::book()
     // knowingly, in a step of its own.
     if (asksFirst() && !answered(BookingState::AskingToBookAgain))
         return;
-    m_unanswered.clear();
+    m_ledger.answer(carKey(), view());
     bookDroppingError();
 }
 
@@ -674,7 +674,7 @@ void CheckoutViewModel::holdAgainAndBook()
     // Told that the car may be booked, the traveller holds it again as knowingly as it books.
     if (asksFirst() && !answered(BookingState::AskingToHoldAgain))
         return;
-    m_unanswered.clear();
+    m_ledger.answer(carKey(), view());
     // The hold that took this one's place may be the booking on its way.
     if (m_service.isReservationInFlight()) {
         setBookingState(BookingState::Waiting, bookingUnderWayMessage());
@@ -690,12 +690,15 @@ bool CheckoutViewModel::mayBeBooked() const
 
 bool CheckoutViewModel::asksFirst() const
 {
-    return mayBeBooked() || (!m_unanswered.isEmpty() && m_unanswered == carKey());
+    return mayBeBooked() || m_ledger.isAsking(carKey(), view());
 }
 
 QString CheckoutViewModel::knownBookedMessage() const
 {
-    if (m_unanswered.isEmpty() || m_unanswered != carKey())
+    // Said where the traveller was told, also once answered while the answer has not booked
+    // the car; not beside a booking on its way, whose outcome is still to come.
+    if (m_bookingState == BookingState::Booking || m_bookingState == BookingState::Booked
+        || !m_ledger.wasTold(carKey(), view()))
         return QString();
     const std::optional<QString> id = m_ledger.bookedAs(carKey());
     return id ? carBookedMessage(*id).toString() : QString();
@@ -715,6 +718,16 @@ QString CheckoutViewModel::carKey() const
     return m_car.isEmpty() ? m_ownKey : m_car;
 }
 
+const QObject *CheckoutViewModel::view() const
+{
+    return m_journey ? m_journey.data() : this;
+}
+
+QObject *CheckoutViewModel::view()
+{
+    return m_journey ? m_journey.data() : this;
+}
+
 void CheckoutViewModel::refreshDoubt()
 {
     Q_EMIT mayBeBookedChanged();
@@ -732,6 +745,13 @@ void CheckoutViewModel::refreshDoubt()
         break;
     case BookingState::HoldLapsed:
         setBookingState(BookingState::HoldLapsed, holdLapsedMessage(true));
+        break;
+    case BookingState::AskingToHoldAgain:
+        // Another attempt at the car went without an answer meanwhile: holding it again is no
+        // longer offered, and the question gives way to what a lapsed hold in doubt says, with
+        // its way on.
+        if (!canHoldAgain())
+            setBookingState(BookingState::HoldLapsed, holdLapsedMessage(true));
         break;
     default:
         break;

@@ -120,10 +120,6 @@ quint64 BookingLedger::begin(const QString &car, QObject *journey)
     const quint64 attempt = ++m_attempts;
     const bool wasUnderWay = isBookingUnderWay();
     m_underWay.insert(attempt, {car, journey});
-    // What settled the car before does not answer this attempt: were it to go without an
-    // answer, the earlier booking's ID would read as this one's.
-    if (m_booked.remove(car))
-        Q_EMIT doubtsChanged();
     if (!wasUnderWay)
         Q_EMIT bookingUnderWayChanged();
     return attempt;
@@ -166,9 +162,12 @@ void BookingLedger::fail(quint64 attempt, Verdict verdict, const KitText &messag
 {
     const QString car = m_underWay.value(attempt).car;
     // A refusal of this attempt says nothing of an earlier one that may have booked the car:
-    // only a confirmation settles that.
+    // only a confirmation settles that. An attempt without an answer may have booked the car
+    // anew, and the booking ID an earlier confirmation named would read as its own; a refused
+    // one booked nothing and leaves that booking known.
     if (verdict == Verdict::Unknown && !car.isEmpty() && !m_doubts.contains(car)) {
         m_doubts.insert(car);
+        m_booked.remove(car);
         Q_EMIT doubtsChanged();
     }
     if (!told && !message.isEmpty()) {
@@ -184,6 +183,48 @@ void BookingLedger::told(quint64 attempt)
     m_owedFailures.removeIf([attempt](const OwedFailure &owed) { return owed.attempt == attempt; });
     if (m_owedFailures.size() != before)
         Q_EMIT owedChanged();
+}
+
+void BookingLedger::tell(const QString &car, QObject *view)
+{
+    if (!view)
+        return;
+    auto found = m_told.find(view);
+    if (found == m_told.end()) {
+        // A view that goes takes what its traveller was told with it.
+        const QMetaObject::Connection gone =
+            connect(view, &QObject::destroyed, this, [this, view] { m_told.remove(view); });
+        found = m_told.insert(view, {{}, gone});
+    }
+    found->asking.insert(car, true);
+}
+
+void BookingLedger::answer(const QString &car, const QObject *view)
+{
+    const auto found = m_told.find(view);
+    if (found != m_told.end() && found->asking.contains(car))
+        found->asking[car] = false;
+}
+
+void BookingLedger::settle(const QString &car, const QObject *view)
+{
+    const auto found = m_told.find(view);
+    if (found == m_told.end() || !found->asking.remove(car) || !found->asking.isEmpty())
+        return;
+    disconnect(found->gone);
+    m_told.erase(found);
+}
+
+bool BookingLedger::isAsking(const QString &car, const QObject *view) const
+{
+    const auto found = m_told.constFind(view);
+    return found != m_told.constEnd() && found->asking.value(car, false);
+}
+
+bool BookingLedger::wasTold(const QString &car, const QObject *view) const
+{
+    const auto found = m_told.constFind(view);
+    return found != m_told.constEnd() && found->asking.contains(car);
 }
 
 BookingConfirmation *BookingLedger::owedConfirmation() const

@@ -127,12 +127,29 @@ public:
     // car has come since.
     bool mayHaveBooked(const QString &car) const { return m_doubts.contains(car); }
     // The booking ID of the latest confirmation of `car`, empty when its answer named none;
-    // nullopt while no confirmation of the car has come.
+    // nullopt while no confirmation of the car has come since the last attempt at it without
+    // an answer.
     std::optional<QString> bookedAs(const QString &car) const
     {
         const auto found = m_booked.constFind(car);
         return found == m_booked.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }
+
+    // The traveller of `view` (a journey, or a checkout that no journey shows) has been told
+    // that `car` may be booked already: every checkout of the car there asks before it books
+    // until that traveller answers, though a confirmation settles the doubt meanwhile, and says
+    // what is known of the car until a booking of it is made there. The ledger is the views'
+    // and the checkouts' alike: what was told outlives the checkout that told it.
+    void tell(const QString &car, QObject *view);
+    // The traveller of `view` answered: the next booking of `car` there goes without asking.
+    void answer(const QString &car, const QObject *view);
+    // A booking of `car` was made from `view`: what was told there no longer stands.
+    void settle(const QString &car, const QObject *view);
+    // Whether the traveller of `view` was told that `car` may be booked and has not answered.
+    bool isAsking(const QString &car, const QObject *view) const;
+    // Whether the traveller of `view` was told so, answered or not, and no booking of the car
+    // has been made there since.
+    bool wasTold(const QString &car, const QObject *view) const;
 
     BookingConfirmation *owedConfirmation() const;
     bool isOwed(BookingConfirmation *confirmation) const
@@ -198,6 +215,14 @@ private:
     };
     QList<ShownJourney> m_shownJourneys;
     QSet<QString> m_doubts;
+    // Per view whose traveller was told that a car may be booked, the cars told of, each with
+    // whether its question still waits for an answer; and the end of the view, which takes them.
+    struct Told
+    {
+        QHash<QString, bool> asking;
+        QMetaObject::Connection gone;
+    };
+    QHash<const QObject *, Told> m_told;
     // The cars confirmed booked, with the booking ID of each one's latest confirmation.
     QHash<QString, QString> m_booked;
     QList<BookingConfirmation *> m_owedConfirmations;
