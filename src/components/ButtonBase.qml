@@ -46,7 +46,7 @@ AbstractButton {
         const key = event.key
         if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
             return
-        const held = KeyHold.pressIsHeld(root, key, event.isAutoRepeat)
+        const held = KeyHold.pressIsHeld(root, key)
         const repeats = held && root.repeatsWhileHeld && KeyHold.wentDownOn(root, key)
         if (key === Qt.Key_Space) {
             // The control presses the button on a new press of Space, and clicks it on release.
@@ -63,11 +63,13 @@ AbstractButton {
         const key = event.key
         if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
             return
-        KeyHold.released(root, key, event.isAutoRepeat)
         // Space clicks as it comes up only after a press this button took; a repeat's release
         // leaves the button down.
         event.accepted = key === Qt.Key_Space && (event.isAutoRepeat || !root.pressed)
     }
+    // A key may be held down before it reaches any button, on a control that is none: the keys
+    // are followed from the first button on, so such a key is known to be held.
+    Component.onCompleted: KeyHold.follow()
     onActiveFocusChanged: {
         if (!root.activeFocus)
             KeyHold.focusLeft(root)

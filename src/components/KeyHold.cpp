@@ -1,12 +1,12 @@
 #include "KeyHold.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QHash>
-#include <QMetaMethod>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
 
-#include <utility>
+#include <optional>
 
 namespace tarvo {
 
@@ -15,17 +15,20 @@ namespace {
 // A release followed this closely by a press of the same key is a repeat, when the key had been
 // down long enough to repeat: a repeat's press follows its release at once, and no hand lifts a
 // key it held and presses it again so fast. Keys repeat only after a delay, far longer than a
-// tap, so taps in quick succession stay presses.
+// tap, so taps in quick succession stay presses. All of it is reckoned in the events' own
+// times, which keep the spacing the hand gave them however late the events are handled.
 constexpr qint64 kRepeatPairMs = 40;
 constexpr qint64 kRepeatDelayMs = 100;
 
 struct Hold
 {
-    qint64 downSince = -1;
-    qint64 releasedAt = -1;
+    bool down = false;
+    // Whether the latest press continues a hold: a repeat, not a new press.
+    bool repeating = false;
+    quint64 downSince = 0;
+    // The time of the latest release that let the key up, if any.
+    std::optional<quint64> releasedAt;
     QPointer<QQuickItem> downOn;
-    // The release's click, still to come as the button handles the release.
-    QMetaObject::Connection clickToCome;
 };
 
 QHash<int, Hold> &holds()
@@ -34,79 +37,102 @@ QHash<int, Hold> &holds()
     return byKey;
 }
 
-// The key whose release's click is being handled.
-int &keyToStamp()
+bool pressesButtons(int key)
 {
-    static int key = 0;
-    return key;
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-qint64 now()
+// Sees each press and release of the keys that press buttons before any control handles it.
+class KeyWatch : public QObject
 {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            const auto *keyEvent = static_cast<const QKeyEvent *>(event);
+            if (pressesButtons(keyEvent->key()))
+                see(type, keyEvent->key(), keyEvent->timestamp(), keyEvent->isAutoRepeat());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Seen
+    {
+        QEvent::Type type = QEvent::None;
+        int key = 0;
+        quint64 timestamp = 0;
+        bool autoRepeat = false;
+        bool operator==(const Seen &) const = default;
+    };
+
+    void see(QEvent::Type type, int key, quint64 timestamp, bool autoRepeat)
+    {
+        // An event comes here once for each object it is delivered to: the window, a view that
+        // hands it on to its own window, each item it propagates to. It counts once.
+        const Seen seen{type, key, timestamp, autoRepeat};
+        if (seen == m_last)
+            return;
+        m_last = seen;
+
+        Hold &hold = holds()[key];
+        if (type == QEvent::KeyRelease) {
+            // A release marked as a repeat keeps the key down.
+            if (!autoRepeat) {
+                hold.down = false;
+                hold.releasedAt = timestamp;
+            }
+            return;
+        }
+        // An unmarked press is a repeat's when it follows the key's release at once, the key
+        // having been down long enough to repeat. A press stamped before the release (times from
+        // another source) is a new one.
+        bool pairedRepeat = false;
+        if (!hold.down && hold.releasedAt) {
+            const auto up = qint64(timestamp - *hold.releasedAt);
+            pairedRepeat = up >= 0 && up < kRepeatPairMs
+                           && qint64(*hold.releasedAt - hold.downSince) >= kRepeatDelayMs;
+        }
+        hold.repeating = autoRepeat || pairedRepeat;
+        hold.down = true;
+        if (!hold.repeating) {
+            // A new press: the button it reaches, if any, says so as it handles it.
+            hold.downSince = timestamp;
+            hold.downOn = nullptr;
+        }
+    }
+
+    Seen m_last;
+};
 
 } // namespace
 
-bool KeyHold::pressIsHeld(QQuickItem *button, int key, bool autoRepeat)
+void KeyHold::follow()
+{
+    static QPointer<KeyWatch> watch;
+    auto *application = QCoreApplication::instance();
+    if (watch || !application)
+        return;
+    watch = new KeyWatch(application);
+    application->installEventFilter(watch);
+}
+
+bool KeyHold::pressIsHeld(QQuickItem *button, int key)
 {
     Hold &hold = holds()[key];
-    QObject::disconnect(std::exchange(hold.clickToCome, {}));
-    const bool held = autoRepeat
-                      || (hold.releasedAt >= 0 && now() - hold.releasedAt < kRepeatPairMs
-                          && hold.releasedAt - hold.downSince >= kRepeatDelayMs);
-    if (!held) {
-        hold.downSince = now();
+    if (!hold.repeating)
         hold.downOn = button;
-    }
-    return held;
+    return hold.repeating;
 }
 
 bool KeyHold::wentDownOn(QQuickItem *button, int key)
 {
     const auto found = holds().constFind(key);
     return button && found != holds().cend() && found->downOn == button;
-}
-
-void KeyHold::released(QQuickItem *button, int key, bool autoRepeat)
-{
-    if (autoRepeat)
-        return;
-    Hold &hold = holds()[key];
-    hold.releasedAt = now();
-    // A release that clicks (Space's) is over once the click has been handled, however long
-    // that takes: a repeat's press follows the end of it, not its start. Connected after the
-    // button's own handlers, so it runs last.
-    QObject::disconnect(std::exchange(hold.clickToCome, {}));
-    const int clicked = button ? button->metaObject()->indexOfSignal("clicked()") : -1;
-    if (clicked < 0)
-        return;
-    KeyHold *watcher = clickWatcher();
-    keyToStamp() = key;
-    hold.clickToCome = QObject::connect(
-        button, button->metaObject()->method(clicked), watcher,
-        watcher->metaObject()->method(watcher->metaObject()->indexOfSlot("clickHandled()")),
-        Qt::SingleShotConnection);
-}
-
-KeyHold *KeyHold::clickWatcher()
-{
-    static auto *watcher = new KeyHold;
-    return watcher;
-}
-
-void KeyHold::clickHandled()
-{
-    const auto found = holds().find(keyToStamp());
-    if (found == holds().end())
-        return;
-    found->releasedAt = now();
-    found->clickToCome = {};
 }
 
 void KeyHold::focusLeft(QQuickItem *button)

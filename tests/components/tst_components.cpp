@@ -1858,28 +1858,39 @@ private Q_SLOTS:
 
     // A key held on a button presses it once, however its repeats arrive, also when the button
     // hands the focus on as it acts: the button that then has the focus is not pressed by the
-    // key held from before. Lifted and pressed again, the key presses again.
+    // key held from before. Nor is it when the key went down on a control that is no button of
+    // the kit, one that hands the focus to a button as it acts (as a picker's wheel closes its
+    // sheet onto the field that opened it). Lifted and pressed again, the key presses again.
     void aHeldKeyPressesOnce_data()
     {
-        test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space});
+        test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space},
+                             {"on a button", "on another control"});
     }
     void aHeldKeyPressesOnce()
     {
         QFETCH(Qt::Key, key);
         QFETCH(test::KeyRepeats, form);
+        QFETCH(QString, start);
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(qml(R"qml(
             Column {
                 property int firstClicks: 0
                 property int nextClicks: 0
                 PrimaryButton {
-                    objectName: "first"; text: "Continue"; width: 300
+                    objectName: "on a button"; text: "Continue"; width: 300
                     // A click that takes a while, as on a slow device: the held key's repeats
                     // follow the end of it.
                     onClicked: {
                         const end = Date.now() + 60
                         while (Date.now() < end) {}
                         parent.firstClicks++
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+                Item {
+                    objectName: "on another control"; width: 300; height: 40
+                    Keys.onPressed: event => {
+                        event.accepted = true
                         next.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
@@ -1892,17 +1903,54 @@ private Q_SLOTS:
         QVERIFY(root);
         QVERIFY(harness.showAndSettle());
         QQuickWindow &window = harness.window();
-        child(root, u"first"_s)->forceActiveFocus(Qt::TabFocusReason);
+        child(root, start)->forceActiveFocus(Qt::TabFocusReason);
 
         test::holdKey(&window, key, form, 5);
-        QCOMPARE(root->property("firstClicks").toInt(), 1);
+        QCOMPARE(root->property("firstClicks").toInt(), start == u"on a button"_s ? 1 : 0);
         QCOMPARE(root->property("nextClicks").toInt(), 0);
+        QCOMPARE(window.activeFocusItem(), child(root, u"next"_s));
+        QVERIFY(!child(root, u"next"_s)->property("down").toBool());
         QTest::qWait(100);
         test::holdKey(&window, key, form, 5);
-        QCOMPARE(root->property("firstClicks").toInt(), 1);
         QCOMPARE(root->property("nextClicks").toInt(), 1);
         QCOMPARE(window.activeFocusItem(), child(root, u"next"_s));
         QVERIFY(!child(root, u"next"_s)->property("down").toBool());
+    }
+
+    // Two presses of a key in quick succession are two presses, also when the first one's click
+    // takes a while and the second arrives, already lifted, while it runs: the events keep the
+    // times the hand gave them.
+    void aQuickSecondPressPressesAgain_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Enter") << Qt::Key_Enter;
+        QTest::newRow("Space") << Qt::Key_Space;
+    }
+    void aQuickSecondPressPressesAgain()
+    {
+        QFETCH(Qt::Key, key);
+        QuickHarness harness;
+        auto *button = harness.create<QQuickItem>(qml(R"qml(
+            PrimaryButton {
+                property int clicks: 0
+                text: "Continue"; width: 300
+                // A click that takes a while, as on a slow device.
+                onClicked: {
+                    const end = Date.now() + 200
+                    while (Date.now() < end) {}
+                    clicks++
+                }
+            })qml"));
+        QVERIFY(button);
+        QVERIFY(harness.showAndSettle());
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::qWait(100);
+
+        // Two taps 60 ms apart, each 30 ms down.
+        test::strikeKey(&harness.window(), key, {{true, 0}, {false, 30}, {true, 60}, {false, 90}});
+        QCOMPARE(button->property("clicks").toInt(), 2);
+        QVERIFY(!button->property("down").toBool());
     }
 
     // Each knob of the price slider takes the keyboard; the arrows move it a whole price, and

@@ -1,6 +1,7 @@
 #include "Await.h"
 #include "ButtonChecks.h"
 #include "FitChecks.h"
+#include "HeldKey.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Reading.h"
@@ -20,6 +21,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -640,6 +642,42 @@ DateCalendarView {
             QVERIFY(dateField->property("visualFocus").toBool());
             panel.settle();
         }
+    }
+
+    // Return or Enter held on the time wheel closes its sheet, and the focus goes back to the
+    // time field, however the key's repeats arrive: none of them presses the field, which would
+    // open the sheet again. Lifted and pressed again on the field, the key opens it.
+    void aKeyHeldOnTheWheelClosesItsSheetOnce_data()
+    {
+        tarvo::test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter});
+    }
+    void aKeyHeldOnTheWheelClosesItsSheetOnce()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(tarvo::test::KeyRepeats, form);
+        PanelFixture panel;
+        QVERIFY(panel.open());
+        // Opened by a tap: the key goes down first on the wheel.
+        QQuickItem *timeField = panel.item(u"pickupTimeField"_s);
+        QVERIFY(timeField);
+        QVERIFY(panel.tap(u"pickupTimeField"_s));
+        QQuickItem *wheel = panel.item(u"timeWheel"_s);
+        QVERIFY(wheel);
+        QTRY_COMPARE(panel.focused(), wheel);
+        panel.settle();
+        const QString time = panel.search()->pickupTime();
+
+        // Held for over a second, well past the sheet's closing.
+        QSignalSpy pressed(timeField, SIGNAL(clicked()));
+        tarvo::test::holdKey(panel.window(), key, form, 30);
+        QTRY_COMPARE(panel.focused(), timeField);
+        panel.settle();
+        QVERIFY(!panel.onScreen(u"timeWheel"_s));
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(panel.search()->pickupTime(), time);
+
+        tarvo::test::holdKey(panel.window(), key, form, 0);
+        QTRY_COMPARE(panel.focused(), panel.item(u"timeWheel"_s));
     }
 
     // The calendar closed with Escape, then opened by pointer: the ring is the keyboard's, so
