@@ -19,9 +19,11 @@
 
 #include <QAccessible>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -202,6 +204,112 @@ QStringList wordsBrokenIn(QQuickItem *text)
                     text->objectName(), block.text().left(end - block.position()).section(u' ', -1),
                     block.text().mid(end - block.position()).section(u' ', 0, 0)));
         }
+    }
+    return found;
+}
+
+// Every line of the text edit `text` where a link's underline does not run under the link's
+// characters as the document draws them there, from the first to the last, the hyphen of a word
+// the line breaks included; and every underline under no link. The characters are measured by
+// the glyphs the document's layout draws, not as the text places its underlines.
+QStringList underlinesAmiss(QQuickItem *text)
+{
+    const QTextDocument *document =
+        text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    QList<QRectF> underlines;
+    const QList<QQuickItem *> items = test::QuickHarness::findAll(text, u"linkUnderline"_s);
+    for (const QQuickItem *item : items) {
+        if (item->isVisible())
+            underlines.append(
+                item->mapRectToItem(text, QRectF(0, 0, item->width(), item->height())));
+    }
+    QList<bool> matched(underlines.size(), false);
+    // The document is drawn inside the padding.
+    const QPointF origin(text->property("leftPadding").toReal(),
+                         text->property("topPadding").toReal());
+    QStringList found;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString words = block.text();
+        // The links of the block, from where to where in it.
+        QList<std::pair<int, int>> links;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            const int start = fragment.position() - block.position();
+            if (!links.isEmpty() && links.constLast().second == start)
+                links.last().second += fragment.length();
+            else
+                links.append({start, start + fragment.length()});
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            const QPointF at = origin + layout->position() + QPointF(0, line.y());
+            // A blank is not shown, nor is a soft hyphen but where the line breaks at it.
+            const auto shown = [&words, end](int c) {
+                return !words.at(c).isSpace() && (words.at(c) != QChar::SoftHyphen || c + 1 == end);
+            };
+            for (const auto &[start, stop] : std::as_const(links)) {
+                int first = -1;
+                int last = -1;
+                for (int c = qMax(start, line.textStart()); c < qMin(stop, end); ++c) {
+                    if (shown(c)) {
+                        first = first < 0 ? c : first;
+                        last = c;
+                    }
+                }
+                if (first < 0)
+                    continue;
+                qreal left = qInf();
+                qreal right = -qInf();
+                for (const QGlyphRun &run : line.glyphRuns(first, last + 1 - first)) {
+                    const QList<QPointF> places = run.positions();
+                    const QList<QPointF> advances =
+                        run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                    for (qsizetype g = 0; g < places.size(); ++g) {
+                        left = qMin(left, places.at(g).x());
+                        right = qMax(right, places.at(g).x() + advances.at(g).x());
+                    }
+                }
+                left += at.x();
+                right += at.x();
+                // As read on the line: a soft hyphen only where it shows.
+                QString shownWords = words.mid(first, last + 1 - first);
+                const bool hyphenated = shownWords.endsWith(QChar::SoftHyphen);
+                shownWords.remove(QChar::SoftHyphen);
+                if (hyphenated)
+                    shownWords += u'-';
+                qsizetype under = -1;
+                for (qsizetype u = 0; u < underlines.size(); ++u) {
+                    const QRectF &underline = underlines.at(u);
+                    if (underline.center().y() > at.y()
+                        && underline.center().y() < at.y() + line.height()
+                        && underline.right() > left && underline.left() < right)
+                        under = u;
+                }
+                if (under < 0) {
+                    found.append(
+                        u"%1: \"%2\" is not underlined"_s.arg(text->objectName(), shownWords));
+                    continue;
+                }
+                matched[under] = true;
+                const QRectF &underline = underlines.at(under);
+                if (qAbs(underline.left() - left) > 1 || qAbs(underline.right() - right) > 1)
+                    found.append(
+                        u"%1: \"%2\" is underlined from %3 to %4, drawn from %5 to %6"_s.arg(
+                            text->objectName(), shownWords, QString::number(underline.left()),
+                            QString::number(underline.right()), QString::number(left),
+                            QString::number(right)));
+            }
+        }
+    }
+    for (qsizetype u = 0; u < underlines.size(); ++u) {
+        if (!matched.at(u))
+            found.append(u"%1: an underline at %2, %3 is under no link"_s.arg(
+                text->objectName(), QString::number(underlines.at(u).x()),
+                QString::number(underlines.at(u).y())));
     }
     return found;
 }
@@ -1059,8 +1167,9 @@ private Q_SLOTS:
     }
     // The consent at each text size, language, direction and phone width. Scrolled in steps down
     // to the end of the checkout, a sentence looks the same wherever it lies, so no line is drawn
-    // over its words but the underline under each link's own; and a word too long for a line
-    // breaks with a hyphen.
+    // over its words but the underline under each link's own; each link's underline runs under
+    // all of its characters on every line, to the hyphen a line ends in; and a word too long
+    // for a line breaks with a hyphen.
     void consentAtEveryWidth()
     {
         QFETCH(int, width);
@@ -1084,6 +1193,8 @@ private Q_SLOTS:
         for (QQuickItem *sentence : std::as_const(sentences)) {
             const QStringList broken = wordsBrokenIn(sentence);
             QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; "_s)));
+            const QStringList amiss = underlinesAmiss(sentence);
+            QVERIFY2(amiss.isEmpty(), qPrintable(amiss.join(u"; "_s)));
         }
 
         // Every step over the last screenful, coarser above, until the sentences are gone.

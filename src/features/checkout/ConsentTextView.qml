@@ -96,14 +96,26 @@ TextEdit {
         let line = null
         // Never past the document, which may hold less than the sentence as it is torn down.
         const last = Math.min(end, root.length)
+        let before = null
         for (let i = start; i < last; ++i) {
             const here = root.positionToRectangle(i)
             const next = root.positionToRectangle(i + 1)
-            // The last character of a line: its width does not matter, as it is a space where
-            // the line breaks or the end of the words.
-            const sameLine = Math.abs(next.y - here.y) < 1
-            const left = sameLine ? Math.min(here.x, next.x) : here.x
-            const right = sameLine ? Math.max(here.x, next.x) : here.x
+            let left = Math.min(here.x, next.x)
+            let right = Math.max(here.x, next.x)
+            if (Math.abs(next.y - here.y) >= 1) {
+                // The last character of a line, whose far edge no position marks: a blank
+                // where the line breaks takes no room, any other character (a hyphen, the last
+                // letter of a word broken there) its advance onwards in the direction the line
+                // runs, and a soft hyphen, which measures nothing, the hyphen it shows there.
+                const shown = root._shown.charAt(i)
+                const character = shown === "\u00ad" ? "-" : shown
+                const advance = /\s/.test(character) ? 0 : metrics.advanceWidth(character)
+                const backwards = before !== null && Math.abs(before.y - here.y) < 1
+                    && before.x > here.x
+                left = backwards ? here.x - advance : here.x
+                right = backwards ? here.x : here.x + advance
+            }
+            before = here
             if (line && Math.abs(line.y - here.y) < 1) {
                 line.left = Math.min(line.left, left)
                 line.right = Math.max(line.right, right)
