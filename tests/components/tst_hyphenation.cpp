@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using tarvo::Hyphenation;
@@ -60,6 +64,62 @@ private Q_SLOTS:
         QTRY_COMPARE(text->property("text").toString(),
                      Hyphenation::hyphenate(u"internationalization"_s, 0, english));
         QVERIFY(!Hyphenation::instance()->isReading());
+    }
+
+    // The harness's wait for a still screen: the time patterns take to read is not the screen's.
+    // Patterns that come long after the wait's time lay the text out again, and the wait then
+    // looks at the screen until it rests, not giving up at the first look after the read. The
+    // patterns come through a pipe, so the read lasts as long as the test has it last.
+    void stillnessOutlastsAReadLongerThanItsTime()
+    {
+        QTemporaryDir patterns;
+        const QString file = patterns.filePath(u"hyph_en_US.dic"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        Hyphenation::setPatternDirectory(patterns.path());
+        const auto restore =
+            qScopeGuard([] { Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s); });
+        // Never blocks: the pipe opens only while the reader is there, waiting in its own open
+        // for a writer, and the few patterns fit in its buffer.
+        bool delivered = false;
+        const auto deliver = [&file, &delivered] {
+            if (delivered)
+                return;
+            const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            QFile pipe;
+            delivered = fd >= 0 && pipe.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+                        && pipe.write("UTF-8\n1na\n1tio\n1za\n") > 0;
+        };
+        // A read left waiting for its patterns would keep the test from quitting.
+        const auto release = qScopeGuard([&deliver, &delivered] {
+            const bool released = QTest::qWaitFor([&] {
+                deliver();
+                return delivered || !Hyphenation::instance()->isReading();
+            });
+            if (!released)
+                qWarning("the read of the patterns is left waiting for them");
+        });
+
+        tarvo::test::QuickHarness harness({200, 200});
+        QObject *text = harness.create("import Tarvo\n"
+                                       "HyphenableText { sourceText: 'internationalization'; "
+                                       "locale: Qt.locale('en_US'); font.pixelSize: 40 }");
+        QVERIFY(text);
+        QVERIFY(harness.showAndSettle());
+        QTRY_VERIFY(Hyphenation::instance()->isReading());
+        const QImage unhyphenated = harness.grab();
+
+        constexpr int timeout = 1000;
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, deliver);
+        later.start(timeout * 5 / 2);
+        QVERIFY(harness.waitUntilStill(timeout));
+        QVERIFY(delivered);
+        QVERIFY(!Hyphenation::instance()->isReading());
+        const QString hyphenated = Hyphenation::hyphenate(u"internationalization"_s, 0, english);
+        QVERIFY(hyphenated.contains(Hyphenation::softHyphen));
+        QCOMPARE(text->property("text").toString(), hyphenated);
+        QVERIFY(harness.grab() != unhyphenated);
     }
 
     void hyphenates_data()

@@ -191,19 +191,24 @@ bool QuickHarness::waitUntilStill(int timeout)
     // Animations advance on timers that fall due before the next look (several frames later),
     // so an unchanged picture over three looks means nothing moves, not that nothing ran.
     QDeadlineTimer deadline(timeout);
-    // A language's patterns take seconds to read, more in a sanitized build: the time they take
-    // is not the screen's.
+    // A language's patterns take seconds to read, more in a sanitized build or on a busy
+    // machine: the time they take is not the screen's. Their end lays the texts that waited for
+    // them out again, and the screen has its whole time from then on to come to rest. A read
+    // that lasts a minute longer than that is taken for one that never ends.
     QDeadlineTimer patternsDeadline(timeout + 60'000);
+    bool reading = tarvo::Hyphenation::instance()->isReading();
     QImage before = grab();
     int unchanged = 0;
     while (unchanged < 2) {
-        const bool reading = tarvo::Hyphenation::instance()->isReading();
-        if ((deadline.hasExpired() && !reading) || patternsDeadline.hasExpired())
+        if (reading ? patternsDeadline.hasExpired() : deadline.hasExpired())
             return false;
         letTimePass(50ms);
         QImage now = grab();
         // Patterns read on a worker lay the texts that wait for them out again.
-        const bool still = now == before && !tarvo::Hyphenation::instance()->isReading();
+        reading = tarvo::Hyphenation::instance()->isReading();
+        if (reading)
+            deadline.setRemainingTime(timeout);
+        const bool still = now == before && !reading;
         unchanged = still ? unchanged + 1 : 0;
         before = std::move(now);
     }
