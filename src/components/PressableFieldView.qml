@@ -16,17 +16,8 @@ ButtonBase {
     // Where the caption and the value begin, past the symbol. Its width rather than its
     // visibility: the field hidden under another screen keeps its layout.
     readonly property real textIndent: icon.width > 0 ? icon.width + contentRow.spacing : 0
-    // The least width at which the value breaks inside none of its words. A caption's word too
-    // long for its line breaks with a hyphen, so it does not count.
-    readonly property real leastWidth: root.textIndent + root.widestWord(root.shownValue)
-
-    // The width of the widest of `text`'s words in the value's font.
-    function widestWord(text: string): real {
-        // Its font read here, the width follows a change of text size.
-        if (valueMetrics.font.pixelSize <= 0)
-            return 0
-        return text.split(/\s+/).reduce((widest, word) => Math.max(widest, valueMetrics.advanceWidth(word)), 0)
-    }
+    // The value's font, for an owner that measures the value's words.
+    readonly property font valueFont: valueText.font
 
     implicitWidth: 300
     implicitHeight: contentRow.implicitHeight
@@ -82,10 +73,5 @@ ButtonBase {
                 horizontalAlignment: Text.AlignLeft
             }
         }
-    }
-
-    FontMetrics {
-        id: valueMetrics
-        font: valueText.font
     }
 }

@@ -12,10 +12,13 @@ ButtonBase {
     property string label
     property string value
 
-    readonly property bool oneLine: contentRow.implicitWidth <= root.availableWidth
+    // Caption, value and chevron side by side, each as wide as it is.
+    readonly property real oneLineWidth: caption.implicitWidth + content.captionGap
+                                         + valueLine.naturalWidth
+    readonly property bool oneLine: root.oneLineWidth <= root.availableWidth
 
-    implicitWidth: contentRow.implicitWidth
-    implicitHeight: root.oneLine ? contentRow.implicitHeight : stacked.implicitHeight
+    implicitWidth: root.oneLineWidth
+    implicitHeight: root.oneLine ? Math.max(caption.height, valueLine.height) : stacked.height
     padding: 0
     // Its words reach the row's edges: the ring stands further out than round a symbol, so it
     // clears them as the other rings clear theirs.
@@ -27,103 +30,106 @@ ButtonBase {
     // By id: what is declared inside the deferred contentItem cannot hold ids.
     contentItem: content
 
-    component Caption: Text {
-        text: root.label
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignLeft
-        font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
-        color: TarvoTheme.text
-    }
-
-    // The value and the chevron after it; with `wraps`, the value wraps to leave the chevron
-    // room within `lineWidth`.
-    component ValueAndChevron: Row {
-        id: valueRow
-
-        property bool wraps: false
-        property real lineWidth
-        // Each layout's chevron has a name of its own, so that only the one on show is found by
-        // the name "chevron".
-        property string chevronName
-
-        spacing: 0
-
-        // Wrapped, the value takes as much of the line as its widest line does, so that the
-        // chevron follows its words; the text itself is laid out in all the room the chevron
-        // leaves, so it breaks where that room has it break. It stands at the leading edge of
-        // its box, the right one when mirrored.
-        Item {
-            anchors.verticalCenter: parent.verticalCenter
-            width: valueRow.wraps ? Math.ceil(valueText.contentWidth) : valueText.implicitWidth
-            height: valueText.height
-
-            Text {
-                id: valueText
-                objectName: "valueText"
-                anchors.left: parent.left
-                width: valueRow.wraps ? valueRow.lineWidth - chevronGap.width - chevron.width
-                                      : implicitWidth
-                text: root.value
-                textFormat: Text.PlainText
-                wrapMode: valueRow.wraps ? Text.Wrap : Text.NoWrap
-                horizontalAlignment: Text.AlignLeft
-                font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
-                color: TarvoTheme.text
-            }
-        }
-        Item {
-            id: chevronGap
-            width: 8
-            height: 1
-        }
-        Icon {
-            id: chevron
-            objectName: valueRow.chevronName
-            anchors.verticalCenter: parent.verticalCenter
-            name: "chevron.down"
-            size: valueText.font.pixelSize + 2
-            color: TarvoTheme.text
-            mirrored: true
-        }
-    }
-
+    // One caption and one value, laid out on a line or one under the other.
     Item {
         id: content
+
+        readonly property real captionGap: 6
+
         opacity: root.pressed ? 0.4 : 1
 
-        Row {
-            id: contentRow
-            anchors.fill: parent
-            visible: root.oneLine
-            spacing: 6
+        // Side by side by default; under the caption, the value starts the row's next line.
+        states: State {
+            name: "stacked"
+            when: !root.oneLine
 
-            Caption {
-                anchors.verticalCenter: parent.verticalCenter
+            AnchorChanges {
+                target: caption
+                anchors.verticalCenter: undefined
+                anchors.top: stacked.top
             }
-            ValueAndChevron {
-                anchors.verticalCenter: parent.verticalCenter
-                chevronName: root.oneLine ? "chevron" : ""
+            AnchorChanges {
+                target: valueLine
+                anchors.left: content.left
+                anchors.verticalCenter: undefined
+                anchors.top: caption.bottom
+            }
+            PropertyChanges {
+                valueLine.anchors.leftMargin: 0
+                valueLine.anchors.topMargin: TarvoTheme.spacingXS
             }
         }
 
-        Column {
+        // Where the caption and the value stand when stacked: the block of both, centred.
+        Item {
             id: stacked
-            anchors.left: parent.left
-            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.oneLine
-            spacing: TarvoTheme.spacingXS
+            width: parent.width
+            height: caption.height + TarvoTheme.spacingXS + valueLine.height
+        }
 
-            Caption {
-                anchors.left: parent.left
-                width: Math.min(implicitWidth, stacked.width)
-                wrapMode: Text.Wrap
+        Text {
+            id: caption
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.oneLine ? implicitWidth : Math.min(implicitWidth, content.width)
+            text: root.label
+            textFormat: Text.PlainText
+            wrapMode: root.oneLine ? Text.NoWrap : Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: TarvoTheme.font(TarvoFont.Subheadline, Font.DemiBold)
+            color: TarvoTheme.text
+        }
+
+        // The value and the chevron after it. Under the caption, the value wraps to leave the
+        // chevron room within the row.
+        Row {
+            id: valueLine
+
+            readonly property real naturalWidth: valueText.implicitWidth + chevronGap.width
+                                                 + chevron.width
+
+            anchors.left: caption.right
+            anchors.leftMargin: content.captionGap
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            // Wrapped, the value takes as much of the line as its widest line does, so that the
+            // chevron follows its words; the text itself is laid out in all the room the chevron
+            // leaves, so it breaks where that room has it break. It stands at the leading edge
+            // of its box, the right one when mirrored.
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.oneLine ? valueText.implicitWidth : Math.ceil(valueText.contentWidth)
+                height: valueText.height
+
+                Text {
+                    id: valueText
+                    objectName: "valueText"
+                    anchors.left: parent.left
+                    width: root.oneLine ? implicitWidth
+                                        : content.width - chevronGap.width - chevron.width
+                    text: root.value
+                    textFormat: Text.PlainText
+                    wrapMode: root.oneLine ? Text.NoWrap : Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: TarvoTheme.font(TarvoFont.Subheadline, Font.Normal)
+                    color: TarvoTheme.text
+                }
             }
-            ValueAndChevron {
-                anchors.left: parent.left
-                wraps: true
-                lineWidth: stacked.width
-                chevronName: root.oneLine ? "" : "chevron"
+            Item {
+                id: chevronGap
+                width: 8
+                height: 1
+            }
+            Icon {
+                id: chevron
+                objectName: "chevron"
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.down"
+                size: valueText.font.pixelSize + 2
+                color: TarvoTheme.text
+                mirrored: true
             }
         }
     }

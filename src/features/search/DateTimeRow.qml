@@ -20,11 +20,21 @@ GridLayout {
     // of the rental agree, so that they read alike. Each width is rounded up, as the layout
     // rounds the cells it gives them: fractional sums would keep the date beside the time a
     // pixel short of its room.
-    readonly property bool fitsSideBySide: Math.ceil(dateField.leastWidth) + TarvoTheme.spacingL
+    readonly property bool fitsSideBySide: Math.ceil(root.dateLeastWidth) + TarvoTheme.spacingL
                                            + TarvoTheme.spacingXS + Math.ceil(arrow.implicitWidth)
                                            + Math.ceil(timeField.Layout.preferredWidth)
                                            + 2 * root.columnSpacing <= root.width
     property bool sideBySide: root.fitsSideBySide
+    // The least width at which the date's value breaks inside none of its words. A caption's
+    // word too long for its line breaks with a hyphen, so it does not count.
+    readonly property real dateLeastWidth: {
+        // Its font read here, the width follows a change of text size.
+        if (dateMetrics.font.pixelSize <= 0)
+            return 0
+        const words = dateField.shownValue.split(/\s+/)
+        return dateField.textIndent
+               + words.reduce((widest, word) => Math.max(widest, dateMetrics.advanceWidth(word)), 0)
+    }
 
     signal dateTapped
     signal timeTapped
@@ -81,5 +91,10 @@ GridLayout {
         id: labelMetrics
         text: Localized.tr("searchBarPickUpTimeLabel", "Time")
         font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
+    }
+    // The date's words, in the value's font, for the same reason after the date field.
+    FontMetrics {
+        id: dateMetrics
+        font: dateField.valueFont
     }
 }
