@@ -1,7 +1,8 @@
 // The journey in each way the README lets a host show the kit besides a window of its own: a
-// QQuickWidget in a Qt Widgets window, and a window the host renders itself, naming the window
-// it shows it in or naming none. A booking made there brings up its confirmation on top, and
-// while the host's window is hidden the confirmation waits for it to be shown again.
+// QQuickWidget in a Qt Widgets window, a window the host renders itself, naming the window it
+// shows it in or naming none, and a window never shown whose frames the host grabs. A booking
+// made there brings up its confirmation on top, and while the host's window is hidden the
+// confirmation waits for it to be shown again.
 
 #include "JourneyDriver.h"
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
         QTest::newRow("rendered by the host into its window, hidden while booking")
             << Shell::hostRenderedIntoWindow << true;
         QTest::newRow("rendered by the host, no window named") << Shell::hostRendered << false;
+        QTest::newRow("grabbed by the host frame after frame, never shown")
+            << Shell::hostGrabbed << false;
     }
 
     void theConfirmationComesOnTop()
