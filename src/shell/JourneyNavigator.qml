@@ -40,8 +40,7 @@ Item {
     // (a visible window, a QQuickWidget in a shown widget window, or a window the host renders
     // or grabs; see WindowSight), with one of the journey's own pages on top. Of two journeys
     // seen at once, only one puts a booking's confirmation on screen (see
-    // BookingLedger::owedConfirmationFor); one that is never seen would leave it owed, and the
-    // checkout's Back off, for ever.
+    // BookingLedger::owedConfirmationFor); one that is never seen would leave it owed for ever.
     readonly property bool isSeen: root.stack !== null && root.stack.visible && sight.seen
                                    && root.isKitPage(root.stack.currentItem)
 

@@ -16,8 +16,7 @@ namespace tarvo {
 // - in a window the host renders itself through a QQuickRenderControl: the render window the
 //   host names, if it names one. Naming none, the host draws the kit into a target of its own
 //   (a texture of its scene, an image it streams) whose fate the kit cannot follow, so what
-//   the host renders counts as seen: held unseen, a confirmation owed would never come and the
-//   checkout's Back would stay off for ever;
+//   the host renders counts as seen: held unseen, a confirmation owed would never come;
 // - in a window the host never shows but grabs (QQuickWindow::grabWindow()), frame after frame,
 //   to show the images elsewhere: a frame drawn while the window is neither shown nor rendered
 //   into a render window says the host draws it, and it counts as seen until the window is
