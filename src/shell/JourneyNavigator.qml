@@ -37,11 +37,10 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     // The traveller sees this journey: its stack is shown in a window that reaches the screen
-    // (a visible window, a QQuickWidget in a shown widget window, or a window the host renders;
-    // see WindowSight), with one of the journey's own pages on top. Of two journeys seen at
-    // once, only one puts a booking's confirmation on screen (see
-    // BookingLedger::owedConfirmationFor); one that is never seen would leave it owed, and the
-    // checkout's Back off, for ever.
+    // (a visible window, a QQuickWidget in a shown widget window, or a window the host renders
+    // or grabs; see WindowSight), with one of the journey's own pages on top. Of two journeys
+    // seen at once, only one puts a booking's confirmation on screen (see
+    // BookingLedger::owedConfirmationFor); one that is never seen would leave it owed for ever.
     readonly property bool isSeen: root.stack !== null && root.stack.visible && sight.seen
                                    && root.isKitPage(root.stack.currentItem)
 

@@ -18,7 +18,7 @@ Control {
     // stack (createObject, then push) is in the window while it builds this content, which
     // only then joins it, and a sheet opened before would find no window to open in. Whether
     // the window itself is shown is not asked here: a QQuickWidget's window never is, and a
-    // window the host renders itself need not be (see WindowSight).
+    // window the host renders or grabs itself need not be (see WindowSight).
     readonly property bool isOnScreen: root.Window.window !== null && viewItem.visible
         && (viewItem.StackView.view === null || viewItem.StackView.status === StackView.Active)
 

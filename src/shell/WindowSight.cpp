@@ -26,12 +26,27 @@ void WindowSight::setWindow(QQuickWindow *window)
     if (window == m_window)
         return;
     disconnect(std::exchange(m_windowShown, {}));
-    disconnect(std::exchange(m_frames, {}));
+    forgetFrames();
     m_window = window;
     if (window)
-        m_windowShown = connect(window, &QWindow::visibleChanged, this, &WindowSight::update);
+        m_windowShown =
+            connect(window, &QWindow::visibleChanged, this, &WindowSight::shownOrHidden);
     update();
     Q_EMIT windowChanged();
+}
+
+void WindowSight::shownOrHidden()
+{
+    // Hidden by its host, a window is drawn nowhere until a frame of it is drawn again.
+    forgetFrames();
+    update();
+}
+
+void WindowSight::forgetFrames()
+{
+    m_drawnUnshown = false;
+    ++m_spell;
+    disconnect(std::exchange(m_frames, {}));
 }
 
 void WindowSight::update()
@@ -42,6 +57,7 @@ void WindowSight::update()
     if (renderWindow != m_renderWindow) {
         disconnect(std::exchange(m_renderWindowShown, {}));
         disconnect(std::exchange(m_renderWindowGone, {}));
+        forgetFrames();
         m_renderWindow = renderWindow;
         if (renderWindow) {
             m_renderWindowShown =
@@ -51,18 +67,28 @@ void WindowSight::update()
                                          &WindowSight::update, Qt::QueuedConnection);
         }
     }
-    // Neither a render window nor a render target says when it comes or goes: a window that is
-    // not shown itself is looked at again at each of its frames, which only a host that renders
-    // it draws. A shown window's frames, drawn on the render thread, are left alone.
+    // Neither a render window, nor a render target, nor a host's grab says when it comes or
+    // goes: a window that is not shown itself is looked at again at each of its frames, which
+    // only a host that renders or grabs it draws. A shown window's frames, drawn on the render
+    // thread, are left alone.
     const bool watchFrames = window && !window->isVisible();
     if (watchFrames != bool(m_frames)) {
-        if (watchFrames)
-            m_frames = connect(window, &QQuickWindow::afterSynchronizing, this,
-                               &WindowSight::update, Qt::QueuedConnection);
-        else
+        if (watchFrames) {
+            // Only a frame drawn where the host names no render window says it draws the kit
+            // elsewhere: a QQuickWidget's frames go on while its top-level is hidden.
+            const auto drawn = [this, spell = m_spell] {
+                QQuickWindow *window = this->window();
+                if (spell == m_spell && window && !QQuickRenderControl::renderWindowFor(window))
+                    m_drawnUnshown = true;
+                update();
+            };
+            m_frames = connect(window, &QQuickWindow::afterSynchronizing, this, drawn,
+                               Qt::QueuedConnection);
+        } else {
             disconnect(std::exchange(m_frames, {}));
+        }
     }
-    const bool seen = isSeen(window);
+    const bool seen = isSeen(window) || (m_drawnUnshown && !renderWindow);
     if (seen == m_seen)
         return;
     m_seen = seen;

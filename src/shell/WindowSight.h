@@ -16,9 +16,13 @@ namespace tarvo {
 // - in a window the host renders itself through a QQuickRenderControl: the render window the
 //   host names, if it names one. Naming none, the host draws the kit into a target of its own
 //   (a texture of its scene, an image it streams) whose fate the kit cannot follow, so what
-//   the host renders counts as seen: held unseen, a confirmation owed would never come and the
-//   checkout's Back would stay off for ever. A window that is neither shown nor given a render
-//   target by its host is drawn nowhere.
+//   the host renders counts as seen: held unseen, a confirmation owed would never come;
+// - in a window the host never shows but grabs (QQuickWindow::grabWindow()), frame after frame,
+//   to show the images elsewhere: a frame drawn while the window is neither shown nor rendered
+//   into a render window says the host draws it, and it counts as seen until the window is
+//   shown or hidden.
+// A window that is neither shown nor given a render target by its host, and whose frames nobody
+// draws, is drawn nowhere.
 class WindowSight : public QObject
 {
     Q_OBJECT
@@ -33,7 +37,8 @@ public:
     void setWindow(QQuickWindow *window);
     bool isSeen() const { return m_seen; }
 
-    // Whether `window` is seen now, as above.
+    // Whether `window` is seen now, as above, but for the frames drawn while it is not shown,
+    // which only a WindowSight that watches it sees.
     static bool isSeen(QQuickWindow *window);
 
 Q_SIGNALS:
@@ -42,6 +47,8 @@ Q_SIGNALS:
 
 private:
     void update();
+    void shownOrHidden();
+    void forgetFrames();
 
     // A QWindow: it says it is hidden from its destructor, when it is a QQuickWindow no more.
     QPointer<QWindow> m_window;
@@ -50,6 +57,11 @@ private:
     QMetaObject::Connection m_renderWindowShown;
     QMetaObject::Connection m_renderWindowGone;
     QMetaObject::Connection m_frames;
+    // A frame was drawn while the window was not shown and named no render window, since it
+    // was last shown or hidden or named another; a frame is counted only in the spell it was
+    // drawn in, however late it is reported.
+    bool m_drawnUnshown = false;
+    quint64 m_spell = 0;
     bool m_seen = false;
 };
 

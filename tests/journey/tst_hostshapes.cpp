@@ -1,7 +1,8 @@
 // The journey in each way the README lets a host show the kit besides a window of its own: a
-// QQuickWidget in a Qt Widgets window, and a window the host renders itself, naming the window
-// it shows it in or naming none. A booking made there brings up its confirmation on top, and
-// while the host's window is hidden the confirmation waits for it to be shown again.
+// QQuickWidget in a Qt Widgets window, a window the host renders itself, naming the window it
+// shows it in or naming none, and a window never shown whose frames the host grabs. A booking
+// made there brings up its confirmation on top, and while the host's window is hidden the
+// confirmation waits for it to be shown again, without holding the checkout's Back meanwhile.
 
 #include "JourneyDriver.h"
 
@@ -31,20 +32,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<Shell>("shell");
         QTest::addColumn<bool>("hideWhileBooking");
-        QTest::newRow("a QQuickWidget") << Shell::quickWidget << false;
+        // While the host's window is hidden, the traveller takes the checkout's Back: the host
+        // may show the kit's frames where the kit cannot tell.
+        QTest::addColumn<bool>("backWhileHidden");
+        QTest::newRow("a QQuickWidget") << Shell::quickWidget << false << false;
         QTest::newRow("a QQuickWidget, its window hidden while booking")
-            << Shell::quickWidget << true;
+            << Shell::quickWidget << true << false;
         QTest::newRow("rendered by the host into its window")
-            << Shell::hostRenderedIntoWindow << false;
+            << Shell::hostRenderedIntoWindow << false << false;
         QTest::newRow("rendered by the host into its window, hidden while booking")
-            << Shell::hostRenderedIntoWindow << true;
-        QTest::newRow("rendered by the host, no window named") << Shell::hostRendered << false;
+            << Shell::hostRenderedIntoWindow << true << false;
+        QTest::newRow("rendered by the host into its window, hidden while booking, back taken")
+            << Shell::hostRenderedIntoWindow << true << true;
+        QTest::newRow("rendered by the host, no window named")
+            << Shell::hostRendered << false << false;
+        QTest::newRow("grabbed by the host frame after frame, never shown")
+            << Shell::hostGrabbed << false << false;
     }
 
     void theConfirmationComesOnTop()
     {
         QFETCH(Shell, shell);
         QFETCH(bool, hideWhileBooking);
+        QFETCH(bool, backWhileHidden);
         QTest::failOnWarning(kQmlMessage);
         Journey journey(nullptr, {390, 844}, shell);
         QVERIFY(test::openInHost(journey));
@@ -65,16 +75,28 @@ private Q_SLOTS:
         journey.standin.server.releaseAnswers();
         BookingLedger &ledger = CheckoutService::shared().ledger();
         QTRY_VERIFY_WITH_TIMEOUT(!ledger.isBookingUnderWay(), 20'000);
+        int confirmedAt = 6;
         if (hideWhileBooking) {
-            // Out of sight, it stays owed, and is shown once the window is back.
+            // Out of sight, it stays owed, and is shown once the window is back. Nowhere on its
+            // way to the screen, it holds no Back.
             QTest::qWait(500);
             QCOMPARE(journey.depth(), 5);
             QVERIFY(ledger.owedConfirmation());
+            QQuickItem *back = journey.item(u"checkoutBackButton"_s);
+            QVERIFY(back);
+            QTRY_VERIFY(back->isEnabled());
+            if (backWhileHidden) {
+                QVERIFY(journey.harness.tap(u"checkoutBackButton"_s));
+                QVERIFY(journey.settled(4));
+                QVERIFY(journey.item(u"optionsBackButton"_s)->isEnabled());
+                QVERIFY(ledger.owedConfirmation());
+                confirmedAt = 5;
+            }
             hostWindow->show();
             QVERIFY(QTest::qWaitForWindowExposed(hostWindow));
         }
         QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
-        QVERIFY(journey.settled(6));
+        QVERIFY(journey.settled(confirmedAt));
         QCOMPARE(journey.top()->objectName(), u"confirmationScreen"_s);
         QVERIFY(!ledger.owedConfirmation());
         QVERIFY(journey.harness.waitUntilStill());

@@ -89,6 +89,15 @@ QuickHarness::QuickHarness(QSize size, Shell shell)
         m_window = m_ownWindow.get();
         m_window->resize(size);
         m_renderer->attach(m_window);
+    } else if (shell == Shell::hostGrabbed) {
+        m_ownWindow = std::make_unique<QQuickWindow>();
+        m_window = m_ownWindow.get();
+        m_window->resize(size);
+        // As a host that shows the kit's frames elsewhere, about thirty times a second.
+        m_grabber = std::make_unique<QTimer>();
+        m_grabber->setInterval(33);
+        QObject::connect(m_grabber.get(), &QTimer::timeout, m_window,
+                         [window = m_window] { window->grabWindow(); });
     } else if (shell == Shell::quickWidget || shell == Shell::quickWidgetInTab) {
         m_widgetShell =
             std::make_unique<WidgetShell>(m_engine, size, shell == Shell::quickWidgetInTab);
@@ -109,7 +118,7 @@ QuickHarness::~QuickHarness()
     // frees a picture's texture only in a frame after the cache has let the picture go. Let
     // them go and render that frame while the window exists: once it has gone, nothing would.
     m_window->releaseResources();
-    if (m_window->isExposed() || m_widgetShell || m_renderer)
+    if (m_window->isExposed() || m_widgetShell || m_renderer || m_grabber)
         grab();
 }
 
@@ -165,11 +174,13 @@ QWindow *QuickHarness::hostWindow() const
 
 bool QuickHarness::showAndSettle()
 {
-    if (m_renderer) {
-        // The host hands the keyboard focus on and renders the first frame.
+    if (m_renderer || m_grabber) {
+        // The host hands the keyboard focus on and draws the first frame.
         QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(m_window, &focusIn);
-        m_renderer->render();
+        if (m_grabber)
+            m_grabber->start();
+        grab();
         return QQuickTest::qWaitForPolish(m_window);
     }
     if (m_widgetShell)

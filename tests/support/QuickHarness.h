@@ -12,6 +12,7 @@
 
 QT_BEGIN_NAMESPACE
 class QQuickWidget;
+class QTimer;
 class QWidget;
 class QWindow;
 QT_END_NAMESPACE
@@ -25,14 +26,17 @@ class WidgetShell;
 // QApplication: it links Qt6::Widgets); or in a Qt Quick window that is never shown, which the
 // host renders itself through a QQuickRenderControl into an image, handing it the traveller's
 // input, and names a window of its own as the one it shows the image in (once it shows it
-// there: see showInHostWindow()), or names none. A QQuickWidget may also be a tab of one tabbed
-// window that every harness made so shares.
+// there: see showInHostWindow()), or names none; or in a Qt Quick window that is never shown,
+// whose content the host grabs (QQuickWindow::grabWindow()) frame after frame, from the time it
+// shows the kit, to show the images elsewhere, handing it the traveller's input. A QQuickWidget
+// may also be a tab of one tabbed window that every harness made so shares.
 enum class Shell {
     quickWindow,
     quickWidget,
     quickWidgetInTab,
     hostRenderedIntoWindow,
-    hostRendered
+    hostRendered,
+    hostGrabbed
 };
 
 // A phone-sized offscreen window with a QML engine that imports the kit, for GUI tests.
@@ -105,6 +109,8 @@ private:
 
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_ownWindow;
+    // With Shell::hostGrabbed: the host's grab of each frame. Gone before the window it grabs.
+    std::unique_ptr<QTimer> m_grabber;
     // Gone before the window it renders.
     std::unique_ptr<HostRenderer> m_renderer;
     // Gone before the engine that its QQuickWidget shows.

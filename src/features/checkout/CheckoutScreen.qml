@@ -21,9 +21,10 @@ Page {
     readonly property SelectionViewModel selection: root.environment.selection
     readonly property CostsViewModel costs: root.environment.costs
     readonly property bool hasVehicle: root.selection !== null && root.selection.hasVehicle
-    // Not while the booking is on its way, nor once made until its confirmation has shown.
+    // Not while the booking is on its way, nor once made while its confirmation is on its way
+    // to the screen.
     readonly property bool canLeave: root.checkout !== null && !root.checkout.isLoading
-                                     && !root.checkout.confirmationOwed
+                                     && !root.checkout.confirmationComing
 
     property alias isPresentingPayLaterDisclaimer: payLaterSheet.isShowing
     property alias isPresentingSelectedProtection: protectionSheet.isShowing

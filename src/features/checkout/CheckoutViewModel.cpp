@@ -211,6 +211,10 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
             &CheckoutViewModel::knownBookedChanged);
     connect(this, &CheckoutViewModel::bookingShownChanged, this,
             &CheckoutViewModel::confirmationOwedChanged);
+    connect(this, &CheckoutViewModel::confirmationOwedChanged, this,
+            &CheckoutViewModel::confirmationComingChanged);
+    connect(&m_ledger, &BookingLedger::journeysChanged, this,
+            &CheckoutViewModel::confirmationComingChanged);
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
     // The booking this checkout waited for ended: this one may book now. A failure of the same
     // car, unseen, is told here, where the traveller waits for it; another car's is not this

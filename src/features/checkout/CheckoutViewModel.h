@@ -79,6 +79,10 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
     // A booking made whose confirmation has not been on screen yet.
     Q_PROPERTY(bool confirmationOwed READ confirmationOwed NOTIFY confirmationOwedChanged)
+    // The confirmation owed is on its way to the screen: a journey the traveller sees puts it
+    // there. Owed while no journey is seen, it is on its way nowhere, and holds nothing: a host
+    // may show the kit where the kit cannot tell, and its traveller must not be held there.
+    Q_PROPERTY(bool confirmationComing READ confirmationComing NOTIFY confirmationComingChanged)
     // A reservation of this car went out with no answer, and no confirmation of it has come
     // since: the car may be booked already.
     Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY mayBeBookedChanged)
@@ -210,6 +214,7 @@ public:
     {
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
+    bool confirmationComing() const { return confirmationOwed() && m_ledger.isAnyJourneyShown(); }
     bool mayBeBooked() const;
     // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
     // the traveller of this view was told so and has not answered.
@@ -240,6 +245,7 @@ Q_SIGNALS:
     void reservationChanged();
     void bookingShownChanged();
     void confirmationOwedChanged();
+    void confirmationComingChanged();
     void mayBeBookedChanged();
     void knownBookedChanged();
     void canHoldAgainChanged();

@@ -52,6 +52,10 @@ Page {
     readonly property bool confirmationOwed: root.checkout !== null
                                              && root.checkout.confirmationOwed
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
+    // Not while the checkout's booking is on its way, nor once made while its confirmation is on
+    // its way to the screen.
+    readonly property bool canLeave: !root.isBooking
+                                     && !(root.checkout !== null && root.checkout.confirmationComing)
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
     // How the checkout's booking ended is in front of the traveller here.
@@ -123,10 +127,10 @@ Page {
     header: ScreenHeader {
         name: "options"
         title: Localized.tr("optionsBundleTitle", "Protection options")
-        // Leaving would take the booking on its way, or its confirmation, with this screen.
-        backEnabled: !root.isBooking && !root.confirmationOwed
+        // Leaving would take the booking on its way, or the confirmation coming, with this screen.
+        backEnabled: root.canLeave
         onBackRequested: {
-            if (!root.isBooking && !root.confirmationOwed)
+            if (root.canLeave)
                 root.backRequested()
         }
     }

@@ -238,6 +238,12 @@ bool BookingLedger::isJourneyShown(const QObject *journey) const
                        [journey](const ShownJourney &shown) { return shown.journey == journey; });
 }
 
+bool BookingLedger::isAnyJourneyShown() const
+{
+    return std::any_of(m_shownJourneys.cbegin(), m_shownJourneys.cend(),
+                       [](const ShownJourney &shown) { return !shown.journey.isNull(); });
+}
+
 void BookingLedger::setJourneyShown(QObject *journey, bool shown)
 {
     if (!journey || isJourneyShown(journey) == shown)

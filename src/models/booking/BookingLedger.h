@@ -160,6 +160,8 @@ public:
     // Each confirmation is put on screen by one journey: the one that made the booking while
     // the traveller sees it, otherwise the first one seen. A journey says whether it is seen.
     Q_INVOKABLE void setJourneyShown(QObject *journey, bool shown);
+    // Whether the traveller sees any journey, one of which puts each owed confirmation on screen.
+    bool isAnyJourneyShown() const;
     // The oldest owed confirmation that `journey` is to put on screen now; null when none.
     Q_INVOKABLE tarvo::BookingConfirmation *owedConfirmationFor(QObject *journey) const;
     // `journey` is putting `confirmation` on screen, or no longer is (its push was dropped).
