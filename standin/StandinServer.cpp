@@ -441,6 +441,12 @@ void StandinServer::releaseAnswers()
         answerPending(id);
 }
 
+void StandinServer::releaseOldestAnswer()
+{
+    if (!m_held.isEmpty())
+        answerPending(m_held.takeFirst());
+}
+
 void StandinServer::answerPending(quint64 id)
 {
     auto node = m_pending.extract(id);

@@ -107,6 +107,8 @@ public:
     void holdAnswers(bool on = true) { m_holding = on; }
     // Writes the held answers in the order their requests came, and holds no more.
     void releaseAnswers();
+    // Writes the held answer whose request came first, and goes on holding.
+    void releaseOldestAnswer();
 
     // Every request to `endpoint` (its path below the service's prefix, such as "/avail")
     // meets `fault` until it is changed; FaultMode::none restores the normal answers. Forced

@@ -49,6 +49,7 @@ bool inFront(Journey &journey)
 {
     if (journey.harness.quickWidget())
         return journey.harness.showAndSettle();
+    journey.harness.window().show();
     journey.harness.window().requestActivate();
     return QTest::qWaitForWindowActive(&journey.harness.window());
 }
@@ -83,20 +84,22 @@ private Q_SLOTS:
             QVERIFY(inFront(*closed) && closed->pickDublinAirport());
             QVERIFY(inFront(*kept) && kept->pickDublinAirport());
 
-            // Both search; the offers come, and then the pictures are held on their way. The
-            // view that goes asks for them first, so that the other's cards share its loads.
+            // Both search. The view that goes gets its offers first, and its pictures are held
+            // on their way; then the other gets its offers, and its cards show the same
+            // pictures, which Qt Quick would have them share.
             const int searched = closed->arrived(u"/avail"_s);
             const int pictures = picturesAsked(standin);
             standin.server.holdAnswers();
-            QVERIFY(kept->harness.tap(u"searchButton"_s));
             QVERIFY(closed->harness.tap(u"searchButton"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(closed->arrived(u"/avail"_s), searched + 1, 20'000);
+            QVERIFY(inFront(*kept));
+            QVERIFY(kept->harness.tap(u"searchButton"_s));
             QTRY_COMPARE_WITH_TIMEOUT(closed->arrived(u"/avail"_s), searched + 2, 20'000);
-            standin.server.releaseAnswers();
-            standin.server.holdAnswers();
+            standin.server.releaseOldestAnswer();
             QVERIFY(closed->settled(2));
             QVERIFY(closed->waitForItem(u"carCard_0"_s));
             QTRY_VERIFY_WITH_TIMEOUT(picturesAsked(standin) > pictures, 20'000);
-            QVERIFY(inFront(*kept));
+            standin.server.releaseOldestAnswer();
             QVERIFY(kept->settled(2));
             QVERIFY(kept->waitForItem(u"carCard_0"_s));
             QVERIFY(kept->harness.waitFor(u"carPicture"_s));

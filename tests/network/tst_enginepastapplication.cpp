@@ -14,8 +14,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace tarvo;
@@ -62,15 +65,23 @@ int main(int argc, char **argv)
         return fail("Qt Quick no longer loads pictures on a thread of the engine's");
     if (!thread->isRunning())
         return fail("the picture thread ended before its engine");
-    // Set on the picture thread itself as its run ends, which a thread destroyed while it runs
-    // never reaches.
-    std::atomic<bool> ended = false;
-    QObject::connect(thread, &QThread::finished, [&ended] { ended = true; });
 
     application.reset();
+    // Without the application nothing takes what Qt Quick posts to end the thread, and the
+    // engine's destructor would wait for it for ever: a hang is this test's failure, told as one.
+    std::atomic<bool> gone = false;
+    std::thread watchdog([&gone] {
+        const QDeadlineTimer deadline(60'000);
+        while (!gone && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!gone) {
+            fail("the engine's destructor still waits for its picture thread after 60 s");
+            std::_Exit(1);
+        }
+    });
     engine.reset();
-    if (!ended)
-        return fail("the picture thread was not ended before its engine went");
+    gone = true;
+    watchdog.join();
     std::puts("PASS: the picture thread ended with an engine deleted after the application");
     return 0;
 }

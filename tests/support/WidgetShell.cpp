@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QQuickWidget>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,13 +23,13 @@ WidgetShell::WidgetShell(QQmlEngine &engine, QSize size, bool inTab)
     : m_size(size)
 {
     if (inTab) {
-        if (!tabs()) {
+        if (!tabs())
             tabs() = new QTabWidget;
-            tabs()->resize(size.width(), size.height() + tabs()->tabBar()->sizeHint().height());
-        }
+        // The page as large as a window of its own would be; the tabbed window grows round it.
         m_quickWidget = new QQuickWidget(&engine, nullptr);
-        m_quickWidget->resize(size);
+        m_quickWidget->setFixedSize(size);
         tabs()->addTab(m_quickWidget, QStringLiteral("Tarvo %1").arg(tabs()->count() + 1));
+        tabs()->adjustSize();
         return;
     }
     m_window = std::make_unique<QWidget>();
