@@ -27,9 +27,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Only the faces the kit draws: upright Light, Regular, Medium, Semibold and Bold. Each file
-// registered is read and matched at start-up, before the first frame.
+// registered is read and matched at start-up, before the first frame, so they are registered
+// only where the system does not have the family already (the fonts-lato package installs it
+// where fontconfig finds it, and registering the same files again doubles none of its faces).
 void registerDemoFont()
 {
+    if (QFontDatabase::hasFamily(u"Lato"_s))
+        return;
     const QDir dir(QStringLiteral(TARVO_DEMO_FONT_DIR));
     for (const char *face : {"Light", "Regular", "Medium", "Semibold", "Bold"})
         QFontDatabase::addApplicationFont(dir.filePath(u"Lato-%1.ttf"_s.arg(QLatin1String(face))));
