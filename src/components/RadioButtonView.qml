@@ -77,20 +77,22 @@ ButtonBase {
             }
         }
 
-        Text {
+        // A word too long for the line ("DistanceToLocation" at a large text size on a narrow
+        // phone) breaks with a hyphen.
+        HyphenableText {
             id: labelText
             objectName: "label"
             // The label on one line, measured apart: a wrapping text's own implicit width
             // follows the width it is given, which would feed back into this one.
             readonly property real naturalWidth: Math.ceil(naturalLine.advanceWidth)
             visible: root.label.length > 0
-            width: Math.max(0, Math.min(labelText.naturalWidth,
+            // With the pixel to spare that the hyphenation asks of a line it leaves whole.
+            width: Math.max(0, Math.min(labelText.naturalWidth + 1,
                                         root.availableWidth - indicator.width - contentRow.spacing))
-            text: root.label
-            textFormat: Text.PlainText
+            sourceText: root.label
+            onlyWordsTooWide: true
             font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
-            wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
 
             TextMetrics {

@@ -53,6 +53,7 @@ qt_target_qml_sources(tarvo
         components/ToggleView.qml
         components/PlatformWebView.qml
         components/WebView.qml
+        components/WordMetrics.qml
 )
 
 # The icon font ships inside the kit, copied from the Debian package at build time.

@@ -3,8 +3,10 @@
 #include "ButtonChecks.h"
 #include "Direction.h"
 #include "DriverFormTyping.h"
+#include "FitChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "Redaction.h"
 #include "ShadowChecks.h"
 #include "StandinFixture.h"
@@ -25,10 +27,12 @@
 #include "shell/TarvoFont.h"
 #include "shell/UserDefaultsService.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,11 +139,24 @@ QStringList textsOffScreen(QQuickItem *root, qreal width)
     return found;
 }
 
+// The width of the widest of `text`'s words in `font`: the least width at which it wraps at its
+// spaces alone.
+qreal widestWord(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words)
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
 // The journey as far as the search: the navigator on its stack with the stand-in's
 // configuration and the answer of a search at Dublin in its environment.
 struct Journey
 {
-    Journey()
+    explicit Journey(int width = 390)
+        : harness(QSize(width, 844))
     {
         UserDefaultsService::shared().setFontFamilyName(u"Lato"_s);
         UserDefaultsService::shared().setPtid(kPtid);
@@ -638,6 +655,114 @@ private Q_SLOTS:
         // The next opening shows what is still pending.
         openSheet();
         QCOMPARE(shownInSheet(), pending ? raised : before);
+    }
+
+    // However narrow the phone and large the text, the add-ons break no word without a hyphen,
+    // on the screen and in the sheet, nor do the sheet's buttons. Where a word of an add-on's
+    // name is wider than the room beside its stepper, the stepper goes under the name; where a
+    // word of a button's label is wider than half the panel leaves it, the buttons stand one
+    // above the other. Where the words fit, the stepper stays beside the name and the buttons
+    // side by side.
+    void addOnsBreakNoWord_data() { test::Reading::addRowsAtEachWidth(); }
+    void addOnsBreakNoWord()
+    {
+        QFETCH(int, width);
+        const auto reading = test::Reading::ofThisRow();
+        Journey journey(width);
+        m_harness = &journey.harness;
+        const auto forget = qScopeGuard([this] { m_harness = nullptr; });
+        QVERIFY(journey.searched());
+        QVERIFY(journey.choseCar(
+            [](const CostsSummary &summary) { return summary.extras.size() >= 3; }));
+        QVERIFY(journey.showOptions());
+        QVERIFY(journey.harness.waitFor(u"extraRow_1"_s));
+        settle();
+
+        // Beside the name, the stepper starts at the name's top, after it as the lines read;
+        // under it, below the name and its price.
+        const auto verifyStepper = [&](QQuickItem *row) {
+            QQuickItem *name = test::QuickHarness::findItem(row, u"extraName"_s);
+            QQuickItem *price = test::QuickHarness::findItem(row, u"extraUnitPrice"_s);
+            QQuickItem *decrease = test::QuickHarness::findItem(row, u"extraDecrease"_s);
+            QVERIFY2(name && price && decrease, qPrintable(row->objectName()));
+            const QRectF stepper = test::sceneRectOf(decrease->parentItem());
+            const QRectF texts = test::sceneRectOf(name) | test::sceneRectOf(price);
+            const qreal widest =
+                widestWord(row->property("name").toString(), name->property("font").value<QFont>());
+            // The row's content, inside its padding, less the stepper and the space before it.
+            const qreal room = test::sceneRectOf(row).width() - 2 * 16 - stepper.width() - 8;
+            const QString where = u"%1 \"%2\", its widest word %3 wide beside %4"_s
+                                      .arg(row->objectName(), name->property("text").toString())
+                                      .arg(widest)
+                                      .arg(room);
+            // A pixel either way is the layout's rounding.
+            if (widest <= room - 1) {
+                QVERIFY2(stepper.top() == test::sceneRectOf(name).top(), qPrintable(where));
+                QVERIFY2(reading.rightToLeft() ? stepper.right() <= texts.left()
+                                               : stepper.left() >= texts.right(),
+                         qPrintable(where));
+            } else if (widest > room + 1) {
+                QVERIFY2(stepper.top() >= texts.bottom(), qPrintable(where));
+            }
+        };
+        const auto verifyWhole = [](QQuickItem *within) {
+            const QStringList broken = test::wordsBroken(within);
+            QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
+            const QStringList past = test::pastTheFrame(within);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
+        };
+
+        const QString shot = u"_%1"_s.arg(width) + reading.suffix();
+        for (const QString &name : {u"extraRow_0"_s, u"extraRow_1"_s}) {
+            QQuickItem *row = item(name);
+            QVERIFY2(row, qPrintable(name));
+            test::QuickHarness::scrollIntoView(row);
+            verifyStepper(row);
+            verifyWhole(row->parentItem());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        settle();
+        m_harness->screenshot(u"options_addons"_s + shot);
+
+        QVERIFY(tapItem(item(u"showMoreExtrasButton"_s)));
+        QQuickItem *sheet = m_harness->waitFor(u"extrasSheet"_s);
+        QVERIFY(sheet);
+        settle();
+        m_harness->screenshot(u"options_addons_sheet"_s + shot);
+        verifyWhole(sheet);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; QQuickItem *row = item(u"sheetExtraRow_%1"_s.arg(i)); ++i) {
+            verifyStepper(row);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // Each label is as wide as half the panel leaves it, less the button's padding.
+        QQuickItem *cancel = item(u"extrasCancelButton"_s);
+        QQuickItem *add = item(u"extrasAddButton"_s);
+        QVERIFY(cancel && add);
+        qreal widest = 0;
+        for (QQuickItem *button : {cancel, add}) {
+            auto *label = button->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            widest = std::max(widest, widestWord(label->property("text").toString(),
+                                                 label->property("font").value<QFont>()));
+        }
+        QQuickItem *panel = item(u"extrasPanel"_s);
+        QVERIFY(panel);
+        const qreal half = (panel->width() - 2 * 16 - 8) / 2 - 2 * 16;
+        const QRectF cancelBox = test::sceneRectOf(cancel);
+        const QRectF addBox = test::sceneRectOf(add);
+        const QString where = u"a word %1 wide in half of %2"_s.arg(widest).arg(half);
+        if (widest <= half - 1) {
+            QVERIFY2(cancelBox.top() == addBox.top(), qPrintable(where));
+            test::verifyReadingOrder(cancel, add, reading.rightToLeft());
+        } else if (widest > half + 1) {
+            QVERIFY2(addBox.top() >= cancelBox.bottom(), qPrintable(where));
+            QCOMPARE(cancelBox.width(), addBox.width());
+        }
     }
 
     // Until the car's costs are here the button waits; a failed fetch offers a retry.

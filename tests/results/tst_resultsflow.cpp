@@ -1,6 +1,7 @@
 #include "Await.h"
 #include "ButtonChecks.h"
 #include "Direction.h"
+#include "FitChecks.h"
 #include "LogCapture.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -614,6 +616,36 @@ private Q_SLOTS:
         QCOMPARE(view.right() - box(u"carCard_0"_s).right(), 16.0);
         harness.screenshot(u"results_cars_measures"_s + reading.suffix());
         m_harness = nullptr;
+    }
+
+    // However narrow the phone and large the text, the filters-and-sort sheet breaks no word
+    // without a hyphen: a sort option longer than its line ("DistanceToLocation") breaks where
+    // the language allows, with a hyphen.
+    void filtersSheetBreaksNoWord_data() { test::Reading::addRowsAtEachWidth(); }
+    void filtersSheetBreaksNoWord()
+    {
+        QFETCH(int, width);
+        const auto reading = test::Reading::ofThisRow();
+        ScreenScene scene;
+        test::QuickHarness harness(QSize(width, 844));
+        m_harness = &harness;
+        const auto forget = qScopeGuard([this] { m_harness = nullptr; });
+        scene.standin.routeEngine(harness.engine());
+        QObject *stack = harness.create(
+            screenInStack, {{u"environment"_s, QVariant::fromValue(&scene.environment)}});
+        QVERIFY(stack);
+        QVERIFY(harness.showAndSettle());
+        test::await(scene.results.searchAvailability(dublinSearch()));
+        QVERIFY(waitForItem(u"carCard_0"_s));
+        QVERIFY(tap(u"filterButton"_s));
+        QQuickItem *sheet = waitForItem(u"filtersSheet"_s);
+        QVERIFY(sheet);
+        settle();
+        harness.screenshot(u"results_filters_fit_%1"_s.arg(width) + reading.suffix());
+        const QStringList broken = test::wordsBroken(sheet);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
+        const QStringList past = test::pastTheFrame(sheet);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
     }
 
     // Important information whose costs cannot come: the sheet says so in place of its loading

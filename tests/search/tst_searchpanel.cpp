@@ -91,6 +91,19 @@ struct PanelFixture
             key(Qt::Key_Tab);
         return target && focused() == target ? target : nullptr;
     }
+    // Tab on to the row called `name` and show it, its focus ring in sight, saved as `shot`: the
+    // row, or null unless the keys brought it the focus and the ring.
+    QQuickItem *ringedByTab(const QString &name, const QString &shot)
+    {
+        QQuickItem *row = tabTo(name);
+        if (!row || !row->property("visualFocus").toBool())
+            return nullptr;
+        tarvo::test::QuickHarness::scrollIntoView(row);
+        if (!harness.waitUntilStill())
+            return nullptr;
+        harness.screenshot(shot);
+        return row;
+    }
     // Return on the focused field opens `sheet`: the sheet once it has the focus, or null.
     QQuickItem *openWithReturn(const QString &sheet)
     {
@@ -521,14 +534,11 @@ DateCalendarView {
         const auto reading = tarvo::test::Reading::ofThisRow();
         PanelFixture panel(width);
         QVERIFY(panel.open());
-        QQuickItem *residency = panel.tabTo(u"residencyRow"_s);
+        QTRY_VERIFY(!panel.search()->residencyName().isEmpty());
+        QQuickItem *residency = panel.ringedByTab(
+            u"residencyRow"_s, u"search_residency_ring"_s + reading.suffix() + u"_%1"_s.arg(width));
         QVERIFY(residency);
-        QTRY_VERIFY(!residency->property("value").toString().isEmpty());
-        QVERIFY(residency->property("visualFocus").toBool());
-        tarvo::test::QuickHarness::scrollIntoView(residency);
-        panel.settle();
-        panel.harness.screenshot(u"search_residency_ring"_s + reading.suffix()
-                                 + u"_%1"_s.arg(width));
+        QVERIFY(!residency->property("value").toString().isEmpty());
         QCOMPARE(tarvo::test::focusRingCut(residency), QString());
         const QMarginsF room = tarvo::test::focusRingRoom(residency);
         const qreal before = reading.rightToLeft() ? room.right() : room.left();
@@ -536,6 +546,32 @@ DateCalendarView {
             std::min({room.top(), room.bottom(), before}) >= 4,
             qPrintable(
                 u"%1 above, %2 below, %3 before"_s.arg(room.top()).arg(room.bottom()).arg(before)));
+    }
+
+    // Reached by Tab, each check box shows the ring clear of its box and of its label on every
+    // side, as the other rows' rings stand clear of their words, not on the box.
+    void checkBoxRingsClearTheirBoxes_data() { tarvo::test::Reading::addRowsAtEachWidth(); }
+    void checkBoxRingsClearTheirBoxes()
+    {
+        QFETCH(int, width);
+        const auto reading = tarvo::test::Reading::ofThisRow();
+        PanelFixture panel(width);
+        QVERIFY(panel.open());
+        for (const QString &name : {u"differentLocationToggle"_s, u"driverAgeToggle"_s}) {
+            QQuickItem *toggle = panel.ringedByTab(
+                name, u"search_"_s + name + u"_ring"_s + reading.suffix() + u"_%1"_s.arg(width));
+            QVERIFY2(toggle, qPrintable(name));
+            QCOMPARE(tarvo::test::focusRingCut(toggle), QString());
+            QQuickItem *box = toggle->findChild<QQuickItem *>(u"box"_s);
+            QVERIFY(box);
+            const QMarginsF room = tarvo::test::focusRingRoom(toggle, {box});
+            QVERIFY2(std::min({room.left(), room.top(), room.right(), room.bottom()}) >= 4,
+                     qPrintable(u"%1: %2 left, %3 above, %4 right, %5 below"_s.arg(name)
+                                    .arg(room.left())
+                                    .arg(room.top())
+                                    .arg(room.right())
+                                    .arg(room.bottom())));
+        }
     }
 
     // However narrow the phone and large the text, the panel keeps what it shows inside its

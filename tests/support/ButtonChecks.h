@@ -75,9 +75,9 @@ inline QString focusRingCut(QQuickItem *button)
 }
 
 // The room the focus ring of `control` leaves its letters, side by side: from the ring's inner
-// edge to the letters of the texts within it (each text's lines at its alignment). Negative
-// where a text reaches under the ring.
-inline QMarginsF focusRingRoom(QQuickItem *control)
+// edge to the letters of the texts within it (each text's lines at its alignment), and to the
+// whole of each item of `drawn` (a check box's box). Negative where one reaches under the ring.
+inline QMarginsF focusRingRoom(QQuickItem *control, const QList<QQuickItem *> &drawn = {})
 {
     QQuickItem *ring = nullptr;
     for (QQuickItem *child : control->childItems())
@@ -94,6 +94,8 @@ inline QMarginsF focusRingRoom(QQuickItem *control)
         }
     };
     collect(control);
+    for (const QQuickItem *item : drawn)
+        letters |= sceneRectOf(item);
     if (!ring || letters.isEmpty())
         return {};
     const qreal border = ring->property("border").value<QObject *>()->property("width").toReal();

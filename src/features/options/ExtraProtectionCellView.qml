@@ -65,10 +65,22 @@ Rectangle {
         anchors.margins: TarvoTheme.spacingL
         spacing: TarvoTheme.spacingS
 
-        RowLayout {
+        // The stepper beside the name while each of the name's words fits the room it leaves.
+        // Where one would have to break (a long name at a large text size on a narrow phone),
+        // the stepper goes under the name and its price, at the trailing end, where the other
+        // rows' steppers stand, and the name takes the whole line. Each width is rounded up, as
+        // the layout rounds the cells it gives them.
+        GridLayout {
+            id: heading
+            readonly property bool sideBySide: Math.ceil(nameWords.widestWord(root.name))
+                                               + heading.columnSpacing
+                                               + Math.ceil(stepper.implicitWidth) <= heading.width
+
             Layout.fillWidth: true
             Layout.bottomMargin: TarvoTheme.spacingL
-            spacing: TarvoTheme.spacingS
+            columns: heading.sideBySide ? 2 : 1
+            columnSpacing: TarvoTheme.spacingS
+            rowSpacing: TarvoTheme.spacingS
 
             // A plain column: each wrapped text takes its height from the width it ends up with,
             // where a layout could keep the height of a narrower first pass.
@@ -77,12 +89,13 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 spacing: TarvoTheme.spacingS
 
-                Text {
+                // A word too long for the whole row breaks with a hyphen.
+                HyphenableText {
+                    id: nameText
                     objectName: "extraName"
                     width: parent.width
-                    text: root.name
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
+                    sourceText: root.name
+                    onlyWordsTooWide: true
                     horizontalAlignment: Text.AlignLeft
                     font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
                     color: TarvoTheme.text
@@ -98,7 +111,8 @@ Rectangle {
                 }
             }
             RowLayout {
-                Layout.alignment: Qt.AlignTop
+                id: stepper
+                Layout.alignment: Qt.AlignTop | Qt.AlignRight
                 spacing: TarvoTheme.spacingS
 
                 StepButton {
@@ -143,6 +157,11 @@ Rectangle {
             font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
         }
+    }
+
+    WordMetrics {
+        id: nameWords
+        font: nameText.font
     }
 
     component StepButton: IconButton {

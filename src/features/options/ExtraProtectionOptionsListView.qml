@@ -105,13 +105,24 @@ Item {
         radius: 30
         color: TarvoTheme.background
 
-        RowLayout {
+        // Side by side while each label keeps its words whole in half the panel; one above the
+        // other where a word would have to break (a long language at a large text size on a
+        // narrow phone). Each width is rounded up, as the layout rounds the cells it gives them.
+        GridLayout {
             id: buttons
+            readonly property bool sideBySide: Math.ceil(Math.max(labelWords.widestWord(cancelButton.text),
+                                                                  labelWords.widestWord(addButton.text)))
+                                               + cancelButton.leftPadding + cancelButton.rightPadding
+                                               <= Math.floor((buttons.width - buttons.columnSpacing) / 2)
+
             anchors.fill: parent
             anchors.margins: TarvoTheme.spacingL
-            spacing: TarvoTheme.spacingS
+            columns: buttons.sideBySide ? 2 : 1
+            columnSpacing: TarvoTheme.spacingS
+            rowSpacing: TarvoTheme.spacingS
 
             OutlinedButton {
+                id: cancelButton
                 objectName: "extrasCancelButton"
                 Layout.preferredWidth: 1
                 text: Localized.tr("optionsExtrasButtonCancel", "Cancel")
@@ -121,6 +132,7 @@ Item {
                 }
             }
             PrimaryButton {
+                id: addButton
                 objectName: "extrasAddButton"
                 Layout.preferredWidth: 1
                 text: Localized.tr("optionsExtrasButtonAdd", "Add")
@@ -129,6 +141,11 @@ Item {
                     root.dismissRequested()
                 }
             }
+        }
+        // In the buttons' labels' font.
+        WordMetrics {
+            id: labelWords
+            font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
         }
     }
 }

@@ -1,0 +1,16 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// The metrics of a font that a layout measures a text's words in: the width of its widest word
+// is the least width at which the text wraps at its spaces alone, breaking none of its words.
+FontMetrics {
+    id: root
+
+    // The width of the widest of `text`'s words.
+    function widestWord(text: string): real {
+        // Its font read here, the width follows a change of text size.
+        if (root.font.pixelSize <= 0)
+            return 0
+        return text.split(/\s+/).reduce((widest, word) => Math.max(widest, root.advanceWidth(word)), 0)
+    }
+}
