@@ -27,14 +27,8 @@ GridLayout {
     property bool sideBySide: root.fitsSideBySide
     // The least width at which the date's value breaks inside none of its words. A caption's
     // word too long for its line breaks with a hyphen, so it does not count.
-    readonly property real dateLeastWidth: {
-        // Its font read here, the width follows a change of text size.
-        if (dateMetrics.font.pixelSize <= 0)
-            return 0
-        const words = dateField.shownValue.split(/\s+/)
-        return dateField.textIndent
-               + words.reduce((widest, word) => Math.max(widest, dateMetrics.advanceWidth(word)), 0)
-    }
+    readonly property real dateLeastWidth: dateField.textIndent
+                                           + dateMetrics.widestWord(dateField.shownValue)
 
     signal dateTapped
     signal timeTapped
@@ -93,7 +87,7 @@ GridLayout {
         font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
     }
     // The date's words, in the value's font, for the same reason after the date field.
-    FontMetrics {
+    WordMetrics {
         id: dateMetrics
         font: dateField.valueFont
     }
