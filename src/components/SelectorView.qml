@@ -39,6 +39,7 @@ ButtonBase {
         opacity: root.pressed ? 0.4 : 1
 
         // Side by side by default; under the caption, the value starts the row's next line.
+        // (Qt 6.4's qmllint reads an AnchorChanges' anchor lines as script strings.)
         states: State {
             name: "stacked"
             when: !root.oneLine
@@ -46,13 +47,13 @@ ButtonBase {
             AnchorChanges {
                 target: caption
                 anchors.verticalCenter: undefined
-                anchors.top: stacked.top
+                anchors.top: stacked.top // qmllint disable type
             }
             AnchorChanges {
                 target: valueLine
-                anchors.left: content.left
+                anchors.left: content.left // qmllint disable type
                 anchors.verticalCenter: undefined
-                anchors.top: caption.bottom
+                anchors.top: caption.bottom // qmllint disable type
             }
             PropertyChanges {
                 valueLine.anchors.leftMargin: 0
