@@ -192,9 +192,10 @@ Item {
 
     // Each rental-options screen gets a checkout of its own, except while the one before, of
     // the same car, still has its booking on its way or asks before it books (the car may be
-    // booked, or this journey's traveller was told so and has not answered): the traveller goes
-    // on with it, the driver as typed. What a checkout's booking left behind, and what it told
-    // the traveller, is the ledger's: a new checkout of the same car says and asks the same.
+    // booked, or this view's traveller was told so and has not answered): the traveller goes on
+    // with it, the driver as typed. What a checkout's booking left behind, and what it told the
+    // view's traveller, is the ledger's: a new checkout of the same car says and asks the same,
+    // also in the journey a change of flow builds anew.
     function showOptions(rentalScreen) {
         if (!root.canPushFrom(rentalScreen))
             return
@@ -203,7 +204,8 @@ Item {
         const keep = current !== null && current.car === car
                      && (current.isLoading || current.asksFirst())
         if (!keep) {
-            root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root})
+            root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root,
+                                                                   view: root.page})
             root.environment.checkout = root.ownCheckout
             if (current)
                 current.destroy()

@@ -20,6 +20,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace tarvo;
@@ -79,13 +82,14 @@ struct Checkout
         vm.setPrivacyConditionsChecked(vm.showsPrivacyConsent());
     }
 
-    // A checkout of `car` through the same service, held and filled in; shown by `journey`, or
-    // a view of its own without one.
+    // A checkout of `car` through the same service, held and filled in; shown by `journey` in
+    // `view`, or a view of its own without either.
     std::unique_ptr<CheckoutViewModel> another(const QString &car, int offer = 1,
-                                               QObject *journey = nullptr)
+                                               QObject *journey = nullptr, QObject *view = nullptr)
     {
         auto vm = std::make_unique<CheckoutViewModel>(service);
         vm->setJourney(journey);
+        vm->setView(view);
         vm->setCar(car);
         preReserve(*vm, offer);
         fillAndConsent(*vm);
@@ -94,9 +98,10 @@ struct Checkout
 
     // A checkout of `car` whose booking went out and whose answer was lost once the service had
     // booked: it has told its traveller that the car may be booked. Null if it did not.
-    std::unique_ptr<CheckoutViewModel> answerLost(const QString &car, QObject *journey = nullptr)
+    std::unique_ptr<CheckoutViewModel> answerLost(const QString &car, QObject *journey = nullptr,
+                                                  QObject *view = nullptr)
     {
-        auto vm = another(car, 1, journey);
+        auto vm = another(car, 1, journey, view);
         booking.standin.server.setFault(u"/makeRes"_s, standin::FaultMode::resetAfterActing);
         vm->book();
         const bool told = waitForState(*vm, State::OutcomeUnknown);
@@ -902,6 +907,102 @@ private Q_SLOTS:
         const auto after = checkout.another(u"car A"_s, 1, &told);
         QCOMPARE(after->asksFirst(), !sameView);
         QCOMPARE(after->knownBookedMessage(), sameView ? QString() : knownAs(*next));
+    }
+
+    // What a checkout told its traveller is kept for the view, whichever journey it shows: a
+    // journey that goes, as a change of flow builds it anew, leaves it to the next one, whose
+    // checkout of the car asks and says what is known of it. A view that goes takes it along: a
+    // view made afterwards, though it lives where the gone one did, was told nothing.
+    void whatWasToldGoesWithTheViewNotTheJourney_data()
+    {
+        QTest::addColumn<bool>("viewGoes");
+        QTest::newRow("the journey goes") << false;
+        QTest::newRow("the view goes") << true;
+    }
+
+    void whatWasToldGoesWithTheViewNotTheJourney()
+    {
+        QFETCH(bool, viewGoes);
+        Checkout checkout;
+        auto view = std::make_unique<QObject>();
+        auto journey = std::make_unique<QObject>();
+        auto told = checkout.answerLost(u"car A"_s, journey.get(), view.get());
+        QVERIFY(told);
+        told.reset();
+        journey.reset();
+        const auto other = checkout.another(u"car A"_s);
+        Checkout::answerKnowingly(*other);
+        QVERIFY(Checkout::waitForState(*other, State::Booked));
+
+        const auto was = quintptr(view.get());
+        std::vector<std::unique_ptr<QObject>> made;
+        if (viewGoes) {
+            view.reset();
+            do
+                made.push_back(std::make_unique<QObject>());
+            while (quintptr(made.back().get()) != was && made.size() < 64);
+        }
+        QObject *now = viewGoes ? made.back().get() : view.get();
+        QObject nextJourney;
+        const auto next = checkout.another(u"car A"_s, 1, &nextJourney, now);
+        QCOMPARE(next->asksFirst(), !viewGoes);
+        QCOMPARE(next->bookingState(), viewGoes ? State::Idle : State::OutcomeUnknown);
+        QCOMPARE(next->knownBookedMessage(),
+                 viewGoes
+                     ? QString()
+                     : u"This car has been booked: booking ID %1."_s.arg(other->confirmationId()));
+    }
+
+    // An answer covers the booking of the car known when it was given. Another view that books
+    // the car anew meanwhile is news: the checkout says the new booking ID, and asks again
+    // before it books or holds the car again, whether the answer met a lapsed hold or a refusal.
+    void anAnswerCoversTheBookingKnownWhenGiven_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the answer meets a lapsed hold") << false;
+        QTest::newRow("the answer is refused") << true;
+    }
+
+    void anAnswerCoversTheBookingKnownWhenGiven()
+    {
+        QFETCH(bool, refused);
+        Checkout checkout;
+        auto first = checkout.answerLost(u"car A"_s);
+        QVERIFY(first);
+        const auto second = checkout.another(u"car A"_s);
+        Checkout::answerKnowingly(*second);
+        QVERIFY(Checkout::waitForState(*second, State::Booked));
+        const auto knownAs = [](const CheckoutViewModel &booked) {
+            return u"This car has been booked: booking ID %1."_s.arg(booked.confirmationId());
+        };
+        // Answered knowing of the second's booking: refused on a hold of its own, or meeting the
+        // lapsed hold the second's took the place of.
+        if (refused) {
+            checkout.preReserve(*first);
+            checkout.booking.standin.server.setNextStatus(500, "{\"message\":\"refused\"}");
+        }
+        Checkout::answerKnowingly(*first);
+        QVERIFY(Checkout::waitForState(*first, refused ? State::Failed : State::HoldLapsed));
+        QVERIFY(!first->asksFirst());
+        QCOMPARE(first->knownBookedMessage(), knownAs(*second));
+
+        // A checkout in a view told nothing books the car anew.
+        const auto third = checkout.another(u"car A"_s);
+        third->book();
+        QVERIFY(Checkout::waitForState(*third, State::Booked));
+        QVERIFY(third->confirmationId() != second->confirmationId());
+        const qsizetype held = checkout.booking.requestsTo(u"/preRes"_s).size();
+        const qsizetype sent = checkout.reservations().size();
+        QVERIFY(first->asksFirst());
+        QCOMPARE(first->knownBookedMessage(), knownAs(*third));
+        QCOMPARE(first->bookingState(), refused ? State::OutcomeUnknown : State::HoldLapsed);
+        refused ? first->book() : first->holdAgainAndBook();
+        QCOMPARE(first->bookingState(),
+                 refused ? State::AskingToBookAgain : State::AskingToHoldAgain);
+        QCOMPARE(first->knownBookedMessage(), knownAs(*third));
+        QTest::qWait(200);
+        QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
+        QCOMPARE(checkout.reservations().size(), sent);
     }
 
     // A checkout asks whether to hold the car again, and another checkout's attempt at the car

@@ -7,6 +7,7 @@
 
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
+#include "shell/TarvoView.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -71,10 +72,16 @@ enum class Onwards {
     // Back to the results, through another car's protection options, and back to the car's
     // checkout, all before looking at the checkout again: a new checkout, and a new hold.
     byAnotherCar,
+    // Back to the search panel, where the host switches the view's flow, and on to the car's
+    // checkout: a new journey, and a new checkout.
+    afterAFlowChange,
     // The answer given where the question is asked.
     answerAtOnce,
     // Before any answer, the other view tries the car again and loses the answer.
     anotherAttemptLost,
+    // The answer given where the question is asked meets a lapsed hold, and the other view
+    // books the car anew before this one holds it again.
+    bookedAnewAfterTheAnswer,
 };
 
 // Where the second view lives: another window, or the right pane of the first one's window.
@@ -285,9 +292,12 @@ private Q_SLOTS:
     // once its hold lapsed, and says beside the question that the car is booked, with the
     // second view's booking ID. Only its own traveller's later, deliberate answer books. What
     // it told is the view's: a new checkout of the car in it, after a detour through another
-    // car, asks and says as much; and an answer that meets a lapsed hold still says it while it
-    // offers to hold the car again. Asked whether to hold the car again, it gives way to the
-    // way on once another attempt at the car goes without an answer.
+    // car or after the host switched the flow, asks and says as much, and its options say
+    // before the car is held again what the checkout kept would; and an answer that meets a
+    // lapsed hold still says it while it offers to hold the car again. The answer covers the
+    // booking known when it was given: one made anew by the other view is said and asked about
+    // again. Asked whether to hold the car again, it gives way to the way on once another
+    // attempt at the car goes without an answer.
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks_data()
     {
         QTest::addColumn<bool>("holdLapsed");
@@ -295,10 +305,13 @@ private Q_SLOTS:
         QTest::newRow("book") << false << Onwards::backToTheOptions;
         QTest::newRow("book, back to the rental and on") << false << Onwards::backToTheRental;
         QTest::newRow("book, by way of another car") << false << Onwards::byAnotherCar;
+        QTest::newRow("book, after a change of flow") << false << Onwards::afterAFlowChange;
         QTest::newRow("book, the answer meets a lapsed hold") << false << Onwards::answerAtOnce;
         QTest::newRow("hold again and book") << true << Onwards::answerAtOnce;
         QTest::newRow("hold again, another attempt unanswered")
             << true << Onwards::anotherAttemptLost;
+        QTest::newRow("book, the answer meets a lapsed hold, the car booked anew")
+            << false << Onwards::bookedAnewAfterTheAnswer;
     }
 
     void aCheckoutThatToldKeepsAskingOnceAnotherViewBooks()
@@ -347,13 +360,28 @@ private Q_SLOTS:
         QCOMPARE(journey.arrived(u"/makeRes"_s), sent + 1);
 
         QVERIFY(bringToFront(journey));
-        if (onwards == Onwards::byAnotherCar) {
-            // The other car's protection options take the checkout with them: the car's
-            // checkout after the detour is a new one.
-            QVERIFY(journey.popTo(2) && viewDealAt(journey, 1) && journey.continueToProtection());
-            QVERIFY(journey.checkout() != checkout.data());
-            QVERIFY(journey.popTo(2) && viewDealAt(journey, 0) && journey.continueToProtection()
-                    && journey.continueToCheckout());
+        const bool anew = onwards == Onwards::byAnotherCar || onwards == Onwards::afterAFlowChange;
+        if (anew) {
+            if (onwards == Onwards::byAnotherCar) {
+                // The other car's protection options take the checkout with them: the car's
+                // checkout after the detour is a new one.
+                QVERIFY(journey.popTo(2) && viewDealAt(journey, 1)
+                        && journey.continueToProtection());
+                QVERIFY(journey.checkout() != checkout.data());
+                QVERIFY(journey.popTo(2) && viewDealAt(journey, 0)
+                        && journey.continueToProtection());
+            } else {
+                // The new flow's journey, and its checkouts, are new; the view is the same.
+                QVERIFY(journey.popTo(1));
+                const QPointer<QQuickItem> navigator = journey.navigator;
+                hostDoes(journey, u"currentItem.flow = %1"_s.arg(int(TarvoView::Connect)));
+                QTRY_VERIFY(!navigator);
+                QVERIFY(findTheView(journey) && journey.pickDublinAirport() && journey.searchCars()
+                        && journey.viewDeal() && journey.continueToProtection());
+            }
+            // Before the car is held again, the options say what the checkout kept would.
+            QCOMPARE(shownText(journey, u"leftBookingMessage"_s), kOutcomeUnknown);
+            QVERIFY(journey.continueToCheckout());
             QTRY_VERIFY(!checkout);
             checkout = journey.checkout();
             QCOMPARE(checkout->car(), second.checkout()->car());
@@ -371,9 +399,10 @@ private Q_SLOTS:
         QVERIFY(journey.showWhole(action));
         QQuickItem *button = journey.item(action);
         QVERIFY(button->isEnabled());
-        const QString shot = holdLapsed                         ? u"hold_again"_s
-                             : onwards == Onwards::byAnotherCar ? u"book_after_another_car"_s
-                                                                : u"book"_s;
+        const QString shot = holdLapsed                             ? u"hold_again"_s
+                             : onwards == Onwards::byAnotherCar     ? u"book_after_another_car"_s
+                             : onwards == Onwards::afterAFlowChange ? u"book_after_a_flow_change"_s
+                                                                    : u"book"_s;
         journey.harness.screenshot(u"two_views_known_booked_"_s + shot);
 
         // One tap asks, and two on its heels are no answer.
@@ -440,7 +469,10 @@ private Q_SLOTS:
             QTest::qWait(1100);
             QVERIFY(journey.harness.tap(action));
         }
-        if (!holdLapsed && onwards == Onwards::answerAtOnce) {
+        const bool lapsesOnAnswer =
+            !holdLapsed
+            && (onwards == Onwards::answerAtOnce || onwards == Onwards::bookedAnewAfterTheAnswer);
+        if (lapsesOnAnswer) {
             // The second's hold took this one's place: nothing goes out, and holding the car
             // again is offered, answered already, beside what is known of the car.
             QTRY_COMPARE(checkout->bookingState(), CheckoutViewModel::BookingState::HoldLapsed);
@@ -450,12 +482,39 @@ private Q_SLOTS:
             QVERIFY(journey.item(u"holdAgainButton"_s)->isEnabled());
             journey.harness.screenshot(u"two_views_known_booked_hold_lapsed"_s);
             QCOMPARE(journey.asked(u"/makeRes"_s), sent + 1);
+            if (onwards == Onwards::bookedAnewAfterTheAnswer) {
+                // The second takes its confirmation off, holds the car again and books it.
+                QVERIFY(bringToFront(second));
+                hostDoes(second, u"pop()"_s);
+                QVERIFY(second.settled(5) && second.backAndHoldAgain());
+                QVERIFY(second.harness.tap(u"bookButton"_s));
+                QVERIFY(second.harness.waitFor(u"confirmationHeader"_s));
+                QVERIFY(second.settled(6));
+                const QString anewId = second.checkout()->confirmationId();
+                QVERIFY(!anewId.isEmpty() && anewId != id);
+                // The answer was about the booking known then: the first says the new one,
+                // and asks again before it holds the car again.
+                QVERIFY(bringToFront(journey));
+                const QString knownAnew = u"This car has been booked: booking ID %1."_s.arg(anewId);
+                QTRY_COMPARE(shownText(journey, u"knownBookedMessage"_s), knownAnew);
+                QCOMPARE(message->property("text").toString(), kHoldLapsedAfterUnknown);
+                QVERIFY(journey.showWhole(u"holdAgainButton"_s));
+                journey.harness.screenshot(u"two_views_known_booked_anew"_s);
+                const int heldBefore = journey.arrived(u"/preRes"_s);
+                QVERIFY(journey.harness.tap(u"holdAgainButton"_s));
+                QTRY_COMPARE(checkout->bookingState(),
+                             CheckoutViewModel::BookingState::AskingToHoldAgain);
+                QCOMPARE(shownText(journey, u"knownBookedMessage"_s), knownAnew);
+                QCOMPARE(journey.arrived(u"/preRes"_s), heldBefore);
+                QTest::qWait(1100);
+            }
             QVERIFY(journey.harness.tap(u"holdAgainButton"_s));
         }
         QVERIFY(journey.harness.waitFor(u"confirmationHeader"_s));
         QVERIFY(journey.settled(6));
-        QCOMPARE(journey.arrived(u"/makeRes"_s),
-                 sent + (onwards == Onwards::anotherAttemptLost ? 3 : 2));
+        const bool secondBookedTwice =
+            onwards == Onwards::anotherAttemptLost || onwards == Onwards::bookedAnewAfterTheAnswer;
+        QCOMPARE(journey.arrived(u"/makeRes"_s), sent + (secondBookedTwice ? 3 : 2));
     }
 
     // A checkout that waits for another view's booking of another car is not told that car's

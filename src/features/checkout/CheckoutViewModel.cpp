@@ -476,9 +476,9 @@ void CheckoutViewModel::setBookingState(BookingState state, KitText message)
                                  || state == BookingState::AskingToHoldAgain
                                  || (state == BookingState::HoldLapsed && mayBeBooked());
     if (saysMayBeBooked)
-        m_ledger.tell(carKey(), view());
+        m_ledger.tell(carKey(), toldView());
     else if (state == BookingState::Booked)
-        m_ledger.settle(carKey(), view());
+        m_ledger.settle(carKey(), toldView());
     if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
         return;
     m_bookingState = state;
@@ -639,7 +639,7 @@ void CheckoutViewModel::book()
     // knowingly, in a step of its own.
     if (asksFirst() && !answered(BookingState::AskingToBookAgain))
         return;
-    m_ledger.answer(carKey(), view());
+    m_ledger.answer(carKey(), toldView());
     bookDroppingError();
 }
 
@@ -678,7 +678,7 @@ void CheckoutViewModel::holdAgainAndBook()
     // Told that the car may be booked, the traveller holds it again as knowingly as it books.
     if (asksFirst() && !answered(BookingState::AskingToHoldAgain))
         return;
-    m_ledger.answer(carKey(), view());
+    m_ledger.answer(carKey(), toldView());
     // The hold that took this one's place may be the booking on its way.
     if (m_service.isReservationInFlight()) {
         setBookingState(BookingState::Waiting, bookingUnderWayMessage());
@@ -694,7 +694,7 @@ bool CheckoutViewModel::mayBeBooked() const
 
 bool CheckoutViewModel::asksFirst() const
 {
-    return mayBeBooked() || m_ledger.isAsking(carKey(), view());
+    return mayBeBooked() || m_ledger.isAsking(carKey(), toldView());
 }
 
 QString CheckoutViewModel::knownBookedMessage() const
@@ -702,7 +702,7 @@ QString CheckoutViewModel::knownBookedMessage() const
     // Said where the traveller was told, also once answered while the answer has not booked
     // the car; not beside a booking on its way, whose outcome is still to come.
     if (m_bookingState == BookingState::Booking || m_bookingState == BookingState::Booked
-        || !m_ledger.wasTold(carKey(), view()))
+        || !m_ledger.wasTold(carKey(), toldView()))
         return QString();
     const std::optional<QString> id = m_ledger.bookedAs(carKey());
     return id ? carBookedMessage(*id).toString() : QString();
@@ -722,25 +722,33 @@ QString CheckoutViewModel::carKey() const
     return m_car.isEmpty() ? m_ownKey : m_car;
 }
 
-const QObject *CheckoutViewModel::view() const
+const QObject *CheckoutViewModel::toldView() const
 {
-    return m_journey ? m_journey.data() : this;
+    return m_view ? m_view.data() : m_journey ? m_journey.data() : this;
 }
 
-QObject *CheckoutViewModel::view()
+QObject *CheckoutViewModel::toldView()
 {
-    return m_journey ? m_journey.data() : this;
+    return m_view ? m_view.data() : m_journey ? m_journey.data() : this;
 }
 
 void CheckoutViewModel::refreshDoubt()
 {
     Q_EMIT mayBeBookedChanged();
     Q_EMIT knownBookedChanged();
-    // Nothing to say before the car is held, and nothing over an outcome of this checkout's
-    // own that is on screen: a booking made, one on its way, or a hold that lapsed. A question
-    // asked stays asked, though another view's confirmation settles the doubt meanwhile.
-    if (m_hold == 0 || !asksFirst())
+    // Nothing to say over an outcome of this checkout's own that is on screen: a booking made,
+    // one on its way, or a hold that lapsed. A question asked stays asked, though another
+    // view's confirmation settles the doubt meanwhile.
+    if (!asksFirst())
         return;
+    // Before the car is held, only to a traveller of this view told of it and asked still: a
+    // checkout made anew after a detour says, where the car is held again, what the one kept
+    // would. Another view's doubt is told once the car is held.
+    if (m_hold == 0) {
+        if (m_bookingState == BookingState::Idle && m_ledger.isAsking(carKey(), toldView()))
+            setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+        return;
+    }
     switch (m_bookingState) {
     case BookingState::Idle:
     case BookingState::Failed:
@@ -773,6 +781,16 @@ void CheckoutViewModel::setJourney(QObject *journey)
         return;
     m_journey = journey;
     Q_EMIT journeyChanged();
+}
+
+void CheckoutViewModel::setView(QObject *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    Q_EMIT viewChanged();
+    // What the view's traveller was told stands in this checkout from now on.
+    refreshDoubt();
 }
 
 void CheckoutViewModel::setIsShown(bool shown)

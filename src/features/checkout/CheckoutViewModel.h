@@ -97,6 +97,10 @@ class CheckoutViewModel : public QObject
     Q_PROPERTY(bool isShown READ isShown WRITE setIsShown NOTIFY isShownChanged)
     // The journey that shows this checkout: the booking's confirmation goes there first.
     Q_PROPERTY(QObject *journey READ journey WRITE setJourney NOTIFY journeyChanged)
+    // The view whose traveller this checkout tells what it knows of the car (the TarvoView the
+    // journey fills): it outlives the journey, which a change of flow builds anew. Without one,
+    // the journey stands for it.
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
     enum class BookingState {
@@ -226,6 +230,8 @@ public:
     void setIsShown(bool shown);
     QObject *journey() const { return m_journey; }
     void setJourney(QObject *journey);
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
     // How this checkout's last booking ended is in front of the traveller, on a screen other
     // than the checkout: it is no longer owed.
     Q_INVOKABLE void outcomeSeen();
@@ -252,6 +258,7 @@ Q_SIGNALS:
     void carChanged();
     void isShownChanged();
     void journeyChanged();
+    void viewChanged();
 
     // A document to show, and the vendor's list of terms documents to show.
     void documentRequested(const tarvo::PrivacyTerms &document);
@@ -266,10 +273,10 @@ private:
     void refreshVendorDocuments();
     // The key the ledger knows this checkout's car by.
     QString carKey() const;
-    // The view whose traveller this checkout tells what it knows of the car: its journey, or
-    // itself when no journey shows it.
-    const QObject *view() const;
-    QObject *view();
+    // Whom the ledger keeps what this checkout told its traveller for: its view, its journey
+    // without one, or itself when no journey shows it.
+    const QObject *toldView() const;
+    QObject *toldView();
     // Says, while nothing settles the booking here, that the car may be booked already.
     void refreshDoubt();
     // The first call of an action that asks first puts the question (`asking`) and returns
@@ -301,6 +308,7 @@ private:
     bool m_isShown = false;
     QString m_car;
     QPointer<QObject> m_journey;
+    QPointer<QObject> m_view;
     // A key of its own for a checkout that was told no car.
     QString m_ownKey;
     // What this checkout's last successful pre-reservation held, and its generation at the

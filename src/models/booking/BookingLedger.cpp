@@ -196,14 +196,14 @@ void BookingLedger::tell(const QString &car, QObject *view)
             connect(view, &QObject::destroyed, this, [this, view] { m_told.remove(view); });
         found = m_told.insert(view, {{}, gone});
     }
-    found->asking.insert(car, true);
+    found->asking.insert(car, {});
 }
 
 void BookingLedger::answer(const QString &car, const QObject *view)
 {
     const auto found = m_told.find(view);
     if (found != m_told.end() && found->asking.contains(car))
-        found->asking[car] = false;
+        found->asking[car] = {true, bookedAs(car)};
 }
 
 void BookingLedger::settle(const QString &car, const QObject *view)
@@ -218,7 +218,13 @@ void BookingLedger::settle(const QString &car, const QObject *view)
 bool BookingLedger::isAsking(const QString &car, const QObject *view) const
 {
     const auto found = m_told.constFind(view);
-    return found != m_told.constEnd() && found->asking.value(car, false);
+    if (found == m_told.constEnd())
+        return false;
+    const auto told = found->asking.constFind(car);
+    // An answer covers what the traveller knew when giving it: a booking of the car confirmed
+    // since, by another view, is news to be told and asked about afresh.
+    return told != found->asking.constEnd()
+           && (!told->given || told->knownBooking != bookedAs(car));
 }
 
 bool BookingLedger::wasTold(const QString &car, const QObject *view) const

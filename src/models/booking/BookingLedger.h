@@ -135,17 +135,20 @@ public:
         return found == m_booked.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }
 
-    // The traveller of `view` (a journey, or a checkout that no journey shows) has been told
-    // that `car` may be booked already: every checkout of the car there asks before it books
-    // until that traveller answers, though a confirmation settles the doubt meanwhile, and says
-    // what is known of the car until a booking of it is made there. The ledger is the views'
-    // and the checkouts' alike: what was told outlives the checkout that told it.
+    // The traveller of `view` (a TarvoView, whichever journey it shows; a journey shown
+    // without one; or a checkout that no journey shows) has been told that `car` may be booked
+    // already: every checkout of the car there asks before it books until that traveller
+    // answers, though a confirmation settles the doubt meanwhile, and says what is known of the
+    // car until a booking of it is made there. The ledger is the views' and the checkouts'
+    // alike: what was told outlives the checkout that told it, and the journey too.
     void tell(const QString &car, QObject *view);
-    // The traveller of `view` answered: the next booking of `car` there goes without asking.
+    // The traveller of `view` answered, knowing of the car's booking confirmed then if any: the
+    // next booking of `car` there goes without asking while no other booking of it is known.
     void answer(const QString &car, const QObject *view);
     // A booking of `car` was made from `view`: what was told there no longer stands.
     void settle(const QString &car, const QObject *view);
-    // Whether the traveller of `view` was told that `car` may be booked and has not answered.
+    // Whether the traveller of `view` was told that `car` may be booked and has not answered, or
+    // answered before the booking of it now known was confirmed.
     bool isAsking(const QString &car, const QObject *view) const;
     // Whether the traveller of `view` was told so, answered or not, and no booking of the car
     // has been made there since.
@@ -217,11 +220,18 @@ private:
     };
     QList<ShownJourney> m_shownJourneys;
     QSet<QString> m_doubts;
+    // The traveller's answer about one car: none yet, or given knowing of the booking ID the car
+    // was confirmed with then (nullopt while none was known).
+    struct Answer
+    {
+        bool given = false;
+        std::optional<QString> knownBooking;
+    };
     // Per view whose traveller was told that a car may be booked, the cars told of, each with
-    // whether its question still waits for an answer; and the end of the view, which takes them.
+    // its answer; and the end of the view, which takes them.
     struct Told
     {
-        QHash<QString, bool> asking;
+        QHash<QString, Answer> asking;
         QMetaObject::Connection gone;
     };
     QHash<const QObject *, Told> m_told;
