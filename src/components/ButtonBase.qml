@@ -46,7 +46,7 @@ AbstractButton {
         const key = event.key
         if (key !== Qt.Key_Space && key !== Qt.Key_Return && key !== Qt.Key_Enter)
             return
-        const held = KeyHold.pressIsHeld(root, key)
+        const held = KeyHold.pressIsHeld(root, key, event.isAutoRepeat)
         const repeats = held && root.repeatsWhileHeld && KeyHold.wentDownOn(root, key)
         if (key === Qt.Key_Space) {
             // The control presses the button on a new press of Space, and clicks it on release.

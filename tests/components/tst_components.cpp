@@ -1860,17 +1860,22 @@ private Q_SLOTS:
     // hands the focus on as it acts: the button that then has the focus is not pressed by the
     // key held from before. Nor is it when the key went down on a control that is no button of
     // the kit, one that hands the focus to a button as it acts (as a picker's wheel closes its
-    // sheet onto the field that opened it). Lifted and pressed again, the key presses again.
+    // sheet onto the field that opened it). Lifted and pressed again, the key presses again. So
+    // too when the events carry no times, as those a host makes itself may not.
     void aHeldKeyPressesOnce_data()
     {
         test::addHeldKeyRows({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space},
-                             {"on a button", "on another control"});
+                             {"on a button", "on another control", "on a button, unstamped",
+                              "on another control, unstamped"});
     }
     void aHeldKeyPressesOnce()
     {
         QFETCH(Qt::Key, key);
         QFETCH(test::KeyRepeats, form);
         QFETCH(QString, start);
+        const auto times =
+            start.endsWith(u", unstamped"_s) ? test::KeyTimes::Unstamped : test::KeyTimes::Stamped;
+        start = start.section(u", "_s, 0, 0);
         QuickHarness harness;
         auto *root = harness.create<QQuickItem>(qml(R"qml(
             Column {
@@ -1905,13 +1910,13 @@ private Q_SLOTS:
         QQuickWindow &window = harness.window();
         child(root, start)->forceActiveFocus(Qt::TabFocusReason);
 
-        test::holdKey(&window, key, form, 5);
+        test::holdKey(&window, key, form, 5, 30, times);
         QCOMPARE(root->property("firstClicks").toInt(), start == u"on a button"_s ? 1 : 0);
         QCOMPARE(root->property("nextClicks").toInt(), 0);
         QCOMPARE(window.activeFocusItem(), child(root, u"next"_s));
         QVERIFY(!child(root, u"next"_s)->property("down").toBool());
         QTest::qWait(100);
-        test::holdKey(&window, key, form, 5);
+        test::holdKey(&window, key, form, 5, 30, times);
         QCOMPARE(root->property("nextClicks").toInt(), 1);
         QCOMPARE(window.activeFocusItem(), child(root, u"next"_s));
         QVERIFY(!child(root, u"next"_s)->property("down").toBool());

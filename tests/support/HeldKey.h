@@ -21,6 +21,13 @@ enum class KeyRepeats {
     MarkedPresses, // a press each, marked as a repeat (most other platforms)
 };
 
+// Whether the strokes carry the times they happened, as a platform's do, or none (0), as those a
+// host makes itself may not.
+enum class KeyTimes {
+    Stamped,
+    Unstamped,
+};
+
 // A key going down or coming up, `atMs` after the first of the strokes it is sent with.
 struct KeyStroke
 {
@@ -33,7 +40,8 @@ struct KeyStroke
 // happened, on the system's monotonic clock in milliseconds (as Wayland stamps them), and sent
 // once that time has come. A slow handler holds up the strokes behind it, as it would hold them
 // in the platform's queue, and their times stay those the hand gave them.
-inline void strikeKey(QWindow *window, Qt::Key key, const QList<KeyStroke> &strokes)
+inline void strikeKey(QWindow *window, Qt::Key key, const QList<KeyStroke> &strokes,
+                      KeyTimes times = KeyTimes::Stamped)
 {
     const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
     const qint64 start = QDeadlineTimer::current().deadline();
@@ -42,7 +50,8 @@ inline void strikeKey(QWindow *window, Qt::Key key, const QList<KeyStroke> &stro
         QTest::qWait(int(std::max<qint64>(0, at - QDeadlineTimer::current().deadline())));
         QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, key, {}, text,
                         stroke.autoRepeat);
-        event.setTimestamp(quint64(at));
+        if (times == KeyTimes::Stamped)
+            event.setTimestamp(quint64(at));
         QCoreApplication::sendEvent(window, &event);
         QCoreApplication::processEvents();
     }
@@ -51,7 +60,8 @@ inline void strikeKey(QWindow *window, Qt::Key key, const QList<KeyStroke> &stro
 // Holds `key` down on `window`: its press, and after the keyboard's delay `repeats` repeats
 // `intervalMs` apart, and its release `intervalMs` after the last. A pair's release and press
 // happen at the same moment.
-inline void holdKey(QWindow *window, Qt::Key key, KeyRepeats form, int repeats, int intervalMs = 30)
+inline void holdKey(QWindow *window, Qt::Key key, KeyRepeats form, int repeats, int intervalMs = 30,
+                    KeyTimes times = KeyTimes::Stamped)
 {
     constexpr int delayMs = 250;
     // As a hand comes to the key: a press on the heels of a long press's release would be read
@@ -69,7 +79,7 @@ inline void holdKey(QWindow *window, Qt::Key key, KeyRepeats form, int repeats, 
         strokes.append({true, at, marked});
     }
     strokes.append({false, repeats > 0 ? at : intervalMs});
-    strikeKey(window, key, strokes);
+    strikeKey(window, key, strokes, times);
 }
 
 // The columns "key" and "form" and a row for each of `keys` in each form of repeats; with
