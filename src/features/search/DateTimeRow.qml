@@ -63,8 +63,13 @@ GridLayout {
     PressableFieldView {
         id: timeField
         objectName: root.namePrefix + "TimeField"
-        Layout.preferredWidth: Math.max(timeMetrics.advanceWidth, labelMetrics.advanceWidth)
-                               + TarvoTheme.spacingS
+        // Measured once both fonts are the theme's (sized in pixels): the first time this is
+        // worked out, the metrics may still hold the default font, which the row never draws
+        // and which would be loaded for that one measure.
+        Layout.preferredWidth: timeMetrics.font.pixelSize > 0 && labelMetrics.font.pixelSize > 0
+                               ? Math.max(timeMetrics.advanceWidth, labelMetrics.advanceWidth)
+                                 + TarvoTheme.spacingS
+                               : 0
         // Under the date it takes the rest of the line, so that the arrow's column keeps to the
         // width of the date's symbol and the time's words start under the date's.
         Layout.fillWidth: !root.sideBySide
@@ -73,9 +78,7 @@ GridLayout {
         onClicked: root.timeTapped()
     }
 
-    // Wide enough for any time and for the caption. Declared after the field that reads them, so
-    // that their fonts are bound before its width is first worked out: measured first in the
-    // default font, they would load a font the row never draws.
+    // Wide enough for any time and for the caption.
     TextMetrics {
         id: timeMetrics
         text: "00:00"
@@ -86,7 +89,7 @@ GridLayout {
         text: Localized.tr("searchBarPickUpTimeLabel", "Time")
         font: TarvoTheme.font(TarvoFont.Body, Font.Bold)
     }
-    // The date's words, in the value's font, for the same reason after the date field.
+    // The date's words, in the value's font.
     WordMetrics {
         id: dateMetrics
         font: dateField.valueFont
