@@ -4,10 +4,11 @@
 // from the start of the process to the line it prints once its window has drawn its first
 // frame. That line also gives the processor time the process used until then, over all its
 // threads: on a loaded machine the wall time waits for other work, the processor time does not.
-// Where valgrind is installed, the demo and the StackView window are also run once each under
-// callgrind, and the instructions each ran are counted: a measure that no load on the machine
-// sways. Both the run to the first frame and the whole run, which goes on to what the first
-// frame set going (the demo reads its later screens in the background) and to the teardown.
+// Where valgrind is installed, the demo and the StackView window are also run five times each
+// under callgrind, and the median of the instructions each ran is taken: a measure that no load
+// on the machine sways. Both the run to the first frame and the whole run, which goes on to what
+// the first frame set going (the demo reads its later screens in the background) and to the
+// teardown.
 // Usage: bench_coldstart [ROUNDS]
 
 #include "StandinServer.h"
@@ -223,19 +224,52 @@ int main(int argc, char **argv)
     if (valgrind.isEmpty()) {
         std::printf("  instructions to the first frame: not counted (valgrind is not installed)\n");
     } else {
-        const auto stack = instructionsOf(valgrind, stackWindow.path, stackWindow.arguments);
-        const auto demoRun = instructionsOf(valgrind, demoHost.path, demoHost.arguments);
-        if (!stack || !demoRun) {
-            std::fprintf(stderr, "callgrind did not count a start to its first frame\n");
-            return 1;
+        // The kit starts reading its later screens on a thread of its own as the first frame
+        // comes, and how far that thread gets before the count is taken depends on how valgrind
+        // takes turns between the threads: one count sways by a few million. The median of
+        // several does not.
+        constexpr int kCounts = 5;
+        std::vector<Instructions> stackCounts;
+        std::vector<Instructions> demoCounts;
+        for (int i = 0; i < kCounts; ++i) {
+            const auto stack = instructionsOf(valgrind, stackWindow.path, stackWindow.arguments);
+            const auto demoRun = instructionsOf(valgrind, demoHost.path, demoHost.arguments);
+            if (!stack || !demoRun) {
+                std::fprintf(stderr, "callgrind did not count a start to its first frame\n");
+                return 1;
+            }
+            stackCounts.push_back(*stack);
+            demoCounts.push_back(*demoRun);
         }
-        std::printf("  instructions to the first frame (callgrind): demo %.1f M, window with a "
-                    "StackView %.1f M, demo / window with a StackView: %.2f\n",
-                    demoRun->toFirstFrame / 1e6, stack->toFirstFrame / 1e6,
-                    demoRun->toFirstFrame / stack->toFirstFrame);
-        std::printf("  instructions of the whole run, quitting at the first frame: demo %.1f M, "
-                    "window with a StackView %.1f M, demo / window with a StackView: %.2f\n",
-                    demoRun->whole / 1e6, stack->whole / 1e6, demoRun->whole / stack->whole);
+        const auto medianOf = [](const std::vector<Instructions> &counts, auto part) {
+            std::vector<double> values;
+            for (const Instructions &count : counts)
+                values.push_back(count.*part / 1e6);
+            return median(values);
+        };
+        const auto rangeOf = [](const std::vector<Instructions> &counts, auto part) {
+            std::vector<double> values;
+            for (const Instructions &count : counts)
+                values.push_back(count.*part / 1e6);
+            return std::pair(*std::min_element(values.begin(), values.end()),
+                             *std::max_element(values.begin(), values.end()));
+        };
+        const double stackFirst = medianOf(stackCounts, &Instructions::toFirstFrame);
+        const double demoFirst = medianOf(demoCounts, &Instructions::toFirstFrame);
+        const double stackWhole = medianOf(stackCounts, &Instructions::whole);
+        const double demoWhole = medianOf(demoCounts, &Instructions::whole);
+        const auto [demoFirstLow, demoFirstHigh] = rangeOf(demoCounts, &Instructions::toFirstFrame);
+        const auto [demoWholeLow, demoWholeHigh] = rangeOf(demoCounts, &Instructions::whole);
+        std::printf("  instructions to the first frame (callgrind, median of %d): demo %.1f M "
+                    "(%.1f to %.1f), window with a StackView %.1f M, demo / window with a "
+                    "StackView: %.2f\n",
+                    kCounts, demoFirst, demoFirstLow, demoFirstHigh, stackFirst,
+                    demoFirst / stackFirst);
+        std::printf("  instructions of the whole run, quitting at the first frame (median of %d): "
+                    "demo %.1f M (%.1f to %.1f), window with a StackView %.1f M, demo / window "
+                    "with a StackView: %.2f\n",
+                    kCounts, demoWhole, demoWholeLow, demoWholeHigh, stackWhole,
+                    demoWhole / stackWhole);
     }
     // The demo asks for its configuration as it starts; before its first frame or after it.
     std::printf("  requests the stand-in answered the demo meanwhile: %lld\n",
