@@ -686,12 +686,15 @@ private Q_SLOTS:
             QQuickItem *decrease = test::QuickHarness::findItem(row, u"extraDecrease"_s);
             QVERIFY2(name && price && decrease, qPrintable(row->objectName()));
             const QRectF stepper = test::sceneRectOf(decrease->parentItem());
-            const QRectF texts = test::sceneRectOf(name) | test::sceneRectOf(price);
-            const qreal widest =
-                widestWord(row->property("name").toString(), name->property("font").value<QFont>());
+            // What the texts draw, which a price wider than its box runs past.
+            const QRectF texts = test::lettersOf(name) | test::lettersOf(price);
+            const qreal widest = std::max(
+                widestWord(row->property("name").toString(), name->property("font").value<QFont>()),
+                QFontMetricsF(price->property("font").value<QFont>())
+                    .horizontalAdvance(price->property("text").toString()));
             // The row's content, inside its padding, less the stepper and the space before it.
             const qreal room = test::sceneRectOf(row).width() - 2 * 16 - stepper.width() - 8;
-            const QString where = u"%1 \"%2\", its widest word %3 wide beside %4"_s
+            const QString where = u"%1 \"%2\", its widest word or price %3 wide beside %4"_s
                                       .arg(row->objectName(), name->property("text").toString())
                                       .arg(widest)
                                       .arg(room);

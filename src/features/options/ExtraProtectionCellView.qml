@@ -65,14 +65,16 @@ Rectangle {
         anchors.margins: TarvoTheme.spacingL
         spacing: TarvoTheme.spacingS
 
-        // The stepper beside the name while each of the name's words fits the room it leaves.
-        // Where one would have to break (a long name at a large text size on a narrow phone),
-        // the stepper goes under the name and its price, at the trailing end, where the other
-        // rows' steppers stand, and the name takes the whole line. Each width is rounded up, as
-        // the layout rounds the cells it gives them.
+        // The stepper beside the name while each of the name's words, and the price under it,
+        // fit the room it leaves. Where one would have to break or run under the stepper (a long
+        // name or price at a large text size on a narrow phone), the stepper goes under the name
+        // and its price, at the trailing end, where the other rows' steppers stand, and the name
+        // takes the whole line. Each width is rounded up, as the layout rounds the cells it gives
+        // them.
         GridLayout {
             id: heading
-            readonly property bool sideBySide: Math.ceil(nameWords.widestWord(root.name))
+            readonly property bool sideBySide: Math.ceil(Math.max(nameWords.widestWord(root.name),
+                                                                  unitPrice.implicitWidth))
                                                + heading.columnSpacing
                                                + Math.ceil(stepper.implicitWidth) <= heading.width
 
@@ -101,6 +103,7 @@ Rectangle {
                     color: TarvoTheme.text
                 }
                 Text {
+                    id: unitPrice
                     objectName: "extraUnitPrice"
                     width: parent.width
                     text: PriceFormatter.twoDecimalPrice(root.unitPrice.symbol, root.unitPrice.amount)
