@@ -191,9 +191,10 @@ Item {
     }
 
     // Each rental-options screen gets a checkout of its own, except while the one before, of
-    // the same car, still has its booking on its way or asks before it books (the car may be
-    // booked, or this view's traveller was told so and has not answered): the traveller goes on
-    // with it, the driver as typed. What a checkout's booking left behind, and what it told the
+    // the same car, still has its booking on its way, has made a booking whose confirmation is
+    // not on screen yet (so that the car is not offered for booking again meanwhile), or asks
+    // before it books (the car may be booked, or this view's traveller was told so and has not
+    // answered): the traveller goes on with it, the driver as typed. What a checkout's booking left behind, and what it told the
     // view's traveller, is the ledger's: a new checkout of the same car says and asks the same,
     // also in the journey a change of flow builds anew.
     function showOptions(rentalScreen) {
@@ -202,7 +203,7 @@ Item {
         const car = CheckoutDisplay.carKey(root.environment.results, root.environment.selection)
         const current = root.ownCheckout
         const keep = current !== null && current.car === car
-                     && (current.isLoading || current.asksFirst())
+                     && (current.isLoading || current.asksFirst() || current.confirmationOwed)
         if (!keep) {
             root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root,
                                                                    view: root.page})
@@ -227,7 +228,7 @@ Item {
         const checkout = root.ownCheckout
         // A screen being built may be the next to read it.
         if (!checkout || root.checkoutReaders > 0 || incubator.incubating || checkout.isLoading
-                || checkout.asksFirst())
+                || checkout.asksFirst() || checkout.confirmationOwed)
             return
         root.ownCheckout = null
         root.environment.checkout = null

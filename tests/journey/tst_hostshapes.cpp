@@ -90,6 +90,13 @@ private Q_SLOTS:
                 QVERIFY(journey.settled(4));
                 QVERIFY(journey.item(u"optionsBackButton"_s)->isEnabled());
                 QVERIFY(ledger.owedConfirmation());
+                // Back to the rental and on again to the same car: the booked car is not
+                // offered for booking again while its confirmation is owed.
+                QVERIFY(journey.harness.tap(u"optionsBackButton"_s));
+                QVERIFY(journey.settled(3));
+                QVERIFY(journey.continueToProtection());
+                QVERIFY(!journey.item(u"continueToCheckoutButton"_s)->isEnabled());
+                QVERIFY(ledger.owedConfirmation());
                 confirmedAt = 5;
             }
             hostWindow->show();
