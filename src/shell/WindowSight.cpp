@@ -10,6 +10,14 @@ namespace tarvo {
 WindowSight::WindowSight(QObject *parent)
     : QObject(parent)
 {
+    // A host that draws the kit frame after frame draws it far more often; one that grabbed a
+    // single picture of it (a thumbnail) shows nothing of what comes after.
+    m_framesStopped.setInterval(std::chrono::seconds(2));
+    m_framesStopped.setSingleShot(true);
+    connect(&m_framesStopped, &QTimer::timeout, this, [this] {
+        m_drawnUnshown = false;
+        update();
+    });
 }
 
 bool WindowSight::isSeen(QQuickWindow *window)
@@ -45,6 +53,7 @@ void WindowSight::shownOrHidden()
 void WindowSight::forgetFrames()
 {
     m_drawnUnshown = false;
+    m_framesStopped.stop();
     ++m_spell;
     disconnect(std::exchange(m_frames, {}));
 }
@@ -78,8 +87,10 @@ void WindowSight::update()
             // elsewhere: a QQuickWidget's frames go on while its top-level is hidden.
             const auto drawn = [this, spell = m_spell] {
                 QQuickWindow *window = this->window();
-                if (spell == m_spell && window && !QQuickRenderControl::renderWindowFor(window))
+                if (spell == m_spell && window && !QQuickRenderControl::renderWindowFor(window)) {
                     m_drawnUnshown = true;
+                    m_framesStopped.start();
+                }
                 update();
             };
             m_frames = connect(window, &QQuickWindow::afterSynchronizing, this, drawn,

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
@@ -19,8 +20,9 @@ namespace tarvo {
 //   the host renders counts as seen: held unseen, a confirmation owed would never come;
 // - in a window the host never shows but grabs (QQuickWindow::grabWindow()), frame after frame,
 //   to show the images elsewhere: a frame drawn while the window is neither shown nor rendered
-//   into a render window says the host draws it, and it counts as seen until the window is
-//   shown or hidden.
+//   into a render window says the host draws it, and it counts as seen while such frames keep
+//   coming (one at least every two seconds), until the window is shown or hidden. A single
+//   picture (a thumbnail) is no sight of what comes after it.
 // A window that is neither shown nor given a render target by its host, and whose frames nobody
 // draws, is drawn nowhere.
 class WindowSight : public QObject
@@ -57,10 +59,11 @@ private:
     QMetaObject::Connection m_renderWindowShown;
     QMetaObject::Connection m_renderWindowGone;
     QMetaObject::Connection m_frames;
-    // A frame was drawn while the window was not shown and named no render window, since it
-    // was last shown or hidden or named another; a frame is counted only in the spell it was
-    // drawn in, however late it is reported.
+    // A frame was drawn while the window was not shown and named no render window, lately, and
+    // since it was last shown or hidden or named another; a frame is counted only in the spell
+    // it was reported in, and only while the frames go on (m_framesStopped).
     bool m_drawnUnshown = false;
+    QTimer m_framesStopped;
     quint64 m_spell = 0;
     bool m_seen = false;
 };
