@@ -15,10 +15,8 @@ Text {
     // The words break as the language the kit's texts are in has them break.
     property var locale: Localized.language // qmllint disable type
 
-    // Worked out again once the patterns it waited for have been read (the revision, never
-    // below zero, is read for that).
-    text: Hyphenation.revision < 0 ? root.sourceText
-          : root.onlyWordsTooWide
+    // Worked out again once the patterns it waited for have been read.
+    text: root.onlyWordsTooWide
           ? Hyphenation.hyphenatedToFit(root.sourceText, root.font, root.width, root.locale,
                                         root.Window.window)
           : Hyphenation.hyphenated(root.sourceText, root.minimumWordLength, root.locale,

@@ -13,10 +13,10 @@
 
 #include <hyphen.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -53,8 +53,9 @@ QHash<QString, std::shared_ptr<HyphenDict>> &dictionaries()
 
 // The kit's own reader of patterns, one language at a time: a language's patterns take seconds
 // to read (German's are a megabyte), which a thread of the host's global pool should not be
-// held for. Quitting waits for a read under way, as it waits for the global pool's work: a read
-// broken off would leave libhyphen's tables half made.
+// held for. Quitting waits for every read asked for, the one under way and those queued behind
+// it, as it waits for the global pool's work: a read broken off would leave libhyphen's tables
+// half made.
 struct PatternReader : QThreadPool
 {
     PatternReader() { setMaxThreadCount(1); }
@@ -198,6 +199,25 @@ QList<qsizetype> breaksInRun(HyphenDict *dict, QStringView run)
     return breaks;
 }
 
+// The pieces of `text` between U+0020 spaces (by index in the text split at every space) that
+// are wider in `font` than `width`: the words a line cannot hold, the only ones that need
+// patterns. None while the width is not known (zero). A pixel to spare: the text item may round
+// its glyphs' advances differently. A text that holds its line is measured once: most texts
+// never need patterns, which are read only once a word does.
+QList<qsizetype> wordsTooWide(const QString &text, const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
+        return {};
+    QList<qsizetype> tooWide;
+    const QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!pieces.at(i).isEmpty() && metrics.horizontalAdvance(pieces.at(i)) > width - 1)
+            tooWide.append(i);
+    }
+    return tooWide;
+}
+
 } // namespace
 
 Hyphenation *Hyphenation::instance()
@@ -210,9 +230,23 @@ Hyphenation *Hyphenation::instance()
     return h;
 }
 
-Hyphenation *Hyphenation::create(QQmlEngine *, QJSEngine *)
+Hyphenation *Hyphenation::create(QQmlEngine *engine, QJSEngine *)
 {
-    return instance();
+    Hyphenation *hyphenation = instance();
+    hyphenation->m_engines.removeAll(nullptr);
+    if (!hyphenation->m_engines.contains(engine))
+        hyphenation->m_engines.append(engine);
+    return hyphenation;
+}
+
+void Hyphenation::follow() const
+{
+    static const QMetaProperty revision =
+        staticMetaObject.property(staticMetaObject.indexOfProperty("revision"));
+    for (const QPointer<QQmlEngine> &engine : m_engines) {
+        if (engine)
+            engine->captureProperty(const_cast<Hyphenation *>(this), revision);
+    }
 }
 
 void Hyphenation::setPatternDirectory(const QString &path)
@@ -297,35 +331,19 @@ QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const
 QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qreal width,
                                     const QLocale &locale)
 {
-    // The patterns are read only once a word needs them (hyphenateWord), not for a text whose
-    // words all fit: most texts never need them. A pixel to spare: the text item may round its
-    // glyphs' advances differently. A text that holds its line is measured once.
-    const QFontMetricsF metrics(font);
-    if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
+    const QList<qsizetype> tooWide = wordsTooWide(text, font, width);
+    if (tooWide.isEmpty())
         return text;
     QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
-    for (QString &piece : pieces) {
-        if (!piece.isEmpty() && metrics.horizontalAdvance(piece) > width - 1)
-            piece = hyphenateWord(piece, locale);
-    }
+    for (const qsizetype piece : tooWide)
+        pieces[piece] = hyphenateWord(pieces.at(piece), locale);
     return pieces.join(u' ');
-}
-
-bool Hyphenation::needsPatternsToFit(const QString &text, const QFont &font, qreal width)
-{
-    // As hyphenateToFit measures.
-    const QFontMetricsF metrics(font);
-    if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
-        return false;
-    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
-    return std::any_of(pieces.cbegin(), pieces.cend(), [&](const QString &piece) {
-        return metrics.horizontalAdvance(piece) > width - 1;
-    });
 }
 
 QString Hyphenation::hyphenated(const QString &text, int minimumWordLength, const QLocale &locale,
                                 QQuickWindow *window)
 {
+    follow();
     if (!readDictionaryOf(locale)) {
         askFor(locale, window);
         return text;
@@ -336,12 +354,13 @@ QString Hyphenation::hyphenated(const QString &text, int minimumWordLength, cons
 QString Hyphenation::hyphenatedToFit(const QString &text, const QFont &font, qreal width,
                                      const QLocale &locale, QQuickWindow *window)
 {
+    follow();
     if (width <= 0)
         return text;
     if (!readDictionaryOf(locale)) {
         // Until a window has drawn no patterns are read, whatever its words measure: they are
         // measured then, at the width they were laid out to.
-        if (!m_mayRead || needsPatternsToFit(text, font, width))
+        if (!m_mayRead || !wordsTooWide(text, font, width).isEmpty())
             askFor(locale, window);
         return text;
     }

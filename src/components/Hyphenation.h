@@ -26,7 +26,8 @@ class Hyphenation : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Grows each time a language's patterns have been read: the texts are worked out again.
+    // Grows each time a language's patterns have been read. A binding that calls hyphenated or
+    // hyphenatedToFit depends on it, and so is worked out again then.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
@@ -50,7 +51,8 @@ public:
     static void setPatternDirectory(const QString &path);
 
     // As hyphenate and hyphenateToFit, for a text shown in `window`, once the locale's patterns
-    // have been read; the text as it is before, and the reading is asked for.
+    // have been read; the text as it is before, and the reading is asked for. The binding that
+    // calls them depends on `revision`: its text is worked out again once patterns are read.
     Q_INVOKABLE QString hyphenated(const QString &text, int minimumWordLength,
                                    const QLocale &locale, QQuickWindow *window);
     Q_INVOKABLE QString hyphenatedToFit(const QString &text, const QFont &font, qreal width,
@@ -66,8 +68,8 @@ Q_SIGNALS:
 private:
     Hyphenation() = default;
 
-    // Whether a word of `text` is wider in `font` than `width`.
-    static bool needsPatternsToFit(const QString &text, const QFont &font, qreal width);
+    // Makes the binding being evaluated, if any, depend on `revision`.
+    void follow() const;
     void askFor(const QLocale &locale, QQuickWindow *window);
     void allowReading();
     void forgetWindows();
@@ -79,6 +81,7 @@ private:
     QHash<QString, QLocale> m_asked;
     QSet<QString> m_reading;
     QList<QPointer<QQuickWindow>> m_windows;
+    QList<QPointer<QQmlEngine>> m_engines;
 };
 
 } // namespace tarvo

@@ -42,9 +42,21 @@ private Q_SLOTS:
 
     // The first frame waits for no patterns: a text that asks for them before its window has
     // drawn shows as it is, and once the window has drawn they are read on a worker and the
-    // text laid out again with its hyphens. First of the tests: no window has drawn before.
+    // text laid out again with its hyphens, whether it hyphenates its every word or only those
+    // too wide for it. First of the tests: no window has drawn before its first row.
+    void patternsAreReadAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("onlyWordsTooWide");
+        QTest::addColumn<int>("width"); // the text's, the window's
+
+        QTest::newRow("every word") << false << 200;
+        QTest::newRow("only a word too wide") << true << 60;
+    }
     void patternsAreReadAfterTheFirstFrame()
     {
+        QFETCH(bool, onlyWordsTooWide);
+        QFETCH(int, width);
+
         QTemporaryDir patterns;
         QVERIFY(QFile::copy(u"/usr/share/hyphen/hyph_en_US.dic"_s,
                             patterns.filePath(u"hyph_en_US.dic"_s)));
@@ -52,10 +64,11 @@ private Q_SLOTS:
         const auto restore =
             qScopeGuard([] { Hyphenation::setPatternDirectory(u"/usr/share/hyphen"_s); });
 
-        tarvo::test::QuickHarness harness({200, 200});
+        tarvo::test::QuickHarness harness({width, 200});
         QObject *text = harness.create("import Tarvo\n"
                                        "HyphenableText { sourceText: 'internationalization'; "
-                                       "locale: Qt.locale('en_US') }");
+                                       "locale: Qt.locale('en_US') }",
+                                       {{u"onlyWordsTooWide"_s, onlyWordsTooWide}});
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), u"internationalization"_s);
         QVERIFY(Hyphenation::instance()->isReading());

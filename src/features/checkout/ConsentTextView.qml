@@ -15,7 +15,8 @@ TextEdit {
     required property CheckoutViewModel checkout
     required property string sentence
     // The sentence as read aloud: its words without the markup.
-    readonly property string plainSentence: root._unescaped(root.sentence.replace(/<[^>]*>/g, ""))
+    readonly property string plainSentence: root._partsOf(root.sentence)
+        .filter((part, index) => index % 2 === 0).join("")
     // The links in reading order: their address, their words and where those lie in the
     // sentence as read aloud.
     readonly property var links: root._linksOf(root.sentence)
@@ -23,12 +24,10 @@ TextEdit {
     readonly property alias linkCount: linkControls.count
     // The sentence as read aloud with soft hyphens in the words a line cannot hold, in the
     // language the kit's texts are in. The document holds these characters.
-    // Worked out again once the patterns it waited for have been read (the revision, never
-    // below zero, is read for that).
-    readonly property string _shown: Hyphenation.revision < 0 ? root.plainSentence
-        : Hyphenation.hyphenatedToFit(root.plainSentence, root.font,
-                                      root.width - root.leftPadding - root.rightPadding,
-                                      Localized.language, root.Window.window) // qmllint disable type
+    // Worked out again once the patterns it waited for have been read.
+    readonly property string _shown: Hyphenation.hyphenatedToFit(
+        root.plainSentence, root.font, root.width - root.leftPadding - root.rightPadding,
+        Localized.language, root.Window.window) // qmllint disable type
 
     function _unescaped(text) {
         return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
@@ -40,21 +39,41 @@ TextEdit {
             .replace(/"/g, "&quot;")
     }
 
+    // `sentence` split at its markup: its runs of text, unescaped, at the even places, its tags
+    // as they are between them.
+    function _partsOf(sentence) {
+        return sentence.split(/(<[^>]*>)/).map((part, index) => index % 2 === 1
+                                                ? part : root._unescaped(part))
+    }
+
+    // Where each character of `plain` lies in `shown`, the same text with soft hyphens put in:
+    // past the soft hyphens put in before it. A soft hyphen `plain` has of its own is one of its
+    // characters. What `shown` holds past the end of `plain`, where it lags a sentence that
+    // changed, is placed as well.
+    function _placesIn(shown, plain) {
+        const places = []
+        let at = 0
+        for (let read = 0; read < plain.length || at < shown.length; ++read) {
+            while (shown[at] === "\u00ad" && plain[read] !== "\u00ad")
+                ++at
+            places.push(at++)
+        }
+        return places
+    }
+
     // `sentence` with the soft hyphens of `shown` in its runs of text; its markup as it is.
     function _withSoftHyphens(sentence, shown) {
+        const parts = root._partsOf(sentence)
+        const words = parts.filter((part, index) => index % 2 === 0).join("")
+        const places = root._placesIn(shown, words)
         let read = 0
-        return sentence.split(/(<[^>]*>)/).map((part, index) => {
+        return parts.map((part, index) => {
             if (index % 2 === 1)
                 return part
-            const words = root._unescaped(part)
             let hyphenated = ""
-            for (let i = 0; i < words.length; ++i) {
-                while (shown[read] === "\u00ad" && words[i] !== "\u00ad") {
-                    hyphenated += "\u00ad"
-                    ++read
-                }
-                hyphenated += words[i]
-                ++read
+            for (let i = 0; i < part.length; ++i, ++read) {
+                const after = read > 0 ? places[read - 1] + 1 : 0
+                hyphenated += "\u00ad".repeat(places[read] - after) + part[i]
             }
             return root._escaped(hyphenated)
         }).join("")
@@ -63,12 +82,11 @@ TextEdit {
     // Where the character at `position` of the sentence read aloud lies in the document, past
     // the soft hyphens before it.
     function _inDocument(position) {
-        let at = 0
-        for (let read = 0; read < position && at < root._shown.length; ++at) {
-            if (root._shown[at] !== "\u00ad" || root.plainSentence[read] === "\u00ad")
-                ++read
-        }
-        return at
+        if (position <= 0)
+            return 0
+        const places = root._placesIn(root._shown, root.plainSentence)
+        return position > places.length ? root._shown.length
+                                         : Math.min(places[position - 1] + 1, root._shown.length)
     }
 
     function _linksOf(sentence) {
