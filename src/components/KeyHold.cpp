@@ -44,7 +44,8 @@ struct Hold
     bool down = false;
     // Whether the latest press continues a hold: a repeat, not a new press.
     bool repeating = false;
-    Moment downSince;
+    // Unknown for a key that went down before the kit watched it: held as long as it may be.
+    std::optional<Moment> downSince;
     // The latest release that let the key up, if any, and when its handling was over, once it
     // is: a click it sets off may take a while, and a repeat's press follows the end of it.
     std::optional<Moment> releasedAt;
@@ -154,7 +155,8 @@ private:
                 up = moment.handled - *hold.releaseOverAt;
             }
             pairedRepeat = up >= 0 && up < kRepeatPairMs
-                           && between(hold.downSince, *hold.releasedAt) >= kRepeatDelayMs;
+                           && (!hold.downSince
+                               || between(*hold.downSince, *hold.releasedAt) >= kRepeatDelayMs);
         }
         hold.repeating = seen.autoRepeat || pairedRepeat;
         hold.down = true;
