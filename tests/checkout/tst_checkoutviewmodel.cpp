@@ -1024,10 +1024,13 @@ private Q_SLOTS:
         first->holdAgainAndBook();
         QCOMPARE(first->bookingState(), State::AskingToHoldAgain);
         QVERIFY(first->canHoldAgain());
+        QCOMPARE(first->wayOn(), CheckoutViewModel::WayOn::OfferHoldAgain);
 
         QVERIFY(checkout.answerLost(u"car A"_s));
         QCOMPARE(first->bookingState(), State::HoldLapsed);
         QVERIFY(!first->canHoldAgain());
+        // No button, and the hint says the way on is back.
+        QCOMPARE(first->wayOn(), CheckoutViewModel::WayOn::OfferWayBack);
         QVERIFY(first->bookingMessage().contains(u"Your earlier attempt may have booked it"_s));
         // The booking ID known before may no longer be the car's latest.
         QCOMPARE(first->knownBookedMessage(), QString());

@@ -264,8 +264,7 @@ Page {
                     // The ring shows when the keys brought the focus, as on a control.
                     readonly property bool visualFocus: nextStepRing.shown
                     Layout.fillWidth: true
-                    visible: root.checkout.bookingState === CheckoutViewModel.HoldLapsed
-                             && !root.checkout.canHoldAgain
+                    visible: root.checkout.wayOn === CheckoutViewModel.OfferWayBack
                     activeFocusOnTab: true
                     onVisibleChanged: root.takeBookFocus()
                     text: Localized.tr("checkoutPageHoldLapsedAfterUnknownHint",
@@ -289,7 +288,7 @@ Page {
                     id: holdAgainButton
                     objectName: "holdAgainButton"
                     Layout.fillWidth: true
-                    visible: root.checkout.canHoldAgain
+                    visible: root.checkout.wayOn === CheckoutViewModel.OfferHoldAgain
                     onVisibleChanged: root.takeBookFocus()
                     text: Localized.tr("checkoutPageHoldAgainButtonLabel", "Hold again and book")
                     Accessible.description: root.checkout.bookingState
@@ -301,8 +300,7 @@ Page {
                     id: bookButton
                     objectName: "bookButton"
                     Layout.fillWidth: true
-                    visible: root.checkout.bookingState !== CheckoutViewModel.HoldLapsed
-                             && root.checkout.bookingState !== CheckoutViewModel.AskingToHoldAgain
+                    visible: root.checkout.wayOn === CheckoutViewModel.OfferBook
                     // Asked whether to book a car that may be booked already, it is the answer.
                     text: root.checkout.bookingState === CheckoutViewModel.AskingToBookAgain
                           ? Localized.tr("checkoutPageBookAgainButtonLabel", "Book again")

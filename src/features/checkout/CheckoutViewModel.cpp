@@ -191,6 +191,8 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
             &CheckoutViewModel::consentTextsChanged);
     connect(this, &CheckoutViewModel::vendorNameChanged, this,
             &CheckoutViewModel::consentTextsChanged);
+    connect(this, &CheckoutViewModel::bookingStateChanged, this, &CheckoutViewModel::wayOnChanged);
+    connect(this, &CheckoutViewModel::canHoldAgainChanged, this, &CheckoutViewModel::wayOnChanged);
     const auto announceCanBook = [this] {
         const bool now = canBook();
         if (now == m_lastCanBook)
@@ -669,6 +671,14 @@ bool CheckoutViewModel::canHoldAgain() const
     return (m_bookingState == BookingState::HoldLapsed
             || m_bookingState == BookingState::AskingToHoldAgain)
            && !mayBeBooked() && m_hold > 0;
+}
+
+CheckoutViewModel::WayOn CheckoutViewModel::wayOn() const
+{
+    if (m_bookingState != BookingState::HoldLapsed
+        && m_bookingState != BookingState::AskingToHoldAgain)
+        return WayOn::OfferBook;
+    return canHoldAgain() ? WayOn::OfferHoldAgain : WayOn::OfferWayBack;
 }
 
 void CheckoutViewModel::holdAgainAndBook()

@@ -74,6 +74,7 @@ class CheckoutViewModel : public QObject
         tarvo::ReservationResponse reservation READ reservationValue NOTIFY reservationChanged)
     Q_PROPERTY(QString confirmationId READ confirmationId NOTIFY reservationChanged)
     Q_PROPERTY(bool canHoldAgain READ canHoldAgain NOTIFY canHoldAgainChanged)
+    Q_PROPERTY(tarvo::CheckoutViewModel::WayOn wayOn READ wayOn NOTIFY wayOnChanged)
     // The confirmation of the booking made has been put on screen; a new pre-reservation clears
     // it.
     Q_PROPERTY(bool bookingShown READ bookingShown WRITE setBookingShown NOTIFY bookingShownChanged)
@@ -115,6 +116,15 @@ public:
         AskingToHoldAgain, // the same, once the hold lapsed: the next holdAgainAndBook() holds
     };
     Q_ENUM(BookingState)
+
+    // What the checkout offers the traveller to go on with, one thing in every booking state:
+    // a state without a way on here says that the way on is back.
+    enum class WayOn {
+        OfferBook,      // Book (or "Book again", as the answer to the question)
+        OfferHoldAgain, // "Hold again and book"
+        OfferWayBack,   // the hint to go back and hold the car again: nothing to press here
+    };
+    Q_ENUM(WayOn)
 
     // Books through the shared checkout service, and keeps what it leaves behind in its ledger.
     explicit CheckoutViewModel(QObject *parent = nullptr);
@@ -212,6 +222,7 @@ public:
     // Does nothing unless canHoldAgain. Asks first as book() does (AskingToHoldAgain).
     Q_INVOKABLE void holdAgainAndBook();
     bool canHoldAgain() const;
+    WayOn wayOn() const;
     bool bookingShown() const { return m_bookingShown; }
     void setBookingShown(bool shown);
     bool confirmationOwed() const
@@ -255,6 +266,7 @@ Q_SIGNALS:
     void mayBeBookedChanged();
     void knownBookedChanged();
     void canHoldAgainChanged();
+    void wayOnChanged();
     void carChanged();
     void isShownChanged();
     void journeyChanged();
