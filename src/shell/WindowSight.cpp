@@ -45,6 +45,12 @@ void WindowSight::setWindow(QQuickWindow *window)
 
 void WindowSight::shownOrHidden()
 {
+    // A window that the host deletes while it is shown says it is hidden once its Qt Quick part
+    // has gone: there is nothing left of it to watch.
+    if (!window()) {
+        setWindow(nullptr);
+        return;
+    }
     // Hidden by its host, a window is drawn nowhere until a frame of it is drawn again.
     forgetFrames();
     update();
@@ -54,7 +60,7 @@ void WindowSight::forgetFrames()
 {
     m_drawnUnshown = false;
     m_framesStopped.stop();
-    ++m_spell;
+    ++m_timesFramesForgotten;
     disconnect(std::exchange(m_frames, {}));
 }
 
@@ -85,9 +91,10 @@ void WindowSight::update()
         if (watchFrames) {
             // Only a frame drawn where the host names no render window says it draws the kit
             // elsewhere: a QQuickWidget's frames go on while its top-level is hidden.
-            const auto drawn = [this, spell = m_spell] {
+            const auto drawn = [this, forgotten = m_timesFramesForgotten] {
                 QQuickWindow *window = this->window();
-                if (spell == m_spell && window && !QQuickRenderControl::renderWindowFor(window)) {
+                if (forgotten == m_timesFramesForgotten && window
+                    && !QQuickRenderControl::renderWindowFor(window)) {
                     m_drawnUnshown = true;
                     m_framesStopped.start();
                 }

@@ -35,7 +35,9 @@ class WindowSight : public QObject
 public:
     explicit WindowSight(QObject *parent = nullptr);
 
-    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_window.data()); }
+    // Null from the start of the window's QWindow destructor on, when it is a QQuickWindow no
+    // more (the meta-object of a QML Window the host declares still says it is one).
+    QQuickWindow *window() const { return dynamic_cast<QQuickWindow *>(m_window.data()); }
     void setWindow(QQuickWindow *window);
     bool isSeen() const { return m_seen; }
 
@@ -53,6 +55,7 @@ private:
     void forgetFrames();
 
     // A QWindow: it says it is hidden from its destructor, when it is a QQuickWindow no more.
+    // The kit lets go of it there, and reads nothing of it from then on.
     QPointer<QWindow> m_window;
     QPointer<QWindow> m_renderWindow;
     QMetaObject::Connection m_windowShown;
@@ -60,11 +63,12 @@ private:
     QMetaObject::Connection m_renderWindowGone;
     QMetaObject::Connection m_frames;
     // A frame was drawn while the window was not shown and named no render window, lately, and
-    // since it was last shown or hidden or named another; a frame is counted only in the spell
-    // it was reported in, and only while the frames go on (m_framesStopped).
+    // since it was last shown or hidden or named another; a frame counts only if the frames were
+    // not forgotten between its report and its handling, and only while the frames go on
+    // (m_framesStopped).
     bool m_drawnUnshown = false;
     QTimer m_framesStopped;
-    quint64 m_spell = 0;
+    quint64 m_timesFramesForgotten = 0;
     bool m_seen = false;
 };
 

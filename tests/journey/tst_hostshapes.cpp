@@ -3,21 +3,48 @@
 // shows it in or naming none, and a window never shown whose frames the host grabs. A booking
 // made there brings up its confirmation on top, and while the host's window is hidden the
 // confirmation waits for it to be shown again, without holding the checkout's Back meanwhile.
+// And a window of the host's own, declared in its QML, that the host deletes while it is shown.
 
 #include "JourneyDriver.h"
 
 #include "models/availability/SearchCriteria.h"
 #include "models/booking/CheckoutService.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace Qt::StringLiterals;
 using test::Journey;
 using test::kQmlMessage;
 using test::Shell;
+
+namespace {
+
+// The kit in a Window that the host declares in its QML. A property of its own gives the host's
+// window a QML type, and a meta-object, of its own.
+const QByteArray kHostWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvo
+
+Window {
+    property bool hostsOwnProperty: true
+    width: 390
+    height: 844
+    StackView {
+        objectName: "hostStack"
+        anchors.fill: parent
+        initialItem: TarvoView { ptid: "fault-table"; fontName: "Lato" }
+    }
+}
+)";
+
+} // namespace
 
 class TestHostShapes : public QObject
 {
@@ -111,6 +138,55 @@ private Q_SLOTS:
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s);
         journey.harness.screenshot(u"host_shapes_confirmation_"_s + row);
         QCOMPARE(journey.arrived(u"/makeRes"_s), 1);
+    }
+
+    // The host deletes its own window while it shows the kit's results and their pictures are
+    // on their way, then its engine: the window says it is hidden as it goes, when it is a Qt
+    // Quick window no more, and the kit reads nothing of it from then on (the sanitized build
+    // stops at such a read). Pictures drawn in a window deleted while shown stay with Qt 6.4's
+    // render context for good, a bare Image's as much as the kit's, so none is drawn yet.
+    void aShownWindowTheHostDeletes_data()
+    {
+        QTest::addColumn<bool>("engineAtOnce");
+        QTest::newRow("the engine at once") << true;
+        QTest::newRow("the engine once the pictures have come") << false;
+    }
+
+    void aShownWindowTheHostDeletes()
+    {
+        QFETCH(bool, engineAtOnce);
+        QTest::failOnWarning(kQmlMessage);
+        test::StandinFixture standin;
+        auto journey = std::make_unique<Journey>(&standin);
+        QVERIFY(journey->harness.create(kHostWindow));
+        QVERIFY(journey->harness.showAndSettle());
+        journey->stack = journey->item(u"hostStack"_s);
+        QVERIFY(journey->stack && test::findTheView(*journey));
+        QVERIFY(journey->pickDublinAirport());
+        const auto picturesAsked = [&] {
+            const auto requests = standin.server.requests();
+            return std::count_if(requests.cbegin(), requests.cend(), [](const auto &request) {
+                return request.path.contains(u"/images/vehicles/"_s);
+            });
+        };
+        standin.server.holdAnswers();
+        QVERIFY(journey->harness.tap(u"searchButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(journey->arrived(u"/avail"_s), 1, 20'000);
+        standin.server.releaseOldestAnswer();
+        QVERIFY(journey->settled(2) && journey->waitForItem(u"carCard_0"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(picturesAsked() > 0, 20'000);
+        QVERIFY(journey->harness.window().isVisible());
+
+        const QPointer<QQuickItem> view = journey->navigator;
+        journey->harness.deleteHostWindow();
+        QVERIFY(view.isNull());
+        standin.server.holdAnswers(false);
+        if (!engineAtOnce) {
+            standin.server.releaseAnswers();
+            QTest::qWait(500);
+        }
+        journey.reset();
+        standin.server.releaseAnswers();
     }
 };
 

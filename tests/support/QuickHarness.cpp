@@ -112,6 +112,8 @@ QuickHarness::QuickHarness(QSize size, Shell shell)
 
 QuickHarness::~QuickHarness()
 {
+    // A window of the host's own goes after what it shows, as the harness's own window does.
+    m_created.removeOne(m_hostWindow);
     qDeleteAll(m_created);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The pictures the scene showed stay in Qt Quick's pixmap cache, and the render context
@@ -120,6 +122,7 @@ QuickHarness::~QuickHarness()
     m_window->releaseResources();
     if (m_window->isExposed() || m_widgetShell || m_renderer || m_grabber)
         grab();
+    delete m_hostWindow;
 }
 
 QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properties)
@@ -136,11 +139,25 @@ QObject *QuickHarness::create(const QByteArray &qml, const QVariantMap &properti
         return nullptr;
     }
     m_created.append(object);
-    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+    auto *hostWindow = qobject_cast<QQuickWindow *>(object);
+    if (hostWindow && !m_hostWindow && !m_widgetShell && !m_renderer && !m_grabber) {
+        m_hostWindow = hostWindow;
+        m_window = hostWindow;
+        m_window->setColor(Qt::white);
+    } else if (auto *item = qobject_cast<QQuickItem *>(object)) {
         item->setParentItem(m_window->contentItem());
         item->setSize(m_widgetShell ? m_widgetShell->size() : m_window->size());
     }
     return object;
+}
+
+void QuickHarness::deleteHostWindow()
+{
+    if (!m_hostWindow)
+        return;
+    m_created.removeOne(m_hostWindow);
+    delete std::exchange(m_hostWindow, nullptr);
+    m_window = m_ownWindow.get();
 }
 
 bool QuickHarness::showInHostWindow()

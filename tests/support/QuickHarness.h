@@ -62,8 +62,13 @@ public:
     bool showInHostWindow();
 
     // Creates the QML document `qml` with `properties` set before completion and puts it in
-    // the window, filling it. Fails the test (returns null) when the document has errors.
+    // the window, filling it. Fails the test (returns null) when the document has errors. A
+    // document that is a Window of the host's own, in a harness of Shell::quickWindow, is the
+    // window from then on: the harness shows it, and finds and taps in it.
     QObject *create(const QByteArray &qml, const QVariantMap &properties = {});
+    // The host deletes its own Window (see create()) as it stands, shown or not, with everything
+    // in it; the harness's own window, never shown, is the window again.
+    void deleteHostWindow();
     template<typename T>
     T *create(const QByteArray &qml, const QVariantMap &properties = {})
     {
@@ -116,6 +121,8 @@ private:
     // Gone before the engine that its QQuickWidget shows.
     std::unique_ptr<WidgetShell> m_widgetShell;
     QQuickWindow *m_window = nullptr;
+    // A Window of the host's own that create() made; it is m_window, and among m_created.
+    QQuickWindow *m_hostWindow = nullptr;
     QList<QObject *> m_created;
 };
 
