@@ -28,12 +28,15 @@ void initialize();
 // as the engine goes (see PictureThreadEnd.h): for that the kit notes the objects the
 // application moves to other threads, moves one of Qt Quick's own, made for that thread, to a
 // thread of the kit's, and moves none of the host's. Deleting the engine ends its pictures as Qt
-// Quick ends them: it drops those not started yet, cancels those on their way from the network
-// and waits for one the thread is reading at that moment. Qt Quick keeps one picture cache for
-// the whole process, and Qt 6.4 frees a cancelled load that another engine's views may share:
-// each engine's views load the kit's pictures under addresses of that engine's own (see
-// PictureAddresses), so that an engine's end touches no other's. A host's own pictures, shown
-// by two engines at once, share loads as Qt Quick has them share.
+// Quick ends them: it drops those not started yet, gives up those on their way from the network
+// and waits for one the thread is reading at that moment. Where the engine loads its pictures
+// through the kit, one given up is cancelled as Qt Quick sees it, while the kit's own transfer
+// of it runs on to its end, within a picture's deadline and size cap, and what that brings
+// reaches no view. Qt Quick keeps one picture cache for the whole process, and Qt 6.4 frees a
+// cancelled load that another engine's views may share: each engine's views load the kit's
+// pictures under addresses of that engine's own (see PictureAddresses), so that an engine's end
+// touches no other's. A host's own pictures, shown by two engines at once, share loads as Qt
+// Quick has them share.
 void registerWith(QQmlEngine &engine);
 
 // Hands the kit the host's own access manager, with its proxy, cookies and cache, for
