@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -26,17 +27,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The family the demo names to the kit (Main.qml), in which every word it shows is drawn.
+constexpr QStringView demoFamily = u"Lato";
+
 // Only the faces the kit draws: upright Light, Regular, Medium, Semibold and Bold. Each file
 // registered is read and matched at start-up, before the first frame, so they are registered
 // only where the system does not have the family already (the fonts-lato package installs it
 // where fontconfig finds it, and registering the same files again doubles none of its faces).
 void registerDemoFont()
 {
-    if (QFontDatabase::hasFamily(u"Lato"_s))
+    if (QFontDatabase::hasFamily(demoFamily.toString()))
         return;
     const QDir dir(QStringLiteral(TARVO_DEMO_FONT_DIR));
     for (const char *face : {"Light", "Regular", "Medium", "Semibold", "Bold"})
         QFontDatabase::addApplicationFont(dir.filePath(u"Lato-%1.ttf"_s.arg(QLatin1String(face))));
+}
+
+// Makes that family the application's font too. Qt Quick's Text compares its font with the
+// application's as it is first laid out, whatever its own font, so the first text of all loads
+// the application's font: left at the system's, the first frame would match and load a face that
+// nothing draws.
+void useDemoFontForTheApplication()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies({demoFamily.toString()});
+    QGuiApplication::setFont(font);
 }
 
 } // namespace
@@ -105,6 +120,7 @@ int main(int argc, char **argv)
     }
 
     registerDemoFont();
+    useDemoFontForTheApplication();
     // Before the first screen asks for them.
     const std::unique_ptr<QTranslator> hostTexts = tarvo::demo::installHostTexts();
 

@@ -1,12 +1,16 @@
-// The demo's command line: its own options beside Qt's, which pass on to Qt.
+// The demo's command line: its own options beside Qt's, which pass on to Qt; and the fonts its
+// first frame looks up.
 
 #include "StandinServer.h"
+#include "components/SymbolIcons.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,13 +32,15 @@ class TestDemoArguments : public QObject
     Q_OBJECT
 
 private:
-    // Runs the demo against the stand-in, with settings of its own, until it quits. The event
-    // loop turns meanwhile, so that the stand-in answers it.
-    Run runDemo(const QStringList &arguments)
+    // Runs the demo against the stand-in, with settings of its own and Qt's `loggingRules`, until
+    // it quits. The event loop turns meanwhile, so that the stand-in answers it.
+    Run runDemo(const QStringList &arguments, const QString &loggingRules = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
             environment.insert(QString::fromLatin1(name), m_home.path());
+        if (!loggingRules.isEmpty())
+            environment.insert(u"QT_LOGGING_RULES"_s, loggingRules);
         QProcess demo;
         demo.setProcessEnvironment(environment);
         demo.start(QStringLiteral(TARVO_DEMO_PROGRAM), arguments);
@@ -107,6 +113,37 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("--standin-key-pin needs a base64 SHA-256"), run.err.constData());
     }
 
+    // Started and quit at its first frame, the demo looks up only the families it draws: its own,
+    // which it names to the kit and makes the application's font, and the kit's icons. Matching
+    // any other, such as the system's font, costs start-up time and draws nothing.
+    void firstFrameLooksUpOnlyTheFamiliesItDraws_data()
+    {
+        QTest::addColumn<QStringList>("qtArguments");
+        QTest::newRow("left to right") << QStringList();
+        QTest::newRow("right to left") << QStringList{u"-reverse"_s};
+    }
+
+    void firstFrameLooksUpOnlyTheFamiliesItDraws()
+    {
+        QFETCH(QStringList, qtArguments);
+        // Qt logs each font request it matches, with the family asked for.
+        const Run run =
+            runDemo(qtArguments + standinArguments(keyPin()) + QStringList{u"--first-frame"_s},
+                    u"qt.text.font.match.debug=true"_s);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        static const QRegularExpression request(u"^ +family: (.+) \\[[^]]*\\], script:"_s,
+                                                QRegularExpression::MultilineOption);
+        QSet<QString> families;
+        for (const QRegularExpressionMatch &match : request.globalMatch(QString::fromUtf8(run.err)))
+            families.insert(match.captured(1));
+        const QString demoFamily = u"Lato"_s;
+        // The log is there to be read: the demo's own family is looked up.
+        QVERIFY2(families.contains(demoFamily), run.err.left(2000).constData());
+        const QSet<QString> others =
+            families - QSet<QString>{demoFamily, tarvo::SymbolIcons::iconFontFamily()};
+        QVERIFY2(others.isEmpty(), qPrintable(u"also looked up: "_s + others.values().join(u", ")));
+    }
+
     // -reverse reaches Qt: the first screen is laid out right to left, unlike without it.
     void reverseShowsTheFirstScreenMirrored()
     {
@@ -133,5 +170,6 @@ private:
     tarvo::standin::StandinServer m_standin;
 };
 
-QTEST_GUILESS_MAIN(TestDemoArguments)
+// An application with fonts, to know the family the kit registers its icons under.
+QTEST_MAIN(TestDemoArguments)
 #include "tst_demoarguments.moc"
