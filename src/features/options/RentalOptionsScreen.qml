@@ -215,7 +215,9 @@ Page {
 
             // A booking that failed or whose outcome is unknown, as when the host took its
             // checkout off while it was on its way: before the traveller holds the car again
-            // from here, they must know it did not go through, or may have.
+            // from here, they must know it did not go through, or may have. And a booking made
+            // whose confirmation is still to come, which holds the choices and "Continue to
+            // checkout" until it shows.
             Text {
                 id: leftBookingMessage
                 objectName: "leftBookingMessage"
@@ -223,13 +225,14 @@ Page {
                 visible: text.length > 0
                 text: root.checkout !== null
                       && (root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
-                          || root.checkout.bookingState === CheckoutViewModel.Failed)
+                          || root.checkout.bookingState === CheckoutViewModel.Failed
+                          || root.confirmationOwed)
                       ? root.checkout.bookingMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.defaultFont()
-                color: TarvoTheme.error
+                color: root.confirmationOwed ? TarvoTheme.text : TarvoTheme.error
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
