@@ -1207,6 +1207,51 @@ private Q_SLOTS:
         QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
     }
 
+    // Back is held on the checkout's screens while its booking is on its way, and once made
+    // while a journey the traveller sees brings its confirmation on screen; not while the
+    // confirmation is owed with no journey seen, which would hold the traveller where the kit
+    // cannot tell whether anybody sees it, nor once it has been shown.
+    void backIsHeldWhileTheBookingRunsOrItsConfirmationComes()
+    {
+        Checkout checkout;
+        BookingLedger &ledger = checkout.service.ledger();
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        CheckoutViewModel &vm = checkout.viewModel;
+        // As the screens read it.
+        const QMetaProperty canLeave =
+            vm.metaObject()->property(vm.metaObject()->indexOfProperty("canLeave"));
+        QVERIFY(canLeave.isValid() && canLeave.hasNotifySignal());
+        const auto leaves = [&] { return canLeave.read(&vm).toBool(); };
+        QSignalSpy announced(&vm, canLeave.notifySignal());
+        QVERIFY(leaves());
+
+        checkout.booking.standin.server.holdAnswers();
+        vm.book();
+        QCOMPARE(vm.bookingState(), State::Booking);
+        QVERIFY(!leaves());
+        QVERIFY(!announced.isEmpty());
+        announced.clear();
+        checkout.booking.standin.server.releaseAnswers();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QVERIFY(vm.confirmationOwed());
+        QVERIFY(leaves());
+        QVERIFY(!announced.isEmpty());
+
+        QObject journey;
+        for (const bool seen : {true, false, true}) {
+            announced.clear();
+            ledger.setJourneyShown(&journey, seen);
+            QCOMPARE(leaves(), !seen);
+            QVERIFY(!announced.isEmpty());
+        }
+        announced.clear();
+        ledger.confirmationShown(ledger.owedConfirmation());
+        QVERIFY(leaves());
+        QVERIFY(!announced.isEmpty());
+        ledger.setJourneyShown(&journey, false);
+    }
+
     void consentLinksReachTheirDocuments()
     {
         Checkout checkout;

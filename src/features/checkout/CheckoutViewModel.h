@@ -84,6 +84,11 @@ class CheckoutViewModel : public QObject
     // there. Owed while no journey is seen, it is on its way nowhere, and holds nothing: a host
     // may show the kit where the kit cannot tell, and its traveller must not be held there.
     Q_PROPERTY(bool confirmationComing READ confirmationComing NOTIFY confirmationComingChanged)
+    // Whether the traveller may go back from the screens of this checkout (the checkout and the
+    // protection options): not while its booking is on its way, nor while its confirmation is
+    // on its way to the screen. Shares the signal of confirmationComing, which every change of
+    // the booking state announces.
+    Q_PROPERTY(bool canLeave READ canLeave NOTIFY confirmationComingChanged)
     // A reservation of this car went out with no answer, and no confirmation of it has come
     // since: the car may be booked already.
     Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY mayBeBookedChanged)
@@ -231,6 +236,7 @@ public:
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
     bool confirmationComing() const { return confirmationOwed() && m_ledger.isAnyJourneyShown(); }
+    bool canLeave() const { return !isLoading() && !confirmationComing(); }
     bool mayBeBooked() const;
     // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
     // the traveller of this view was told so, or of a booking of it, and has not answered.

@@ -52,10 +52,7 @@ Page {
     readonly property bool confirmationOwed: root.checkout !== null
                                              && root.checkout.confirmationOwed
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
-    // Not while the checkout's booking is on its way, nor once made while its confirmation is on
-    // its way to the screen.
-    readonly property bool canLeave: !root.isBooking
-                                     && !(root.checkout !== null && root.checkout.confirmationComing)
+    readonly property bool canLeave: root.checkout === null || root.checkout.canLeave
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
     // How the checkout's booking ended is in front of the traveller here.
