@@ -190,20 +190,26 @@ Item {
         root.push(resultsScreen, root.screen("rentalPage"))
     }
 
-    // Each rental-options screen gets a checkout of its own, except while the one before, of
-    // the same car, still has its booking on its way, has made a booking whose confirmation is
-    // not on screen yet (so that the car is not offered for booking again meanwhile), or asks
-    // before it books (the car may be booked, or this view's traveller was told so and has not
-    // answered): the traveller goes on with it, the driver as typed. What a checkout's booking left behind, and what it told the
-    // view's traveller, is the ledger's: a new checkout of the same car says and asks the same,
-    // also in the journey a change of flow builds anew.
+    // Whether `checkout` is kept past its screens, for the traveller to go on with: its booking
+    // is on its way, it made a booking whose confirmation is not on screen yet (so that the car
+    // is not offered for booking again meanwhile), or it asks before it books (the car may be
+    // booked, or this view's traveller was told so, or of a booking of it, and has not
+    // answered).
+    function isKept(checkout) {
+        return checkout.isLoading || checkout.asksFirst() || checkout.confirmationOwed
+    }
+
+    // Each rental-options screen gets a checkout of its own, except while the one before is of
+    // the same car and kept (see isKept): the traveller goes on with it, the driver as typed.
+    // What a checkout's booking left behind, and what it told the view's traveller, is the
+    // ledger's: a new checkout of the same car says and asks the same, also in the journey a
+    // change of flow builds anew.
     function showOptions(rentalScreen) {
         if (!root.canPushFrom(rentalScreen))
             return
         const car = CheckoutDisplay.carKey(root.environment.results, root.environment.selection)
         const current = root.ownCheckout
-        const keep = current !== null && current.car === car
-                     && (current.isLoading || current.asksFirst() || current.confirmationOwed)
+        const keep = current !== null && current.car === car && root.isKept(current)
         if (!keep) {
             root.ownCheckout = checkoutModel.createObject(root, {car: car, journey: root,
                                                                    view: root.page})
@@ -215,7 +221,7 @@ Item {
     }
 
     // The screens that read the checkout, from their creation to their destruction: it goes
-    // once the last has gone, unless it may be gone on with (see showOptions).
+    // once the last has gone, unless it is kept (see isKept).
     function readCheckout() {
         ++root.checkoutReaders
     }
@@ -227,8 +233,7 @@ Item {
     function releaseCheckout() {
         const checkout = root.ownCheckout
         // A screen being built may be the next to read it.
-        if (!checkout || root.checkoutReaders > 0 || incubator.incubating || checkout.isLoading
-                || checkout.asksFirst() || checkout.confirmationOwed)
+        if (!checkout || root.checkoutReaders > 0 || incubator.incubating || root.isKept(checkout))
             return
         root.ownCheckout = null
         root.environment.checkout = null

@@ -1126,6 +1126,132 @@ private Q_SLOTS:
                  checkout.booking.avail[u"vehicles"_s][2][u"name"_s].toString());
     }
 
+    // A checkout that waits for another checkout's booking of its car, from Book or from "Hold
+    // again and book", says what became of the car once the outcome is known, and tells the
+    // view's traveller as such: a booking as a booking known (asked about before the car is
+    // booked again, here or by the view's next checkout of it, with no word of a doubt); a
+    // refusal, though its own checkout told it; a lost answer, as the doubt it leaves.
+    void aWaitingCheckoutSaysTheOutcomeOfItsCar_data()
+    {
+        QTest::addColumn<bool>("holdAgain");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("book, booked") << false << int(State::Booked);
+        QTest::newRow("book, refused") << false << int(State::Failed);
+        QTest::newRow("book, answer lost") << false << int(State::OutcomeUnknown);
+        QTest::newRow("hold again, booked") << true << int(State::Booked);
+        QTest::newRow("hold again, refused") << true << int(State::Failed);
+        QTest::newRow("hold again, answer lost") << true << int(State::OutcomeUnknown);
+    }
+
+    void aWaitingCheckoutSaysTheOutcomeOfItsCar()
+    {
+        QFETCH(bool, holdAgain);
+        QFETCH(int, outcome);
+        const auto ended = State(outcome);
+        Checkout checkout;
+        standin::StandinServer &server = checkout.booking.standin.server;
+        QObject view;
+        const auto first = checkout.another(u"car A"_s, 1, nullptr, &view);
+        // The other holds the car last: this one's hold has lapsed.
+        const auto other = checkout.another(u"car A"_s);
+        if (holdAgain) {
+            first->book();
+            QVERIFY(Checkout::waitForState(*first, State::HoldLapsed));
+        }
+        if (ended == State::Failed)
+            server.setFault(u"/makeRes"_s, standin::FaultMode::serverError);
+        else if (ended == State::OutcomeUnknown)
+            server.setFault(u"/makeRes"_s, standin::FaultMode::resetAfterActing);
+        // While the other's booking is on its way: before its answer can come, lost or not.
+        server.holdAnswers();
+        other->book();
+        holdAgain ? first->holdAgainAndBook() : first->book();
+        QCOMPARE(first->bookingState(), State::Waiting);
+        QTRY_COMPARE(checkout.reservations().size(), 1);
+        server.releaseAnswers();
+        QVERIFY(Checkout::waitForState(*other, ended));
+        server.clearFaults();
+        server.holdAnswers(false);
+
+        const QString known =
+            u"This car has been booked: booking ID %1."_s.arg(other->confirmationId());
+        const QString said = ended == State::Booked ? QString()
+                             : ended == State::Failed
+                                 ? u"We could not make your booking. Please try again."_s
+                                 : u"We could not tell whether your booking was made. Please "
+                                   "check your email for a confirmation before you try again."_s;
+        const State after = ended == State::Booked ? State::Idle : ended;
+        QCOMPARE(first->bookingState(), after);
+        QCOMPARE(first->bookingMessage(), said);
+        QCOMPARE(first->knownBookedMessage(), ended == State::Booked ? known : QString());
+        QCOMPARE(first->asksFirst(), ended != State::Failed);
+        if (ended == State::Failed)
+            return;
+
+        // The view's next checkout of the car says and asks the same.
+        if (ended == State::Booked) {
+            const auto next = checkout.another(u"car A"_s, 1, nullptr, &view);
+            QCOMPARE(next->bookingState(), State::Idle);
+            QCOMPARE(next->bookingMessage(), QString());
+            QCOMPARE(next->knownBookedMessage(), known);
+            QVERIFY(next->asksFirst());
+        }
+        // A tap asks, and sends nothing.
+        const qsizetype held = checkout.booking.requestsTo(u"/preRes"_s).size();
+        first->book();
+        QCOMPARE(first->bookingState(), State::AskingToBookAgain);
+        QVERIFY(first->bookingMessage().startsWith(u"Your earlier attempt may have booked"_s));
+        QCOMPARE(first->knownBookedMessage(), ended == State::Booked ? known : QString());
+        QTest::qWait(200);
+        QCOMPARE(checkout.reservations().size(), 1);
+        QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
+    }
+
+    // Back is held on the checkout's screens while its booking is on its way, and once made
+    // while a journey the traveller sees brings its confirmation on screen; not while the
+    // confirmation is owed with no journey seen, which would hold the traveller where the kit
+    // cannot tell whether anybody sees it, nor once it has been shown.
+    void backIsHeldWhileTheBookingRunsOrItsConfirmationComes()
+    {
+        Checkout checkout;
+        BookingLedger &ledger = checkout.service.ledger();
+        checkout.preReserve();
+        checkout.fillAndConsent();
+        CheckoutViewModel &vm = checkout.viewModel;
+        // As the screens read it.
+        const QMetaProperty canLeave =
+            vm.metaObject()->property(vm.metaObject()->indexOfProperty("canLeave"));
+        QVERIFY(canLeave.isValid() && canLeave.hasNotifySignal());
+        const auto leaves = [&] { return canLeave.read(&vm).toBool(); };
+        QSignalSpy announced(&vm, canLeave.notifySignal());
+        QVERIFY(leaves());
+
+        checkout.booking.standin.server.holdAnswers();
+        vm.book();
+        QCOMPARE(vm.bookingState(), State::Booking);
+        QVERIFY(!leaves());
+        QVERIFY(!announced.isEmpty());
+        announced.clear();
+        checkout.booking.standin.server.releaseAnswers();
+        QVERIFY(checkout.waitForState(State::Booked));
+        QVERIFY(vm.confirmationOwed());
+        QVERIFY(leaves());
+        QVERIFY(!announced.isEmpty());
+
+        QObject journey;
+        for (const bool seen : {true, false, true}) {
+            announced.clear();
+            ledger.setJourneyShown(&journey, seen);
+            QCOMPARE(leaves(), !seen);
+            QVERIFY(!announced.isEmpty());
+        }
+        announced.clear();
+        ledger.confirmationShown(ledger.owedConfirmation());
+        QVERIFY(leaves());
+        QVERIFY(!announced.isEmpty());
+        ledger.setJourneyShown(&journey, false);
+    }
+
     void consentLinksReachTheirDocuments()
     {
         Checkout checkout;

@@ -7,6 +7,7 @@
 #include "DriverFormTyping.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
+#include "Reading.h"
 #include "StandinFixture.h"
 #include "TestEnvironment.h"
 
@@ -276,6 +277,21 @@ struct Journey
     QQuickItem *navigator = nullptr;
     JourneyEnvironment *environment = nullptr;
 };
+
+// Saves the window of `journey` as it stands, read in English and in German, left to right and
+// right to left ("<name>_at_1_de_rtl" and so on), for a look at a state that other languages and
+// the other direction do not reach by themselves. The standard reading is back afterwards.
+inline void screenshotEachReading(Journey &journey, const QString &name)
+{
+    for (const bool german : {false, true}) {
+        for (const bool rightToLeft : {false, true}) {
+            const Reading reading(1.0, german, rightToLeft);
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(name + reading.suffix());
+        }
+    }
+    QVERIFY(journey.harness.waitUntilStill());
+}
 
 // A host whose StackView makes the view from a Component, and so owns it and destroys it when it
 // takes it away.

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 using namespace tarvo;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -145,9 +147,10 @@ private Q_SLOTS:
                  total.amount);
     }
 
-    // A booking on its way cannot be left by the kit's back control or by Escape, and when the
-    // host takes the checkout off the stack, early or the moment the booking is made, it still
-    // ends on its confirmation, never booked a second time.
+    // A booking on its way cannot be left by the kit's back control or by Escape, nor, once made,
+    // the screen its confirmation is on its way to; and when the host takes the checkout off the
+    // stack, early or the moment the booking is made, it still ends on its confirmation, never
+    // booked a second time.
     void aBookingOnItsWayEndsOnItsConfirmation_data()
     {
         QTest::addColumn<QString>("leave");
@@ -170,6 +173,16 @@ private Q_SLOTS:
             pop.evaluate();
             QVERIFY2(!pop.hasError(), qPrintable(pop.error().toString()));
         };
+        // As the booking is made its confirmation is on its way to the screen: the screen on top,
+        // the checkout or the protection options, holds Back until it is there.
+        std::optional<bool> backHeldWhenMade;
+        QObject::connect(checkout, &CheckoutViewModel::reservationMade, journey->stack, [&] {
+            QQuickItem *top = journey->top();
+            QQuickItem *back = test::QuickHarness::findItem(top, u"checkoutBackButton"_s);
+            if (!back)
+                back = test::QuickHarness::findItem(top, u"optionsBackButton"_s);
+            backHeldWhenMade = back && !back->isEnabled();
+        });
         if (leave == u"host when made") {
             // Before the checkout can ask for its confirmation to be built, or while it is.
             QObject::connect(checkout, &CheckoutViewModel::reservationMade, journey->stack,
@@ -203,6 +216,7 @@ private Q_SLOTS:
         QVERIFY(checkout->isLoading());
         journey->standin.server.releaseAnswers();
         verifyConfirmed(*journey, confirmedAt);
+        QCOMPARE(backHeldWhenMade, std::optional<bool>(true));
         QTRY_VERIFY(checkout->bookingShown());
         journey->harness.screenshot(u"booking_paths_left_"_s + leave.replace(u' ', u'_'));
         QCOMPARE(journey->arrived(u"/makeRes"_s), 1);

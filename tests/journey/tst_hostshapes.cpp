@@ -2,8 +2,9 @@
 // QQuickWidget in a Qt Widgets window, a window the host renders itself, naming the window it
 // shows it in or naming none, and a window never shown whose frames the host grabs. A booking
 // made there brings up its confirmation on top, and while the host's window is hidden the
-// confirmation waits for it to be shown again, without holding the checkout's Back meanwhile.
-// And a window of the host's own, declared in its QML, that the host deletes while it is shown.
+// confirmation waits for it to be shown again, without holding the checkout's Back meanwhile;
+// the protection options gone back to meanwhile say why they are held. And a window of the
+// host's own, declared in its QML, that the host deletes while it is shown.
 
 #include "JourneyDriver.h"
 
@@ -117,12 +118,27 @@ private Q_SLOTS:
                 QVERIFY(journey.settled(4));
                 QVERIFY(journey.item(u"optionsBackButton"_s)->isEnabled());
                 QVERIFY(ledger.owedConfirmation());
+                // The choices and "Continue to checkout" are held, and the screen says why.
+                const QString made = u"Your booking has been made. Booking ID: %1"_s.arg(
+                    journey.checkout()->confirmationId());
+                const auto saysWhy = [&journey, &made] {
+                    QVERIFY(!journey.item(u"continueToCheckoutButton"_s)->isEnabled());
+                    QVERIFY(journey.showWhole(u"leftBookingMessage"_s));
+                    QCOMPARE(journey.item(u"leftBookingMessage"_s)->property("text").toString(),
+                             made);
+                };
+                saysWhy();
+                if (QTest::currentTestFailed())
+                    return;
+                test::screenshotEachReading(journey, u"host_shapes_options_booking_made"_s);
                 // Back to the rental and on again to the same car: the booked car is not
                 // offered for booking again while its confirmation is owed.
                 QVERIFY(journey.harness.tap(u"optionsBackButton"_s));
                 QVERIFY(journey.settled(3));
                 QVERIFY(journey.continueToProtection());
-                QVERIFY(!journey.item(u"continueToCheckoutButton"_s)->isEnabled());
+                saysWhy();
+                if (QTest::currentTestFailed())
+                    return;
                 QVERIFY(ledger.owedConfirmation());
                 confirmedAt = 5;
             }
@@ -133,6 +149,16 @@ private Q_SLOTS:
         QVERIFY(journey.settled(confirmedAt));
         QCOMPARE(journey.top()->objectName(), u"confirmationScreen"_s);
         QVERIFY(!ledger.owedConfirmation());
+        // Shown, the confirmation no longer holds the options under it, nor says so there.
+        if (backWhileHidden) {
+            QQuickItem *options = nullptr;
+            QMetaObject::invokeMethod(journey.stack, "get", Q_RETURN_ARG(QQuickItem *, options),
+                                      Q_ARG(int, confirmedAt - 2));
+            QQuickItem *said =
+                options ? options->findChild<QQuickItem *>(u"leftBookingMessage"_s) : nullptr;
+            QVERIFY(said);
+            QTRY_COMPARE(said->property("text").toString(), QString());
+        }
         QVERIFY(journey.harness.waitUntilStill());
         static const QRegularExpression notAWord(u"[^A-Za-z0-9]+"_s);
         const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(notAWord, u"_"_s);

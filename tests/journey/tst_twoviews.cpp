@@ -62,6 +62,9 @@ const QString kHoldLapsedAfterUnknown =
     u"This car is no longer held for you. Your earlier attempt may have booked it: check your "
     "email for a confirmation before you hold it again."_s;
 const QString kHoldLapsed = u"This car is no longer held for you. Hold it again to book it."_s;
+const QString kBookAgainQuestion =
+    u"Your earlier attempt may have booked this car already. Book it again only if no "
+    "confirmation has reached your email."_s;
 
 // How the traveller of a checkout that asks whether to book again goes on once another view
 // has booked the car.
@@ -165,6 +168,18 @@ bool bringToFront(Journey &journey)
 bool toCheckoutInFront(Journey &journey)
 {
     return bringToFront(journey) && toCheckout(journey);
+}
+
+// Two windows, each at the checkout of the same car with a hold of its own: the first's the
+// later one when `firstHoldsLast` (the service books the latest hold), the second's otherwise.
+bool atOneCarInTwoWindows(Journey &journey, Other &other, bool firstHoldsLast)
+{
+    if (!openBoth(journey, other, false))
+        return false;
+    Journey &earlier = firstHoldsLast ? *other.window : journey;
+    Journey &later = firstHoldsLast ? journey : *other.window;
+    return toCheckoutInFront(earlier) && toCheckoutInFront(later)
+           && earlier.checkout()->car() == later.checkout()->car();
 }
 
 } // namespace
@@ -321,14 +336,11 @@ private Q_SLOTS:
         QTest::failOnWarning(kQmlMessage);
         Journey journey;
         Other other;
-        QVERIFY(openBoth(journey, other, false));
-        Journey &second = *other.window;
-        QVERIFY(toCheckoutInFront(second));
         // The first holds the car last: the service books the latest hold.
-        QVERIFY(toCheckoutInFront(journey));
+        QVERIFY(atOneCarInTwoWindows(journey, other, true));
+        Journey &second = *other.window;
         // Held by a guard: going back may take it away, which the test then says.
         QPointer<CheckoutViewModel> checkout = journey.checkout();
-        QCOMPARE(second.checkout()->car(), checkout->car());
         journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
         QVERIFY(journey.harness.tap(u"bookButton"_s));
         QTRY_COMPARE_WITH_TIMEOUT(checkout->bookingState(),
@@ -515,6 +527,98 @@ private Q_SLOTS:
         const bool secondBookedTwice =
             onwards == Onwards::anotherAttemptLost || onwards == Onwards::bookedAnewAfterTheAnswer;
         QCOMPARE(journey.arrived(u"/makeRes"_s), sent + (secondBookedTwice ? 3 : 2));
+    }
+
+    // The second window holds the car last, so that the first's hold lapses, and books it; the
+    // first's "Hold again and book", while that booking is on its way, says to wait and holds
+    // nothing. Once the booking has ended the first says what became of the car: booked, as a
+    // booking of the car known is said, and a tap asks before anything goes out; refused, as
+    // the second's checkout says it; its answer lost, as the doubt it leaves, which asks too.
+    void aCheckoutToldToWaitSaysTheOutcome_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("booked") << int(CheckoutViewModel::BookingState::Booked);
+        QTest::newRow("refused") << int(CheckoutViewModel::BookingState::Failed);
+        QTest::newRow("answer lost") << int(CheckoutViewModel::BookingState::OutcomeUnknown);
+    }
+
+    void aCheckoutToldToWaitSaysTheOutcome()
+    {
+        QFETCH(int, outcome);
+        using State = CheckoutViewModel::BookingState;
+        const auto ended = State(outcome);
+        QTest::failOnWarning(kQmlMessage);
+        Journey journey;
+        Other other;
+        QVERIFY(atOneCarInTwoWindows(journey, other, false));
+        Journey &second = *other.window;
+        CheckoutViewModel *checkout = journey.checkout();
+        QVERIFY(bringToFront(journey));
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(checkout->bookingState(), State::HoldLapsed);
+        QCOMPARE(journey.arrived(u"/makeRes"_s), 0);
+
+        if (ended == State::Failed)
+            journey.setFault(u"/makeRes"_s, Fault{FaultMode::serverError});
+        else if (ended == State::OutcomeUnknown)
+            journey.setFault(u"/makeRes"_s, Fault{FaultMode::resetAfterActing});
+        // The second books, and the first's "Hold again and book" comes while that booking is
+        // on its way: tapped at once, before its answer can come, lost or not.
+        QVERIFY(second.showWhole(u"bookButton"_s));
+        QVERIFY(journey.showWhole(u"holdAgainButton"_s));
+        const int held = journey.arrived(u"/preRes"_s);
+        journey.standin.server.holdAnswers();
+        QTest::mouseClick(&second.harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(second.item(u"bookButton"_s)));
+        QTest::mouseClick(&journey.harness.window(), Qt::LeftButton, {},
+                          test::QuickHarness::centreOf(journey.item(u"holdAgainButton"_s)));
+        QCOMPARE(checkout->bookingState(), State::Waiting);
+        QTRY_COMPARE(shownText(journey, u"bookingMessage"_s), kUnderWay);
+        QTRY_COMPARE(journey.arrived(u"/makeRes"_s), 1);
+        journey.standin.server.holdAnswers(false);
+        const QString shot = u"two_views_waited_"_s
+                             + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        // A lost answer is not held back: it may have come already.
+        if (ended != State::OutcomeUnknown) {
+            QVERIFY(journey.harness.waitUntilStill());
+            journey.harness.screenshot(shot + u"_waiting"_s);
+        }
+
+        journey.standin.server.releaseAnswers();
+        QTRY_COMPARE_WITH_TIMEOUT(second.checkout()->bookingState(), ended, 20'000);
+        journey.clearFaults();
+        const QString known = ended == State::Booked
+                                  ? u"This car has been booked: booking ID %1."_s.arg(
+                                      second.checkout()->confirmationId())
+                                  : QString();
+        const QString said = ended == State::Failed           ? kRefused
+                             : ended == State::OutcomeUnknown ? kOutcomeUnknown
+                                                              : QString();
+        QTRY_COMPARE(shownText(journey, u"knownBookedMessage"_s), known);
+        QCOMPARE(shownText(journey, u"bookingMessage"_s), said);
+        // On show only with something to say.
+        QCOMPARE(journey.item(u"bookingMessage"_s) != nullptr, !said.isEmpty());
+        QCOMPARE(journey.item(u"knownBookedMessage"_s) != nullptr, !known.isEmpty());
+        QVERIFY(journey.showWhole(u"bookButton"_s));
+        QVERIFY(journey.item(u"bookButton"_s)->isEnabled());
+        if (ended == State::Booked)
+            test::screenshotEachReading(journey, shot);
+        else
+            journey.harness.screenshot(shot);
+        QCOMPARE(journey.arrived(u"/preRes"_s), held);
+        if (ended == State::Failed)
+            return;
+
+        // A tap asks, and sends nothing.
+        QVERIFY(journey.harness.tap(u"bookButton"_s));
+        QTRY_COMPARE(checkout->bookingState(), State::AskingToBookAgain);
+        QCOMPARE(shownText(journey, u"bookingMessage"_s), kBookAgainQuestion);
+        QCOMPARE(shownText(journey, u"knownBookedMessage"_s), known);
+        QTest::qWait(300);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
+        QCOMPARE(journey.arrived(u"/preRes"_s), held);
+        QVERIFY(journey.showWhole(u"bookButton"_s));
+        journey.harness.screenshot(shot + u"_asked"_s);
     }
 
     // A checkout that waits for another view's booking of another car is not told that car's

@@ -21,10 +21,7 @@ Page {
     readonly property SelectionViewModel selection: root.environment.selection
     readonly property CostsViewModel costs: root.environment.costs
     readonly property bool hasVehicle: root.selection !== null && root.selection.hasVehicle
-    // Not while the booking is on its way, nor once made while its confirmation is on its way
-    // to the screen.
-    readonly property bool canLeave: root.checkout !== null && !root.checkout.isLoading
-                                     && !root.checkout.confirmationComing
+    readonly property bool canLeave: root.checkout === null || root.checkout.canLeave
 
     property alias isPresentingPayLaterDisclaimer: payLaterSheet.isShowing
     property alias isPresentingSelectedProtection: protectionSheet.isShowing

@@ -218,21 +218,34 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(&m_ledger, &BookingLedger::journeysChanged, this,
             &CheckoutViewModel::confirmationComingChanged);
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
-    // The booking this checkout waited for ended: this one may book now. A failure of the same
-    // car, unseen, is told here, where the traveller waits for it; another car's is not this
-    // checkout's to tell, and waits for its own checkout or the search panel.
+    // The booking this checkout waited for ended: this one may book now, and says what became
+    // of the car where the traveller waits for it. A booking of it is said as a booking known is
+    // where the traveller was told the car may be booked, and asked about before this view's
+    // traveller books the car; a refusal, in the words its own checkout has for one, and one not
+    // seen there yet counts as seen once said here in front of the traveller; an answer lost, as
+    // the doubt it leaves (see refreshDoubt). Another car's outcome is not this checkout's to
+    // tell, and waits for its own checkout or the search panel.
     connect(&m_ledger, &BookingLedger::attemptEnded, this,
-            [this](quint64 attempt, const QString &car) {
-                if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
+            [this](quint64 attempt, const QString &car, bool booked) {
+                if (m_bookingState != BookingState::Waiting)
                     return;
-                const KitText failure =
-                    m_isShown && car == carKey() ? m_ledger.owedFailureOf(attempt) : KitText();
-                if (!failure.isEmpty()) {
-                    setBookingState(BookingState::Failed, failure);
-                    m_ledger.told(attempt);
-                } else {
-                    setBookingState(BookingState::Idle);
+                const bool thisCar = car == carKey();
+                if (thisCar && booked) {
+                    m_ledger.recordToldBooked(car, toldView());
+                    Q_EMIT knownBookedChanged();
                 }
+                if (m_ledger.isBookingUnderWay())
+                    return;
+                KitText failure;
+                if (thisCar && !booked) {
+                    failure = m_isShown ? m_ledger.owedFailureOf(attempt) : KitText();
+                    if (failure.isEmpty())
+                        failure = bookingFailedMessage();
+                    else
+                        m_ledger.failureTold(attempt);
+                }
+                setBookingState(failure.isEmpty() ? BookingState::Idle : BookingState::Failed,
+                                failure);
                 refreshDoubt();
             });
     // Its confirmation put on the stack, by whichever view: the booking has been shown.
@@ -478,7 +491,7 @@ void CheckoutViewModel::setBookingState(BookingState state, KitText message)
                                  || state == BookingState::AskingToHoldAgain
                                  || (state == BookingState::HoldLapsed && mayBeBooked());
     if (saysMayBeBooked)
-        m_ledger.tell(carKey(), toldView());
+        m_ledger.recordToldMayBeBooked(carKey(), toldView());
     else if (state == BookingState::Booked)
         m_ledger.settle(carKey(), toldView());
     if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
@@ -737,25 +750,23 @@ const QObject *CheckoutViewModel::toldView() const
     return m_view ? m_view.data() : m_journey ? m_journey.data() : this;
 }
 
-QObject *CheckoutViewModel::toldView()
-{
-    return m_view ? m_view.data() : m_journey ? m_journey.data() : this;
-}
-
 void CheckoutViewModel::refreshDoubt()
 {
     Q_EMIT mayBeBookedChanged();
     Q_EMIT knownBookedChanged();
     // Nothing to say over an outcome of this checkout's own that is on screen: a booking made,
     // one on its way, or a hold that lapsed. A question asked stays asked, though another
-    // view's confirmation settles the doubt meanwhile.
-    if (!asksFirst())
+    // view's confirmation settles the doubt meanwhile. Asked only because the traveller heard
+    // of a booking of the car made, it says that booking (knownBookedMessage), not a doubt.
+    const bool askedInDoubt = m_ledger.isAsking(carKey(), toldView())
+                              && m_ledger.wasToldMayBeBooked(carKey(), toldView());
+    if (!mayBeBooked() && !askedInDoubt)
         return;
     // Before the car is held, only to a traveller of this view told of it and asked still: a
     // checkout made anew after a detour says, where the car is held again, what the one kept
     // would. Another view's doubt is told once the car is held.
     if (m_hold == 0) {
-        if (m_bookingState == BookingState::Idle && m_ledger.isAsking(carKey(), toldView()))
+        if (m_bookingState == BookingState::Idle && askedInDoubt)
             setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
         return;
     }
@@ -823,7 +834,7 @@ void CheckoutViewModel::setIsShown(bool shown)
 void CheckoutViewModel::outcomeSeen()
 {
     if (m_attempt > 0 && !m_ledger.isUnderWay(m_attempt))
-        m_ledger.told(m_attempt);
+        m_ledger.failureTold(m_attempt);
 }
 
 void CheckoutViewModel::setBookingShown(bool shown)

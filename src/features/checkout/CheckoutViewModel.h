@@ -84,12 +84,18 @@ class CheckoutViewModel : public QObject
     // there. Owed while no journey is seen, it is on its way nowhere, and holds nothing: a host
     // may show the kit where the kit cannot tell, and its traveller must not be held there.
     Q_PROPERTY(bool confirmationComing READ confirmationComing NOTIFY confirmationComingChanged)
+    // Whether the traveller may go back from the screens of this checkout (the checkout and the
+    // protection options): not while its booking is on its way, nor while its confirmation is
+    // on its way to the screen. Shares the signal of confirmationComing, which every change of
+    // the booking state announces.
+    Q_PROPERTY(bool canLeave READ canLeave NOTIFY confirmationComingChanged)
     // A reservation of this car went out with no answer, and no confirmation of it has come
     // since: the car may be booked already.
     Q_PROPERTY(bool mayBeBooked READ mayBeBooked NOTIFY mayBeBookedChanged)
-    // Said in a view whose traveller was told the car may be booked, until a booking of it is
-    // made there, once a confirmation of the car has come: that the car is booked, and the
-    // booking's ID. Empty otherwise, and while this checkout's booking is on its way or made.
+    // Said in a view whose traveller was told the car may be booked, or waited for another
+    // booking of it that was made, until a booking of it is made there, once a confirmation of
+    // the car has come: that the car is booked, and the booking's ID. Empty otherwise, and while
+    // this checkout's booking is on its way or made.
     Q_PROPERTY(QString knownBookedMessage READ knownBookedMessage NOTIFY knownBookedChanged)
     // The car this checkout books, for the same place and dates whichever search found it (see
     // CheckoutDisplay::carKey). Without one the checkout is a car of its own.
@@ -208,11 +214,11 @@ public:
     // took the booking but its answer was unreadable); otherwise rethrows.
     QCoro::Task<> makeReservation();
     // The book button: does nothing unless booking is possible; the outcome shows in the state.
-    // While the car may be booked already, or the traveller of this view was told so and has
-    // not answered since (whatever another view's confirmation settled meanwhile), the first
-    // call only asks (AskingToBookAgain) and a later one sends; one that follows the question
-    // too closely to have been decided on after reading it (the second tap of a double tap, a
-    // held key) does nothing.
+    // While the car may be booked already, or the traveller of this view was told so, or of a
+    // booking of it, and has not answered since (whatever another view's confirmation settled
+    // meanwhile), the first call only asks (AskingToBookAgain) and a later one sends; one that
+    // follows the question too closely to have been decided on after reading it (the second tap
+    // of a double tap, a held key) does nothing.
     Q_INVOKABLE void book();
     // Tests only: the pause after the question within which book() does nothing (1 s unless
     // told; nullopt restores it).
@@ -230,9 +236,10 @@ public:
         return m_bookingState == BookingState::Booked && !m_bookingShown;
     }
     bool confirmationComing() const { return confirmationOwed() && m_ledger.isAnyJourneyShown(); }
+    bool canLeave() const { return !isLoading() && !confirmationComing(); }
     bool mayBeBooked() const;
     // Whether Book and "Hold again and book" ask before they send: the car may be booked, or
-    // the traveller of this view was told so and has not answered.
+    // the traveller of this view was told so, or of a booking of it, and has not answered.
     Q_INVOKABLE bool asksFirst() const;
     QString knownBookedMessage() const;
     QString car() const { return m_car; }
@@ -288,7 +295,6 @@ private:
     // Whom the ledger keeps what this checkout told its traveller for: its view, its journey
     // without one, or itself when no journey shows it.
     const QObject *toldView() const;
-    QObject *toldView();
     // Says, while nothing settles the booking here, that the car may be booked already.
     void refreshDoubt();
     // The first call of an action that asks first puts the question (`asking`) and returns

@@ -52,10 +52,7 @@ Page {
     readonly property bool confirmationOwed: root.checkout !== null
                                              && root.checkout.confirmationOwed
     readonly property bool isHeld: root.isPreReserving || root.isBooking || root.confirmationOwed
-    // Not while the checkout's booking is on its way, nor once made while its confirmation is on
-    // its way to the screen.
-    readonly property bool canLeave: !root.isBooking
-                                     && !(root.checkout !== null && root.checkout.confirmationComing)
+    readonly property bool canLeave: root.checkout === null || root.checkout.canLeave
     // Why the last pre-reservation failed; empty otherwise.
     property string preReservationMessage: ""
     // How the checkout's booking ended is in front of the traveller here.
@@ -215,7 +212,9 @@ Page {
 
             // A booking that failed or whose outcome is unknown, as when the host took its
             // checkout off while it was on its way: before the traveller holds the car again
-            // from here, they must know it did not go through, or may have.
+            // from here, they must know it did not go through, or may have. And a booking made
+            // whose confirmation is still to come, which holds the choices and "Continue to
+            // checkout" until it shows.
             Text {
                 id: leftBookingMessage
                 objectName: "leftBookingMessage"
@@ -223,13 +222,14 @@ Page {
                 visible: text.length > 0
                 text: root.checkout !== null
                       && (root.checkout.bookingState === CheckoutViewModel.OutcomeUnknown
-                          || root.checkout.bookingState === CheckoutViewModel.Failed)
+                          || root.checkout.bookingState === CheckoutViewModel.Failed
+                          || root.confirmationOwed)
                       ? root.checkout.bookingMessage : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.defaultFont()
-                color: TarvoTheme.error
+                color: root.confirmationOwed ? TarvoTheme.text : TarvoTheme.error
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }

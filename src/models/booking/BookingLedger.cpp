@@ -125,7 +125,7 @@ quint64 BookingLedger::begin(const QString &car, QObject *journey)
     return attempt;
 }
 
-void BookingLedger::end(quint64 attempt)
+void BookingLedger::end(quint64 attempt, bool booked)
 {
     const auto found = m_underWay.constFind(attempt);
     if (found == m_underWay.constEnd())
@@ -134,7 +134,7 @@ void BookingLedger::end(quint64 attempt)
     m_underWay.erase(found);
     if (!isBookingUnderWay())
         Q_EMIT bookingUnderWayChanged();
-    Q_EMIT attemptEnded(attempt, car);
+    Q_EMIT attemptEnded(attempt, car, booked);
 }
 
 BookingConfirmation *BookingLedger::confirm(quint64 attempt,
@@ -154,7 +154,7 @@ BookingConfirmation *BookingLedger::confirm(quint64 attempt,
         m_booked.insert(car, confirmation->m_confirmationId);
     Q_EMIT doubtsChanged();
     Q_EMIT owedChanged();
-    end(attempt);
+    end(attempt, true);
     return confirmation;
 }
 
@@ -174,10 +174,10 @@ void BookingLedger::fail(quint64 attempt, Verdict verdict, const KitText &messag
         m_owedFailures.append({attempt, message});
         Q_EMIT owedChanged();
     }
-    end(attempt);
+    end(attempt, false);
 }
 
-void BookingLedger::told(quint64 attempt)
+void BookingLedger::failureTold(quint64 attempt)
 {
     const auto before = m_owedFailures.size();
     m_owedFailures.removeIf([attempt](const OwedFailure &owed) { return owed.attempt == attempt; });
@@ -185,10 +185,8 @@ void BookingLedger::told(quint64 attempt)
         Q_EMIT owedChanged();
 }
 
-void BookingLedger::tell(const QString &car, QObject *view)
+BookingLedger::Told &BookingLedger::toldIn(const QObject *view)
 {
-    if (!view)
-        return;
     auto found = m_told.find(view);
     if (found == m_told.end()) {
         // A view that goes takes what its traveller was told with it.
@@ -196,7 +194,22 @@ void BookingLedger::tell(const QString &car, QObject *view)
             connect(view, &QObject::destroyed, this, [this, view] { m_told.remove(view); });
         found = m_told.insert(view, {{}, gone});
     }
-    found->asking.insert(car, {});
+    return *found;
+}
+
+void BookingLedger::recordToldMayBeBooked(const QString &car, const QObject *view)
+{
+    if (view)
+        toldIn(view).asking.insert(car, {});
+}
+
+void BookingLedger::recordToldBooked(const QString &car, const QObject *view)
+{
+    if (!view)
+        return;
+    Told &told = toldIn(view);
+    if (!told.asking.contains(car))
+        told.asking.insert(car, {false, std::nullopt, false});
 }
 
 void BookingLedger::answer(const QString &car, const QObject *view)
@@ -231,6 +244,15 @@ bool BookingLedger::wasTold(const QString &car, const QObject *view) const
 {
     const auto found = m_told.constFind(view);
     return found != m_told.constEnd() && found->asking.contains(car);
+}
+
+bool BookingLedger::wasToldMayBeBooked(const QString &car, const QObject *view) const
+{
+    const auto found = m_told.constFind(view);
+    if (found == m_told.constEnd())
+        return false;
+    const auto told = found->asking.constFind(car);
+    return told != found->asking.constEnd() && told->mayBeBooked;
 }
 
 BookingConfirmation *BookingLedger::owedConfirmation() const

@@ -118,8 +118,9 @@ public:
     // Attempt `attempt` failed with `verdict`. `message` is owed unless `told`: it was said where
     // the traveller sees it.
     void fail(quint64 attempt, Verdict verdict, const KitText &message, bool told);
-    // The failure of `attempt` has been seen after all (its checkout came back on screen).
-    void told(quint64 attempt);
+    // The failure of `attempt` has been seen after all (its checkout came back on screen, or one
+    // that waited for it said it): it is no longer owed.
+    void failureTold(quint64 attempt);
 
     bool isBookingUnderWay() const { return !m_underWay.isEmpty(); }
     bool isUnderWay(quint64 attempt) const { return m_underWay.contains(attempt); }
@@ -135,13 +136,18 @@ public:
         return found == m_booked.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }
 
-    // The traveller of `view` (a TarvoView, whichever journey it shows; a journey shown
-    // without one; or a checkout that no journey shows) has been told that `car` may be booked
-    // already: every checkout of the car there asks before it books until that traveller
+    // Records that the traveller of `view` (a TarvoView, whichever journey it shows; a journey
+    // shown without one; or a checkout that no journey shows) has been told that `car` may be
+    // booked already: every checkout of the car there asks before it books until that traveller
     // answers, though a confirmation settles the doubt meanwhile, and says what is known of the
     // car until a booking of it is made there. The ledger is the views' and the checkouts'
     // alike: what was told outlives the checkout that told it, and the journey too.
-    void tell(const QString &car, QObject *view);
+    void recordToldMayBeBooked(const QString &car, const QObject *view);
+    // Records that the traveller of `view`, who waited for another booking of `car`, has been
+    // told that it was made: the checkouts of the car there ask, and say what is known of it, as
+    // where the traveller was told that it may be booked; but nothing there says that it may be.
+    // Once told the car may be booked, the traveller of `view` stays told so.
+    void recordToldBooked(const QString &car, const QObject *view);
     // The traveller of `view` answered, knowing of the car's booking confirmed then if any: the
     // next booking of `car` there goes without asking while no other booking of it is known.
     void answer(const QString &car, const QObject *view);
@@ -150,9 +156,12 @@ public:
     // Whether the traveller of `view` was told that `car` may be booked and has not answered, or
     // answered before the booking of it now known was confirmed.
     bool isAsking(const QString &car, const QObject *view) const;
-    // Whether the traveller of `view` was told so, answered or not, and no booking of the car
-    // has been made there since.
+    // Whether the traveller of `view` was told so, or told of a booking of the car, answered or
+    // not, and no booking of the car has been made there since.
     bool wasTold(const QString &car, const QObject *view) const;
+    // Whether what the traveller of `view` was told, and has not seen settled by a booking made
+    // there, is that `car` may be booked.
+    bool wasToldMayBeBooked(const QString &car, const QObject *view) const;
 
     BookingConfirmation *owedConfirmation() const;
     bool isOwed(BookingConfirmation *confirmation) const
@@ -193,14 +202,18 @@ Q_SIGNALS:
     void owedChanged();
     // A car came into doubt or out of it, or a confirmation of it came.
     void doubtsChanged();
-    // Attempt `attempt`, which booked `car`, ended by a booking or a failure.
-    void attemptEnded(quint64 attempt, const QString &car);
+    // Attempt `attempt`, which booked `car`, ended by a booking (`booked`) or a failure.
+    void attemptEnded(quint64 attempt, const QString &car, bool booked);
     // Which journeys are seen, or which puts a confirmation on screen, changed: the journeys
     // look again for one to show.
     void journeysChanged();
 
 private:
-    void end(quint64 attempt);
+    struct Told;
+
+    void end(quint64 attempt, bool booked);
+    // What the traveller of `view` was told, kept from now on until the view goes.
+    Told &toldIn(const QObject *view);
     bool isJourneyShown(const QObject *journey) const;
 
     struct Attempt
@@ -221,14 +234,16 @@ private:
     QList<ShownJourney> m_shownJourneys;
     QSet<QString> m_doubts;
     // The traveller's answer about one car: none yet, or given knowing of the booking ID the car
-    // was confirmed with then (nullopt while none was known).
+    // was confirmed with then (nullopt while none was known); and whether what the traveller
+    // was told is that the car may be booked, rather than only that a booking of it was made.
     struct Answer
     {
         bool given = false;
         std::optional<QString> knownBooking;
+        bool mayBeBooked = true;
     };
-    // Per view whose traveller was told that a car may be booked, the cars told of, each with
-    // its answer; and the end of the view, which takes them.
+    // Per view whose traveller was told that a car may be booked, or of a booking of it, the
+    // cars told of, each with its answer; and the end of the view, which takes them.
     struct Told
     {
         QHash<QString, Answer> asking;
