@@ -86,6 +86,13 @@ Item {
         }
     }
 
+    // A control of the list that Tab reaches (a stepper's "+") scrolls into sight above the
+    // buttons' panel.
+    ScrollToFocus {
+        flickable: list
+        bottomInset: panel.height
+    }
+
     // Rests on the lower edge over the list while it scrolls, its shadow cast upwards on it.
     ShadowView {
         objectName: "extrasPanelShadow"
