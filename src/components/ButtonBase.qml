@@ -68,8 +68,8 @@ AbstractButton {
         event.accepted = key === Qt.Key_Space && (event.isAutoRepeat || !root.pressed)
     }
     // A key may be held down before it reaches any button, on a control that is none: the keys
-    // are followed from the first button on, so such a key is known to be held.
-    Component.onCompleted: KeyHold.follow()
+    // are watched from the first button on, so such a key is known to be held.
+    Component.onCompleted: KeyHold.watchKeys()
     onActiveFocusChanged: {
         if (!root.activeFocus)
             KeyHold.focusLeft(root)

@@ -194,7 +194,7 @@ QPointer<KeyWatch> &watch()
 
 } // namespace
 
-void KeyHold::follow()
+void KeyHold::watchKeys()
 {
     auto *application = QCoreApplication::instance();
     if (watch() || !application)
@@ -212,7 +212,7 @@ bool KeyHold::pressIsHeld(QQuickItem *button, int key, bool autoRepeat)
     const Seen &seen = lastSeen();
     const bool watched = watch() && seen.type == QEvent::KeyPress && seen.key == key
                          && seen.autoRepeat == autoRepeat;
-    follow();
+    watchKeys();
     const bool held = watched ? hold.repeating : autoRepeat;
     if (!held)
         hold.downOn = button;

@@ -26,9 +26,9 @@ public:
     {
     }
 
-    // Starts following the keys, once for the whole application. A button calls it as it is
+    // Starts watching the keys, once for the whole application. A button calls it as it is
     // made, so that a key held down before it reaches a button is known to be held.
-    Q_INVOKABLE static void follow();
+    Q_INVOKABLE static void watchKeys();
     // The press of `key` being delivered, marked as a repeat or not, reached `button`: true when
     // it is the key still held down; otherwise it is a new press, and the key went down on
     // `button`.

@@ -5,6 +5,7 @@
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Reading.h"
+#include "SheetFocus.h"
 #include "TestEnvironment.h"
 
 #include "features/checkout/CheckoutViewModel.h"
@@ -884,6 +885,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(pdf->property("pageCount").toInt() > 0, 10'000);
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_document_pdf"_s + suffix);
+        // Tab goes round the close button and the pages, each seen whole with its ring.
+        test::walkSheet(journey.harness, journey.item(u"termsDocumentSheet"_s),
+                        u"checkout_document_pdf_keys"_s + suffix);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(journey.harness.tap(u"documentCloseButton"_s));
         QTRY_VERIFY(!journey.item(u"termsDocumentSheet"_s));
         QVERIFY(journey.item(u"vendorTermsSheet"_s));

@@ -1,11 +1,13 @@
 // The journey at the traveller's large text sizes, on a phone-wide window: every screen and
 // sheet, driven by taps at that size, in English and German, left to right and right to left,
 // keeps all it shows within the window's width and its frames, shows no text over another and no
-// word broken without a hyphen, and lays itself out once and for all.
+// word broken without a hyphen, and lays itself out once and for all. Walked with Tab at the
+// narrowest and a usual phone width, each sheet keeps the control with the focus in sight.
 
 #include "Direction.h"
 #include "FitChecks.h"
 #include "JourneyDriver.h"
+#include "SheetFocus.h"
 
 #include "features/results/VehicleListModel.h"
 #include "models/availability/SearchCriteria.h"
@@ -67,17 +69,23 @@ struct Reading
 };
 const Reading kReadings[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
-// The sheets each screen opens, by the control that opens them, and an item of each sheet.
+// The sheets each screen opens, by the control that opens them (a link's address for a link of
+// the checkout's terms), and an item of each sheet. The fit check leaves out the sheets marked
+// `walkedOnly`: the maps, whose tiles lie past the window by design, the list of places, which
+// is the "locations" screen, and the confirmation's features, the sheet it checks on the rental
+// screen.
 struct Sheet
 {
     const char16_t *screen;
     const char16_t *opener;
     const char16_t *item;
+    bool walkedOnly = false;
 };
 const Sheet kSheets[] = {
     {u"panel", u"pickupDateField", u"dateCalendar"},
     {u"panel", u"pickupTimeField", u"timeWheel"},
     {u"panel", u"residencyRow", u"residencySearchBar"},
+    {u"locations", nullptr, u"locationSearchBar", true},
     {u"results", u"filterButton", u"filtersSheet"},
     {u"results", u"currencyButton", u"currencyList"},
     {u"results", u"recommendedCarsBox", u"disclaimerSheet"},
@@ -86,10 +94,28 @@ const Sheet kSheets[] = {
     {u"rental", u"showMoreButton", u"featuresSheet"},
     {u"options", u"bundleInfoButton", u"selectedProtectionSheet"},
     {u"options", u"showMoreExtrasButton", u"extrasSheet"},
+    {u"options", u"mapButton", u"optionsMapSheet", true},
     {u"checkout", u"payOnArrivalRow", u"payLaterSheet"},
     {u"checkout", u"bundleInfoButton", u"protectionSheet"},
+    {u"checkout", u"VendorTC://", u"vendorTermsSheet"},
     {u"confirmation", u"importantInfoLink", u"importantInfoSheet"},
+    {u"confirmation", u"mapButton", u"mapCloseButton", true},
+    {u"confirmation", u"showMoreButton", u"featuresSheet", true},
 };
+
+// The widths, text sizes and readings the keyboard walks through the sheets at.
+struct Walk
+{
+    int width;
+    qreal scale;
+    bool german;
+    bool rightToLeft;
+};
+const Walk kWalks[] = {{320, 1.0, false, false},
+                       {320, 2.0, false, false},
+                       {320, 2.0, true, true},
+                       {390, 1.0, false, false},
+                       {390, 2.0, false, false}};
 
 // Every item on show at `root` or below that reaches past the window's left or right edge.
 QStringList pastTheEdge(const QQuickItem *root, qreal width)
@@ -177,16 +203,6 @@ bool isText(const QQuickItem *item)
            || item->inherits("QQuickTextEdit");
 }
 
-// The sheet (a popup) `item` lies in, or null on the screen itself.
-const QQuickItem *layerOf(const QQuickItem *item)
-{
-    for (const QQuickItem *at = item; at; at = at->parentItem()) {
-        if (at->inherits("QQuickPopupItem"))
-            return at;
-    }
-    return nullptr;
-}
-
 void collectTexts(const QQuickItem *root, QList<const QQuickItem *> &texts)
 {
     const auto children = root->childItems();
@@ -222,17 +238,7 @@ bool hidesAll(const QQuickItem *item, const QRectF &rect)
 // with the list's rows scrolled under it.
 bool hiddenUnder(const QQuickItem *text, const QRectF &rect)
 {
-    for (const QQuickItem *at = text; at->parentItem(); at = at->parentItem()) {
-        const auto siblings = at->parentItem()->childItems();
-        const qsizetype own = siblings.indexOf(at);
-        for (qsizetype i = 0; i < siblings.size(); ++i) {
-            const QQuickItem *sibling = siblings.at(i);
-            const bool above = sibling->z() > at->z() || (sibling->z() == at->z() && i > own);
-            if (sibling != at && above && hidesAll(sibling, rect))
-                return true;
-        }
-    }
-    return false;
+    return test::drawnOver(text, [&](const QQuickItem *item) { return hidesAll(item, rect); });
 }
 
 // Every two texts on show at `root` or below, in one screen or sheet, whose letters lie over
@@ -247,7 +253,7 @@ QStringList textsOverEachOther(const QQuickItem *root)
         if (a.isEmpty() || !shows(texts.at(i)))
             continue;
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
-            if (layerOf(texts.at(i)) != layerOf(texts.at(j)) || !shows(texts.at(j)))
+            if (test::sheetOf(texts.at(i)) != test::sheetOf(texts.at(j)) || !shows(texts.at(j)))
                 continue;
             const QRectF both = a & lettersOf(texts.at(j));
             // Lines set one under the other may share a pixel of their leading.
@@ -374,6 +380,7 @@ class TestLargeText : public QObject
     std::unique_ptr<Journey> m_journey;
     qreal m_scale = 0;
     Reading m_reading;
+    int m_width = 390;
     // How far the kept journey came: an index into kScreens.
     qsizetype m_reached = -1;
 
@@ -441,14 +448,17 @@ class TestLargeText : public QObject
         m_reached = -1;
     }
 
-    // The journey at `scale` in `reading`, on `screen`: the one kept from the row before when it
-    // is read the same way and not past that screen yet.
-    Journey *journeyAt(qreal scale, const Reading &reading, const QString &screen)
+    // The journey at `scale` in `reading`, on `screen`, in a window `width` wide: the one kept
+    // from the row before when it is read the same way at that width and not past that screen
+    // yet.
+    Journey *journeyAt(qreal scale, const Reading &reading, const QString &screen, int width = 390)
     {
         const qsizetype wanted = kScreens.indexOf(screen);
-        if (!m_journey || m_scale != scale || !(m_reading == reading) || m_reached >= wanted) {
+        if (!m_journey || m_scale != scale || !(m_reading == reading) || m_width != width
+            || m_reached >= wanted) {
             readAt(scale, reading);
-            m_journey = std::make_unique<Journey>();
+            m_width = width;
+            m_journey = std::make_unique<Journey>(nullptr, QSize(width, 844));
         }
         while (m_reached < wanted) {
             const QString next = kScreens.at(m_reached + 1);
@@ -526,18 +536,45 @@ class TestLargeText : public QObject
         QVERIFY(journey.harness.waitUntilStill());
     }
 
-    // Each sheet `screen` opens, opened by a tap and closed with Escape, fits.
+    // Opens `sheet` with a tap on its opener, or from the keyboard on a link of the checkout's
+    // terms (whose words may wrap round its middle); false when it does not come.
+    static bool openSheet(Journey &journey, const Sheet &sheet)
+    {
+        const QString opener = QString::fromUtf16(sheet.opener);
+        const QString name = QString::fromUtf16(sheet.item);
+        if (!opener.contains(u"://"_s))
+            return journey.harness.tap(opener) && journey.waitForItem(name)
+                   && journey.harness.waitUntilStill();
+        QQuickItem *text = journey.item(u"termsText"_s);
+        const QVariantList links = text ? text->property("links").toList() : QVariantList();
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            if (links.at(i).toMap().value(u"address"_s).toString() != opener)
+                continue;
+            QQuickItem *link = journey.item(u"termsTextLink_%1"_s.arg(i));
+            if (!link)
+                return false;
+            link->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&journey.harness.window(), Qt::Key_Return);
+            return journey.waitForItem(name) && journey.harness.waitUntilStill();
+        }
+        return false;
+    }
+    // Tabs round the open sheet whose item is called `name`.
+    static void walkSheet(Journey &journey, const QString &name, const QString &suffix)
+    {
+        test::walkSheet(journey.harness, journey.item(name),
+                        u"largetext_keys_%1_%2"_s.arg(name, suffix));
+    }
+
+    // Each sheet `screen` opens, opened as openSheet() does and closed with Escape, fits.
     static void verifySheets(Journey &journey, const QString &screen, const QString &suffix)
     {
         QQuickWindow &window = journey.harness.window();
         for (const Sheet &sheet : kSheets) {
-            if (screen != QStringView(sheet.screen))
+            if (screen != QStringView(sheet.screen) || sheet.walkedOnly)
                 continue;
-            const QString opener = QString::fromUtf16(sheet.opener);
             const QString name = QString::fromUtf16(sheet.item);
-            QVERIFY2(journey.harness.tap(opener), qPrintable(opener));
-            QVERIFY2(journey.waitForItem(name), qPrintable(name));
-            QVERIFY(journey.harness.waitUntilStill());
+            QVERIFY2(openSheet(journey, sheet), qPrintable(name));
             journey.harness.screenshot(u"largetext_sheet_%1_%2"_s.arg(name, suffix));
             verifyFits(window.contentItem(), window.width());
             QVERIFY2(!QTest::currentTestFailed(), qPrintable(name));
@@ -699,6 +736,57 @@ private Q_SLOTS:
         }
     }
 
+    void sheetsKeepTheFocusInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<Reading>("reading");
+        QTest::addColumn<QString>("screen");
+        for (const Walk &walk : kWalks) {
+            const Reading reading{walk.german, walk.rightToLeft};
+            for (const QString &screen : kScreens) {
+                QTest::addRow("%s, %d wide at %.2f%s", qPrintable(screen), walk.width, walk.scale,
+                              qPrintable(reading.rowSuffix()))
+                    << walk.width << walk.scale << reading << screen;
+            }
+        }
+    }
+    // Tab round each sheet of each screen, at the narrowest and a usual phone width, at the
+    // standard and twice the text size, and right to left: every control the focus reaches
+    // scrolls into sight whole with its ring, inside the window and the sheet and clear of the
+    // sheet's own buttons over its list.
+    void sheetsKeepTheFocusInSight()
+    {
+        QFETCH(int, width);
+        QFETCH(qreal, scale);
+        QFETCH(Reading, reading);
+        QFETCH(QString, screen);
+        Journey *journey = journeyAt(scale, reading, screen, width);
+        QVERIFY2(journey, "the journey did not reach the screen");
+        // A row that fails leaves its sheet open: the next row starts a journey of its own.
+        const auto restart = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                m_journey.reset();
+        });
+        QVERIFY(journey->harness.waitUntilStill());
+        const QString suffix = u"%1_%2"_s.arg(width).arg(int(scale * 100)) + reading.fileSuffix();
+        for (const Sheet &sheet : kSheets) {
+            if (screen != QStringView(sheet.screen))
+                continue;
+            const QString name = QString::fromUtf16(sheet.item);
+            if (sheet.opener)
+                QVERIFY2(openSheet(*journey, sheet), qPrintable(name));
+            walkSheet(*journey, name, screen + u'_' + suffix);
+            if (QTest::currentTestFailed())
+                return;
+            // Gone, it has closed: the screen takes the next tap.
+            if (sheet.opener) {
+                QTest::keyClick(&journey->harness.window(), Qt::Key_Escape);
+                QTRY_VERIFY2(!journey->item(name), qPrintable(name));
+            }
+        }
+    }
+
     void checkoutStatesFit_data()
     {
         QTest::addColumn<Reading>("reading");
@@ -708,7 +796,7 @@ private Q_SLOTS:
     // What the checkout says of a booking that did not end as booked, at twice the standard
     // size: that its outcome is unknown; the hint to go back once the hold lapsed after that;
     // "Hold again and book" after a hold lapsed; and the sheet that tells of a booking that
-    // failed out of sight.
+    // failed out of sight, whose close button Tab reaches in sight.
     void checkoutStatesFit()
     {
         QFETCH(Reading, reading);
@@ -778,6 +866,9 @@ private Q_SLOTS:
             journey.harness.screenshot(u"largetext_booking_failure_%1"_s.arg(suffix));
             QQuickWindow &window = journey.harness.window();
             verifyFits(window.contentItem(), window.width());
+            if (QTest::currentTestFailed())
+                return;
+            walkSheet(journey, u"bookingFailureMessage"_s, suffix);
         }
     }
 };

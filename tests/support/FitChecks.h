@@ -36,6 +36,25 @@ inline QRectF shownRect(const QQuickItem *item, QRectF rect)
     return rect;
 }
 
+// The first item drawn over `item` that `covers` accepts: a later or higher sibling of `item` or
+// of an item that holds it, below `top` (the window's content without it); null when none is.
+inline const QQuickItem *drawnOver(const QQuickItem *item,
+                                   const std::function<bool(const QQuickItem *)> &covers,
+                                   const QQuickItem *top = nullptr)
+{
+    for (const QQuickItem *at = item; at->parentItem() && at != top; at = at->parentItem()) {
+        const auto siblings = at->parentItem()->childItems();
+        const qsizetype own = siblings.indexOf(at);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            const QQuickItem *sibling = siblings.at(i);
+            const bool above = sibling->z() > at->z() || (sibling->z() == at->z() && i > own);
+            if (sibling != at && above && covers(sibling))
+                return sibling;
+        }
+    }
+    return nullptr;
+}
+
 // Every item on show below a frame (a rectangle drawn with a border: a card's outline, a
 // field's box) that reaches past its border. An outline that fills what holds it frames what
 // lies beside it there too.

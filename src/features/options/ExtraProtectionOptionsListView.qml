@@ -86,6 +86,13 @@ Item {
         }
     }
 
+    // A control of the list that Tab reaches (a stepper's "+") scrolls into sight above the
+    // buttons' panel.
+    ScrollToFocus {
+        flickable: list
+        bottomInset: panel.height
+    }
+
     // Rests on the lower edge over the list while it scrolls, its shadow cast upwards on it.
     ShadowView {
         objectName: "extrasPanelShadow"
@@ -105,15 +112,21 @@ Item {
         radius: 30
         color: TarvoTheme.background
 
-        // Side by side while each label keeps its words whole in half the panel; one above the
-        // other where a word would have to break (a long language at a large text size on a
-        // narrow phone). Each width is rounded up, as the layout rounds the cells it gives them.
+        // Side by side while each label keeps its words whole in half the panel, inside its
+        // button's padding; one above the other where a word would have to break (a long
+        // language at a large text size on a narrow phone). Each width is rounded up, as the
+        // layout rounds the cells it gives them.
         GridLayout {
             id: buttons
-            readonly property bool sideBySide: Math.ceil(Math.max(labelWords.widestWord(cancelButton.text),
-                                                                  labelWords.widestWord(addButton.text)))
-                                               + cancelButton.leftPadding + cancelButton.rightPadding
+            readonly property bool sideBySide: Math.max(buttons.needs(cancelButton, cancelWords),
+                                                        buttons.needs(addButton, addWords))
                                                <= Math.floor((buttons.width - buttons.columnSpacing) / 2)
+
+            // The width `button` needs to keep each word of its label whole.
+            function needs(button: ButtonBase, words: WordMetrics): real {
+                return Math.ceil(words.widestWord(button.text)) + button.leftPadding
+                        + button.rightPadding
+            }
 
             anchors.fill: parent
             anchors.margins: TarvoTheme.spacingL
@@ -142,10 +155,14 @@ Item {
                 }
             }
         }
-        // In the buttons' labels' font.
+        // Each in its button's label's font.
         WordMetrics {
-            id: labelWords
-            font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
+            id: cancelWords
+            font: (cancelButton.contentItem as Text).font
+        }
+        WordMetrics {
+            id: addWords
+            font: (addButton.contentItem as Text).font
         }
     }
 }

@@ -47,6 +47,9 @@ ColumnLayout {
             implicitWidth: Math.max(44, iconSize + 20)
             implicitHeight: Math.max(44, iconSize + 20)
             focusPolicy: Qt.StrongFocus
+            // At the corner of the sheet's list, which clips: the ring goes inside, clear of
+            // the symbol.
+            focusOffset: -2
             text: Localized.tr("accessibilityCloseButton", "Close")
             iconName: "xmark"
             iconSize: TarvoTheme.font(TarvoFont.Body, Font.Normal, 24).pixelSize

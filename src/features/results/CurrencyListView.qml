@@ -44,6 +44,13 @@ ListView {
     // Once the sheet has given the list its height.
     Component.onCompleted: Qt.callLater(root._showCurrentRow) // qmllint disable type
 
+    // A row Tab reaches scrolls into sight whole, as one the arrows reach does; its ring lies
+    // inside it.
+    ScrollToFocus {
+        flickable: root
+        margin: 0
+    }
+
     delegate: ButtonBase {
         id: row
 

@@ -24,7 +24,6 @@ Item {
             list.positionViewAtIndex(i, ListView.Contain)
             const row = list.itemAtIndex(i)
             if (row && row.isPlace) {
-                list.reveal(row)
                 row.takeFocus()
                 return
             }
@@ -129,6 +128,11 @@ Item {
                 value: ""
                 Keys.onUpPressed: root.stepFocus(row.index, -1)
                 Keys.onDownPressed: root.stepFocus(row.index, 1)
+                // However the focus came (an arrow, Tab), the place shows whole.
+                onActiveFocusChanged: {
+                    if (field.activeFocus)
+                        list.reveal(row)
+                }
                 onClicked: {
                     root.viewModel.setLocationAt(row.index, root.isDropOffLocation)
                     root.dismissRequested()

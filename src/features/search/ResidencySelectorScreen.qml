@@ -110,4 +110,11 @@ Item {
             }
         }
     }
+
+    // A country Tab reaches scrolls into sight whole, as one the arrows reach does; its ring
+    // lies inside it.
+    ScrollToFocus {
+        flickable: list
+        margin: 0
+    }
 }
