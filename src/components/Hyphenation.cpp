@@ -13,6 +13,7 @@
 
 #include <hyphen.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -199,23 +200,41 @@ QList<qsizetype> breaksInRun(HyphenDict *dict, QStringView run)
     return breaks;
 }
 
-// The pieces of `text` between U+0020 spaces (by index in the text split at every space) that
-// are wider in `font` than `width`: the words a line cannot hold, the only ones that need
-// patterns. None while the width is not known (zero). A pixel to spare: the text item may round
-// its glyphs' advances differently. A text that holds its line is measured once: most texts
-// never need patterns, which are read only once a word does.
+// The words of `text` (by index in Hyphenation::words()) that are wider in `font` than `width`:
+// the words a line cannot hold, the only ones that need patterns. None while the width is not
+// known (zero). A pixel to spare: the text item may round its glyphs' advances differently. A
+// text that holds its line is measured once: most texts never need patterns, which are read
+// only once a word does.
 QList<qsizetype> wordsTooWide(const QString &text, const QFont &font, qreal width)
 {
     const QFontMetricsF metrics(font);
     if (width <= 0 || metrics.horizontalAdvance(text) <= width - 1)
         return {};
     QList<qsizetype> tooWide;
-    const QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (!pieces.at(i).isEmpty() && metrics.horizontalAdvance(pieces.at(i)) > width - 1)
+    const QList<QStringView> words = Hyphenation::words(text);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (metrics.horizontalAdvance(words.at(i).toString()) > width - 1)
             tooWide.append(i);
     }
     return tooWide;
+}
+
+// `text` with each of its words replaced by what `change` makes of it (given the word and its
+// index), the white space between them as it was.
+template<typename Change>
+QString changeWords(const QString &text, Change change)
+{
+    QString changed;
+    qsizetype done = 0;
+    const QList<QStringView> words = Hyphenation::words(text);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const qsizetype start = words.at(i).data() - text.constData();
+        changed += QStringView(text).sliced(done, start - done);
+        changed += change(words.at(i), i);
+        done = start + words.at(i).size();
+    }
+    changed += QStringView(text).sliced(done);
+    return changed;
 }
 
 } // namespace
@@ -239,7 +258,36 @@ Hyphenation *Hyphenation::create(QQmlEngine *engine, QJSEngine *)
     return hyphenation;
 }
 
-void Hyphenation::follow() const
+QList<QStringView> Hyphenation::words(QStringView text)
+{
+    // A no-break space holds its neighbours on one line, as the text's layout keeps them.
+    const auto lineMayBreakAt = [](QChar c) {
+        return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
+    };
+    QList<QStringView> found;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && !lineMayBreakAt(text.at(i));
+        if (inWord && start < 0) {
+            start = i;
+        } else if (!inWord && start >= 0) {
+            found.append(text.sliced(start, i - start));
+            start = -1;
+        }
+    }
+    return found;
+}
+
+qreal Hyphenation::widestWord(const QString &text, const QFont &font) const
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QStringView word : words(text))
+        widest = std::max(widest, metrics.horizontalAdvance(word.toString()));
+    return widest;
+}
+
+void Hyphenation::dependOnRevision() const
 {
     static const QMetaProperty revision =
         staticMetaObject.property(staticMetaObject.indexOfProperty("revision"));
@@ -313,19 +361,15 @@ QString Hyphenation::hyphenate(const QString &text, int minimumWordLength, const
 {
     if (!isAvailable(locale))
         return text;
-    QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
-    for (QString &piece : pieces) {
-        if (piece.isEmpty())
-            continue;
+    return changeWords(text, [&](QStringView word, qsizetype) {
         // The length that counts is what a reader sees as characters.
+        const QString piece = word.toString();
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
         qsizetype characters = 0;
         while (graphemes.toNextBoundary() >= 0)
             ++characters;
-        if (characters >= minimumWordLength)
-            piece = hyphenateWord(piece, locale);
-    }
-    return pieces.join(u' ');
+        return characters >= minimumWordLength ? hyphenateWord(piece, locale) : piece;
+    });
 }
 
 QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qreal width,
@@ -334,16 +378,15 @@ QString Hyphenation::hyphenateToFit(const QString &text, const QFont &font, qrea
     const QList<qsizetype> tooWide = wordsTooWide(text, font, width);
     if (tooWide.isEmpty())
         return text;
-    QStringList pieces = text.split(u' ', Qt::KeepEmptyParts);
-    for (const qsizetype piece : tooWide)
-        pieces[piece] = hyphenateWord(pieces.at(piece), locale);
-    return pieces.join(u' ');
+    return changeWords(text, [&](QStringView word, qsizetype index) {
+        return tooWide.contains(index) ? hyphenateWord(word.toString(), locale) : word.toString();
+    });
 }
 
 QString Hyphenation::hyphenated(const QString &text, int minimumWordLength, const QLocale &locale,
                                 QQuickWindow *window)
 {
-    follow();
+    dependOnRevision();
     if (!readDictionaryOf(locale)) {
         askFor(locale, window);
         return text;
@@ -354,7 +397,7 @@ QString Hyphenation::hyphenated(const QString &text, int minimumWordLength, cons
 QString Hyphenation::hyphenatedToFit(const QString &text, const QFont &font, qreal width,
                                      const QLocale &locale, QQuickWindow *window)
 {
-    follow();
+    dependOnRevision();
     if (width <= 0)
         return text;
     if (!readDictionaryOf(locale)) {

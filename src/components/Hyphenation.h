@@ -36,11 +36,20 @@ public:
     static Hyphenation *instance();
     static Hyphenation *create(QQmlEngine *, QJSEngine *);
 
-    // Pieces between U+0020 spaces that have at least `minimumWordLength` characters get soft
-    // hyphens; every space of `text` comes back where it was.
+    // The words of `text`, in order: what lies between the white space a line may break at,
+    // which is any but the no-break spaces. A line breaks inside none of them without a hyphen.
+    // The hyphenation below and every layout that measures words (WordMetrics) take them from
+    // here.
+    static QList<QStringView> words(QStringView text);
+    // The width in `font` of the widest of `text`'s words: the least width at which the text
+    // wraps at its white space alone.
+    Q_INVOKABLE qreal widestWord(const QString &text, const QFont &font) const;
+
+    // Words that have at least `minimumWordLength` characters get soft hyphens; the white space
+    // between them comes back as it was.
     static QString hyphenate(const QString &text, int minimumWordLength, const QLocale &locale);
     static QString hyphenateWord(const QString &word, const QLocale &locale);
-    // Soft hyphens in the pieces alone that are wider in `font` than `width`, the words a line
+    // Soft hyphens in the words alone that are wider in `font` than `width`, those a line
     // cannot hold: the others wrap at their spaces as they would without. Nothing while the
     // width is not known (zero).
     static QString hyphenateToFit(const QString &text, const QFont &font, qreal width,
@@ -69,7 +78,7 @@ private:
     Hyphenation() = default;
 
     // Makes the binding being evaluated, if any, depend on `revision`.
-    void follow() const;
+    void dependOnRevision() const;
     void askFor(const QLocale &locale, QQuickWindow *window);
     void allowReading();
     void forgetWindows();

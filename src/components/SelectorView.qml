@@ -12,8 +12,10 @@ ButtonBase {
     property string label
     property string value
 
-    // Caption, value and chevron side by side, each as wide as it is.
-    readonly property real oneLineWidth: caption.implicitWidth + content.captionGap
+    // Caption, value and chevron side by side, each as wide as it is on one line. The texts'
+    // widths come from metrics of their own, which neither layout touches: a shown text's width
+    // would change with the layout chosen, and choose it again.
+    readonly property real oneLineWidth: captionMetrics.advanceWidth + content.captionGap
                                          + valueLine.naturalWidth
     readonly property bool oneLine: root.oneLineWidth <= root.availableWidth
 
@@ -73,7 +75,8 @@ ButtonBase {
             id: caption
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: root.oneLine ? implicitWidth : Math.min(implicitWidth, content.width)
+            width: root.oneLine ? captionMetrics.advanceWidth
+                                : Math.min(captionMetrics.advanceWidth, content.width)
             text: root.label
             textFormat: Text.PlainText
             wrapMode: root.oneLine ? Text.NoWrap : Text.Wrap
@@ -87,7 +90,7 @@ ButtonBase {
         Row {
             id: valueLine
 
-            readonly property real naturalWidth: valueText.implicitWidth + chevronGap.width
+            readonly property real naturalWidth: valueMetrics.advanceWidth + chevronGap.width
                                                  + chevron.width
 
             anchors.left: caption.right
@@ -101,14 +104,14 @@ ButtonBase {
             // of its box, the right one when mirrored.
             Item {
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.oneLine ? valueText.implicitWidth : Math.ceil(valueText.contentWidth)
+                width: root.oneLine ? valueMetrics.advanceWidth : Math.ceil(valueText.contentWidth)
                 height: valueText.height
 
                 Text {
                     id: valueText
                     objectName: "valueText"
                     anchors.left: parent.left
-                    width: root.oneLine ? implicitWidth
+                    width: root.oneLine ? valueMetrics.advanceWidth
                                         : content.width - chevronGap.width - chevron.width
                     text: root.value
                     textFormat: Text.PlainText
@@ -132,6 +135,17 @@ ButtonBase {
                 color: TarvoTheme.text
                 mirrored: true
             }
+        }
+
+        TextMetrics {
+            id: captionMetrics
+            font: caption.font
+            text: root.label
+        }
+        TextMetrics {
+            id: valueMetrics
+            font: valueText.font
+            text: root.value
         }
     }
 }

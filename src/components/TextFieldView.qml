@@ -129,8 +129,8 @@ FocusScope {
             HyphenableText {
                 id: label
                 objectName: "label"
-                // The width of its first line, which the mark follows.
-                property real firstLineWidth: 0
+                // The width of its last line, which the mark follows.
+                property real lastLineWidth: 0
                 readonly property real furtherLines: root._furtherLines(label)
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -141,10 +141,8 @@ FocusScope {
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16 - 2 * root._progress)
                 color: root.text.length > 0 ? Qt.rgba(0, 0, 0, 0.3) : TarvoTheme.text
-                onLineLaidOut: line => {
-                    if (line.number === 0)
-                        label.firstLineWidth = line.implicitWidth
-                }
+                // The lines are laid out in their order: the last one reports last.
+                onLineLaidOut: line => label.lastLineWidth = line.implicitWidth
             }
             // The label as it rests in the empty row, never shown: its lines size the row.
             HyphenableText {
@@ -157,14 +155,18 @@ FocusScope {
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
                 Accessible.ignored: true
             }
-            // After the label's words, beside its first line, as far from them as the other
-            // marks stand from their texts.
+            // After the label's last word, beside its last line, as far from it as the other
+            // marks stand from their texts: the label's lines leave it room on each.
             Text {
                 id: optionalMarker
                 objectName: "optionalMarker"
+                readonly property int labelLines: Math.max(1, label.lineCount)
+                readonly property real labelLineHeight: label.implicitHeight
+                                                        / optionalMarker.labelLines
                 anchors.left: parent.left
-                anchors.leftMargin: label.firstLineWidth + TarvoTheme.spacingS
-                y: (label.implicitHeight / Math.max(1, label.lineCount) - optionalMarker.height) / 2
+                anchors.leftMargin: label.lastLineWidth + TarvoTheme.spacingS
+                y: optionalMarker.labelLineHeight * (optionalMarker.labelLines - 1)
+                   + (optionalMarker.labelLineHeight - optionalMarker.height) / 2
                 visible: root.optional
                 text: Localized.tr("checkoutPageOptionalLabel", "(optional)")
                 textFormat: Text.PlainText

@@ -20,6 +20,9 @@ ButtonBase {
                    + (trailingText.visible ? 10 + trailingText.implicitWidth : 0)
     implicitHeight: Math.max(root.boxSize, contentRow.implicitHeight)
     padding: 0
+    // A check box's ring stands clear of its box, which lies at the row's edge, as far out as
+    // the rows' rings stand clear of their words.
+    focusOffset: TarvoTheme.spacingS
     checkable: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: root.label

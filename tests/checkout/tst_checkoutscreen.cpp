@@ -2,6 +2,7 @@
 #include "ButtonChecks.h"
 #include "Direction.h"
 #include "DriverFormTyping.h"
+#include "FitChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Reading.h"
@@ -648,8 +649,9 @@ private Q_SLOTS:
     // Every field label of the driver and the loyalty programme keeps the traveller's text size:
     // one too long for its row ("Treueprogramm des Vermieters") wraps, within the row, and the
     // row grows so its first line stays clear of the top border and its last clear of what is
-    // typed. "(optional)" stands as far beside "Flight number" as the other marks from their
-    // texts, on the side the label reads to.
+    // typed. "(optional)" follows the last word of "Flight number", on its line, as far beside it
+    // as the other marks from their texts, on the side the label reads to. Nothing on the
+    // checkout breaks a word without a hyphen (the car's name, the protection's name).
     void fieldLabelsWrapAtTheTextSize_data() { test::Reading::addRowsAtEachWidth(); }
     void fieldLabelsWrapAtTheTextSize()
     {
@@ -717,22 +719,38 @@ private Q_SLOTS:
         QVERIFY(journey.harness.waitUntilStill());
         journey.harness.screenshot(u"checkout_flight_label"_s + reading.suffix()
                                    + u"_%1"_s.arg(width));
-        // Beside the label's first line, laid out as the text item lays it out.
+        // Beside the label's last line, laid out as the text item lays it out.
         const QString shown = flightLabel->property("text").toString();
         QTextLayout layout(shown, flightLabel->property("font").value<QFont>());
         QTextOption wrapping;
         wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(wrapping);
         layout.beginLayout();
-        QTextLine first = layout.createLine();
-        first.setLineWidth(flightLabel->width());
-        const qreal firstLine = first.naturalTextWidth();
+        qreal lastLine = 0;
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(flightLabel->width());
+            lastLine = line.naturalTextWidth();
+            ++lines;
+        }
         layout.endLayout();
+        QCOMPARE(lines, flightLabel->property("lineCount").toInt());
         const QRectF mark = test::lettersOf(marker);
         const QRectF label = test::sceneRectOf(flightLabel);
-        const qreal gap = reading.rightToLeft() ? label.right() - firstLine - mark.right()
-                                                : mark.left() - label.left() - firstLine;
+        const qreal gap = reading.rightToLeft() ? label.right() - lastLine - mark.right()
+                                                : mark.left() - label.left() - lastLine;
         QVERIFY2(qAbs(gap - 8) < 0.5, qPrintable(u"(optional) %1 from its label"_s.arg(gap)));
+        const QRectF letters = test::lettersOf(flightLabel);
+        const qreal lineHeight = letters.height() / lines;
+        QVERIFY2(mark.center().y() > letters.bottom() - lineHeight
+                     && mark.center().y() < letters.bottom(),
+                 qPrintable(u"(optional) at %1 beside a label whose last line is %2..%3"_s
+                                .arg(mark.center().y())
+                                .arg(letters.bottom() - lineHeight)
+                                .arg(letters.bottom())));
+
+        const QStringList broken = test::wordsBroken(journey.screen);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
     }
 
     // Booked by Return, the book button keeps the focus and its ring while the booking is on

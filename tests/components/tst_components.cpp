@@ -2,6 +2,7 @@
 #include "FitChecks.h"
 #include "FixtureNetwork.h"
 #include "HeldKey.h"
+#include "LogCapture.h"
 #include "QuickHarness.h"
 #include "Redaction.h"
 #include "TestEnvironment.h"
@@ -535,6 +536,74 @@ private Q_SLOTS:
         harness.screenshot(
             u"selector_"_s
             + QString::fromLatin1(QTest::currentDataTag()).remove(u',').replace(u' ', u'_'));
+    }
+
+    // However its row's width jumps, in either font and at every text size, the selector picks
+    // its layout once per width: nothing it does reaches the host's log (a binding loop among
+    // them, which would leave it laid out by whichever pass ran last).
+    void selectorWidthJumpsLogNothing_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QList<int>>("widths"); // the row's, one after the other
+        QList<int> narrowing;
+        for (int width = 130; width >= 40; width -= 3)
+            narrowing.append(width);
+        const std::pair<const char *, QList<int>> jumps[] = {
+            {"from a tablet to a phone", {900, 121}},
+            {"from a phone to a wide phone", {120, 445}},
+            {"from a tablet to almost nothing", {700, 60}},
+            {"from almost nothing to a tablet", {60, 700}},
+            {"narrowing step by step", narrowing},
+            {"widening step by step", {narrowing.crbegin(), narrowing.crend()}},
+        };
+        for (const QString &family : {u"Lato"_s, u"DejaVu Sans"_s}) {
+            for (const qreal scale : {1.0, 1.5, 2.0}) {
+                for (const auto &[name, widths] : jumps)
+                    QTest::addRow("%s, %s at %.1f", name, qPrintable(family), scale)
+                        << family << scale << widths;
+            }
+        }
+    }
+    void selectorWidthJumpsLogNothing()
+    {
+        QFETCH(QString, family);
+        QFETCH(qreal, scale);
+        QFETCH(QList<int>, widths);
+        const QString familyBefore = tarvo::UserDefaultsService::shared().fontFamilyName();
+        tarvo::UserDefaultsService::shared().setFontFamilyName(family);
+        tarvo::TarvoFont::instance()->familyNameStored();
+        tarvo::TarvoFont::instance()->setTextScale(scale);
+        const auto restore = qScopeGuard([familyBefore] {
+            tarvo::TarvoFont::instance()->setTextScale(1.0);
+            tarvo::UserDefaultsService::shared().setFontFamilyName(familyBefore);
+            tarvo::TarvoFont::instance()->familyNameStored();
+        });
+        QuickHarness harness(QSize(920, 400));
+        QStringList logged;
+        {
+            test::LogCapture log;
+            auto *row = harness.create<QQuickItem>(qml(R"qml(
+                Item {
+                    property alias selector: selector
+                    SelectorView {
+                        id: selector
+                        label: "Ich wohne in"
+                        value: "Vereinigte Staaten von Amerika"
+                    }
+                })qml"),
+                                                   {{u"width"_s, widths.constFirst()}});
+            QVERIFY(row);
+            auto *selector = row->property("selector").value<QQuickItem *>();
+            selector->setWidth(widths.constFirst());
+            QVERIFY(harness.showAndSettle());
+            for (const int width : std::as_const(widths)) {
+                selector->setWidth(width);
+                QVERIFY(QQuickTest::qWaitForPolish(&harness.window()));
+            }
+            logged = log.lines();
+        }
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'\n')));
     }
 
     // The box flips on every tap, then toggled() runs; isEnabled: false only greys the label.

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,8 +159,12 @@ private Q_SLOTS:
             << u"optional"_s << 8 << u"op-tional"_s;
         QTest::newRow("capitals keep their case") << u"Hyphenation"_s << 0 << u"Hy-phen-ation"_s;
         QTest::newRow("punctuation around a word") << u"(optional),"_s << 0 << u"(op-tional),"_s;
-        QTest::newRow("other white space belongs to the word")
+        QTest::newRow("a tab between words kept")
             << u"optional\toptional"_s << 0 << u"op-tional\top-tional"_s;
+        QTest::newRow("a word's length ends at a tab")
+            << u"optional\thyphenation"_s << 10 << u"optional\thy-phen-ation"_s;
+        QTest::newRow("a no-break space holds a word together")
+            << u"optional\u00a0hyphenation"_s << 20 << u"op-tional\u00a0hy-phen-ation"_s;
         QTest::newRow("empty text") << QString() << 0 << QString();
     }
     void hyphenates()
@@ -166,6 +173,71 @@ private Q_SLOTS:
         QFETCH(int, minimumWordLength);
         QFETCH(QString, expected);
         QCOMPARE(shown(Hyphenation::hyphenate(text, minimumWordLength, english)), expected);
+    }
+
+    // A word is what lies between the white space a line may break at: spaces, tabs, line
+    // breaks and the typographic spaces, but no no-break space, which holds its neighbours on one
+    // line. The layouts measure the hyphenation's words (WordMetrics), and a text as wide as its
+    // widest word wraps at its white space alone.
+    void wordsAreWhatLinesBreakBetween_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("spaces") << u" Drop-off car  to "_s
+                                << QStringList{u"Drop-off"_s, u"car"_s, u"to"_s};
+        QTest::newRow("a tab") << u"Abholort\tR\u00fcckgabeort"_s
+                               << QStringList{u"Abholort"_s, u"R\u00fcckgabeort"_s};
+        QTest::newRow("a line break")
+            << u"Abholdatum\nUhrzeit"_s << QStringList{u"Abholdatum"_s, u"Uhrzeit"_s};
+        QTest::newRow("an en space")
+            << u"Abholdatum\u2002Uhrzeit"_s << QStringList{u"Abholdatum"_s, u"Uhrzeit"_s};
+        QTest::newRow("no-break spaces") << u"Mo.\u00a014.\u00a0Dez. 10:00"_s
+                                         << QStringList{u"Mo.\u00a014.\u00a0Dez."_s, u"10:00"_s};
+        QTest::newRow("narrow no-break spaces")
+            << u"12\u202f345\u202f678 km"_s << QStringList{u"12\u202f345\u202f678"_s, u"km"_s};
+        QTest::newRow("figure spaces")
+            << u"1\u2007234\u2007567 EUR"_s << QStringList{u"1\u2007234\u2007567"_s, u"EUR"_s};
+        QTest::newRow("white space alone") << u" \t "_s << QStringList{};
+        QTest::newRow("nothing") << QString() << QStringList{};
+    }
+    void wordsAreWhatLinesBreakBetween()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QStringList found;
+        for (const QStringView word : Hyphenation::words(text))
+            found.append(word.toString());
+        QCOMPARE(found, words);
+
+        tarvo::test::QuickHarness harness;
+        QObject *metrics = harness.create("import QtQuick\nimport Tarvo\n"
+                                          "WordMetrics { font.pixelSize: 20 }");
+        QVERIFY(metrics);
+        double measured = -1;
+        QVERIFY(QMetaObject::invokeMethod(metrics, "widestWord", Q_RETURN_ARG(double, measured),
+                                          Q_ARG(QString, text)));
+        const QFont font = metrics->property("font").value<QFont>();
+        qreal widest = 0;
+        for (const QString &word : std::as_const(words))
+            widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(word));
+        QCOMPARE(measured, widest);
+
+        QTextLayout layout(text, font);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widest + 0.5);
+            const qsizetype end = line.textStart() + line.textLength();
+            const QChar last = end > 0 ? text.at(end - 1) : QChar();
+            // After a hyphen ("Drop-off") a line breaks no word either.
+            QVERIFY2(end == text.size() || last == u'-'
+                         || (last.isSpace() && last != QChar::Nbsp && last != QChar(0x2007)
+                             && last != QChar(0x202f)),
+                     qPrintable(u"a line ends at \"%1\""_s.arg(text.left(end))));
+        }
+        layout.endLayout();
     }
 
     // Patterns that come in Latin-1 (German's do) take the word in Latin-1, umlauts and sharp s

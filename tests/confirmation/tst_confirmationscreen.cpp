@@ -1,6 +1,7 @@
 #include "BookingStandin.h"
 #include "BookingTestData.h"
 #include "Direction.h"
+#include "FitChecks.h"
 #include "PanelInStack.h"
 #include "QuickHarness.h"
 #include "Reading.h"
@@ -456,9 +457,11 @@ private Q_SLOTS:
     }
 
     // A long name breaks between its words, and a word too long for the line with a hyphen,
-    // within the window; the e-mail address breaks anywhere, with no hyphen added to it.
-    void driverNameBreaksBetweenWords_data() { test::Reading::addRowsAtEachWidth(); }
-    void driverNameBreaksBetweenWords()
+    // within the window; the e-mail address breaks anywhere, with no hyphen added to it. Nothing
+    // else on the screen breaks a word without a hyphen either: the booking number's label, the
+    // car's name, the protection's name.
+    void confirmationBreaksNoWord_data() { test::Reading::addRowsAtEachWidth(); }
+    void confirmationBreaksNoWord()
     {
         QFETCH(int, width);
         const auto reading = test::Reading::ofThisRow();
@@ -493,6 +496,15 @@ private Q_SLOTS:
         }
         const QStringList broken = wordsBrokenIn(name);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u", "_s)));
+
+        QuickHarness::scrollIntoView(QuickHarness::findItem(on.host, u"bookingIdText"_s));
+        QVERIFY(on.harness.waitUntilStill());
+        on.harness.screenshot(u"confirmation_booking_id"_s + reading.suffix()
+                              + u"_%1"_s.arg(width));
+        QStringList brokenOnScreen = test::wordsBroken(on.host);
+        brokenOnScreen.removeIf(
+            [](const QString &found) { return found.startsWith(u"driverEmailText "_s); });
+        QVERIFY2(brokenOnScreen.isEmpty(), qPrintable(brokenOnScreen.join(u";\n"_s)));
     }
 
     // The map opens on the pick-up of the booked car's own record; without its coordinates it

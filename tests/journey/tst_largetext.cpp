@@ -1,9 +1,11 @@
 // The journey at the traveller's large text sizes, on a phone-wide window: every screen and
 // sheet, driven by taps at that size, in English and German, left to right and right to left,
 // keeps all it shows within the window's width and its frames, shows no text over another and no
-// word broken without a hyphen, and lays itself out once and for all. Walked with Tab at the
-// narrowest and a usual phone width, each sheet keeps the control with the focus in sight.
+// word broken without a hyphen, and lays itself out once and for all; every check box on them
+// has its focus ring the one distance clear of its box. Walked with Tab at the narrowest and a
+// usual phone width, each sheet keeps the control with the focus in sight.
 
+#include "ButtonChecks.h"
 #include "Direction.h"
 #include "FitChecks.h"
 #include "JourneyDriver.h"
@@ -358,6 +360,16 @@ void verifyFits(const QQuickItem *root, qreal width)
     QVERIFY2(against.isEmpty(), qPrintable(against.join(u";\n"_s)));
 }
 
+// The check boxes on show at `root` or below, at least `atLeast` of them, each with its focus
+// ring the kit's one distance clear of its box and cut by nothing at its sides.
+void verifyCheckBoxRings(QQuickItem *root, int atLeast)
+{
+    int found = 0;
+    const QStringList amiss = test::checkBoxRingsAmiss(root, found);
+    QVERIFY2(amiss.isEmpty(), qPrintable(amiss.join(u";\n"_s)));
+    QVERIFY2(found >= atLeast, qPrintable(u"%1 check boxes"_s.arg(found)));
+}
+
 // A symbol drawn at `points` scaled by the text size, give or take the rounding.
 void verifySymbolSize(QQuickItem *holder, const QString &symbol, qreal points, qreal scale)
 {
@@ -577,6 +589,8 @@ class TestLargeText : public QObject
             QVERIFY2(openSheet(journey, sheet), qPrintable(name));
             journey.harness.screenshot(u"largetext_sheet_%1_%2"_s.arg(name, suffix));
             verifyFits(window.contentItem(), window.width());
+            if (!QTest::currentTestFailed())
+                verifyCheckBoxRings(window.contentItem(), name == u"filtersSheet"_s ? 1 : 0);
             QVERIFY2(!QTest::currentTestFailed(), qPrintable(name));
             // The first letter typed over a hint on two lines moves nothing below the bar.
             if (name == u"residencySearchBar"_s) {
@@ -650,6 +664,11 @@ private Q_SLOTS:
         const QString suffix = QString::number(int(scale * 100)) + reading.fileSuffix();
         journey->harness.screenshot(u"largetext_%1_%2"_s.arg(screen, suffix));
         verifyFits(window.contentItem(), window.width());
+        if (QTest::currentTestFailed())
+            return;
+        // The journey's check boxes: two on the panel, the consent at the checkout.
+        verifyCheckBoxRings(window.contentItem(),
+                            screen == u"panel"_s ? 2 : (screen == u"checkout"_s ? 1 : 0));
         if (QTest::currentTestFailed())
             return;
 

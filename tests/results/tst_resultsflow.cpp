@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 using namespace tarvo;
@@ -618,11 +619,12 @@ private Q_SLOTS:
         m_harness = nullptr;
     }
 
-    // However narrow the phone and large the text, the filters-and-sort sheet breaks no word
-    // without a hyphen: a sort option longer than its line ("DistanceToLocation") breaks where
-    // the language allows, with a hyphen.
-    void filtersSheetBreaksNoWord_data() { test::Reading::addRowsAtEachWidth(); }
-    void filtersSheetBreaksNoWord()
+    // However narrow the phone and large the text, the results' sheets break no word without a
+    // hyphen: in the filters-and-sort sheet, a sort option longer than its line
+    // ("DistanceToLocation") breaks where the language allows, with a hyphen; so do the title and
+    // the paragraphs of the sheet that says how the cars are recommended.
+    void sheetsBreakNoWord_data() { test::Reading::addRowsAtEachWidth(); }
+    void sheetsBreakNoWord()
     {
         QFETCH(int, width);
         const auto reading = test::Reading::ofThisRow();
@@ -637,15 +639,25 @@ private Q_SLOTS:
         QVERIFY(harness.showAndSettle());
         test::await(scene.results.searchAvailability(dublinSearch()));
         QVERIFY(waitForItem(u"carCard_0"_s));
-        QVERIFY(tap(u"filterButton"_s));
-        QQuickItem *sheet = waitForItem(u"filtersSheet"_s);
-        QVERIFY(sheet);
-        settle();
-        harness.screenshot(u"results_filters_fit_%1"_s.arg(width) + reading.suffix());
-        const QStringList broken = test::wordsBroken(sheet);
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
-        const QStringList past = test::pastTheFrame(sheet);
-        QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
+        // Each sheet by the control that opens it, and the name of its screenshot.
+        const std::array<std::array<QString, 3>, 2> sheets{{
+            {u"filterButton"_s, u"filtersSheet"_s, u"results_filters_fit_"_s},
+            {u"recommendedCarsBox"_s, u"disclaimerSheet"_s, u"results_disclaimer_fit_"_s},
+        }};
+        for (const auto &[opener, name, shot] : sheets) {
+            QVERIFY(tap(opener));
+            QQuickItem *sheet = waitForItem(name);
+            QVERIFY(sheet);
+            settle();
+            harness.screenshot(shot + QString::number(width) + reading.suffix());
+            const QStringList broken = test::wordsBroken(sheet);
+            QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u";\n"_s)));
+            const QStringList past = test::pastTheFrame(sheet);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(u";\n"_s)));
+            QTest::keyClick(&harness.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!item(name));
+            settle();
+        }
     }
 
     // Important information whose costs cannot come: the sheet says so in place of its loading

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tarvo::test {
@@ -103,6 +105,61 @@ inline QMarginsF focusRingRoom(QQuickItem *control, const QList<QQuickItem *> &d
                              .adjusted(border, border, -border, -border);
     return {letters.left() - inner.left(), letters.top() - inner.top(),
             inner.right() - letters.right(), inner.bottom() - letters.bottom()};
+}
+
+// The room every check box's focus ring leaves its box, at the row's leading edge where the box
+// lies: one distance for every check box of the kit, which the rows' rings also keep from their
+// words.
+inline constexpr qreal kCheckBoxRingRoom = 6;
+
+// Every check box (ToggleView) on show at `root` or below whose focus ring, shown or not, is amiss:
+// not the kit's one distance clear of its box, closer than 4 px to its box or its label on any
+// side, or cut at a side by an item around it that clips or by the window's edge. `found` counts
+// the check boxes looked at.
+inline QStringList checkBoxRingsAmiss(QQuickItem *root, int &found)
+{
+    QStringList amiss;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible() || child->opacity() < 0.01)
+            continue;
+        amiss.append(checkBoxRingsAmiss(child, found));
+        // The kit's check box, by its type: one that is not checkable (a row that only asks its
+        // view model to tick it) tells a reader it is a button.
+        if (!QString::fromLatin1(child->metaObject()->className()).startsWith(u"ToggleView"))
+            continue;
+        ++found;
+        QQuickItem *box = child->findChild<QQuickItem *>(QStringLiteral("box"));
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *part : child->childItems())
+            ring = part->objectName() == QStringLiteral("focusRing") ? part : ring;
+        const QString name = child->objectName();
+        if (!box || !ring) {
+            amiss.append(name + QStringLiteral(" without a box or a ring"));
+            continue;
+        }
+        const QMarginsF room = focusRingRoom(child, {box});
+        const bool mirrored = sceneRectOf(box).center().x() > sceneRectOf(child).center().x();
+        const qreal atTheBox = mirrored ? room.right() : room.left();
+        if (std::abs(atTheBox - kCheckBoxRingRoom) > 0.5
+            || std::min({room.left(), room.top(), room.right(), room.bottom()}) < 4)
+            amiss.append(QStringLiteral("%1: %2 left, %3 above, %4 right, %5 below")
+                             .arg(name)
+                             .arg(room.left())
+                             .arg(room.top())
+                             .arg(room.right())
+                             .arg(room.bottom()));
+        const QRectF drawn = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        for (QQuickItem *around = child->parentItem(); around; around = around->parentItem()) {
+            const QRectF kept = around->mapRectToScene(around->clipRect());
+            if (around->clip()
+                && (drawn.left() < kept.left() - 0.5 || drawn.right() > kept.right() + 0.5))
+                amiss.append(QStringLiteral("%1 cut by %2").arg(name, around->objectName()));
+        }
+        if (child->window()
+            && (drawn.left() < -0.5 || drawn.right() > child->window()->width() + 0.5))
+            amiss.append(name + QStringLiteral(" cut by the window's edge"));
+    }
+    return amiss;
 }
 
 } // namespace tarvo::test

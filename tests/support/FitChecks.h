@@ -133,7 +133,8 @@ inline QStringList wordsBroken(const QQuickItem *root)
         constexpr int wrapAnywhere = 3;
         constexpr int wrap = 4;
         const int wrapMode = child->property("wrapMode").toInt();
-        if (!child->inherits("QQuickText") || child->property("lineCount").toInt() < 2
+        if (!(child->inherits("QQuickText") || child->inherits("QQuickTextEdit"))
+            || child->property("lineCount").toInt() < 2
             || child->property("textFormat").toInt() == Qt::RichText
             || (wrapMode != wrapAnywhere && wrapMode != wrap))
             continue;
@@ -148,7 +149,8 @@ inline QStringList wordsBroken(const QQuickItem *root)
         layout.beginLayout();
         QList<int> ends;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(child->width());
+            line.setLineWidth(child->width() - child->property("leftPadding").toReal()
+                              - child->property("rightPadding").toReal());
             ends.append(line.textStart() + line.textLength());
         }
         layout.endLayout();

@@ -63,25 +63,15 @@ Rectangle {
             color: TarvoTheme.background
             antialiasing: true
 
-            TextEdit {
+            BookingIdText {
                 id: bookingId
                 objectName: "bookingIdText"
                 anchors.fill: parent
                 anchors.margins: 12
-                text: Localized.tr("confirmationPageBookingIDLabel", "Booking ID: ")
-                      + root.reservation.confirmationID
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
+                confirmationId: root.reservation.confirmationID
                 activeFocusOnPress: true
-                wrapMode: TextEdit.Wrap
-                horizontalAlignment: TextEdit.AlignHCenter
-                font: TarvoTheme.defaultFont()
-                color: TarvoTheme.text
                 selectionColor: TarvoTheme.tint
                 selectedTextColor: TarvoTheme.textOnTint
-                Accessible.role: Accessible.StaticText
-                Accessible.name: bookingId.text
             }
         }
     }

@@ -144,21 +144,11 @@ Page {
             font: TarvoTheme.defaultFont()
             color: TarvoTheme.text
         }
-        TextEdit {
+        BookingIdText {
             objectName: "bookedUnreadId"
             Layout.fillWidth: true
             visible: root.booking !== null && root.booking.confirmationId.length > 0
-            text: Localized.tr("confirmationPageBookingIDLabel", "Booking ID: ")
-                  + (root.booking ? root.booking.confirmationId : "")
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            horizontalAlignment: TextEdit.AlignHCenter
-            font: TarvoTheme.defaultFont()
-            color: TarvoTheme.text
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            confirmationId: root.booking ? root.booking.confirmationId : ""
         }
     }
 

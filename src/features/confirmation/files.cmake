@@ -6,6 +6,7 @@ target_include_directories(tarvo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/features/co
 
 qt_target_qml_sources(tarvo
     QML_FILES
+        features/confirmation/BookingIdText.qml
         features/confirmation/ConfirmationDriverSection.qml
         features/confirmation/ConfirmationHeaderCard.qml
         features/confirmation/ConfirmationLinkRow.qml

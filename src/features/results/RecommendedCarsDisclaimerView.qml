@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Tarvo
 
 // How the results are ordered and which suppliers appear: a title with a close button, the
-// explanation, and the two sort orders.
+// explanation, and the two sort orders. A word too long for its line (a long language at a large
+// text size on a narrow phone) breaks with a hyphen, in the title as in the paragraphs.
 Flickable {
     id: root
 
@@ -30,13 +31,12 @@ Flickable {
             Layout.fillWidth: true
             spacing: TarvoTheme.spacingS
 
-            Text {
+            HyphenableText {
                 objectName: "disclaimerTitle"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                text: Localized.tr("sortDisclosureModalLabel", "How we pick our recommended cars")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                sourceText: Localized.tr("sortDisclosureModalLabel", "How we pick our recommended cars")
+                onlyWordsTooWide: true
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.font(TarvoFont.Title2, Font.DemiBold)
                 color: TarvoTheme.text
@@ -58,8 +58,8 @@ Flickable {
             spacing: 20
 
             Paragraph {
-                text: Localized.tr("sortDisclosureModalDescription",
-                                   "#How We Rank Search Results & What Criteria is used to Rank #We will display search results from car rental brands that have a commercial agreement with the travel provider (airline/ accommodation provider) that you are booking with. #On the search results page, you can select how you want to sort the results, and you can also use filters to see only those search results that meet your chosen preferences. #If you decide not to use these features, then you’ll see our default sort order which is the Recommended Sort Order.")
+                sourceText: Localized.tr("sortDisclosureModalDescription",
+                                         "#How We Rank Search Results & What Criteria is used to Rank #We will display search results from car rental brands that have a commercial agreement with the travel provider (airline/ accommodation provider) that you are booking with. #On the search results page, you can select how you want to sort the results, and you can also use filters to see only those search results that meet your chosen preferences. #If you decide not to use these features, then you’ll see our default sort order which is the Recommended Sort Order.")
             }
             Rectangle {
                 Layout.fillWidth: true
@@ -67,20 +67,19 @@ Flickable {
                 color: TarvoTheme.separator
             }
             Paragraph {
-                text: Localized.tr("sortDisclosureSubSectionModalLabel", "We have two ways to order search results:")
+                sourceText: Localized.tr("sortDisclosureSubSectionModalLabel", "We have two ways to order search results:")
                 font: TarvoTheme.font(TarvoFont.Body, Font.DemiBold, 16)
             }
             Paragraph {
-                text: Localized.tr("sortDisclosureSubSectionModalDescription",
-                                   "#Price Sort Order - The car rental search results are sorted from lowest price to highest price. #Recommended Sort Order - The search criteria (such as date, location, duration, car category, availability) and historical booking patterns will be the basis of determining which is the most relevant car for that search.")
+                sourceText: Localized.tr("sortDisclosureSubSectionModalDescription",
+                                         "#Price Sort Order - The car rental search results are sorted from lowest price to highest price. #Recommended Sort Order - The search criteria (such as date, location, duration, car category, availability) and historical booking patterns will be the basis of determining which is the most relevant car for that search.")
             }
         }
     }
 
-    component Paragraph: Text {
+    component Paragraph: HyphenableText {
         Layout.fillWidth: true
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        onlyWordsTooWide: true
         horizontalAlignment: Text.AlignLeft
         font: TarvoTheme.defaultFont()
         color: TarvoTheme.text

@@ -194,12 +194,9 @@ Page {
                 width: card.width - 2 * TarvoTheme.spacingL
                 spacing: TarvoTheme.spacingL
 
-                // The check boxes' rings stand as far out as the other rows' rings, clear of
-                // the box at their edge as those are clear of their words.
                 ToggleView {
                     objectName: "differentLocationToggle"
                     Layout.fillWidth: true
-                    focusOffset: TarvoTheme.spacingS
                     label: Localized.tr("searchBarDifferentLocationLabel", "Drop-off car to a different location")
                     checked: root.showDropOffField
                     onToggled: {
@@ -258,7 +255,6 @@ Page {
                 ToggleView {
                     objectName: "driverAgeToggle"
                     Layout.fillWidth: true
-                    focusOffset: TarvoTheme.spacingS
                     label: Localized.searchBarDriversAgeCheckboxLabel("30", "69")
                     checked: root.isDriverAgeBetween30To60
                     onToggled: root.isDriverAgeBetween30To60 = checked

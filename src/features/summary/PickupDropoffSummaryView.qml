@@ -23,13 +23,14 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: TarvoTheme.spacingS
 
-        Text {
+        // A word too long for the room the map button leaves (a long language at a large text
+        // size on a narrow phone) breaks with a hyphen.
+        HyphenableText {
             objectName: "pickupDropoffHeading"
             Layout.fillWidth: true
-            text: Localized.tr("summaryPickUpDropOffHeading", "Pick-up & drop-off")
-            textFormat: Text.PlainText
+            sourceText: Localized.tr("summaryPickUpDropOffHeading", "Pick-up & drop-off")
+            onlyWordsTooWide: true
             horizontalAlignment: Text.AlignLeft
-            wrapMode: Text.Wrap
             font: TarvoTheme.font(TarvoFont.Title3, Font.Bold)
             color: TarvoTheme.text
             Accessible.role: Accessible.Heading

@@ -126,15 +126,15 @@ ColumnLayout {
                     width: parent.width
                     spacing: TarvoTheme.spacingS
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: feeName.text + ", " + feeAmount.text
+                    Accessible.name: feeName.sourceText + ", " + feeAmount.text
 
-                    Text {
+                    // A word too long for the room the amount leaves breaks with a hyphen.
+                    HyphenableText {
                         id: feeName
                         objectName: "feeName"
                         Layout.fillWidth: true
-                        text: feeRow.modelData.name
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        sourceText: feeRow.modelData.name
+                        onlyWordsTooWide: true
                         horizontalAlignment: Text.AlignLeft
                         font: TarvoTheme.defaultFont()
                         color: TarvoTheme.text
@@ -169,18 +169,18 @@ ColumnLayout {
             TextMetrics {
                 id: bundleNameMetrics
                 font: bundleName.font
-                text: bundleName.text
+                text: bundleName.sourceText
             }
-            Text {
+            // A word of the name too long for the room the price leaves breaks with a hyphen.
+            HyphenableText {
                 id: bundleName
                 objectName: "bundleName"
                 // As wide as the name on one line (a wrapped Text reports its wrapped width), so
                 // the information button stands right after it.
                 Layout.maximumWidth: Math.ceil(bundleNameMetrics.advanceWidth) + 1
                 Layout.fillWidth: true
-                text: root.rentalCostsSumary.selectedBundle.name
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
+                sourceText: root.rentalCostsSumary.selectedBundle.name
+                onlyWordsTooWide: true
                 horizontalAlignment: Text.AlignLeft
                 font: TarvoTheme.defaultFont()
                 color: TarvoTheme.text

@@ -25,17 +25,18 @@ ColumnLayout {
         TextMetrics {
             id: nameMetrics
             font: carName.font
-            text: carName.text
+            text: carName.sourceText
         }
-        Text {
+        // A word of the name too long for its share of the line (a narrow phone at a large text
+        // size) breaks with a hyphen.
+        HyphenableText {
             id: carName
             objectName: "carName"
             // As wide as the name on one line (a wrapped Text reports its wrapped width).
             Layout.maximumWidth: Math.ceil(nameMetrics.advanceWidth) + 1
             Layout.fillWidth: true
-            text: root.vehicle.name
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            sourceText: root.vehicle.name
+            onlyWordsTooWide: true
             horizontalAlignment: Text.AlignLeft
             font: TarvoTheme.font(TarvoFont.Headline, Font.Normal)
             color: TarvoTheme.text
