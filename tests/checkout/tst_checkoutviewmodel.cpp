@@ -1205,6 +1205,63 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(checkout.reservations().size(), 1);
         QCOMPARE(checkout.booking.requestsTo(u"/preRes"_s).size(), held);
+
+        // Asked, the traveller goes back: what was told stands as it was, a booking known or a
+        // doubt, there and in the view's next checkout of the car.
+        const QString doubt = ended == State::Booked ? QString() : said;
+        first->setIsShown(true);
+        first->setIsShown(false);
+        QCOMPARE(first->bookingState(),
+                 ended == State::Booked ? State::Idle : State::OutcomeUnknown);
+        QCOMPARE(first->bookingMessage(), doubt);
+        QCOMPARE(first->knownBookedMessage(), ended == State::Booked ? known : QString());
+        const auto again = checkout.another(u"car A"_s, 1, nullptr, &view);
+        QCOMPARE(again->bookingMessage(), doubt);
+        QCOMPARE(again->knownBookedMessage(), ended == State::Booked ? known : QString());
+        QVERIFY(again->asksFirst());
+    }
+
+    // Told to wait, the traveller goes back before the outcome, and the checkout goes with its
+    // screens: the view's next checkout of the car still says a booking of it that was made, and
+    // asks before it books; after a refusal it has nothing to say or ask.
+    void theWaitOutlivesItsCheckout_data()
+    {
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("booked") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void theWaitOutlivesItsCheckout()
+    {
+        QFETCH(bool, booked);
+        Checkout checkout;
+        standin::StandinServer &server = checkout.booking.standin.server;
+        QObject view;
+        auto first = checkout.another(u"car A"_s, 1, nullptr, &view);
+        const auto other = checkout.another(u"car A"_s);
+        if (!booked)
+            server.setFault(u"/makeRes"_s, standin::FaultMode::serverError);
+        server.holdAnswers();
+        other->book();
+        first->book();
+        QCOMPARE(first->bookingState(), State::Waiting);
+        QTRY_COMPARE(checkout.reservations().size(), 1);
+        first.reset();
+        server.releaseAnswers();
+        QVERIFY(Checkout::waitForState(*other, booked ? State::Booked : State::Failed));
+        server.clearFaults();
+        server.holdAnswers(false);
+
+        const auto next = checkout.another(u"car A"_s, 1, nullptr, &view);
+        QCOMPARE(next->bookingState(), State::Idle);
+        QCOMPARE(next->bookingMessage(), QString());
+        QCOMPARE(next->knownBookedMessage(),
+                 booked ? u"This car has been booked: booking ID %1."_s.arg(other->confirmationId())
+                        : QString());
+        QCOMPARE(next->asksFirst(), booked);
+        // Another view was told nothing.
+        QObject elsewhere;
+        QVERIFY(!checkout.another(u"car A"_s, 1, nullptr, &elsewhere)->asksFirst());
     }
 
     // Back is held on the checkout's screens while its booking is on its way, and once made

@@ -619,6 +619,16 @@ private Q_SLOTS:
         QCOMPARE(journey.arrived(u"/preRes"_s), held);
         QVERIFY(journey.showWhole(u"bookButton"_s));
         journey.harness.screenshot(shot + u"_asked"_s);
+
+        // Asked, the traveller goes back: the protection options say what was told as it was,
+        // a booking known says no doubt, and on again the checkout says what it said before.
+        QVERIFY(journey.harness.tap(u"checkoutBackButton"_s));
+        QVERIFY(journey.settled(4));
+        QTRY_COMPARE(shownText(journey, u"leftBookingMessage"_s), said);
+        QVERIFY(journey.continueToCheckout());
+        QTRY_COMPARE(shownText(journey, u"knownBookedMessage"_s), known);
+        QCOMPARE(shownText(journey, u"bookingMessage"_s), said);
+        QCOMPARE(journey.asked(u"/makeRes"_s), 1);
     }
 
     // A checkout that waits for another view's booking of another car is not told that car's

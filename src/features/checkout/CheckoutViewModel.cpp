@@ -220,24 +220,18 @@ CheckoutViewModel::CheckoutViewModel(CheckoutService &service, QObject *parent)
     connect(&m_ledger, &BookingLedger::doubtsChanged, this, &CheckoutViewModel::refreshDoubt);
     // The booking this checkout waited for ended: this one may book now, and says what became
     // of the car where the traveller waits for it. A booking of it is said as a booking known is
-    // where the traveller was told the car may be booked, and asked about before this view's
-    // traveller books the car; a refusal, in the words its own checkout has for one, and one not
-    // seen there yet counts as seen once said here in front of the traveller; an answer lost, as
-    // the doubt it leaves (see refreshDoubt). Another car's outcome is not this checkout's to
-    // tell, and waits for its own checkout or the search panel.
+    // where the traveller was told the car may be booked (the ledger keeps it for the view), and
+    // asked about before this view's traveller books the car; a refusal, in the words its own
+    // checkout has for one, and one not seen there yet counts as seen once said here in front of
+    // the traveller; an answer lost, as the doubt it leaves (see refreshDoubt). Another car's
+    // outcome is not this checkout's to tell, and waits for its own checkout or the search
+    // panel.
     connect(&m_ledger, &BookingLedger::attemptEnded, this,
             [this](quint64 attempt, const QString &car, bool booked) {
-                if (m_bookingState != BookingState::Waiting)
-                    return;
-                const bool thisCar = car == carKey();
-                if (thisCar && booked) {
-                    m_ledger.recordToldBooked(car, toldView());
-                    Q_EMIT knownBookedChanged();
-                }
-                if (m_ledger.isBookingUnderWay())
+                if (m_bookingState != BookingState::Waiting || m_ledger.isBookingUnderWay())
                     return;
                 KitText failure;
-                if (thisCar && !booked) {
+                if (car == carKey() && !booked) {
                     failure = m_isShown ? m_ledger.owedFailureOf(attempt) : KitText();
                     if (failure.isEmpty())
                         failure = bookingFailedMessage();
@@ -485,15 +479,21 @@ QCoro::Task<> CheckoutViewModel::preReserveDroppingError(QString referenceAvail,
 void CheckoutViewModel::setBookingState(BookingState state, KitText message)
 {
     // Told that the car may be booked, the traveller is asked until answering, in whichever
-    // checkout of the car the view shows next; a booking made here answers it too.
-    const bool saysMayBeBooked = state == BookingState::OutcomeUnknown
-                                 || state == BookingState::AskingToBookAgain
-                                 || state == BookingState::AskingToHoldAgain
-                                 || (state == BookingState::HoldLapsed && mayBeBooked());
+    // checkout of the car the view shows next; a booking made here answers it too. Asked only
+    // because the traveller heard of a booking of the car, the question leaves what was told as
+    // it was. Told to wait for another booking, the traveller hears how it ended (the ledger
+    // keeps the wait for the view).
+    const bool asking =
+        state == BookingState::AskingToBookAgain || state == BookingState::AskingToHoldAgain;
+    const bool saysMayBeBooked =
+        state == BookingState::OutcomeUnknown
+        || ((asking || state == BookingState::HoldLapsed) && mayBeBooked());
     if (saysMayBeBooked)
         m_ledger.recordToldMayBeBooked(carKey(), toldView());
     else if (state == BookingState::Booked)
         m_ledger.settle(carKey(), toldView());
+    else if (state == BookingState::Waiting)
+        m_ledger.recordToldToWait(carKey(), toldView());
     if (m_bookingState == state && m_bookingMessage.toString() == message.toString())
         return;
     m_bookingState = state;
@@ -821,13 +821,16 @@ void CheckoutViewModel::setIsShown(bool shown)
     m_isShown = shown;
     // Back in front of the traveller, the checkout shows how its booking ended. The question
     // whether to book again is not left open behind it: the screens it goes to say what is
-    // known of the car, and a return asks again.
+    // known of the car, and a return asks again. A question put only over a booking known
+    // leaves that booking to be said, and no doubt.
+    const bool inDoubt = mayBeBooked() || m_ledger.wasToldMayBeBooked(carKey(), toldView());
     if (m_isShown)
         outcomeSeen();
     else if (m_bookingState == BookingState::AskingToBookAgain)
-        setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage());
+        inDoubt ? setBookingState(BookingState::OutcomeUnknown, bookingOutcomeUnknownMessage())
+                : setBookingState(BookingState::Idle);
     else if (m_bookingState == BookingState::AskingToHoldAgain)
-        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(true));
+        setBookingState(BookingState::HoldLapsed, holdLapsedMessage(inDoubt));
     Q_EMIT isShownChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +133,15 @@ void BookingLedger::end(quint64 attempt, bool booked)
         return;
     const QString car = found->car;
     m_underWay.erase(found);
+    // Told to wait, a traveller hears of the booking that was waited for where it booked the
+    // car, whatever became of the checkout that said to wait.
+    for (auto told = m_told.begin(); told != m_told.end();) {
+        if (booked && told->waitingFor.contains(car) && !told->asking.contains(car))
+            told->asking.insert(car, {false, std::nullopt, false});
+        if (!isBookingUnderWay())
+            told->waitingFor.clear();
+        told = forgetIfDone(told);
+    }
     if (!isBookingUnderWay())
         Q_EMIT bookingUnderWayChanged();
     Q_EMIT attemptEnded(attempt, car, booked);
@@ -192,7 +202,7 @@ BookingLedger::Told &BookingLedger::toldIn(const QObject *view)
         // A view that goes takes what its traveller was told with it.
         const QMetaObject::Connection gone =
             connect(view, &QObject::destroyed, this, [this, view] { m_told.remove(view); });
-        found = m_told.insert(view, {{}, gone});
+        found = m_told.insert(view, {{}, {}, gone});
     }
     return *found;
 }
@@ -203,29 +213,36 @@ void BookingLedger::recordToldMayBeBooked(const QString &car, const QObject *vie
         toldIn(view).asking.insert(car, {});
 }
 
-void BookingLedger::recordToldBooked(const QString &car, const QObject *view)
+void BookingLedger::recordToldToWait(const QString &car, const QObject *view)
 {
-    if (!view)
-        return;
-    Told &told = toldIn(view);
-    if (!told.asking.contains(car))
-        told.asking.insert(car, {false, std::nullopt, false});
+    if (view && isBookingUnderWay())
+        toldIn(view).waitingFor.insert(car);
+}
+
+QHash<const QObject *, BookingLedger::Told>::iterator
+BookingLedger::forgetIfDone(QHash<const QObject *, Told>::iterator told)
+{
+    if (!told->asking.isEmpty() || !told->waitingFor.isEmpty())
+        return std::next(told);
+    disconnect(told->gone);
+    return m_told.erase(told);
 }
 
 void BookingLedger::answer(const QString &car, const QObject *view)
 {
     const auto found = m_told.find(view);
-    if (found != m_told.end() && found->asking.contains(car))
-        found->asking[car] = {true, bookedAs(car)};
+    if (found == m_told.end())
+        return;
+    // An answer leaves what the traveller was told as it was: a doubt, or a booking known.
+    if (const auto told = found->asking.find(car); told != found->asking.end())
+        *told = {true, bookedAs(car), told->mayBeBooked};
 }
 
 void BookingLedger::settle(const QString &car, const QObject *view)
 {
     const auto found = m_told.find(view);
-    if (found == m_told.end() || !found->asking.remove(car) || !found->asking.isEmpty())
-        return;
-    disconnect(found->gone);
-    m_told.erase(found);
+    if (found != m_told.end() && found->asking.remove(car))
+        forgetIfDone(found);
 }
 
 bool BookingLedger::isAsking(const QString &car, const QObject *view) const

@@ -143,11 +143,12 @@ public:
     // car until a booking of it is made there. The ledger is the views' and the checkouts'
     // alike: what was told outlives the checkout that told it, and the journey too.
     void recordToldMayBeBooked(const QString &car, const QObject *view);
-    // Records that the traveller of `view`, who waited for another booking of `car`, has been
-    // told that it was made: the checkouts of the car there ask, and say what is known of it, as
-    // where the traveller was told that it may be booked; but nothing there says that it may be.
-    // Once told the car may be booked, the traveller of `view` stays told so.
-    void recordToldBooked(const QString &car, const QObject *view);
+    // Records that the traveller of `view` was told to wait for the outcome of the booking on
+    // its way before booking `car`. Should that booking book the car, the traveller is told of
+    // it, whether or not the checkout that said to wait is still there: the checkouts of the car
+    // there ask, and say what is known of it, as where the traveller was told that it may be
+    // booked; but nothing there says that it may be. The wait ends once no booking is on its way.
+    void recordToldToWait(const QString &car, const QObject *view);
     // The traveller of `view` answered, knowing of the car's booking confirmed then if any: the
     // next booking of `car` there goes without asking while no other booking of it is known.
     void answer(const QString &car, const QObject *view);
@@ -214,6 +215,10 @@ private:
     void end(quint64 attempt, bool booked);
     // What the traveller of `view` was told, kept from now on until the view goes.
     Told &toldIn(const QObject *view);
+    // Drops what was told in a view once nothing told there stands any more; returns the view
+    // after it.
+    QHash<const QObject *, Told>::iterator
+    forgetIfDone(QHash<const QObject *, Told>::iterator told);
     bool isJourneyShown(const QObject *journey) const;
 
     struct Attempt
@@ -243,10 +248,12 @@ private:
         bool mayBeBooked = true;
     };
     // Per view whose traveller was told that a car may be booked, or of a booking of it, the
-    // cars told of, each with its answer; and the end of the view, which takes them.
+    // cars told of, each with its answer; the cars it was told to wait to hear of; and the end
+    // of the view, which takes them.
     struct Told
     {
         QHash<QString, Answer> asking;
+        QSet<QString> waitingFor;
         QMetaObject::Connection gone;
     };
     QHash<const QObject *, Told> m_told;
