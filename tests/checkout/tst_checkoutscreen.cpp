@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QRawFont>
@@ -33,7 +34,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <QtMath>
+
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -313,6 +318,148 @@ QStringList underlinesAmiss(QQuickItem *text)
                 text->objectName(), QString::number(underlines.at(u).x()),
                 QString::number(underlines.at(u).y())));
     }
+    return found;
+}
+
+// How much of `colour` a pixel painted over `background` shows (0 none, 1 all), and how far the
+// pixel lies from that blend.
+std::pair<qreal, qreal> shareOf(QColor pixel, QColor colour, QColor background)
+{
+    const qreal towards[] = {colour.redF() - background.redF(),
+                             colour.greenF() - background.greenF(),
+                             colour.blueF() - background.blueF()};
+    const qreal seen[] = {pixel.redF() - background.redF(), pixel.greenF() - background.greenF(),
+                          pixel.blueF() - background.blueF()};
+    const qreal length =
+        towards[0] * towards[0] + towards[1] * towards[1] + towards[2] * towards[2];
+    const qreal share =
+        (seen[0] * towards[0] + seen[1] * towards[1] + seen[2] * towards[2]) / length;
+    qreal off = 0;
+    for (int c = 0; c < 3; ++c)
+        off += qPow(seen[c] - share * towards[c], 2);
+    return {share, qSqrt(off)};
+}
+
+// Every line of the text edit `text` that `shot` (the window grabbed) draws elsewhere than the
+// document lays it out, or away from the side the direction aligns it to (the right when
+// `rightToLeft`); and every line where words in the links' tint are drawn over none of the
+// underlines the text places. Only lines wholly in `viewport` (a scene rectangle) are read. The
+// letters are found by their ink above the baseline, where no underline runs: a pixel at least
+// half of the text's colour or the tint over the colour most of the text's box shows.
+QStringList drawnAmiss(QQuickItem *text, const QImage &shot, const QRectF &viewport,
+                       bool rightToLeft)
+{
+    const QTextDocument *document =
+        text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    const QColor ink = text->property("color").value<QColor>();
+    QList<QRectF> underlines;
+    QColor tint;
+    const QList<QQuickItem *> items = test::QuickHarness::findAll(text, u"linkUnderline"_s);
+    for (const QQuickItem *item : items) {
+        if (!item->isVisible())
+            continue;
+        underlines.append(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        tint = item->property("color").value<QColor>();
+    }
+    const QRectF box = test::sceneRectOf(text);
+    QHash<QRgb, int> shown;
+    const QRect pixels = box.toAlignedRect() & shot.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++shown[shot.pixel(x, y)];
+    }
+    const auto most = std::max_element(shown.cbegin(), shown.cend());
+    const QColor paper = most == shown.cend() ? QColor(Qt::white) : QColor(most.key());
+    const qreal start = box.left() + text->property("leftPadding").toReal();
+    const qreal end = box.right() - text->property("rightPadding").toReal();
+    // Side bearings and the antialiasing of the first and last glyphs, which grow with the type.
+    const qreal slack = qMax(2.0, text->property("font").value<QFont>().pixelSize() / 5.0);
+    const QPointF origin = text->mapToScene(
+        QPointF(text->property("leftPadding").toReal(), text->property("topPadding").toReal()));
+    QStringList found;
+    int read = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString words = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QPointF at = origin + layout->position() + QPointF(0, line.y());
+            const int top = qCeil(at.y());
+            const int baseline = qFloor(at.y() + line.ascent()) - 1;
+            if (top < viewport.top() || at.y() + line.height() > viewport.bottom())
+                continue;
+            ++read;
+            const int first = line.textStart();
+            const int stop = line.textStart() + line.textLength();
+            qreal laidLeft = qInf();
+            qreal laidRight = -qInf();
+            for (const QGlyphRun &run : line.glyphRuns(first, stop - first)) {
+                const QList<QPointF> places = run.positions();
+                const QList<QPointF> advances =
+                    run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                for (qsizetype g = 0; g < places.size(); ++g) {
+                    if (advances.at(g).x() <= 0)
+                        continue;
+                    laidLeft = qMin(laidLeft, places.at(g).x() + at.x());
+                    laidRight = qMax(laidRight, places.at(g).x() + advances.at(g).x() + at.x());
+                }
+            }
+            // The columns the line's letters take, and those its tinted letters take.
+            QList<int> inked;
+            QList<int> tinted;
+            for (int x = qFloor(box.left()); x < qCeil(box.right()); ++x) {
+                bool any = false;
+                bool inTint = false;
+                for (int y = top; y <= baseline; ++y) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    const auto [ofInk, offInk] = shareOf(pixel, ink, paper);
+                    const auto [ofTint, offTint] =
+                        tint.isValid() ? shareOf(pixel, tint, paper) : std::pair(0.0, qInf());
+                    any = any || ofInk >= 0.5 || ofTint >= 0.5;
+                    inTint = inTint || (ofTint >= 0.5 && offTint < offInk);
+                }
+                if (any)
+                    inked.append(x);
+                if (inTint)
+                    tinted.append(x);
+            }
+            const QString where = u"%1, line %2 (\"%3\")"_s.arg(
+                text->objectName(), QString::number(i),
+                words.mid(first, stop - first).remove(QChar::SoftHyphen).trimmed());
+            if (inked.isEmpty()) {
+                found.append(where + u": nothing drawn"_s);
+                continue;
+            }
+            if (qAbs(inked.constFirst() - laidLeft) > slack
+                || qAbs(inked.constLast() + 1 - laidRight) > slack)
+                found.append(u"%1: drawn from %2 to %3, laid out from %4 to %5"_s.arg(
+                    where, QString::number(inked.constFirst()),
+                    QString::number(inked.constLast() + 1), QString::number(laidLeft),
+                    QString::number(laidRight)));
+            const qreal aligned =
+                rightToLeft ? inked.constLast() + 1 - end : inked.constFirst() - start;
+            if (qAbs(aligned) > slack)
+                found.append(u"%1: drawn from %2 to %3 in %4 to %5, not at the %6"_s.arg(
+                    where, QString::number(inked.constFirst()),
+                    QString::number(inked.constLast() + 1), QString::number(start),
+                    QString::number(end), rightToLeft ? u"right"_s : u"left"_s));
+            for (const int x : std::as_const(tinted)) {
+                const bool under = std::any_of(
+                    underlines.cbegin(), underlines.cend(), [&](const QRectF &underline) {
+                        return underline.center().y() > at.y()
+                               && underline.center().y() < at.y() + line.height()
+                               && x >= underline.left() - slack && x < underline.right() + slack;
+                    });
+                if (!under) {
+                    found.append(u"%1: tinted words at %2 over no underline"_s.arg(
+                        where, QString::number(x)));
+                    break;
+                }
+            }
+        }
+    }
+    if (read == 0)
+        found.append(text->objectName() + u": no line in view"_s);
     return found;
 }
 
@@ -1177,6 +1324,7 @@ private Q_SLOTS:
     {
         test::Reading::addColumns();
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("switched");
         for (const qreal scale : {1.0, 1.5, 2.0}) {
             for (const bool german : {false, true}) {
                 for (const bool rightToLeft : {false, true}) {
@@ -1184,22 +1332,37 @@ private Q_SLOTS:
                         QTest::addRow("at %.1f, %s, %s, %d wide", scale,
                                       german ? "German" : "English",
                                       rightToLeft ? "right to left" : "left to right", width)
-                            << scale << german << rightToLeft << width;
+                            << scale << german << rightToLeft << width << false;
                 }
             }
         }
+        // The direction changes while the checkout is on screen: the host's language changes,
+        // or the host sets it.
+        const std::tuple<qreal, bool, int> switchedAt[] = {{1.0, false, 390}, {2.0, true, 320}};
+        for (const auto &[scale, german, width] : switchedAt) {
+            for (const bool rightToLeft : {false, true})
+                QTest::addRow("at %.1f, %s, switched to %s, %d wide", scale,
+                              german ? "German" : "English",
+                              rightToLeft ? "right to left" : "left to right", width)
+                    << scale << german << rightToLeft << width << true;
+        }
     }
-    // The consent at each text size, language, direction and phone width. Scrolled in steps down
-    // to the end of the checkout, a sentence looks the same wherever it lies, so no line is drawn
-    // over its words but the underline under each link's own; each link's underline runs under
-    // all of its characters on every line, to the hyphen a line ends in; and a word too long
-    // for a line breaks with a hyphen.
+    // The consent at each text size, language, direction and phone width, and after the
+    // direction changed on screen. Each line is drawn where the sentence lays it out, aligned to
+    // the side the direction reads from, and the links' words over their underlines. Scrolled in
+    // steps down to the end of the checkout, a sentence looks the same wherever it lies, so no
+    // line is drawn over its words but the underline under each link's own; each link's
+    // underline runs under all of its characters on every line, to the hyphen a line ends in;
+    // and a word too long for a line breaks with a hyphen.
     void consentAtEveryWidth()
     {
         QFETCH(int, width);
+        QFETCH(bool, switched);
         const test::Reading reading = test::Reading::ofThisRow();
-        CheckoutJourney journey(reading.rightToLeft(), QSize(width, 844));
+        CheckoutJourney journey(reading.rightToLeft() != switched, QSize(width, 844));
         QVERIFY(journey.screen);
+        if (switched)
+            test::ApplicationDirection::set(reading.rightToLeft());
         QQuickItem *content = journey.item(u"checkoutContent"_s);
         QVERIFY(content);
         QList<QQuickItem *> sentences;
@@ -1208,7 +1371,9 @@ private Q_SLOTS:
                 sentences.append(sentence);
         }
         QVERIFY(!sentences.isEmpty());
-        const QString suffix = reading.suffix() + u"_"_s + QString::number(width);
+        const QString suffix =
+            reading.suffix() + (switched ? u"_switched_"_s : u"_"_s) + QString::number(width);
+        const QRect viewport = test::sceneRectOf(content).toAlignedRect();
 
         test::QuickHarness::scrollIntoView(sentences.constFirst());
         // Laid out again once the language's patterns have been read.
@@ -1219,10 +1384,14 @@ private Q_SLOTS:
             QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; "_s)));
             const QStringList amiss = underlinesAmiss(sentence);
             QVERIFY2(amiss.isEmpty(), qPrintable(amiss.join(u"; "_s)));
+            test::QuickHarness::scrollIntoView(sentence);
+            QVERIFY(journey.harness.waitUntilStill());
+            const QStringList drawn = drawnAmiss(sentence, journey.harness.window().grabWindow(),
+                                                 viewport, reading.rightToLeft());
+            QVERIFY2(drawn.isEmpty(), qPrintable(drawn.join(u"; "_s)));
         }
 
         // Every step over the last screenful, coarser above, until the sentences are gone.
-        const QRect viewport = test::sceneRectOf(content).toAlignedRect();
         const qreal lowest = content->property("contentHeight").toReal() - content->height();
         QImage before;
         qreal previous = lowest;

@@ -149,8 +149,11 @@ TextEdit {
     // document are those of the sentence read aloud and its soft hyphens, and the links in the
     // tint. The links' underlines are drawn below, not by the document: the software renderer
     // draws a decorated run's line a second time, offset by the item's place in the window, over
-    // the words of other lines.
-    text: "<div style=\"white-space: pre-wrap; line-height: 120%\">"
+    // the words of other lines. The document names the side it is aligned to: a TextEdit lays its
+    // document out again when the direction changes but draws again only what was edited, so the
+    // words of an alignment it follows by itself would stay where the other direction put them.
+    text: "<div style=\"white-space: pre-wrap; line-height: 120%\" align=\""
+          + (root.effectiveHorizontalAlignment === TextEdit.AlignRight ? "right" : "left") + "\">"
           + root._withSoftHyphens(root.sentence, root._shown).replace(
               /(<a href="[^"]*">)([^<]*)(<\/a>)/g,
               "$1<span style=\"text-decoration: none\"><font color=\"" + TarvoTheme.tint
